@@ -1,0 +1,15 @@
+# Copies what the program ships into its folder without ever replacing a file that is there:
+# draw files and settings there are the user's.
+file(MAKE_DIRECTORY ${TO}/database ${TO}/save ${TO}/pic)
+foreach(root ${FROM} ${GEN})
+  foreach(sub database pic save)
+    file(GLOB_RECURSE files RELATIVE ${root} ${root}/${sub}/*)
+    foreach(f ${files})
+      if(NOT EXISTS ${TO}/${f})
+        get_filename_component(d ${TO}/${f} DIRECTORY)
+        file(MAKE_DIRECTORY ${d})
+        file(COPY_FILE ${root}/${f} ${TO}/${f})
+      endif()
+    endforeach()
+  endforeach()
+endforeach()

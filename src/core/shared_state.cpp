@@ -1,0 +1,19 @@
+#include "core/shared_state.h"
+
+t_s_dm dm;
+t_s_dm dm_hold;
+QString exe_dir;
+
+int32_t red_min = 1, red_max = 33, blue_min = 1, blue_max = 16;
+bool has_blue = true;
+
+int32_t red_qs = 30, red_coldcs = 2, red_hotcs = 8, blue_qs = 16, blue_coldcs = 0, blue_hotcs = 2;
+
+std::array<int32_t, 7> latest_draw{};
+
+QString cur_zb_code;
+QString cur_zb_formula;
+
+QImage pic1, pic2, pic3, pic4;
+
+int32_t screen_width = 1024, screen_height = 768;

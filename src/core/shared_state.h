@@ -1,0 +1,32 @@
+#pragma once
+// The process-wide state every screen shares, filled by the shell at start-up and used from the
+// GUI thread only. Units that add shared state declare it here, so it has one home.
+#include "core/u_s_dm.h"
+
+#include <QImage>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+extern t_s_dm dm;       // the draw store of the current lottery type
+extern t_s_dm dm_hold;  // file-less store of the draws after a chosen issue (combination tab)
+extern QString exe_dir; // the program folder, with a trailing '/'
+
+// Pools of the current lottery type.
+extern int32_t red_min, red_max, blue_min, blue_max;
+extern bool has_blue;
+
+// Cold/hot settings (settings store values qs, coldcs, hotcs, f_qs, f_coldcs, f_hotcs).
+extern int32_t red_qs, red_coldcs, red_hotcs, blue_qs, blue_coldcs, blue_hotcs;
+
+// The seven numbers of the latest draw, copied at start-up.
+extern std::array<int32_t, 7> latest_draw;
+
+// The indicator being analysed or value-picked: a built-in code, or a formula with the code empty.
+extern QString cur_zb_code;
+extern QString cur_zb_formula;
+
+// Ball pictures pic\pic1.bmp .. pic\pic4.bmp.
+extern QImage pic1, pic2, pic3, pic4;
+
+extern int32_t screen_width, screen_height;

@@ -1,0 +1,56 @@
+#include "platform/files.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace platform {
+
+QString save_file(const QString& path, const QByteArray& data)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    if (f.write(data) != data.size()) {
+        const QString why = f.errorString();
+        f.cancelWriting();
+        return why;
+    }
+    if (!f.commit())
+        return f.errorString();
+    return QString();
+}
+
+bool read_file(const QString& path, QByteArray& out)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    out = f.readAll();
+    return true;
+}
+
+QString decode_text(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder gbk("GB18030");
+    if (gbk.isValid())
+        return gbk.decode(bytes);
+    return QString::fromLocal8Bit(bytes);
+}
+
+bool read_text_file(const QString& path, QString& out)
+{
+    QByteArray bytes;
+    if (!read_file(path, bytes))
+        return false;
+    out = decode_text(bytes);
+    return true;
+}
+
+QString save_text_file(const QString& path, const QString& text) { return save_file(path, text.toUtf8()); }
+
+} // namespace platform

@@ -1,0 +1,21 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+// Every file the program writes goes through here: the bytes go to a file beside the target,
+// which is renamed over it only when everything was written, so a failed write leaves the
+// old file as it was. Returns an empty string on success, else the reason.
+QString save_file(const QString& path, const QByteArray& data);
+
+// Whole-file read; false when the file cannot be opened.
+bool read_file(const QString& path, QByteArray& out);
+
+// Text files are written as UTF-8; read as UTF-8, or as GBK when the bytes are not valid
+// UTF-8 (files written by the Windows predecessor of this program).
+QString decode_text(const QByteArray& bytes);
+bool read_text_file(const QString& path, QString& out);
+QString save_text_file(const QString& path, const QString& text);
+
+} // namespace platform
