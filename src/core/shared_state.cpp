@@ -9,6 +9,8 @@ bool has_blue = true;
 
 int32_t red_qs = 30, red_coldcs = 2, red_hotcs = 8, blue_qs = 16, blue_coldcs = 0, blue_hotcs = 2;
 
+tseqlist cold_reds, warm_reds, hot_reds, cold_blues, warm_blues, hot_blues;
+
 std::array<int32_t, 7> latest_draw{};
 
 QString cur_zb_code;

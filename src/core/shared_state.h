@@ -1,6 +1,7 @@
 #pragma once
 // The process-wide state every screen shares, filled by the shell at start-up and used from the
 // GUI thread only. Units that add shared state declare it here, so it has one home.
+#include "core/lists.h"
 #include "core/u_s_dm.h"
 
 #include <QImage>
@@ -18,6 +19,9 @@ extern bool has_blue;
 
 // Cold/hot settings (settings store values qs, coldcs, hotcs, f_qs, f_coldcs, f_hotcs).
 extern int32_t red_qs, red_coldcs, red_hotcs, blue_qs, blue_coldcs, blue_hotcs;
+
+// Cold, warm and hot numbers of the latest draw (filled after the main window is shown).
+extern tseqlist cold_reds, warm_reds, hot_reds, cold_blues, warm_blues, hot_blues;
 
 // The seven numbers of the latest draw, copied at start-up.
 extern std::array<int32_t, 7> latest_draw;

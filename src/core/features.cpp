@@ -1,0 +1,3 @@
+#include "core/features.h"
+
+feature_fn find_feature(QStringView) { return nullptr; }
