@@ -1,8 +1,9 @@
-// Build-time tool: converts the shipped draw history (one draw a line: issue, six main numbers,
-// special number) into the binary draw file the program opens, 84-byte little-endian records.
-#include <QFile>
-#include <QSaveFile>
-#include <QTextStream>
+// Build-time tool: converts the shipped draw history (draw text format) into the binary draw
+// file the program opens, reading it with the same reader as the import.
+#include "core/draw_text.h"
+#include "platform/files.h"
+
+#include <QtEndian>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -11,38 +12,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: make_drawfile history.txt basedata0.rec\n");
         return 2;
     }
-    QFile in(QString::fromLocal8Bit(argv[1]));
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QString text;
+    if (!platform::read_text_file(QString::fromLocal8Bit(argv[1]), text)) {
         std::fprintf(stderr, "make_drawfile: cannot read %s\n", argv[1]);
         return 1;
     }
-    QByteArray out;
-    int line_no = 0;
-    while (!in.atEnd()) {
-        ++line_no;
-        const QList<QByteArray> parts = in.readLine().simplified().split(' ');
-        if (parts.size() == 1 && parts[0].isEmpty())
-            continue;
-        if (parts.size() < 8) {
-            std::fprintf(stderr, "make_drawfile: line %d has fewer than 8 numbers\n", line_no);
-            return 1;
-        }
-        qint32 rec[21] = {};
-        for (int i = 0; i < 8; ++i) {
-            bool ok = false;
-            rec[i] = parts[i].toInt(&ok);
-            if (!ok) {
-                std::fprintf(stderr, "make_drawfile: line %d: bad number\n", line_no);
-                return 1;
-            }
-        }
-        for (qint32 v : rec)
-            for (int b = 0; b < 4; ++b)
-                out.append(char((quint32(v) >> (8 * b)) & 0xff));
+    const draw_text_read r = read_draw_text(text, true, 33, 16);
+    if (!r.ok()) {
+        std::fprintf(stderr, "make_drawfile: %s\n", qPrintable(r.errors.join(u'\n')));
+        return 1;
     }
-    QSaveFile f(QString::fromLocal8Bit(argv[2]));
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit()) {
-        std::fprintf(stderr, "make_drawfile: cannot write %s\n", argv[2]);
+    QByteArray out(qsizetype(r.draws.size()) * 84, '\0');
+    char* p = out.data();
+    for (const draw_numbers& d : r.draws) {
+        qint32 rec[21] = {d.issue, d.reds[0], d.reds[1], d.reds[2], d.reds[3], d.reds[4], d.reds[5], d.blue};
+        for (qint32 v : rec) {
+            qToLittleEndian(v, p);
+            p += 4;
+        }
+    }
+    const QString why = platform::save_file(QString::fromLocal8Bit(argv[2]), out);
+    if (!why.isEmpty()) {
+        std::fprintf(stderr, "make_drawfile: cannot write %s: %s\n", argv[2], qPrintable(why));
         return 1;
     }
     return 0;

@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// One draw as it appears in a draw text file or a typed entry, before it reaches the store.
+struct draw_numbers {
+    int32_t issue = 0;
+    std::array<int32_t, 6> reds{};
+    int32_t blue = 1;
+    int line = 0;  // 1-based line of the issue in the text it was read from
+};
+
+// Checks a draw against the pools of the current type and puts its main numbers in ascending
+// order, the order every indicator expects. Returns the reason it cannot be stored, or empty.
+// Without a special number in the type, `blue` must be 1.
+QString normalize_draw(draw_numbers& d, int32_t red_max, int32_t blue_max);
+
+struct draw_text_read {
+    std::vector<draw_numbers> draws;  // every draw read, normalized, in file order
+    QStringList errors;               // "第12行：…" for the first bad lines; empty when all is well
+    bool ok() const { return errors.isEmpty(); }
+};
+
+// Reads draws in free format: blanks and line ends before a number are skipped, so one draw
+// may run over several lines; after the last number of a draw the rest of its line is skipped;
+// an issue of 0 (or the end of the text) ends the reading. With `with_blue` a draw is eight
+// numbers, else seven and the special number is 1. A draw with a token that is not a number or
+// a number the pools do not allow is reported by line, at most `max_errors` lines.
+draw_text_read read_draw_text(const QString& text, bool with_blue, int32_t red_max, int32_t blue_max,
+                              int max_errors = 5);
+
+// The export format: each field two digits at least, one blank after every field (the last too).
+QString format_draw_line(const draw_numbers& d, bool with_blue);
