@@ -6,7 +6,10 @@
 // ORs cell 9 (the mask) onto the target and then ANDs the ball cell, so the mask is white exactly
 // where the ball is and black elsewhere, and every ball cell is pure white outside the ball and
 // never pure white inside it. A smoothed edge would break that, so sprite silhouettes are aliased.
+#include "platform/files.h"
 #include "platform/jpeg.h"
+
+#include <QBuffer>
 
 #include <QDir>
 #include <QFont>
@@ -17,7 +20,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -221,11 +223,19 @@ QImage paint_splash()
 
 bool write(const QString& path, const QByteArray& data)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(data);
-    return f.commit();
+    const QString error = platform::save_file(path, data);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "vz_gen_resources: cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+    return error.isEmpty();
+}
+
+QByteArray bmp_bytes(const QImage& img)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "BMP"); // 24 bits per pixel for an RGB32 image
+    return bytes;
 }
 
 } // namespace
@@ -245,17 +255,17 @@ int main(int argc, char** argv)
         return 1;
     }
     for (int i = 0; i < 4; ++i) {
-        const QString path = out + QStringLiteral("/pic%1.bmp").arg(i + 1);
-        if (!paint_strip(strips[i]).save(path, "BMP")) {
-            std::fprintf(stderr, "vz_gen_resources: cannot write %s\n", qPrintable(path));
+        const QByteArray bmp = bmp_bytes(paint_strip(strips[i]));
+        if (bmp.isEmpty() || !write(out + QStringLiteral("/pic%1.bmp").arg(i + 1), bmp))
             return 1;
-        }
     }
     const QString splash = out + QStringLiteral("/splash.jpg");
     QByteArray jpeg;
-    if (!platform::encode_jpeg(paint_splash(), 92, jpeg) || !write(splash, jpeg)) {
-        std::fprintf(stderr, "vz_gen_resources: cannot write %s\n", qPrintable(splash));
+    if (!platform::encode_jpeg(paint_splash(), 92, jpeg)) {
+        std::fprintf(stderr, "vz_gen_resources: cannot encode %s\n", qPrintable(splash));
         return 1;
     }
+    if (!write(splash, jpeg))
+        return 1;
     return 0;
 }
