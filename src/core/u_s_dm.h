@@ -24,47 +24,128 @@ struct tdrawrec {
 
     int32_t& operator[](int i) { return f[size_t(i)]; }
     int32_t operator[](int i) const { return f[size_t(i)]; }
+    bool operator==(const tdrawrec&) const = default;
 };
+static_assert(sizeof(tdrawrec) == tdrawrec::byte_size, "a draw record is 84 bytes in memory and on disk");
 
 // Reserved issues of pseudo draws.
 constexpr int32_t prediction_issue = 9999999;
 constexpr int32_t candidate_issue = 9999998;
 
+// The record a new draw file starts with: issue 2008001, fields 1..10 holding 1..10.
+tdrawrec default_drawrec();
+
 // The draw history of one lottery type in memory, in issue order, with one shared cursor.
+//
+// Slots beyond the count keep what they last held (the combination tab relies on that when it
+// appends and drops its candidate draw). The capacity is a multiple of 1000 that grows by steps
+// of 1000 and shrinks one step per change of count; a slot a shrink drops reads as zero when the
+// count grows over it again. The memory behind the slots is never given back, so an append/drop
+// cycle costs nothing at any count.
 class t_s_dm {
 public:
     enum : uint8_t { st_edit = 0, st_key = 1, st_browse = 2 };
+    static constexpr int32_t capacity_step = 1000;
 
     t_s_dm();
 
-    void setfilename(const QString& name);
-    QString getfilename() const;
+    void setfilename(const QString& name) { filename = name; }
+    QString getfilename() const { return filename; }
+    // Loads the draw file in file order (a missing file is first created with the default
+    // record). False, with the store unchanged, when the file can neither be found nor
+    // created, or cannot be read.
     bool open();
 
     int32_t recordcount() const { return count; }
     void setrecordcount(int32_t n);
     int32_t recno() const { return current; }
-    void setrecno(int32_t n);
+    void setrecno(int32_t n)
+    {
+        if (n >= 1 && n <= count) {
+            current = n;
+            bofflag = false;
+            eofflag = false;
+        }
+    }
     bool isempty() const { return count == 0; }
 
     // Field i of the current record; no bounds checks on the hot path beyond the index.
     int32_t fieldvalue(int i) const { return records[size_t(current)][i]; }
-    void setfieldvalue(int i, int32_t v);
+    // Edit state writes the current record, key state sets the search key, browse state
+    // refuses with a message and changes nothing.
+    void setfieldvalue(int i, int32_t v)
+    {
+        if (state == st_edit && current < capacity_)
+            records[size_t(current)][i] = v;
+        else
+            setfieldvalue_slow(i, v);
+    }
 
     void edit() { state = st_edit; }
     void setkey() { state = st_key; }
+    // Binary search on the key field (key state only). When the current record already holds
+    // the key the cursor stays on it, so a scan over repeated issues cannot be sent back.
     bool gotokey();
     void append();
     // Sorts by issue and rewrites the file; false (and the user told) when the write failed.
+    // The records in memory stay as sorted either way.
     bool post();
     // Removes the current record, then posts.
     bool del();
 
-    void first();
-    void last();
-    void next();
-    void prior();
-    int32_t moveby(int32_t n);
+    void first()
+    {
+        setrecno(1);
+        bofflag = true;
+        eofflag = false;
+    }
+    void last()
+    {
+        setrecno(count);
+        eofflag = true;
+        bofflag = false;
+    }
+    void next()
+    {
+        if (current < count) {
+            ++current;
+            eofflag = false;
+        } else {
+            eofflag = true;
+        }
+        bofflag = false;
+    }
+    void prior()
+    {
+        if (current >= 2) {
+            --current;
+            bofflag = false;
+        } else {
+            bofflag = true;
+        }
+        eofflag = false;
+    }
+    // Moves n records, clamped to the first and last; returns the distance actually moved
+    // (moveby(-1) returns -1 exactly when there is a previous record).
+    int32_t moveby(int32_t n)
+    {
+        bofflag = false;
+        eofflag = false;
+        const int32_t old = current;
+        const int64_t target = int64_t(current) + n;
+        if (target <= 0) {
+            setrecno(1);
+            bofflag = true;
+            return 1 - old;
+        }
+        if (target > count) {
+            setrecno(count);
+            eofflag = true;
+            return count - old;
+        }
+        current = int32_t(target);
+        return n;
+    }
     bool bof() const { return bofflag; }
     bool eof() const { return eofflag; }
 
@@ -74,7 +155,7 @@ public:
     int32_t capacity() const { return capacity_; }
 
     // The data members the rest of the system reads by name.
-    std::vector<tdrawrec> records;  // slot 0 unused
+    std::vector<tdrawrec> records;  // slot 0 unused; never shorter than capacity()
     uint8_t state = st_browse;
     bool bofflag = true;
     bool eofflag = true;
@@ -85,5 +166,8 @@ public:
     int32_t keyvalue = 0;
 
 private:
-    int32_t capacity_ = 1000;
+    void setfieldvalue_slow(int i, int32_t v);
+    bool write_file();
+
+    int32_t capacity_ = capacity_step;
 };

@@ -1,0 +1,193 @@
+#include "core/u_s_dm.h"
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+#include <algorithm>
+#include <cstring>
+
+tdrawrec default_drawrec()
+{
+    tdrawrec r;
+    r[tdrawrec::issue] = 2008001;
+    for (int i = 1; i <= 10; ++i)
+        r[i] = i;
+    return r;
+}
+
+namespace {
+
+QByteArray encode_records(const tdrawrec* from, int32_t n)
+{
+    QByteArray out(qsizetype(n) * tdrawrec::byte_size, Qt::Uninitialized);
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        if (n > 0)
+            std::memcpy(out.data(), from, size_t(out.size()));
+    } else {
+        char* p = out.data();
+        for (int32_t k = 0; k < n; ++k)
+            for (int32_t v : from[k].f) {
+                qToLittleEndian(v, p);
+                p += 4;
+            }
+    }
+    return out;
+}
+
+void decode_records(const char* bytes, int32_t n, tdrawrec* to)
+{
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        if (n > 0)
+            std::memcpy(static_cast<void*>(to), bytes, size_t(n) * tdrawrec::byte_size);
+    } else {
+        for (int32_t k = 0; k < n; ++k)
+            for (int32_t& v : to[k].f) {
+                v = qFromLittleEndian<int32_t>(bytes);
+                bytes += 4;
+            }
+    }
+}
+
+} // namespace
+
+t_s_dm::t_s_dm() : records(size_t(capacity_step)) {}
+
+void t_s_dm::setrecordcount(int32_t n)
+{
+    if (n < 0)
+        n = 0;
+    // One step down per change, only from a count well below the capacity, and never so far
+    // that the new count loses its spare slot. The dropped slots are cleared here, so they read
+    // as zero if the count grows over them again; the memory itself is kept.
+    if (count < capacity_ - capacity_step && capacity_ - capacity_step >= n + 1) {
+        const int32_t old = capacity_;
+        capacity_ -= capacity_step;
+        std::fill(records.begin() + capacity_, records.begin() + old, tdrawrec{});
+    }
+    while (n + 1 > capacity_)
+        capacity_ += capacity_step;
+    // Slots at or above the capacity are always zero, so growing only needs memory when the
+    // store has never been this large.
+    if (records.size() < size_t(capacity_))
+        records.resize(size_t(capacity_));
+    if (n < current)
+        setrecno(n);
+    count = n;
+}
+
+void t_s_dm::setfieldvalue_slow(int i, int32_t v)
+{
+    if (state == st_key) {
+        keyfield = i;
+        keyvalue = v;
+    } else if (state == st_browse) {
+        platform::show_message(QStringLiteral("现在不是修改状态，不能修改字段值"));
+    }
+    // Edit state lands here only on an empty store whose cursor names no slot: nothing to write.
+}
+
+bool t_s_dm::open()
+{
+    if (!QFileInfo::exists(filename)) {
+        const tdrawrec def = default_drawrec();
+        platform::save_file(filename, encode_records(&def, 1));
+        if (!QFileInfo::exists(filename))
+            return false;
+    }
+    QByteArray bytes;
+    if (!platform::read_file(filename, bytes))
+        return false;
+    // A trailing partial record is left out; the next rewrite drops it from the file.
+    const int32_t n = int32_t(bytes.size() / tdrawrec::byte_size);
+
+    // The count rises one record at a time, as if each record were appended, so the capacity
+    // ends where appending would leave it.
+    const size_t needed = size_t(n) + size_t(capacity_step);
+    if (records.size() < needed)
+        records.resize(needed);
+    setrecordcount(0);
+    for (int32_t k = 1; k <= n; ++k)
+        setrecordcount(k);
+    decode_records(bytes.constData(), n, records.data() + 1);
+    setrecno(count);
+    return true;
+}
+
+bool t_s_dm::gotokey()
+{
+    if (state != st_key || keyfield < 0 || keyfield >= tdrawrec::field_count)
+        return false;
+    const size_t f = size_t(keyfield);
+    // A scan that restores its place by key after each step would be thrown back to the first
+    // of two equal issues and loop for ever; staying on a record that already matches keeps
+    // such scans moving, and changes nothing while issues are unique.
+    if (current >= 1 && current <= count && records[size_t(current)].f[f] == keyvalue) {
+        setrecno(current);
+        return true;
+    }
+    int32_t lo = 1, hi = count;
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const int32_t v = records[size_t(mid)].f[f];
+        if (v == keyvalue) {
+            setrecno(mid);
+            return true;
+        }
+        if (keyvalue < v)
+            hi = mid - 1;
+        else
+            lo = mid + 1;
+    }
+    return false;
+}
+
+void t_s_dm::append()
+{
+    setrecordcount(count + 1);
+    setrecno(count);
+    state = st_edit;
+}
+
+bool t_s_dm::post()
+{
+    // Stable: draws of equal issue keep the order in which they were stored.
+    std::stable_sort(records.begin() + 1, records.begin() + 1 + count,
+                     [](const tdrawrec& a, const tdrawrec& b) { return a.f[0] < b.f[0]; });
+    state = st_browse;
+    return write_file();
+}
+
+bool t_s_dm::write_file()
+{
+    // A store without a file (the combination tab's holding store) lives in memory only.
+    if (filename.isEmpty())
+        return true;
+    // Written beside the old file and renamed over it, so a failed write keeps the history.
+    const QString why = platform::save_file(filename, encode_records(records.data() + 1, count));
+    if (why.isEmpty())
+        return true;
+    platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") + why);
+    return false;
+}
+
+bool t_s_dm::del()
+{
+    if (count == 0 || current < 1 || current > count) {
+        state = st_browse;
+        return true;
+    }
+    if (count == 1) {
+        setrecordcount(0);
+        bofflag = true;
+        eofflag = true;
+    } else if (current == count) {
+        setrecordcount(count - 1);  // moves the cursor onto the new last record
+    } else {
+        // The slot of the old last record keeps its copy: slots beyond the count keep what they held.
+        std::copy(records.begin() + current + 1, records.begin() + count + 1, records.begin() + current);
+        setrecordcount(count - 1);
+    }
+    return post();
+}
