@@ -129,9 +129,13 @@ bool t_s_dm::gotokey()
     }
     int32_t lo = 1, hi = count;
     while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
+        int32_t mid = lo + (hi - lo) / 2;
         const int32_t v = records[size_t(mid)].f[f];
         if (v == keyvalue) {
+            // Among equal keys take the last: a forward scan whose steps wander off and come
+            // back by key then always moves on instead of being sent back to an earlier twin.
+            while (mid < count && records[size_t(mid) + 1].f[f] == keyvalue)
+                ++mid;
             setrecno(mid);
             return true;
         }

@@ -84,7 +84,8 @@ public:
     void edit() { state = st_edit; }
     void setkey() { state = st_key; }
     // Binary search on the key field (key state only). When the current record already holds
-    // the key the cursor stays on it, so a scan over repeated issues cannot be sent back.
+    // the key the cursor stays on it, else it goes to the last record holding it, so a forward
+    // scan over repeated issues is never sent back to a record it has passed.
     bool gotokey();
     void append();
     // Sorts by issue and rewrites the file; false (and the user told) when the write failed.

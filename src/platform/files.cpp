@@ -9,7 +9,9 @@ namespace platform {
 QString save_file(const QString& path, const QByteArray& data)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered QSaveFile reports a short write (disk full, file size limit) as
+    // complete and then commits the truncated file over the good one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return f.errorString();
     if (f.write(data) != data.size()) {
         const QString why = f.errorString();
