@@ -196,6 +196,32 @@ TEST(DrawStore, CursorFlagsOfFirstLastNextPriorAndSetrecno)
     EXPECT_FALSE(s.eof());
 }
 
+TEST(DrawStore, CursorOnAnEmptyStoreOnlySetsFlags)
+{
+    t_s_dm s;
+    s.first();
+    EXPECT_TRUE(s.bof());
+    EXPECT_FALSE(s.eof());
+    s.last();
+    EXPECT_FALSE(s.bof());
+    EXPECT_TRUE(s.eof());
+    s.prior();
+    EXPECT_TRUE(s.bof());
+    EXPECT_FALSE(s.eof());
+    s.next();
+    EXPECT_FALSE(s.bof());
+    EXPECT_TRUE(s.eof());
+    EXPECT_EQ(s.moveby(3), 0);
+    EXPECT_TRUE(s.eof());
+    EXPECT_EQ(s.moveby(-2), 1);
+    EXPECT_TRUE(s.bof());
+    EXPECT_EQ(s.recno(), 0);
+    s.setrecno(1);
+    EXPECT_EQ(s.recno(), 0);
+    EXPECT_TRUE(s.del());  // nothing to remove
+    EXPECT_TRUE(s.isempty());
+}
+
 TEST(DrawStore, ScanLoopsVisitEveryRecordOnce)
 {
     t_s_dm s;
