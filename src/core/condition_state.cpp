@@ -1,0 +1,5 @@
+#include "core/condition_state.h"
+
+tselfzb selfzb;
+tselfcond selfcond;
+twsset wsset;
