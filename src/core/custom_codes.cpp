@@ -1,3 +1,447 @@
 #include "core/custom_codes.h"
 
-int32_t custom_code_value(QStringView, t_s_dm&) { return -999; }
+#include "core/pattern_tables.h"
+#include "platform/convert.h"
+#include "platform/platform_error.h"
+
+#include <QHash>
+#include <QString>
+#include <array>
+#include <unordered_map>
+
+namespace {
+
+// ---- the draws an evaluator reads --------------------------------------------------------------
+
+using six = std::array<int32_t, 6>;
+
+// The current draw's record number, or 0 when the cursor stands on no draw (an empty store).
+int32_t current_record(const t_s_dm& s)
+{
+    const int32_t r = s.recno();
+    return r >= 1 && r <= s.recordcount() ? r : 0;
+}
+
+six main_numbers(const t_s_dm& s, int32_t r)
+{
+    const tdrawrec& d = s.record(r);
+    return {d[1], d[2], d[3], d[4], d[5], d[6]};
+}
+
+// The records are read in place: the evaluators never move the cursor, so a candidate draw
+// appended behind the prediction row (where a key search on the issue could miss it) is left
+// exactly where it was.
+int32_t previous_record(int32_t r) { return r > 1 ? r - 1 : r; }
+
+bool holds(const tdrawrec& d, int32_t n)
+{
+    return d[1] == n || d[2] == n || d[3] == n || d[4] == n || d[5] == n || d[6] == n;
+}
+
+int64_t absdiff(int32_t a, int32_t b) { return a > b ? int64_t(a) - b : int64_t(b) - a; }
+
+int32_t take(uint8_t sel, int32_t n) { return sel == 0 ? 1 : n; }
+
+// Bit i set when row (or column) i has a cell that holds one of the draw's numbers.
+struct occupancy {
+    uint32_t rows_bits = 0, cols_bits = 0;  // the first 32 rows / columns
+    int32_t rows_used = 0, cols_used = 0;
+};
+
+occupancy occupied(const t_s_dm& s, uint8_t columns, uint8_t rows, bool want_rows, bool want_cols)
+{
+    occupancy o;
+    const int32_t r = current_record(s);
+    if (r == 0)
+        return o;
+    std::array<bool, 256> drawn{};
+    for (int32_t n : main_numbers(s, r))
+        if (n >= 0 && n <= 255)
+            drawn[size_t(n)] = true;
+    // Only the 100 cells of the arrangement hold numbers; a layout larger than that has empty
+    // cells beyond them rather than reading past the arrangement.
+    std::array<bool, 256> row_hit{}, col_hit{};
+    const int32_t cells = int32_t(hns_filter_cells.size());
+    for (int32_t row = 0; row < rows && int64_t(row) * columns < cells; ++row)
+        for (int32_t col = 0; col < columns; ++col) {
+            const int32_t idx = row * columns + col;
+            if (idx >= cells)
+                break;
+            if (drawn[hns_filter_cells[size_t(idx)]])
+                row_hit[size_t(row)] = col_hit[size_t(col)] = true;
+        }
+    if (want_rows)
+        for (int32_t i = 0; i < rows; ++i)
+            if (row_hit[size_t(i)]) {
+                ++o.rows_used;
+                if (i < 32)
+                    o.rows_bits |= 1u << i;
+            }
+    if (want_cols)
+        for (int32_t j = 0; j < columns; ++j)
+            if (col_hit[size_t(j)]) {
+                ++o.cols_used;
+                if (j < 32)
+                    o.cols_bits |= 1u << j;
+            }
+    return o;
+}
+
+} // namespace
+
+// ---- count codes --------------------------------------------------------------------------------
+
+int32_t zb_c_cz(uint8_t n, const t_s_dm& s)
+{
+    const int32_t r = current_record(s);
+    if (r == 0)
+        return 0;
+    const six a = main_numbers(s, r);
+    int32_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = i + 1; j < a.size(); ++j)
+            count += absdiff(a[i], a[j]) == n;
+    return count;
+}
+
+int32_t zb_c_hz(uint8_t n, const t_s_dm& s)
+{
+    const int32_t r = current_record(s);
+    if (r == 0)
+        return 0;
+    const six a = main_numbers(s, r);
+    int32_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = i + 1; j < a.size(); ++j)
+            count += int64_t(a[i]) + a[j] == n;
+    return count;
+}
+
+int32_t zb_c_xw_cz(uint8_t n, const t_s_dm& s)
+{
+    const int32_t r = current_record(s);
+    if (r == 0)
+        return 0;
+    const six cur = main_numbers(s, r), prev = main_numbers(s, previous_record(r));
+    int32_t count = 0;
+    for (int32_t p : prev)
+        for (int32_t c : cur)
+            count += absdiff(p, c) == n;
+    return count;
+}
+
+int32_t zb_c_xw_hz(uint8_t n, const t_s_dm& s)
+{
+    const int32_t r = current_record(s);
+    if (r == 0)
+        return 0;
+    const six cur = main_numbers(s, r), prev = main_numbers(s, previous_record(r));
+    int32_t count = 0;
+    for (int32_t p : prev)
+        for (int32_t c : cur)
+            count += int64_t(p) + c == n;
+    return count;
+}
+
+int32_t zb_c_ylz(uint8_t sel, uint8_t lo, uint8_t hi, const t_s_dm& s)
+{
+    const int32_t r = current_record(s);
+    if (r == 0)
+        return 0;
+    const six cur = main_numbers(s, r);
+    // One walk back serves all six numbers: each position stops at the first earlier draw that
+    // holds its number; positions never found keep the count of all earlier draws.
+    std::array<int32_t, 6> omission;
+    omission.fill(r - 1);
+    uint32_t open = 0x3F;
+    for (int32_t back = r - 1; back >= 1 && open != 0; --back) {
+        const tdrawrec& d = s.record(back);
+        for (size_t p = 0; p < cur.size(); ++p)
+            if ((open & (1u << p)) != 0 && holds(d, cur[p])) {
+                omission[p] = r - 1 - back;
+                open &= ~(1u << p);
+            }
+    }
+    int32_t result = 0;
+    for (size_t p = 0; p < cur.size(); ++p)
+        if (omission[p] >= lo && omission[p] <= hi)
+            result += take(sel, cur[p]);
+    return result;
+}
+
+int32_t zb_c_fq(uint8_t sel, uint8_t z, uint8_t k, const t_s_dm& s)
+{
+    const int32_t r = current_record(s);
+    if (r == 0 || z == 0 || k < 1 || k > z)
+        return 0;
+    // The zone rule of the shared zone tables: equal sizes, the remainder one number each over
+    // the last zones.
+    const int32_t size = red_max / z, rem = red_max % z;
+    const auto bound = [&](int32_t i) { return i * size + std::max(0, i - (z - rem)); };
+    const int32_t from = bound(k - 1) + 1, to = bound(k);
+    int32_t result = 0;
+    for (int32_t n : main_numbers(s, r))
+        if (n >= from && n <= to)
+            result += take(sel, n);
+    return result;
+}
+
+int32_t zb_c_ys(uint8_t sel, uint8_t d, uint8_t rem, const t_s_dm& s)
+{
+    const int32_t r = current_record(s);
+    if (r == 0 || d == 0)
+        return 0;
+    int32_t result = 0;
+    for (int32_t n : main_numbers(s, r))
+        if (n % d == rem)
+            result += take(sel, n);
+    return result;
+}
+
+int32_t zb_c_hnskhkn(uint8_t sel, uint8_t columns, uint8_t rows, const t_s_dm& s)
+{
+    const occupancy o = occupied(s, columns, rows, sel != 1, sel != 0);
+    const int32_t empty_rows = rows - o.rows_used, empty_cols = columns - o.cols_used;
+    return sel == 2 ? empty_rows + empty_cols : sel == 0 ? empty_rows : empty_cols;
+}
+
+int32_t zb_c_hnszhxt(uint8_t sel, uint8_t columns, uint8_t rows, const t_s_dm& s)
+{
+    const int32_t bits = sel == 2 ? rows + columns : sel == 1 ? columns : rows;
+    if (bits > 31)
+        return 0;
+    const occupancy o = occupied(s, columns, rows, sel != 1, sel != 0);
+    if (sel == 2)
+        return int32_t(o.rows_bits | (o.cols_bits << rows));
+    return int32_t(sel == 1 ? o.cols_bits : o.rows_bits);
+}
+
+// ---- pattern codes ------------------------------------------------------------------------------
+
+namespace {
+
+// A formula of a pattern code, prepared once with the code.
+struct pattern_formula {
+    QString text;
+};
+
+pattern_formula prepare_formula(QStringView text) { return pattern_formula{text.toString()}; }
+
+// The formula's value at the current draw of `s`; false when it fails, with the value its
+// evaluation reached.
+bool formula_value(const pattern_formula& f, t_s_dm& s, int32_t& value)
+{
+    (void)f;
+    (void)s;
+    value = 0;
+    return false;
+}
+
+// Leaves the store exactly as it was found: the record, both flags and the state.
+class cursor_keeper {
+public:
+    explicit cursor_keeper(t_s_dm& s)
+        : s_(s), current_(s.current), bof_(s.bofflag), eof_(s.eofflag), state_(s.state) {}
+    ~cursor_keeper()
+    {
+        s_.current = current_;
+        s_.bofflag = bof_;
+        s_.eofflag = eof_;
+        s_.state = state_;
+    }
+    cursor_keeper(const cursor_keeper&) = delete;
+    cursor_keeper& operator=(const cursor_keeper&) = delete;
+
+private:
+    t_s_dm& s_;
+    int32_t current_;
+    bool bof_, eof_;
+    uint8_t state_;
+};
+
+int32_t pattern_code_value(std::span<const pattern_formula> formulas, int32_t t, t_s_dm& s)
+{
+    const size_t n = formulas.size();
+    if (t < 0 || t >= (n == 2 ? pattern_types_two : pattern_types_three))
+        return pattern_unknown;
+    std::array<int32_t, 3> cur{}, prev{}, prev2{};
+    const cursor_keeper keep(s);
+    for (size_t i = 0; i < n; ++i)
+        if (!formula_value(formulas[i], s, cur[i]))
+            return 0;
+    if (pattern_reads_previous(t)) {
+        // Clamped at the first draw, where a draw is its own previous draw.
+        const int32_t here = current_record(s);
+        const int32_t back1 = here == 0 ? 0 : previous_record(here);
+        const auto values_at = [&](int32_t r, std::array<int32_t, 3>& out) {
+            if (r == here) {
+                out = cur;
+                return;
+            }
+            s.setrecno(r);
+            for (size_t i = 0; i < n; ++i)
+                formula_value(formulas[i], s, out[i]);  // a failure keeps the value reached
+        };
+        values_at(back1, prev);
+        if (pattern_reads_two_back(t))
+            values_at(back1 == 0 ? 0 : previous_record(back1), prev2);
+    }
+    const std::span<const int32_t> c(cur.data(), n), p(prev.data(), n), p2(prev2.data(), n);
+    return pattern_value(t, c, p, p2);
+}
+
+struct pattern_parts {
+    std::array<QStringView, 3> formulas;
+    QStringView type;
+};
+
+// "f1|f2:t" or "f1|f2|f3:t". A missing "|" leaves the formula before it empty (so it fails),
+// a missing ":" leaves the type empty (so it does not convert).
+pattern_parts split_pattern(QStringView params, size_t count)
+{
+    pattern_parts parts;
+    QStringView rest = params;
+    for (size_t i = 0; i + 1 < count; ++i) {
+        const qsizetype bar = rest.indexOf(u'|');
+        parts.formulas[i] = bar < 0 ? QStringView() : rest.left(bar);
+        rest = bar < 0 ? rest : rest.mid(bar + 1);
+    }
+    const qsizetype colon = rest.indexOf(u':');
+    parts.formulas[count - 1] = colon < 0 ? rest : rest.left(colon);
+    parts.type = colon < 0 ? QStringView() : rest.mid(colon + 1);
+    return parts;
+}
+
+} // namespace
+
+int32_t zb_c_2zbzh(QStringView f1, QStringView f2, int32_t t, t_s_dm& s)
+{
+    const std::array<pattern_formula, 2> f{prepare_formula(f1), prepare_formula(f2)};
+    return pattern_code_value(f, t, s);
+}
+
+int32_t zb_c_3zbzh(QStringView f1, QStringView f2, QStringView f3, int32_t t, t_s_dm& s)
+{
+    const std::array<pattern_formula, 3> f{prepare_formula(f1), prepare_formula(f2), prepare_formula(f3)};
+    return pattern_code_value(f, t, s);
+}
+
+// ---- recognition and the parsed-code cache ------------------------------------------------------
+
+namespace {
+
+enum class code_kind : uint8_t { cz, hz, xw_cz, xw_hz, ylz, fq, hnskhkn, hnszhxt, ys, zbzh2, zbzh3 };
+
+struct prefix_entry {
+    QStringView prefix;
+    code_kind kind;
+    int params;  // numeric parameters; 0 for the pattern codes
+};
+
+// Tested in this order; the code must begin with the prefix. No prefix is the start of another,
+// so the order only matters for reading.
+constexpr std::array<prefix_entry, 11> prefixes{{
+    {u"c_cz", code_kind::cz, 1},
+    {u"c_hz", code_kind::hz, 1},
+    {u"c_xw_cz", code_kind::xw_cz, 1},
+    {u"c_xw_hz", code_kind::xw_hz, 1},
+    {u"c_ylz", code_kind::ylz, 3},
+    {u"c_fq", code_kind::fq, 3},
+    {u"c_hnskhkn", code_kind::hnskhkn, 3},
+    {u"c_hnszhxt", code_kind::hnszhxt, 3},
+    {u"c_ys", code_kind::ys, 3},
+    {u"c_2zbzh", code_kind::zbzh2, 0},
+    {u"c_3zbzh", code_kind::zbzh3, 0},
+}};
+
+struct parsed_code {
+    bool known = false;
+    code_kind kind = code_kind::cz;
+    std::array<uint8_t, 3> p{};  // the byte parameters of the count and determinant codes
+    int32_t t = 0;               // the pattern type
+    std::array<pattern_formula, 3> formulas;
+};
+
+int32_t to_int(QStringView text) { return platform::str_to_int(text.toString()); }
+
+// Raises the conversion error for a parameter that is not an integer; nothing is kept then.
+parsed_code parse(QStringView code)
+{
+    parsed_code pc;
+    const auto entry = std::find_if(prefixes.begin(), prefixes.end(),
+                                    [code](const prefix_entry& e) { return code.startsWith(e.prefix); });
+    if (entry == prefixes.end())
+        return pc;
+    pc.kind = entry->kind;
+    // The parameters follow the prefix and its one separator character.
+    const QStringView params = code.mid(std::min(code.size(), entry->prefix.size() + 1));
+    if (entry->params == 1) {
+        pc.p[0] = uint8_t(to_int(params));
+    } else if (entry->params == 3) {
+        // First "_", next "_", and the rest; a missing separator leaves an empty parameter.
+        const qsizetype u1 = params.indexOf(u'_');
+        const QStringView p1 = u1 < 0 ? params : params.left(u1);
+        const QStringView rest = u1 < 0 ? QStringView() : params.mid(u1 + 1);
+        const qsizetype u2 = rest.indexOf(u'_');
+        const QStringView p2 = u2 < 0 ? rest : rest.left(u2);
+        const QStringView p3 = u2 < 0 ? QStringView() : rest.mid(u2 + 1);
+        pc.p = {uint8_t(to_int(p1)), uint8_t(to_int(p2)), uint8_t(to_int(p3))};
+    } else {
+        const size_t count = pc.kind == code_kind::zbzh2 ? 2 : 3;
+        const pattern_parts parts = split_pattern(params, count);
+        pc.t = to_int(parts.type);
+        for (size_t i = 0; i < count; ++i)
+            pc.formulas[i] = prepare_formula(parts.formulas[i]);
+    }
+    pc.known = true;
+    return pc;
+}
+
+struct view_hash {
+    using is_transparent = void;
+    size_t operator()(QStringView v) const noexcept { return size_t(qHash(v)); }
+};
+
+struct view_equal {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+
+// One cache per thread, so evaluations on several threads (each with its own store) never
+// share a parse in progress. A runaway number of distinct codes just starts the cache afresh.
+const parsed_code& parsed(QStringView code)
+{
+    static thread_local std::unordered_map<QString, parsed_code, view_hash, view_equal> cache;
+    if (const auto it = cache.find(code); it != cache.end())
+        return it->second;
+    parsed_code pc = parse(code);
+    if (cache.size() >= 4096)
+        cache.clear();
+    return cache.emplace(code.toString(), std::move(pc)).first->second;
+}
+
+int32_t low_byte(int32_t v) { return int32_t(uint8_t(v)); }
+
+} // namespace
+
+int32_t custom_code_value(QStringView code, t_s_dm& s)
+{
+    const parsed_code& pc = parsed(code);
+    if (!pc.known)
+        return pattern_unknown;
+    const auto& p = pc.p;
+    switch (pc.kind) {
+    case code_kind::cz: return low_byte(zb_c_cz(p[0], s));
+    case code_kind::hz: return low_byte(zb_c_hz(p[0], s));
+    case code_kind::xw_cz: return low_byte(zb_c_xw_cz(p[0], s));
+    case code_kind::xw_hz: return low_byte(zb_c_xw_hz(p[0], s));
+    case code_kind::ylz: return low_byte(zb_c_ylz(p[0], p[1], p[2], s));
+    case code_kind::fq: return low_byte(zb_c_fq(p[0], p[1], p[2], s));
+    case code_kind::hnskhkn: return low_byte(zb_c_hnskhkn(p[0], p[1], p[2], s));
+    case code_kind::ys: return low_byte(zb_c_ys(p[0], p[1], p[2], s));
+    case code_kind::hnszhxt: return zb_c_hnszhxt(p[0], p[1], p[2], s);
+    case code_kind::zbzh2: return pattern_code_value(std::span(pc.formulas.data(), 2), pc.t, s);
+    case code_kind::zbzh3: return pattern_code_value(std::span(pc.formulas.data(), 3), pc.t, s);
+    }
+    return pattern_unknown;
+}

@@ -191,10 +191,18 @@ namespace {
 
 using letters = std::initializer_list<const char16_t*>;
 
+std::vector<QString> to_strings(letters classes)
+{
+    std::vector<QString> out;
+    for (const char16_t* c : classes)
+        out.push_back(QStringView(c).toString());
+    return out;
+}
+
 template <size_t N>
 std::array<QString, N> ordered_names(letters classes)
 {
-    const std::vector<QString> cls(classes.begin(), classes.end());
+    const std::vector<QString> cls = to_strings(classes);
     const size_t k = cls.size();
     const size_t values = N == k * k ? 2 : 3;
     std::array<QString, N> out;
@@ -216,7 +224,7 @@ std::array<QString, N> ordered_names(letters classes)
 template <size_t N>
 std::array<QString, N> unordered_names(int values, letters classes)
 {
-    const std::vector<QString> cls(classes.begin(), classes.end());
+    const std::vector<QString> cls = to_strings(classes);
     const int k = int(cls.size());
     static const QString counts[] = {QString(), QStringLiteral("一"), QStringLiteral("两"), QStringLiteral("三")};
     std::array<QString, N> out;

@@ -19,3 +19,11 @@ QString cur_zb_formula;
 QImage pic1, pic2, pic3, pic4;
 
 int32_t screen_width = 1024, screen_height = 768;
+
+std::array<uint8_t, 100> hns_cells{};
+std::array<uint8_t, 100> hns_filter_cells = [] {
+    std::array<uint8_t, 100> cells{};
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = uint8_t(i + 1);
+    return cells;
+}();

@@ -34,3 +34,10 @@ extern QString cur_zb_formula;
 extern QImage pic1, pic2, pic3, pic4;
 
 extern int32_t screen_width, screen_height;
+
+// Determinant arrangements: the cell in row i and column j (from 0) of a c-column layout holds
+// the number at index i * c + j. `hns_cells` is the trend window's current order (99 marks an
+// empty cell); `hns_filter_cells` is the order every determinant code reads, 1 to 100 from
+// start-up on until the trend window exports its order.
+extern std::array<uint8_t, 100> hns_cells;
+extern std::array<uint8_t, 100> hns_filter_cells;
