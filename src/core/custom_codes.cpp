@@ -408,25 +408,22 @@ struct view_equal {
 };
 
 // One cache per thread, so evaluations on several threads (each with its own store) never
-// share a parse in progress. A runaway number of distinct codes just starts the cache afresh.
-const parsed_code& parsed(QStringView code)
+// share a parse in progress. Entries are never dropped: a pattern code's formulas can value
+// other custom codes while the outer code's entry is in use, so an entry must stay where it is.
+// Past the limit a code is parsed for each evaluation instead of being kept.
+using code_cache = std::unordered_map<QString, parsed_code, view_hash, view_equal>;
+constexpr size_t cache_limit = 4096;
+
+code_cache& cache()
 {
-    static thread_local std::unordered_map<QString, parsed_code, view_hash, view_equal> cache;
-    if (const auto it = cache.find(code); it != cache.end())
-        return it->second;
-    parsed_code pc = parse(code);
-    if (cache.size() >= 4096)
-        cache.clear();
-    return cache.emplace(code.toString(), std::move(pc)).first->second;
+    static thread_local code_cache codes;
+    return codes;
 }
 
 int32_t low_byte(int32_t v) { return int32_t(uint8_t(v)); }
 
-} // namespace
-
-int32_t custom_code_value(QStringView code, t_s_dm& s)
+int32_t evaluate(const parsed_code& pc, t_s_dm& s)
 {
-    const parsed_code& pc = parsed(code);
     if (!pc.known)
         return pattern_unknown;
     const auto& p = pc.p;
@@ -444,4 +441,17 @@ int32_t custom_code_value(QStringView code, t_s_dm& s)
     case code_kind::zbzh3: return pattern_code_value(std::span(pc.formulas.data(), 3), pc.t, s);
     }
     return pattern_unknown;
+}
+
+} // namespace
+
+int32_t custom_code_value(QStringView code, t_s_dm& s)
+{
+    code_cache& codes = cache();
+    if (const auto it = codes.find(code); it != codes.end())
+        return evaluate(it->second, s);
+    parsed_code pc = parse(code);
+    if (codes.size() >= cache_limit)
+        return evaluate(pc, s);
+    return evaluate(codes.emplace(code.toString(), std::move(pc)).first->second, s);
 }
