@@ -127,7 +127,7 @@ TEST(CombinationStats, MeanAndDeviationInSinglePrecision)
     for (int n : {1, 2, 3, 5, 8, 13})
         squares = float(squares + (n - (long double)mean) * (n - (long double)mean));
     EXPECT_EQ(sd, float(std::sqrt(squares / 6.0L)));
-    EXPECT_NEAR(sd, 4.0277, 1e-4);
+    EXPECT_NEAR(sd, 4.1096, 1e-4);
 
     mean_sd(mean, sd, {7, 7, 7, 7, 7, 7});
     EXPECT_EQ(mean, 7.0f);

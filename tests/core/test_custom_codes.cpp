@@ -53,7 +53,7 @@ TEST_F(CustomCodes, PairCountsOfOneDraw)
     t_s_dm s;
     add_draw(s, 2020001, {1, 2, 3, 5, 8, 13});
     expect_rows(s, {
-        {"c_cz_1", 2}, {"c_cz_5", 2}, {"c_cz_2", 3}, {"c_cz_0", 0}, {"c_cz_12", 1}, {"c_cz_41", 0},
+        {"c_cz_1", 2}, {"c_cz_5", 2}, {"c_cz_2", 2}, {"c_cz_0", 0}, {"c_cz_12", 1}, {"c_cz_41", 0},
         {"c_hz_10", 1}, {"c_hz_2", 0}, {"c_hz_21", 1}, {"c_hz_3", 1}, {"c_hz_81", 0},
         // Parameters are bytes: 257 is read as 1.
         {"c_cz_257", 2},
@@ -357,4 +357,49 @@ TEST(PatternNames, TheTwentyEightTables)
     EXPECT_EQ(pattern_value_name(2, 0, 4), QString());
     EXPECT_EQ(pattern_value_name(2, 0, -1), QString());
     EXPECT_EQ(pattern_name_groups[3], QStringLiteral("三个指标组合的组选形态"));
+}
+
+// ---- the cursor ---------------------------------------------------------------------------------
+
+namespace {
+
+const char* const every_kind[] = {
+    "c_cz_3", "c_hz_34", "c_xw_cz_2", "c_xw_hz_34", "c_ylz_0_1_1", "c_fq_0_4_1", "c_hnskhkn_2_10_10",
+    "c_hnszhxt_2_10_10", "c_ys_0_6_0", "c_2zbzh:z_num1%10|z_num2%10:10",
+    "c_3zbzh:z_num1%10|z_num2%10|z_num3%10:12", "c_3zbzh:z_num1|[-1]z_num2|z_num3:30", "c_lwr_30_0_2",
+};
+
+} // namespace
+
+TEST_F(CustomCodes, TheStoreIsLeftOnItsDrawAfterEveryEvaluator)
+{
+    t_s_dm s;
+    add_draw(s, 2020001, {1, 2, 3, 4, 5, 6});
+    add_draw(s, 2020002, {3, 8, 12, 20, 25, 31});
+    add_draw(s, 2020003, {1, 9, 14, 16, 22, 33});
+    for (int32_t r = 1; r <= 3; ++r)
+        for (const char* code : every_kind) {
+            s.setrecno(r);
+            s.setkey();
+            value(code, s);
+            EXPECT_EQ(s.recno(), r) << code;
+            EXPECT_EQ(s.state, t_s_dm::st_key) << code;
+            EXPECT_FALSE(s.bof() || s.eof()) << code;
+        }
+    s.last();
+    value("c_3zbzh:z_num1%10|z_num2%10|z_num3%10:11", s);
+    EXPECT_EQ(s.recno(), 3);
+    EXPECT_TRUE(s.eof());
+
+    // A candidate draw behind the prediction row, where a key search on its issue would fail.
+    add_draw(s, prediction_issue, {2, 4, 6, 8, 10, 12});
+    add_draw(s, candidate_issue, {1, 9, 15, 16, 23, 33});
+    for (const char* code : every_kind) {
+        value(code, s);
+        EXPECT_EQ(s.recno(), 5) << code;
+        EXPECT_EQ(s.fieldvalue(tdrawrec::issue), candidate_issue) << code;
+        EXPECT_EQ(s.state, t_s_dm::st_edit) << code;
+    }
+    // Its previous draw is the prediction row: 1, 9, 16 and 33 last came one draw before that.
+    expect_rows(s, {{"c_xw_cz_0", 0}, {"c_ylz_0_0_0", 0}, {"c_ylz_0_1_1", 4}, {"c_ylz_0_4_4", 2}});
 }
