@@ -16,13 +16,19 @@ namespace platform {
 inline QRect lrtb(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
 
 enum class pen_style { solid, dash, dot, clear };
+// How the pen and the brush of shapes combine with what is there: copy, or XOR with the pen
+// colour (drawing the same thing twice restores the picture), or the inverse of that XOR.
+enum class pen_mode { copy, xor_pen, not_xor };
 enum class brush_style { solid, clear };
 enum class copy_mode { src_copy, src_paint /* dest OR src */, src_and /* dest AND src */ };
 
+// Width 0 or 1 is one pixel; dash and dot are only drawn by one-pixel pens (a wider pen is
+// solid), as on the desktop the screens were drawn for.
 struct pen_t {
     QColor color = Qt::black;
     int width = 1;
     pen_style style = pen_style::solid;
+    pen_mode mode = pen_mode::copy;
 };
 
 struct brush_t {
@@ -39,6 +45,8 @@ struct font_t {
 
 // An off-screen RGB picture with the drawing state the screens expect of a canvas: a pen, a
 // brush, a font and a pen position. Charts, grids and ball sprites all draw through one.
+// Drawing is aliased and pixel-exact: coordinates name pixels, rectangles exclude their right
+// and bottom edge, lines their last pixel.
 class canvas {
 public:
     canvas();
@@ -51,6 +59,7 @@ public:
     void set_size(int width, int height);
     int width() const;
     int height() const;
+    QRect bounds() const { return QRect(0, 0, width(), height()); }
 
     pen_t pen;
     brush_t brush;
@@ -60,24 +69,28 @@ public:
     void line_to(int x, int y);   // draws from the pen position, end point excluded
     QPoint pen_pos() const { return pen_pos_; }
 
-    void rectangle(int left, int top, int right, int bottom);  // pen outline, brush inside
+    // Pen outline, brush inside, covering left..right-1 by top..bottom-1. With a clear pen the
+    // filled area is one pixel narrower and lower (callers that want the whole cell add one).
+    void rectangle(int left, int top, int right, int bottom);
     void fill_rect(const QRect& r);                            // brush only
     void frame_rect(const QRect& r);                           // 1-pixel outline in the brush colour
     void ellipse(int left, int top, int right, int bottom);    // pen outline, brush inside
-    void polyline(const QPoint* points, int count);
+    void polyline(const QPoint* points, int count);            // the last point's pixel excluded
     void polygon(const QPoint* points, int count);             // pen outline, brush inside
 
-    // Text with its top-left at (x, y); the background is filled with the brush when solid.
+    // Text with its top-left at (x, y) in the font's colour; the text's box is filled with the
+    // brush colour first when the brush is solid. The pen position moves to the text's right.
     void text_out(int x, int y, const QString& text);
-    // Like text_out, clipped to r.
+    // Text at (x, y) clipped to r; a solid brush fills all of r first.
     void text_rect(const QRect& r, int x, int y, const QString& text);
-    int text_width(const QString& text);
-    int text_height(const QString& text);
+    int text_width(const QString& text) const;
+    int text_height(const QString& text) const;
 
     void set_pixel(int x, int y, QColor c);
-    QColor pixel(int x, int y) const;
+    QColor pixel(int x, int y) const;   // invalid QColor outside the picture
 
-    // Copies src_rect of src onto dest, stretching to dest's size, in the given mode.
+    // Copies src_rect of src onto dest, stretching to dest's size (nearest pixel), in the given
+    // mode; the modes combine the colour bits. src may be this canvas.
     void copy_rect(const QRect& dest, const canvas& src, const QRect& src_rect, copy_mode mode = copy_mode::src_copy);
     void copy_rect(const QRect& dest, const QImage& src, const QRect& src_rect, copy_mode mode = copy_mode::src_copy);
     void stretch_draw(const QRect& dest, const QImage& src);
@@ -88,9 +101,17 @@ public:
     QFont qfont() const;
 
 private:
-    QPainter& painter();
+    // The painter on image_, begun on first use; nullptr while the picture has no pixels.
+    QPainter* painter();
     void end_paint() const;
-    void apply_pen(QPainter& p) const;
+    // Readies the painter for a shape: pen (or none), brush (or none), pen mode.
+    QPainter* shape_painter(bool with_pen, bool with_brush);
+    // One-pixel pens are rasterised here rather than by the painter, which leaves out the
+    // bottom-right end of a line whatever its direction; the screens expect the end point
+    // itself to be left out. `phase` carries the dash pattern from one segment to the next.
+    bool thin_pen() const;
+    void thin_line(QPoint from, QPoint to, int& phase);
+    void thin_path(const QPoint* points, int count, bool closed);
 
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;

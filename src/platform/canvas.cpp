@@ -1,0 +1,424 @@
+#include "platform/canvas.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+// One-pixel dash patterns of the desktop the charts were designed on.
+const QList<qreal> dash_pattern{18, 6};
+const QList<qreal> dot_pattern{3, 3};
+
+// Points to pixels the way the desktop does at 96 dots per inch: rounded, halves up.
+int point_size_to_pixels(int points) { return (points * 96 + 36) / 72; }
+
+QPainter::CompositionMode composition_of(pen_mode m)
+{
+    switch (m) {
+    case pen_mode::xor_pen:
+        return QPainter::RasterOp_SourceXorDestination;
+    case pen_mode::not_xor:
+        return QPainter::RasterOp_NotSourceXorDestination;
+    case pen_mode::copy:
+        break;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+QPainter::CompositionMode composition_of(copy_mode m)
+{
+    switch (m) {
+    case copy_mode::src_paint:
+        return QPainter::RasterOp_SourceOrDestination;
+    case copy_mode::src_and:
+        return QPainter::RasterOp_SourceAndDestination;
+    case copy_mode::src_copy:
+        break;
+    }
+    return QPainter::CompositionMode_Source;
+}
+
+QColor opaque(QColor c)
+{
+    c.setAlpha(255);
+    return c;
+}
+
+} // namespace
+
+canvas::canvas() = default;
+
+canvas::canvas(int width, int height, QColor fill)
+    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)
+{
+    if (!image_.isNull())
+        image_.fill(opaque(fill));
+}
+
+canvas::~canvas() { end_paint(); }
+
+void canvas::set_size(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == image_.width() && height == image_.height())
+        return;
+    end_paint();
+    QImage resized(width, height, QImage::Format_RGB32);
+    if (!resized.isNull()) {
+        resized.fill(Qt::white);
+        if (!image_.isNull()) {
+            QPainter p(&resized);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(0, 0, image_);
+        }
+    }
+    image_ = resized;
+}
+
+int canvas::width() const { return image_.width(); }
+int canvas::height() const { return image_.height(); }
+
+QPainter* canvas::painter()
+{
+    if (image_.isNull())
+        return nullptr;
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, false);
+        painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+    return painter_.get();
+}
+
+void canvas::end_paint() const
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+QFont canvas::qfont() const
+{
+    QFont f = font.name.isEmpty() ? QFont() : QFont(font.name);
+    f.setPixelSize(std::max(1, point_size_to_pixels(font.size)));
+    f.setBold(font.bold);
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+QPainter* canvas::shape_painter(bool with_pen, bool with_brush)
+{
+    QPainter* p = painter();
+    if (!p)
+        return nullptr;
+    p->setClipping(false);
+    p->setCompositionMode(composition_of(pen.mode));
+    if (with_pen && pen.style != pen_style::clear) {
+        QPen qp(opaque(pen.color));
+        const bool thin = pen.width <= 1;
+        qp.setWidth(thin ? 1 : pen.width);
+        qp.setCosmetic(thin);
+        // Thin lines leave out their last pixel, which FlatCap gives; wide ones are round.
+        qp.setCapStyle(thin ? Qt::FlatCap : Qt::RoundCap);
+        qp.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
+        if (thin && pen.style == pen_style::dash)
+            qp.setDashPattern(dash_pattern);
+        else if (thin && pen.style == pen_style::dot)
+            qp.setDashPattern(dot_pattern);
+        p->setPen(qp);
+    } else {
+        p->setPen(Qt::NoPen);
+    }
+    if (with_brush && brush.style == brush_style::solid)
+        p->setBrush(opaque(brush.color));
+    else
+        p->setBrush(Qt::NoBrush);
+    return p;
+}
+
+bool canvas::thin_pen() const { return pen.width <= 1 && pen.style != pen_style::clear; }
+
+void canvas::thin_line(QPoint from, QPoint to, int& phase)
+{
+    if (image_.isNull() || from == to)
+        return;
+    end_paint();
+    const QRgb colour = opaque(pen.color).rgb();
+    const int w = image_.width();
+    const int h = image_.height();
+    int x = from.x(), y = from.y();
+    const int dx = std::abs(to.x() - x), sx = x < to.x() ? 1 : -1;
+    const int dy = -std::abs(to.y() - y), sy = y < to.y() ? 1 : -1;
+    int err = dx + dy;
+    while (x != to.x() || y != to.y()) {
+        bool on = true;
+        if (pen.style == pen_style::dash)
+            on = phase % 24 < 18;
+        else if (pen.style == pen_style::dot)
+            on = phase % 6 < 3;
+        ++phase;
+        if (on && x >= 0 && y >= 0 && x < w && y < h) {
+            QRgb& px = reinterpret_cast<QRgb*>(image_.scanLine(y))[x];
+            switch (pen.mode) {
+            case pen_mode::copy:
+                px = colour;
+                break;
+            case pen_mode::xor_pen:
+                px = (px ^ colour) | 0xFF000000u;
+                break;
+            case pen_mode::not_xor:
+                px = ~(px ^ colour) | 0xFF000000u;
+                break;
+            }
+        }
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+}
+
+void canvas::thin_path(const QPoint* points, int count, bool closed)
+{
+    int phase = 0;
+    for (int i = 1; i < count; ++i)
+        thin_line(points[i - 1], points[i], phase);
+    if (closed && count > 1)
+        thin_line(points[count - 1], points[0], phase);
+}
+
+void canvas::move_to(int x, int y) { pen_pos_ = QPoint(x, y); }
+
+void canvas::line_to(int x, int y)
+{
+    const QPoint to(x, y);
+    if (thin_pen()) {
+        int phase = 0;
+        thin_line(pen_pos_, to, phase);
+    } else if (pen.style != pen_style::clear && pen_pos_ != to) {
+        if (QPainter* p = shape_painter(true, false))
+            p->drawLine(pen_pos_, to);
+    }
+    pen_pos_ = to;
+}
+
+void canvas::rectangle(int left, int top, int right, int bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1)
+        return;
+    QPainter* p = shape_painter(true, true);
+    if (!p)
+        return;
+    if (pen.style == pen_style::clear) {
+        if (brush.style == brush_style::solid && right - left > 1 && bottom - top > 1)
+            p->fillRect(QRect(left, top, right - left - 1, bottom - top - 1), opaque(brush.color));
+        return;
+    }
+    if (brush.style == brush_style::solid)
+        p->fillRect(lrtb(left, top, right, bottom), opaque(brush.color));
+    if (thin_pen()) {
+        const QPoint corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+        if (right - left == 1 || bottom - top == 1) {
+            // A box one pixel wide or high is all outline.
+            int phase = 0;
+            for (int y = top; y < bottom; ++y)
+                thin_line(QPoint(left, y), QPoint(right, y), phase);
+        } else {
+            thin_path(corners, 4, true);
+        }
+        return;
+    }
+    p->setBrush(Qt::NoBrush);
+    // An aliased outline of QRect(x, y, w, h) covers x..x+w, so one less gives the
+    // right-and-bottom-exclusive box.
+    p->drawRect(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void canvas::fill_rect(const QRect& r)
+{
+    if (brush.style != brush_style::solid || r.isEmpty())
+        return;
+    if (QPainter* p = painter()) {
+        p->setClipping(false);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->fillRect(r, opaque(brush.color));
+    }
+}
+
+void canvas::frame_rect(const QRect& r)
+{
+    if (r.isEmpty())
+        return;
+    QPainter* p = painter();
+    if (!p)
+        return;
+    p->setClipping(false);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QColor c = opaque(brush.color);
+    p->fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
+    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
+    p->fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
+    p->fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+}
+
+void canvas::ellipse(int left, int top, int right, int bottom)
+{
+    if (right < left)
+        std::swap(left, right);
+    if (bottom < top)
+        std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1)
+        return;
+    if (QPainter* p = shape_painter(true, true))
+        p->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
+}
+
+void canvas::polyline(const QPoint* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    if (thin_pen()) {
+        thin_path(points, count, false);
+        return;
+    }
+    if (pen.style == pen_style::clear)
+        return;
+    if (QPainter* p = shape_painter(true, false))
+        p->drawPolyline(points, count);
+}
+
+void canvas::polygon(const QPoint* points, int count)
+{
+    if (!points || count < 2)
+        return;
+    const bool thin = thin_pen();
+    if (QPainter* p = shape_painter(!thin, true))
+        p->drawPolygon(points, count);
+    if (thin)
+        thin_path(points, count, true);
+}
+
+void canvas::text_out(int x, int y, const QString& text)
+{
+    const QFont f = qfont();
+    const QFontMetrics fm(f);
+    const int w = fm.horizontalAdvance(text);
+    if (QPainter* p = painter()) {
+        p->setClipping(false);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (brush.style == brush_style::solid && w > 0)
+            p->fillRect(QRect(x, y, w, fm.height()), opaque(brush.color));
+        p->setFont(f);
+        p->setPen(opaque(font.color));
+        p->drawText(QPoint(x, y + fm.ascent()), text);
+    }
+    pen_pos_ = QPoint(x + w, y);
+}
+
+void canvas::text_rect(const QRect& r, int x, int y, const QString& text)
+{
+    QPainter* p = painter();
+    if (!p || r.isEmpty())
+        return;
+    const QFont f = qfont();
+    const QFontMetrics fm(f);
+    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p->setClipRect(r);
+    if (brush.style == brush_style::solid)
+        p->fillRect(r, opaque(brush.color));
+    p->setFont(f);
+    p->setPen(opaque(font.color));
+    p->drawText(QPoint(x, y + fm.ascent()), text);
+    p->setClipping(false);
+}
+
+int canvas::text_width(const QString& text) const { return QFontMetrics(qfont()).horizontalAdvance(text); }
+
+int canvas::text_height(const QString&) const { return QFontMetrics(qfont()).height(); }
+
+void canvas::set_pixel(int x, int y, QColor c)
+{
+    if (!image_.valid(x, y))
+        return;
+    end_paint();
+    image_.setPixel(x, y, opaque(c).rgb());
+}
+
+QColor canvas::pixel(int x, int y) const
+{
+    if (!image_.valid(x, y))
+        return QColor();
+    end_paint();
+    return QColor::fromRgb(image_.pixel(x, y));
+}
+
+void canvas::copy_rect(const QRect& dest, const canvas& src, const QRect& src_rect, copy_mode mode)
+{
+    if (&src == this) {
+        // Painting a picture onto itself reads pixels already overwritten; copy the part first.
+        const QImage part = image().copy(src_rect);
+        copy_rect(dest, part, QRect(QPoint(0, 0), src_rect.size()), mode);
+        return;
+    }
+    copy_rect(dest, src.image(), src_rect, mode);
+}
+
+void canvas::copy_rect(const QRect& dest, const QImage& src, const QRect& src_rect, copy_mode mode)
+{
+    if (dest.isEmpty() || src_rect.isEmpty() || src.isNull())
+        return;
+    QPainter* p = painter();
+    if (!p)
+        return;
+    // The modes work on colour bits; a picture with alpha would be blended instead.
+    const QImage rgb = src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
+    p->setClipping(false);
+    p->setCompositionMode(composition_of(mode));
+    p->drawImage(dest, rgb, src_rect);
+}
+
+void canvas::stretch_draw(const QRect& dest, const QImage& src)
+{
+    if (dest.isEmpty() || src.isNull())
+        return;
+    if (QPainter* p = painter()) {
+        p->setClipping(false);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->drawImage(dest, src);
+    }
+}
+
+void canvas::draw_image(int x, int y, const QImage& src)
+{
+    if (src.isNull())
+        return;
+    if (QPainter* p = painter()) {
+        p->setClipping(false);
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->drawImage(x, y, src);
+    }
+}
+
+const QImage& canvas::image() const
+{
+    end_paint();
+    return image_;
+}
+
+} // namespace platform

@@ -1,0 +1,416 @@
+#include "platform/canvas.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+using platform::brush_style;
+using platform::canvas;
+using platform::copy_mode;
+using platform::lrtb;
+using platform::pen_mode;
+using platform::pen_style;
+
+namespace {
+
+QRgb rgb_at(const canvas& c, int x, int y) { return c.pixel(x, y).rgb() & 0xFFFFFF; }
+
+// The row y of the canvas as '#' (the colour) and '.' (anything else).
+std::string row_of(const canvas& c, int y, QRgb colour, int from, int to)
+{
+    std::string s;
+    for (int x = from; x < to; ++x)
+        s += rgb_at(c, x, y) == colour ? '#' : '.';
+    return s;
+}
+
+// Every pixel outside `inside` is still `colour`.
+bool untouched_outside(const canvas& c, const QRect& inside, QRgb colour)
+{
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (!inside.contains(x, y) && rgb_at(c, x, y) != colour)
+                return false;
+    return true;
+}
+
+int count_colour(const canvas& c, const QRect& r, QRgb colour)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += rgb_at(c, x, y) == colour;
+    return n;
+}
+
+} // namespace
+
+TEST(Canvas, BlockCopyModesCombineColourBits)
+{
+    canvas src(2, 1, QColor(0x0F, 0x0F, 0x00));
+    src.set_pixel(1, 0, QColor(0x0F, 0x0F, 0x0F));
+
+    const struct {
+        copy_mode mode;
+        QRgb dest, src_pixel_0, expected_0;
+    } rows[] = {
+        {copy_mode::src_copy, 0x00F0F0, 0x0F0F00, 0x0F0F00},
+        {copy_mode::src_paint, 0x00F0F0, 0x0F0F00, 0x0FFFF0},
+        {copy_mode::src_and, 0x00F0F0, 0x0F0F00, 0x000000},
+        {copy_mode::src_and, 0x00FFF0, 0x0F0F00, 0x000F00},
+    };
+    for (const auto& r : rows) {
+        canvas dest(4, 1, QColor::fromRgb(r.dest));
+        dest.copy_rect(QRect(1, 0, 1, 1), src, QRect(0, 0, 1, 1), r.mode);
+        EXPECT_EQ(rgb_at(dest, 1, 0), r.expected_0) << int(r.mode) << " " << std::hex << r.dest;
+        EXPECT_EQ(rgb_at(dest, 0, 0), r.dest);
+        EXPECT_EQ(rgb_at(dest, 2, 0), r.dest);
+    }
+
+    // The masked sprite: OR the mask (white where the ball goes, black around it), then AND
+    // the ball cell (the ball on white): the ball over an untouched background.
+    canvas strip(4, 1, Qt::white);
+    strip.set_pixel(0, 0, QColor(0xC0, 0x20, 0x20)); // ball cell: ball, white
+    strip.set_pixel(3, 0, Qt::black);                // mask cell: white, black
+    canvas back(2, 1, QColor(0x12, 0x34, 0x56));
+    back.copy_rect(QRect(0, 0, 2, 1), strip, QRect(2, 0, 2, 1), copy_mode::src_paint);
+    back.copy_rect(QRect(0, 0, 2, 1), strip, QRect(0, 0, 2, 1), copy_mode::src_and);
+    EXPECT_EQ(rgb_at(back, 0, 0), 0xC02020u);
+    EXPECT_EQ(rgb_at(back, 1, 0), 0x123456u);
+}
+
+TEST(Canvas, BlockCopyStretchesToTheDestination)
+{
+    canvas src(2, 2);
+    src.set_pixel(0, 0, QColor::fromRgb(0xFF0000));
+    src.set_pixel(1, 0, QColor::fromRgb(0x00FF00));
+    src.set_pixel(0, 1, QColor::fromRgb(0x0000FF));
+    src.set_pixel(1, 1, QColor::fromRgb(0x000000));
+    canvas dest(8, 6, Qt::white);
+    dest.copy_rect(QRect(2, 1, 4, 4), src, src.bounds());
+    EXPECT_EQ(rgb_at(dest, 2, 1), 0xFF0000u);
+    EXPECT_EQ(rgb_at(dest, 3, 2), 0xFF0000u);
+    EXPECT_EQ(rgb_at(dest, 4, 1), 0x00FF00u);
+    EXPECT_EQ(rgb_at(dest, 5, 2), 0x00FF00u);
+    EXPECT_EQ(rgb_at(dest, 2, 4), 0x0000FFu);
+    EXPECT_EQ(rgb_at(dest, 5, 4), 0x000000u);
+    EXPECT_TRUE(untouched_outside(dest, QRect(2, 1, 4, 4), 0xFFFFFF));
+
+    // 18 x 18 cell into 30 x 20, like a ball stretched over a table cell.
+    canvas cell(18, 18, QColor::fromRgb(0x336699));
+    canvas table(40, 30, Qt::white);
+    table.copy_rect(QRect(5, 5, 30, 20), cell, cell.bounds());
+    EXPECT_EQ(count_colour(table, table.bounds(), 0x336699), 30 * 20);
+    EXPECT_TRUE(untouched_outside(table, QRect(5, 5, 30, 20), 0xFFFFFF));
+}
+
+TEST(Canvas, CopyFromItselfAndFromAPicture)
+{
+    canvas c(6, 1, Qt::white);
+    for (int x = 0; x < 3; ++x)
+        c.set_pixel(x, 0, QColor(x * 10, 0, 0));
+    c.copy_rect(QRect(1, 0, 3, 1), c, QRect(0, 0, 3, 1)); // overlapping
+    EXPECT_EQ(rgb_at(c, 1, 0), 0x000000u);
+    EXPECT_EQ(rgb_at(c, 2, 0), 0x0A0000u);
+    EXPECT_EQ(rgb_at(c, 3, 0), 0x140000u);
+
+    QImage argb(1, 1, QImage::Format_ARGB32);
+    argb.setPixel(0, 0, qRgba(0x0F, 0x0F, 0x00, 0xFF));
+    canvas d(1, 1, QColor::fromRgb(0x00F0F0));
+    d.copy_rect(QRect(0, 0, 1, 1), argb, QRect(0, 0, 1, 1), copy_mode::src_paint);
+    EXPECT_EQ(rgb_at(d, 0, 0), 0x0FFFF0u);
+}
+
+TEST(Canvas, RectangleOutlineAndFill)
+{
+    canvas c(10, 9, Qt::white);
+    c.pen.color = Qt::black;
+    c.brush.color = QColor::fromRgb(0xFF0000);
+    c.rectangle(2, 2, 7, 6);
+    EXPECT_EQ(row_of(c, 1, 0x000000, 0, 10), "..........");
+    EXPECT_EQ(row_of(c, 2, 0x000000, 0, 10), "..#####...");
+    EXPECT_EQ(row_of(c, 3, 0x000000, 0, 10), "..#...#...");
+    EXPECT_EQ(row_of(c, 3, 0xFF0000, 0, 10), "...###....");
+    EXPECT_EQ(row_of(c, 4, 0xFF0000, 0, 10), "...###....");
+    EXPECT_EQ(row_of(c, 5, 0x000000, 0, 10), "..#####...");
+    EXPECT_EQ(row_of(c, 6, 0xFFFFFF, 0, 10), "##########");
+    EXPECT_TRUE(untouched_outside(c, lrtb(2, 2, 7, 6), 0xFFFFFF));
+
+    // Clear pen: the fill stops one pixel short on the right and at the bottom.
+    canvas d(10, 9, Qt::white);
+    d.pen.style = pen_style::clear;
+    d.brush.color = QColor::fromRgb(0x00FF00);
+    d.rectangle(2, 2, 7, 6);
+    EXPECT_EQ(count_colour(d, d.bounds(), 0x00FF00), 4 * 3);
+    EXPECT_TRUE(untouched_outside(d, lrtb(2, 2, 6, 5), 0xFFFFFF));
+
+    // Clear brush: only the outline.
+    canvas e(10, 9, Qt::white);
+    e.brush.style = brush_style::clear;
+    e.rectangle(2, 2, 7, 6);
+    EXPECT_EQ(count_colour(e, e.bounds(), 0x000000), 5 * 2 + 2 * 2);
+
+    // Dashes run round the outline, one pattern for the whole box.
+    canvas g(40, 10, Qt::white);
+    g.brush.style = brush_style::clear;
+    g.pen.style = pen_style::dot;
+    g.rectangle(0, 0, 31, 5);
+    EXPECT_EQ(row_of(g, 0, 0, 0, 32), "###...###...###...###...###...#.");
+
+    // A box one pixel high is a line.
+    canvas h(10, 3, Qt::white);
+    h.brush.color = QColor::fromRgb(0xFF0000);
+    h.rectangle(1, 1, 6, 2);
+    EXPECT_EQ(row_of(h, 1, 0, 0, 10), ".#####....");
+}
+
+TEST(Canvas, FillAndFrameUseTheBrush)
+{
+    canvas c(8, 8, Qt::white);
+    c.brush.color = QColor::fromRgb(0x0000FF);
+    c.fill_rect(lrtb(1, 1, 4, 3));
+    EXPECT_EQ(count_colour(c, c.bounds(), 0x0000FF), 3 * 2);
+    EXPECT_TRUE(untouched_outside(c, lrtb(1, 1, 4, 3), 0xFFFFFF));
+
+    canvas f(8, 8, Qt::white);
+    f.brush.color = QColor::fromRgb(0x00FF00);
+    f.frame_rect(lrtb(1, 1, 6, 5));
+    EXPECT_EQ(row_of(f, 1, 0x00FF00, 0, 8), ".#####..");
+    EXPECT_EQ(row_of(f, 2, 0x00FF00, 0, 8), ".#...#..");
+    EXPECT_EQ(row_of(f, 4, 0x00FF00, 0, 8), ".#####..");
+
+    canvas g(4, 4, Qt::white);
+    g.brush.style = brush_style::clear;
+    g.fill_rect(g.bounds());
+    EXPECT_EQ(count_colour(g, g.bounds(), 0xFFFFFF), 16);
+}
+
+TEST(Canvas, LinesLeaveOutTheirLastPixel)
+{
+    canvas c(12, 6, Qt::white);
+    c.move_to(1, 1);
+    c.line_to(8, 1);
+    EXPECT_EQ(row_of(c, 1, 0x000000, 0, 12), ".#######....");
+    EXPECT_EQ(c.pen_pos(), QPoint(8, 1));
+    c.line_to(8, 5);
+    for (int y = 1; y < 5; ++y)
+        EXPECT_EQ(rgb_at(c, 8, y), 0x000000u) << y;
+    EXPECT_EQ(rgb_at(c, 8, 5), 0xFFFFFFu);
+
+    // A clear pen only moves.
+    c.pen.style = pen_style::clear;
+    c.line_to(0, 5);
+    EXPECT_EQ(row_of(c, 5, 0x000000, 0, 12), "............");
+    EXPECT_EQ(c.pen_pos(), QPoint(0, 5));
+
+    const QPoint path[] = {{1, 3}, {5, 3}, {5, 0}};
+    canvas p(8, 5, Qt::white);
+    p.pen.color = QColor::fromRgb(0xFF0000);
+    p.polyline(path, 3);
+    EXPECT_EQ(row_of(p, 3, 0xFF0000, 0, 8), ".#####..");
+    EXPECT_EQ(rgb_at(p, 5, 1), 0xFF0000u);
+    EXPECT_EQ(rgb_at(p, 5, 0), 0xFFFFFFu);
+
+    // The end left out is the end point, whichever way the line runs.
+    const struct {
+        QPoint from, to, drawn, left_out;
+    } rows[] = {
+        {{3, 5}, {3, 0}, {3, 5}, {3, 0}},
+        {{3, 0}, {3, 5}, {3, 0}, {3, 5}},
+        {{8, 2}, {1, 2}, {8, 2}, {1, 2}},
+        {{8, 5}, {4, 1}, {8, 5}, {4, 1}},
+        {{1, 1}, {2, 2}, {1, 1}, {2, 2}},
+    };
+    for (const auto& r : rows) {
+        canvas d(10, 7, Qt::white);
+        d.move_to(r.from.x(), r.from.y());
+        d.line_to(r.to.x(), r.to.y());
+        EXPECT_EQ(rgb_at(d, r.drawn.x(), r.drawn.y()), 0u) << r.from.x() << "," << r.from.y();
+        EXPECT_EQ(rgb_at(d, r.left_out.x(), r.left_out.y()), 0xFFFFFFu) << r.from.x() << "," << r.from.y();
+        EXPECT_EQ(count_colour(d, d.bounds(), 0), std::max(std::abs(r.to.x() - r.from.x()), std::abs(r.to.y() - r.from.y())));
+    }
+
+    // Wide pens are drawn whole, ends included, centred on the line.
+    canvas w(12, 8, Qt::white);
+    w.pen.width = 3;
+    w.move_to(2, 4);
+    w.line_to(9, 4);
+    EXPECT_EQ(row_of(w, 4, 0, 2, 10), "########");
+    EXPECT_TRUE(untouched_outside(w, lrtb(1, 2, 11, 7), 0xFFFFFF));
+    for (int x = 3; x <= 8; ++x)
+        for (int y = 3; y <= 5; ++y)
+            EXPECT_EQ(rgb_at(w, x, y), 0u) << x << "," << y;
+    EXPECT_EQ(rgb_at(w, 5, 1), 0xFFFFFFu);
+    EXPECT_EQ(rgb_at(w, 5, 7), 0xFFFFFFu);
+}
+
+TEST(Canvas, DashedAndDottedLinesHaveGaps)
+{
+    const struct {
+        pen_style style;
+        int width;
+        const char* expected; // the first 30 pixels
+    } rows[] = {
+        {pen_style::dash, 1, "##################......######"},
+        {pen_style::dot, 1, "###...###...###...###...###..."},
+        {pen_style::solid, 1, "##############################"},
+        {pen_style::dash, 2, "##############################"}, // wide pens are solid
+    };
+    for (const auto& r : rows) {
+        canvas c(40, 5, Qt::white);
+        c.pen.style = r.style;
+        c.pen.width = r.width;
+        c.move_to(0, 2);
+        c.line_to(40, 2);
+        EXPECT_EQ(row_of(c, 2, 0x000000, 0, 30), r.expected) << int(r.style) << " width " << r.width;
+    }
+}
+
+TEST(Canvas, XorPenDrawnTwiceRestoresThePicture)
+{
+    canvas c(10, 10, QColor::fromRgb(0x123456));
+    c.pen.color = QColor::fromRgb(0xFFFFFF);
+    c.pen.mode = pen_mode::xor_pen;
+    c.move_to(0, 4);
+    c.line_to(10, 4);
+    EXPECT_EQ(rgb_at(c, 3, 4), 0x123456u ^ 0xFFFFFFu);
+    c.move_to(0, 4);
+    c.line_to(10, 4);
+    EXPECT_EQ(count_colour(c, c.bounds(), 0x123456), 100);
+
+    // The crosshair way: a dotted black line in NOT-XOR inverts and is wiped by drawing it again.
+    c.pen = {Qt::black, 1, pen_style::dot, pen_mode::not_xor};
+    c.move_to(4, 0);
+    c.line_to(4, 10);
+    EXPECT_EQ(rgb_at(c, 4, 0), ~0x123456u & 0xFFFFFFu);
+    EXPECT_EQ(rgb_at(c, 4, 3), 0x123456u);
+    c.move_to(4, 0);
+    c.line_to(4, 10);
+    EXPECT_EQ(count_colour(c, c.bounds(), 0x123456), 100);
+
+    // XOR also applies to shapes' fills.
+    c.pen = {Qt::black, 1, pen_style::clear, pen_mode::xor_pen};
+    c.brush.color = QColor::fromRgb(0xFFFFFF);
+    c.rectangle(0, 0, 11, 11);
+    EXPECT_EQ(count_colour(c, c.bounds(), 0x123456 ^ 0xFFFFFF), 100);
+}
+
+TEST(Canvas, EllipseAndPolygonStayInsideTheirBox)
+{
+    canvas c(20, 16, Qt::white);
+    c.brush.color = QColor::fromRgb(0xFFFF00);
+    c.ellipse(3, 2, 15, 12);
+    EXPECT_TRUE(untouched_outside(c, lrtb(3, 2, 15, 12), 0xFFFFFF));
+    EXPECT_EQ(rgb_at(c, 9, 7), 0xFFFF00u);
+    EXPECT_EQ(rgb_at(c, 3, 7), 0x000000u);
+    EXPECT_EQ(rgb_at(c, 14, 7), 0x000000u);
+    EXPECT_EQ(rgb_at(c, 3, 2), 0xFFFFFFu); // corner outside the curve
+
+    const QPoint tri[] = {{2, 2}, {12, 2}, {2, 12}};
+    canvas t(16, 16, Qt::white);
+    t.pen.style = pen_style::clear;
+    t.brush.color = QColor::fromRgb(0x00FFFF);
+    t.polygon(tri, 3);
+    EXPECT_EQ(rgb_at(t, 3, 3), 0x00FFFFu);
+    EXPECT_EQ(rgb_at(t, 10, 10), 0xFFFFFFu);
+    EXPECT_TRUE(untouched_outside(t, lrtb(2, 2, 13, 13), 0xFFFFFF));
+}
+
+TEST(Canvas, TextBackgroundFollowsTheBrush)
+{
+    const QString text = QStringLiteral("双色球 2020003");
+    canvas c(200, 40, Qt::white);
+    c.font.size = 10;
+    c.font.color = QColor::fromRgb(0x0000FF);
+    c.brush.color = QColor::fromRgb(0xFFFF00);
+    const int w = c.text_width(text);
+    const int h = c.text_height(text);
+    ASSERT_GT(w, 40);
+    ASSERT_GT(h, 8);
+    c.text_out(5, 6, text);
+    const QRect box(5, 6, w, h);
+    EXPECT_EQ(c.pen_pos(), QPoint(5 + w, 6));
+    EXPECT_TRUE(untouched_outside(c, box, 0xFFFFFF));
+    EXPECT_EQ(count_colour(c, box, 0xFFFFFF), 0);
+    const int ink = count_colour(c, box, 0x0000FF);
+    EXPECT_GT(ink, 20);
+    EXPECT_EQ(ink + count_colour(c, box, 0xFFFF00), w * h); // aliased: nothing in between
+
+    canvas t(200, 40, Qt::white);
+    t.font = c.font;
+    t.brush.style = brush_style::clear;
+    t.text_out(5, 6, text);
+    EXPECT_EQ(count_colour(t, t.bounds(), 0xFFFF00), 0);
+    EXPECT_EQ(count_colour(t, t.bounds(), 0x0000FF), ink);
+    EXPECT_TRUE(untouched_outside(t, box, 0xFFFFFF));
+}
+
+TEST(Canvas, TextRectClipsAndFillsItsRectangle)
+{
+    const QString text = QStringLiteral("预测区 预测区 预测区");
+    canvas c(200, 40, Qt::white);
+    c.font.color = Qt::black;
+    c.brush.color = QColor::fromRgb(0xFFA2FF);
+    const QRect r(10, 5, 30, 12);
+    ASSERT_GT(c.text_width(text), r.width());
+    c.text_rect(r, 12, 5, text);
+    EXPECT_TRUE(untouched_outside(c, r, 0xFFFFFF));
+    EXPECT_EQ(count_colour(c, r, 0xFFFFFF), 0);
+    EXPECT_GT(count_colour(c, r, 0x000000), 5);
+
+    // Clipping ends with the call.
+    c.brush.style = brush_style::clear;
+    c.text_out(100, 5, QStringLiteral("01"));
+    EXPECT_GT(count_colour(c, QRect(100, 5, 40, 20), 0x000000), 5);
+}
+
+TEST(Canvas, FontSizeInPointsAtNinetySixDpi)
+{
+    canvas c(10, 10);
+    const struct {
+        int points, pixels;
+    } rows[] = {{8, 11}, {9, 12}, {10, 13}, {12, 16}, {18, 24}};
+    for (const auto& r : rows) {
+        c.font.size = r.points;
+        EXPECT_EQ(c.qfont().pixelSize(), r.pixels) << r.points;
+    }
+    c.font.size = 9;
+    const int normal = c.text_height(QStringLiteral("100"));
+    c.font.size = 18;
+    EXPECT_GT(c.text_height(QStringLiteral("100")), normal);
+    c.font.bold = true;
+    EXPECT_TRUE(c.qfont().bold());
+}
+
+TEST(Canvas, PixelsSizeAndFlushing)
+{
+    canvas c(4, 3, QColor::fromRgb(0x101010));
+    EXPECT_EQ(c.width(), 4);
+    EXPECT_EQ(c.height(), 3);
+    c.set_pixel(1, 1, QColor::fromRgb(0xABCDEF));
+    EXPECT_EQ(rgb_at(c, 1, 1), 0xABCDEFu);
+    EXPECT_FALSE(c.pixel(4, 0).isValid());
+    EXPECT_FALSE(c.pixel(-1, 0).isValid());
+    c.set_pixel(9, 9, Qt::red); // ignored
+
+    // A copy of the picture is not changed by later drawing.
+    const QImage before = c.image();
+    c.brush.color = Qt::black;
+    c.fill_rect(c.bounds());
+    EXPECT_EQ(before.pixel(1, 1) & 0xFFFFFF, 0xABCDEFu);
+    EXPECT_EQ(c.image().pixel(1, 1) & 0xFFFFFF, 0u);
+    EXPECT_EQ(c.image().format(), QImage::Format_RGB32);
+
+    c.set_pixel(0, 0, QColor::fromRgb(0x00FF00));
+    c.set_size(6, 5);
+    EXPECT_EQ(rgb_at(c, 0, 0), 0x00FF00u);
+    EXPECT_EQ(rgb_at(c, 3, 2), 0x000000u);
+    EXPECT_EQ(rgb_at(c, 5, 4), 0xFFFFFFu);
+    EXPECT_EQ(rgb_at(c, 4, 0), 0xFFFFFFu);
+
+    // A canvas without pixels ignores drawing.
+    canvas empty;
+    empty.rectangle(0, 0, 5, 5);
+    empty.text_out(0, 0, QStringLiteral("x"));
+    empty.copy_rect(QRect(0, 0, 2, 2), c, c.bounds());
+    EXPECT_TRUE(empty.image().isNull());
+}
