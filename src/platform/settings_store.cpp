@@ -1,0 +1,83 @@
+#include "platform/settings_store.h"
+#include "platform/convert.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+
+QString default_path()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/vuvorururoz.ini");
+}
+
+} // namespace
+
+settings_store::settings_store() = default;
+settings_store::~settings_store() = default;
+
+settings_store& settings_store::instance()
+{
+    static settings_store store;
+    return store;
+}
+
+void settings_store::set_file(const QString& ini_path)
+{
+    settings_.reset();
+    path_ = ini_path;
+}
+
+QString settings_store::file() const { return path_.isEmpty() ? default_path() : path_; }
+
+QSettings& settings_store::settings() const
+{
+    if (!settings_) {
+        const QString path = file();
+        // QSettings does not create the folder of its file.
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        settings_ = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    }
+    return *settings_;
+}
+
+bool settings_store::value_exists(const QString& name) const { return settings().contains(name); }
+
+int32_t settings_store::read_integer(const QString& name, int32_t def) const
+{
+    const QVariant v = settings().value(name);
+    if (!v.isValid())
+        return def;
+    int32_t out = 0;
+    return try_str_to_int(v.toString().trimmed(), out) ? out : def;
+}
+
+void settings_store::write_integer(const QString& name, int32_t v)
+{
+    QSettings& s = settings();
+    s.setValue(name, int(v));
+    s.sync();
+}
+
+QString settings_store::read_string(const QString& name, const QString& def) const
+{
+    const QVariant v = settings().value(name);
+    if (!v.isValid())
+        return def;
+    // A text holding commas may come back as a list when the file was edited by hand.
+    if (v.metaType().id() == QMetaType::QStringList)
+        return v.toStringList().join(QStringLiteral(", "));
+    return v.toString();
+}
+
+void settings_store::write_string(const QString& name, const QString& v)
+{
+    QSettings& s = settings();
+    s.setValue(name, v);
+    s.sync();
+}
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QSettings;
+
+namespace platform {
+
+// The program's per-user settings (the cold/hot thresholds, the stored online notice): one INI
+// file, by default "vuvorururoz.ini" in the user's configuration folder. Every write reaches the
+// file at once, so a crash later in the session keeps it. Names are case-sensitive.
+class settings_store {
+public:
+    static settings_store& instance();
+
+    // Points the store at another file (tests; an empty path restores the default).
+    void set_file(const QString& ini_path);
+    QString file() const;
+
+    bool value_exists(const QString& name) const;
+    // `def` when the value is missing or does not hold a decimal int32.
+    int32_t read_integer(const QString& name, int32_t def = 0) const;
+    void write_integer(const QString& name, int32_t v);
+    QString read_string(const QString& name, const QString& def = QString()) const;
+    void write_string(const QString& name, const QString& v);
+
+    settings_store();
+    ~settings_store();
+    settings_store(const settings_store&) = delete;
+    settings_store& operator=(const settings_store&) = delete;
+
+private:
+    QSettings& settings() const;
+
+    QString path_;
+    mutable std::unique_ptr<QSettings> settings_;
+};
+
+} // namespace platform
