@@ -1,0 +1,26 @@
+#include "platform/screen.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace platform {
+
+namespace {
+
+QSize primary_size()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* s = QGuiApplication::primaryScreen()) {
+            const QSize size = s->geometry().size();
+            if (size.width() > 0 && size.height() > 0)
+                return size;
+        }
+    return QSize(1024, 768);
+}
+
+} // namespace
+
+int screen_width() { return primary_size().width(); }
+int screen_height() { return primary_size().height(); }
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/shell.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+
+namespace platform {
+
+namespace {
+
+std::function<bool(const QString&, const QString&)>& hook()
+{
+    static std::function<bool(const QString&, const QString&)> h;
+    return h;
+}
+
+} // namespace
+
+void set_shell_hook(std::function<bool(const QString& kind, const QString& target)> h) { hook() = std::move(h); }
+
+bool shell_open_url(const QString& url)
+{
+    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != u"http" && scheme != u"https") || address.host().isEmpty())
+        return false;
+    if (hook())
+        return hook()(QStringLiteral("url"), address.toString());
+    return QDesktopServices::openUrl(address);
+}
+
+bool shell_open_file(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return false;
+    const QString absolute = info.absoluteFilePath();
+    if (hook())
+        return hook()(QStringLiteral("file"), absolute);
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(absolute));
+}
+
+QString find_program(const QStringList& names)
+{
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        const QString found = QStandardPaths::findExecutable(name);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+bool start_program(const QString& program, const QStringList& args)
+{
+    if (program.isEmpty())
+        return false;
+    if (hook())
+        return hook()(QStringLiteral("program"), (QStringList(program) + args).join(u' '));
+    return QProcess::startDetached(program, args);
+}
+
+} // namespace platform

@@ -1,0 +1,118 @@
+#include "platform/files.h"
+#include "platform/shell.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct call {
+    QString kind, target;
+    bool operator==(const call&) const = default;
+};
+
+// Records what would have been opened, and answers `result`.
+class ShellHook : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::set_shell_hook([this](const QString& kind, const QString& target) {
+            calls.push_back({kind, target});
+            return result;
+        });
+    }
+    void TearDown() override { platform::set_shell_hook(nullptr); }
+
+    std::vector<call> calls;
+    bool result = true;
+};
+
+} // namespace
+
+TEST_F(ShellHook, OnlyWebAddressesAreOpened)
+{
+    const char* refused[] = {
+        "", "   ", "file:///etc/passwd", "FILE:///tmp/x.htm", "javascript:alert(1)", "mailto:a@b.c",
+        "ftp://127.0.0.1/x", "help.htm", "/tmp/help.htm", "http://", "http:// spaced.example/", "data:text/html,hi",
+    };
+    for (const char* url : refused)
+        EXPECT_FALSE(platform::shell_open_url(QString::fromLatin1(url))) << url;
+    EXPECT_TRUE(calls.empty());
+
+    EXPECT_TRUE(platform::shell_open_url(QStringLiteral("http://127.0.0.1/download/setup.exe")));
+    EXPECT_TRUE(platform::shell_open_url(QStringLiteral(" HTTPS://localhost:8443/page?a=1&b=2 ")));
+    result = false;
+    EXPECT_FALSE(platform::shell_open_url(QStringLiteral("http://127.0.0.1/")));
+    const std::vector<call> expected = {
+        {QStringLiteral("url"), QStringLiteral("http://127.0.0.1/download/setup.exe")},
+        {QStringLiteral("url"), QStringLiteral("https://localhost:8443/page?a=1&b=2")},
+        {QStringLiteral("url"), QStringLiteral("http://127.0.0.1/")},
+    };
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ShellHook, OnlyExistingFilesAreOpened)
+{
+    vztest::temp_folder dir;
+    const QString report = dir.file(QStringLiteral("showcond.txt"));
+    ASSERT_EQ(platform::save_text_file(report, QStringLiteral("正确 和值")), QString());
+
+    EXPECT_FALSE(platform::shell_open_file(dir.file(QStringLiteral("missing.txt"))));
+    EXPECT_FALSE(platform::shell_open_file(dir.path()));
+    EXPECT_FALSE(platform::shell_open_file(QString()));
+    EXPECT_TRUE(calls.empty());
+
+    EXPECT_TRUE(platform::shell_open_file(report));
+    // A relative path is made absolute against the current folder.
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    EXPECT_TRUE(platform::shell_open_file(QStringLiteral("showcond.txt")));
+    QDir::setCurrent(previous);
+    const std::vector<call> expected = {
+        {QStringLiteral("file"), QFileInfo(report).absoluteFilePath()},
+        {QStringLiteral("file"), QFileInfo(report).absoluteFilePath()},
+    };
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ShellHook, ProgramsGetTheirArgumentsAsGiven)
+{
+    EXPECT_FALSE(platform::start_program(QString()));
+    EXPECT_TRUE(platform::start_program(QStringLiteral("/usr/bin/editor"), {QStringLiteral("/tmp/temppadnote.txt")}));
+    EXPECT_TRUE(platform::start_program(QStringLiteral("calc")));
+    const std::vector<call> expected = {
+        {QStringLiteral("program"), QStringLiteral("/usr/bin/editor /tmp/temppadnote.txt")},
+        {QStringLiteral("program"), QStringLiteral("calc")},
+    };
+    EXPECT_EQ(calls, expected);
+}
+
+TEST(Shell, FindsTheFirstProgramOnThePath)
+{
+    EXPECT_EQ(platform::find_program({QStringLiteral("no-such-program-vz1"), QStringLiteral("sh"), QStringLiteral("ls")}),
+              QStandardPaths::findExecutable(QStringLiteral("sh")));
+    EXPECT_FALSE(platform::find_program({QStringLiteral("sh")}).isEmpty());
+    EXPECT_TRUE(platform::find_program({QStringLiteral("no-such-program-vz1"), QString()}).isEmpty());
+    EXPECT_TRUE(platform::find_program({}).isEmpty());
+}
+
+TEST(Shell, StartsADetachedProgramWithoutAShell)
+{
+    // The argument is taken literally: a shell would have run the `touch` after the ';'.
+    vztest::temp_folder dir;
+    const QString marker = dir.file(QStringLiteral("marker"));
+    const QString sh = platform::find_program({QStringLiteral("sh")});
+    ASSERT_FALSE(sh.isEmpty());
+    const QString script = dir.file(QStringLiteral("write.sh"));
+    ASSERT_EQ(platform::save_text_file(script, QStringLiteral("printf '%s' \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\"\n")), QString());
+    const QString tricky = QStringLiteral("a b; touch %1.evil").arg(marker);
+    ASSERT_TRUE(platform::start_program(sh, {script, tricky, marker}));
+    for (int i = 0; i < 500 && !QFileInfo::exists(marker); ++i)
+        QThread::msleep(10);
+    QString written;
+    ASSERT_TRUE(platform::read_text_file(marker, written));
+    EXPECT_EQ(written, tricky);
+    EXPECT_FALSE(QFileInfo::exists(marker + QStringLiteral(".evil")));
+}
