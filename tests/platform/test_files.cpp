@@ -1,0 +1,101 @@
+#include "platform/files.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+TEST(SaveFile, ReplacesTheContentAndLeavesNothingBeside)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("cpstyle.txt"));
+    EXPECT_EQ(platform::save_file(path, QByteArray("old content, rather longer than the new\n")), QString());
+    EXPECT_EQ(platform::save_file(path, QByteArray("new\n")), QString());
+    QByteArray back;
+    ASSERT_TRUE(platform::read_file(path, back));
+    EXPECT_EQ(back, QByteArray("new\n"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("cpstyle.txt")});
+
+    EXPECT_EQ(platform::save_file(path, QByteArray()), QString()); // an empty file is a file
+    ASSERT_TRUE(platform::read_file(path, back));
+    EXPECT_TRUE(back.isEmpty());
+}
+
+TEST(SaveFile, AWriteThatCannotHappenChangesNothing)
+{
+    vztest::temp_folder dir;
+    // No such folder: the reason is returned and nothing appears.
+    EXPECT_FALSE(platform::save_file(dir.file(QStringLiteral("missing/basedata0.rec")), QByteArray("x")).isEmpty());
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+
+    // The target is a folder: it stays one, with its content.
+    const QString folder = dir.file(QStringLiteral("save"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(platform::save_file(folder + QStringLiteral("/selfzb.txt"), QByteArray("kept")), QString());
+    EXPECT_FALSE(platform::save_file(folder, QByteArray("x")).isEmpty());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("selfzb.txt")});
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("save")});
+
+    // An existing file in a folder where no file can be created, not even by root: the old
+    // content stays as it was.
+    const QString fixed = QStringLiteral("/proc/version");
+    if (!QFileInfo(fixed).isFile())
+        GTEST_SKIP() << "no /proc";
+    QByteArray before, after;
+    ASSERT_TRUE(platform::read_file(fixed, before));
+    EXPECT_FALSE(platform::save_file(fixed, QByteArray("overwritten")).isEmpty());
+    ASSERT_TRUE(platform::read_file(fixed, after));
+    EXPECT_EQ(after, before);
+}
+
+TEST(DecodeText, ReadsUtf8AndGbk)
+{
+    ASSERT_TRUE(QStringDecoder("GB18030").isValid()) << "this Qt cannot decode GBK";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+    } rows[] = {
+        {"ascii", QByteArray("2020003 01 02 03 04 05 06 07\r\n"), QStringLiteral("2020003 01 02 03 04 05 06 07\r\n")},
+        {"utf-8", QByteArray("\xE5\x8F\x8C\xE8\x89\xB2\xE7\x90\x83"), QStringLiteral("双色球")},
+        {"utf-8 with bom", QByteArray("\xEF\xBB\xBF\xE5\x8F\x8C"), QStringLiteral("双")},
+        {"gbk", QByteArray("\xCB\xAB\xC9\xAB\xC7\xF2"), QStringLiteral("双色球")},
+        {"gbk, another first character", QByteArray("\xB5\xA5\xC9\xAB\xC7\xF2"), QStringLiteral("单色球")},
+        {"gbk lines", QByteArray("\xCB\xAB\xC9\xAB\xC7\xF2\r\n0\r\n33\r\n"), QStringLiteral("双色球\r\n0\r\n33\r\n")},
+        {"gbk after utf-8-looking start", QByteArray("abc \xC7\xF2"), QStringLiteral("abc 球")},
+        {"empty", QByteArray(), QString()},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(platform::decode_text(r.bytes), r.text) << r.name;
+}
+
+TEST(DecodeText, TextFilesRoundTripAsUtf8)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("selfzb.txt"));
+    const QString text = QStringLiteral("getzb(z_hz)  和值\n[-1]z_hw\n");
+    ASSERT_EQ(platform::save_text_file(path, text), QString());
+    QByteArray raw;
+    ASSERT_TRUE(platform::read_file(path, raw));
+    EXPECT_EQ(raw, text.toUtf8());
+    QString back;
+    ASSERT_TRUE(platform::read_text_file(path, back));
+    EXPECT_EQ(back, text);
+    EXPECT_FALSE(platform::read_text_file(dir.file(QStringLiteral("none.txt")), back));
+
+    // The shipped history reads as text.
+    QString history;
+    ASSERT_TRUE(platform::read_text_file(vztest::shared_history_path(), history));
+    EXPECT_EQ(history.split(u'\n', Qt::SkipEmptyParts).size(), 2513);
+}
