@@ -7,6 +7,16 @@ QString exe_dir;
 int32_t red_min = 1, red_max = 33, blue_min = 1, blue_max = 16;
 bool has_blue = true;
 
+// Ready for the built-in pool before init_zones runs, so nothing reads empty zones.
+zone_bounds zones2 = zone_split(2, 1, 33), zones3 = zone_split(3, 1, 33), zones4 = zone_split(4, 1, 33),
+            zones5 = zone_split(5, 1, 33), zones6 = zone_split(6, 1, 33), zones7 = zone_split(7, 1, 33),
+            zones8 = zone_split(8, 1, 33), zones9 = zone_split(9, 1, 33), zones10 = zone_split(10, 1, 33),
+            zones11 = zone_split(11, 1, 33), zones12 = zone_split(12, 1, 33), zones13 = zone_split(13, 1, 33),
+            zones14 = zone_split(14, 1, 33), zones15 = zone_split(15, 1, 33);
+
+tnumgroups num_groups;
+uint8_t groups_owner = 0;
+
 int32_t red_qs = 30, red_coldcs = 2, red_hotcs = 8, blue_qs = 16, blue_coldcs = 0, blue_hotcs = 2;
 
 tseqlist cold_reds, warm_reds, hot_reds, cold_blues, warm_blues, hot_blues;
@@ -15,6 +25,7 @@ std::array<int32_t, 7> latest_draw{};
 
 QString cur_zb_code;
 QString cur_zb_formula;
+tsetaccostr zb_info;
 
 QImage pic1, pic2, pic3, pic4;
 

@@ -3,6 +3,8 @@
 // GUI thread only. Units that add shared state declare it here, so it has one home.
 #include "core/lists.h"
 #include "core/u_s_dm.h"
+#include "core/vocabulary.h"
+#include "core/zones.h"
 
 #include <QImage>
 #include <QString>
@@ -17,6 +19,15 @@ extern QString exe_dir; // the program folder, with a trailing '/'
 extern int32_t red_min, red_max, blue_min, blue_max;
 extern bool has_blue;
 
+// Zone bounds of the main pool 1..red_max for 2 to 15 zones (init_zones).
+extern zone_bounds zones2, zones3, zones4, zones5, zones6, zones7, zones8, zones9, zones10, zones11,
+    zones12, zones13, zones14, zones15;
+
+// The one value grouping the omission grids share, and which grid built it last
+// (0 the trend window's tables, 1 the indicator window's omission distribution).
+extern tnumgroups num_groups;
+extern uint8_t groups_owner;
+
 // Cold/hot settings (settings store values qs, coldcs, hotcs, f_qs, f_coldcs, f_hotcs).
 extern int32_t red_qs, red_coldcs, red_hotcs, blue_qs, blue_coldcs, blue_hotcs;
 
@@ -29,6 +40,9 @@ extern std::array<int32_t, 7> latest_draw;
 // The indicator being analysed or value-picked: a built-in code, or a formula with the code empty.
 extern QString cur_zb_code;
 extern QString cur_zb_formula;
+
+// Name and range of the last indicator code looked up (set_zb_info), or of the last value chart.
+extern tsetaccostr zb_info;
 
 // Ball pictures pic\pic1.bmp .. pic\pic4.bmp.
 extern QImage pic1, pic2, pic3, pic4;
