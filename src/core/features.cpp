@@ -136,28 +136,33 @@ struct lwr_counts {
 // red_hotcs a number can be both.
 lwr_counts count_lwr(t_s_dm& s)
 {
-    // Pools hold at most 40 numbers; a stored number outside 1..red_max is left out.
-    constexpr int32_t table_size = 64;
-    std::array<int32_t, table_size> hits{};
-    const int32_t pool = std::min(red_max, table_size - 1);
+    // Only the six numbers of the draw need a count. Each earlier draw becomes a bit set of its
+    // numbers and the six counters stay in registers; a number outside 1..red_max (or past the
+    // 63 a bit set holds; pools have at most 40) is left out.
+    const int32_t pool = std::min(red_max, 63);
     auto counted = [pool](int32_t v) { return v >= 1 && v <= pool; };
 
     const int32_t recno = s.recno();
-    for (int32_t r = recno - 1, taken = 0; r >= 1 && taken < red_qs; --r, ++taken)
-        for (int32_t v : reds_at(s, r))
-            if (counted(v))
-                ++hits[size_t(v)];
+    const six r = reds_at(s, recno);
+    std::array<int32_t, 6> hits{};
+    for (int32_t rec = recno - 1, taken = 0; rec >= 1 && taken < red_qs; --rec, ++taken) {
+        // Numbers left out land on bit 0, which no counted number reads.
+        uint64_t drawn = 0;
+        for (int32_t v : reds_at(s, rec))
+            drawn |= uint64_t(counted(v)) << (v & 63);
+        for (size_t i = 0; i < r.size(); ++i)
+            hits[i] += int32_t((drawn >> (r[i] & 63)) & 1);
+    }
 
     lwr_counts c;
-    for (int32_t v : reds_at(s, recno)) {
-        if (!counted(v))
+    for (size_t i = 0; i < r.size(); ++i) {
+        if (!counted(r[i]))
             continue;
-        const int32_t h = hits[size_t(v)];
-        if (h <= red_coldcs)
+        if (hits[i] <= red_coldcs)
             ++c.cold;
-        if (h >= red_hotcs)
+        if (hits[i] >= red_hotcs)
             ++c.hot;
-        if (h > red_coldcs && h < red_hotcs)
+        if (hits[i] > red_coldcs && hits[i] < red_hotcs)
             ++c.warm;
     }
     leave_by_key(s, recno);
@@ -499,7 +504,7 @@ const std::array<feature_entry, std::size(feature_rows)>& features_by_code()
         std::array<feature_entry, std::size(feature_rows)> t{};
         std::copy(std::begin(feature_rows), std::end(feature_rows), t.begin());
         std::sort(t.begin(), t.end(), [](const feature_entry& a, const feature_entry& b) {
-            return QStringView::compare(a.code, b.code) < 0;
+            return a.code.compare(b.code) < 0;
         });
         return t;
     }();
@@ -514,7 +519,7 @@ feature_fn find_feature(QStringView code)
 {
     const auto& t = features_by_code();
     auto it = std::lower_bound(t.begin(), t.end(), code, [](const feature_entry& e, QStringView c) {
-        return QStringView::compare(e.code, c) < 0;
+        return e.code.compare(c) < 0;
     });
     return it != t.end() && it->code == code ? it->fn : nullptr;
 }

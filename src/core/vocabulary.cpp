@@ -257,7 +257,7 @@ const std::array<uint16_t, vocabulary_size>& rows_by_code()
         for (size_t i = 0; i < o.size(); ++i)
             o[i] = uint16_t(i);
         std::sort(o.begin(), o.end(), [](uint16_t a, uint16_t b) {
-            return QStringView::compare(vocabulary_rows[a].code, vocabulary_rows[b].code) < 0;
+            return vocabulary_rows[a].code.compare(vocabulary_rows[b].code) < 0;
         });
         return o;
     }();
@@ -274,7 +274,7 @@ const zb_code_row* find_zb_code(QStringView code)
 {
     const auto& order = rows_by_code();
     auto it = std::lower_bound(order.begin(), order.end(), code, [](uint16_t row, QStringView c) {
-        return QStringView::compare(vocabulary_rows[row].code, c) < 0;
+        return vocabulary_rows[row].code.compare(c) < 0;
     });
     if (it == order.end() || vocabulary_rows[*it].code != code)
         return nullptr;
