@@ -1,7 +1,10 @@
 #include "core/features.h"
 
+#include "core/formatting.h"
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 
 namespace {
@@ -76,9 +79,19 @@ int32_t pairs_both(const six& r, Pred p)
     return n;
 }
 
+// Distinct values of a few small integers: a bit set for the usual 0..63, pairwise compares
+// only when some value lies outside.
 template <size_t N>
 int32_t count_distinct(const std::array<int32_t, N>& v)
 {
+    uint64_t seen = 0;
+    bool small = true;
+    for (int32_t x : v) {
+        small = small && x >= 0 && x < 64;
+        seen |= uint64_t(1) << (x & 63);
+    }
+    if (small)
+        return std::popcount(seen);
     int32_t n = 0;
     for (size_t i = 0; i < N; ++i)
         if (std::find(v.begin(), v.begin() + i, v[i]) == v.begin() + i)
@@ -167,12 +180,6 @@ lwr_counts count_lwr(t_s_dm& s)
     }
     leave_by_key(s, recno);
     return c;
-}
-
-QString two_digits(int32_t n)
-{
-    QString t = QString::number(n);
-    return t.size() == 1 ? u'0' + t : t;
 }
 
 } // namespace
@@ -422,7 +429,7 @@ QString lh_text(t_s_dm& s)
             if (!text.isEmpty())
                 text += u" | ";
             for (size_t k = i; k <= j; ++k)
-                text += (k > i ? u"," : u"") + two_digits(r[k]);
+                text += (k > i ? u"," : u"") + inttostr2(r[k]);
         }
         i = j + 1;
     }
@@ -438,7 +445,7 @@ QString nh_text(t_s_dm& s)
     QString text;
     for (int32_t v : r)
         if (std::any_of(prev.begin(), prev.end(), [v](int32_t p) { return std::abs(v - p) == 1; }))
-            text += two_digits(v) + u',';
+            text += inttostr2(v) + u',';
     return text;
 }
 
@@ -450,11 +457,11 @@ QString tw_text(t_s_dm& s)
     for (size_t i = 0; i < r.size(); ++i) {
         if (grouped[i])
             continue;
-        QString group = two_digits(r[i]);
+        QString group = inttostr2(r[i]);
         for (size_t j = i + 1; j < r.size(); ++j) {
             if (!grouped[j] && r[j] % 10 == r[i] % 10) {
                 grouped[j] = true;
-                group += u',' + two_digits(r[j]);
+                group += u',' + inttostr2(r[j]);
             }
         }
         if (group.size() > 2) {

@@ -138,6 +138,10 @@ TEST(Features, ShapesOfFurtherDraws)
         {u"01 02 03 04 05 40 01", u"z_zhlx", 2},
         {u"01 02 03 04 05 40 01", u"z_maxlh", 5},
         {u"01 02 03 04 05 40 01", u"z_zdjj", 35},
+        // Stored data the pools do not allow still gives the plain count: differences 0 and 64
+        // are two values.
+        {u"01 01 02 03 04 65 01", u"z_ac", 3},
+        {u"-1 02 03 04 05 11 01", u"z_wzgs", 6},
     };
     for (const auto& r : rows) {
         t_s_dm s;
