@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace platform {
 
@@ -27,6 +28,18 @@ void image_view::refresh()
         }
     }
     update();
+}
+
+void image_view::fit_picture()
+{
+    if (picture_->width() != width() || picture_->height() != height())
+        picture_->set_size(std::max(1, width()), std::max(1, height()));
+}
+
+void image_view::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    Q_EMIT resized(size());
 }
 
 void image_view::set_auto_size(bool on)

@@ -20,6 +20,9 @@ public:
     const canvas& picture() const { return *picture_; }
     // Repaints the view from the picture; with auto_size the view first takes the picture's size.
     void refresh();
+    // Gives the picture the view's size (kept content at the top left, new area white), for
+    // charts that draw to the size of their control.
+    void fit_picture();
 
     // With auto_size the view follows the picture's size at each refresh.
     bool auto_size() const { return auto_size_; }
@@ -48,9 +51,12 @@ Q_SIGNALS:
     void double_clicked(Qt::MouseButton button, Qt::KeyboardModifiers mods, const QPoint& pos);
     // A press and release of the left button within the view.
     void clicked(const QPoint& pos);
+    // The view changed size (charts that fit their picture redraw on it).
+    void resized(const QSize& size);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

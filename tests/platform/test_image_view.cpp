@@ -105,3 +105,16 @@ TEST(ImageView, AutoSizeFollowsThePicture)
     EXPECT_EQ(view.size(), QSize(120, 80));
     EXPECT_EQ(view.sizeHint(), QSize(120, 80));
 }
+
+TEST(ImageView, PictureCanTakeTheViewSize)
+{
+    image_view view;
+    QSignalSpy resized(&view, &image_view::resized);
+    view.resize(150, 90);
+    view.show();
+    ASSERT_GE(resized.count(), 1);
+    EXPECT_EQ(resized.last()[0].toSize(), QSize(150, 90));
+    view.fit_picture();
+    EXPECT_EQ(view.picture().width(), 150);
+    EXPECT_EQ(view.picture().height(), 90);
+}
