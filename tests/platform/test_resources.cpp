@@ -1,4 +1,5 @@
 // The pictures and the lottery type file the build lays out in the program folder.
+#include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/jpeg.h"
 #include "support/test_support.h"
@@ -87,6 +88,27 @@ TEST(BallStrips, SpriteMaskIsWhiteExactlyWhereTheBallIs)
             }
         // The ball fills more than half of its cell.
         EXPECT_GT(inside, s.cell * s.cell / 2);
+    }
+}
+
+TEST(BallStrips, SpritesKeepTheBackgroundAroundTheBall)
+{
+    for (const auto& s : strip_rows) {
+        if (!s.sprite)
+            continue;
+        SCOPED_TRACE(s.file);
+        const QImage img(gen_pic(QString::fromLatin1(s.file)));
+        ASSERT_FALSE(img.isNull());
+        const QColor ground(40, 180, 90);
+        platform::canvas cv(s.cell, s.cell, ground);
+        const QRect square(0, 0, s.cell, s.cell);
+        cv.copy_rect(square, img, QRect(9 * s.cell, 0, s.cell, s.cell), platform::copy_mode::src_paint);
+        cv.copy_rect(square, img, QRect(s.cell, 0, s.cell, s.cell), platform::copy_mode::src_and);
+        for (int y = 0; y < s.cell; ++y)
+            for (int x = 0; x < s.cell; ++x) {
+                const bool ball = img.pixel(9 * s.cell + x, y) == white;
+                ASSERT_EQ(cv.pixel(x, y), ball ? QColor(img.pixel(s.cell + x, y)) : ground) << x << "," << y;
+            }
     }
 }
 
