@@ -1,4 +1,5 @@
 #include "core/shared_state.h"
+#include "core/formula.h"
 
 t_s_dm dm;
 t_s_dm dm_hold;
@@ -38,3 +39,5 @@ std::array<uint8_t, 100> hns_filter_cells = [] {
         cells[i] = uint8_t(i + 1);
     return cells;
 }();
+
+tgs main_gs;

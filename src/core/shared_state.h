@@ -55,3 +55,7 @@ extern int32_t screen_width, screen_height;
 // start-up on until the trend window exports its order.
 extern std::array<uint8_t, 100> hns_cells;
 extern std::array<uint8_t, 100> hns_filter_cells;
+
+// The shared formula evaluator most screens use (core/formula.h).
+class tgs;
+extern tgs main_gs;

@@ -1,0 +1,460 @@
+#include "core/evaluation.h"
+#include "core/custom_codes.h"
+
+#include <QHash>
+#include <algorithm>
+#include <climits>
+
+// How one code of the table is valued. Derived codes (omission, amplitude, omission amplitude)
+// point at the entry of their base code: valuing the formula made of the base code alone is
+// valuing that entry.
+struct zb_entry {
+    enum kind_t : uint8_t {
+        none,               // in the vocabulary, but nothing evaluates it: -999
+        feature,            // a routine of the feature library
+        value_field,        // "test": the working value of the draw
+        line_sum,           // xhNM: number N + number M
+        line_diff,          // xcNM: number N - number M
+        last_digit,         // z_numN_w
+        omission,           // …yl
+        amplitude,          // …zf
+        omission_amplitude  // …ylzf
+    };
+    kind_t kind = none;
+    uint8_t a = 0;
+    uint8_t b = 0;
+    feature_fn fn = nullptr;
+    const zb_entry* base = nullptr;
+};
+
+namespace {
+
+inline int32_t wrap_sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
+inline int32_t wrap_abs(int32_t v) { return v < 0 ? int32_t(0u - uint32_t(v)) : v; }
+
+// The 72 codes the feature library evaluates.
+const char* const feature_codes[] = {
+    "z_num1", "z_num2", "z_num3", "z_num4", "z_num5", "z_num6", "z_num7", "f_num1",
+    "z_hz", "z_hw", "z_wh", "z_jshe", "z_oshe", "z_zshe", "z_hshe", "z_dxqdshe", "z_dxqxshe",
+    "z_dzxqxshe", "z_dzxqzshe", "z_dzxqdshe", "z_c3yshe", "z_c4yshe", "z_c5yshe",
+    "z_0lhe", "z_1lhe", "z_2lhe", "z_gwhe", "z_aver",
+    "z_dsgs", "z_jsgs", "z_zsgs", "z_cmgs", "z_wzgs", "z_lmzs", "z_nmzs", "z_ac",
+    "z_zdjj", "z_zxjj", "z_jjgs", "z_gwgs", "z_jhlx", "z_ohlx", "z_zhlx", "z_hhlx", "z_maxlh",
+    "z_c3y0", "z_c3y1", "z_c3y2", "z_c4y0", "z_c4y1", "z_c4y2", "z_c4y3",
+    "z_c5y0", "z_c5y1", "z_c5y2", "z_c5y3", "z_c5y4",
+    "z_3fq_1qgs", "z_3fq_2qgs", "z_3fq_3qgs", "z_lwr_lmgs", "z_lwr_wmgs", "z_lwr_rmgs",
+    "z_pd", "z_sd", "z_ylhz",
+    "z_num1yl_toall", "z_num2yl_toall", "z_num3yl_toall", "z_num4yl_toall", "z_num5yl_toall", "z_num6yl_toall",
+};
+
+// Position pairs of the line sums and differences, in the vocabulary's order.
+const char* const line_pairs[] = {"21", "32", "43", "54", "65", "31", "42", "53", "64",
+                                  "41", "52", "63", "51", "62", "61"};
+
+// Codes of the vocabulary that nothing evaluates: the special area beyond the one special
+// number the draw holds, and the size-class sums. Their derived codes are absent as well.
+const char* const unevaluated_codes[] = {
+    "f_hz", "f_cz", "f_num2", "f_aver", "f_pd", "f_sd",
+    "z_xjhe", "z_djhe", "z_xohe", "z_dohe", "z_xzhe", "z_dzhe", "z_xhhe", "z_dhhe",
+    "f_hzzf", "f_czzf", "f_num2zf", "f_averzf", "f_pdzf", "f_sdzf", "f_num2yl", "f_num2ylzf",
+};
+
+// Bases of the derived codes of the vocabulary (the line sums and differences have amplitudes too).
+const char* const amplitude_bases[] = {
+    "z_hz", "z_hw", "z_gwgs", "z_wh", "z_jshe", "z_oshe", "z_zshe", "z_hshe", "z_dxqdshe", "z_dxqxshe",
+    "z_dzxqdshe", "z_dzxqzshe", "z_dzxqxshe", "z_c3yshe", "z_c4yshe", "z_c5yshe", "z_0lhe", "z_1lhe", "z_2lhe",
+    "z_num1", "z_num2", "z_num3", "z_num4", "z_num5", "z_num6", "z_num7", "f_num1",
+    "z_pd", "z_sd", "z_aver", "z_dsgs", "z_jsgs", "z_zsgs", "z_cmgs", "z_wzgs", "z_lmzs", "z_nmzs", "z_ac",
+    "z_ylhz",
+};
+const char* const omission_bases[] = {
+    "z_num1", "z_num2", "z_num3", "z_num4", "z_num5", "z_num6",
+    "z_pd", "z_sd", "z_aver", "z_hz", "z_wh", "z_hw", "f_num1",
+};
+// No omission amplitude for position 6.
+const char* const omission_amplitude_bases[] = {
+    "z_num1", "z_num2", "z_num3", "z_num4", "z_num5",
+    "z_pd", "z_sd", "z_aver", "z_wh", "f_num1", "z_hz", "z_hw",
+};
+
+// The codes getzb knows, looked up by hash: built once, read-only afterwards, so threads share it.
+class code_table {
+public:
+    code_table()
+    {
+        // Entries keep their addresses: the derived ones point at their bases.
+        entries_.reserve(512);
+        names_.reserve(512);
+        add(QStringLiteral("test"), {zb_entry::value_field});
+        for (const char* c : feature_codes) {
+            const QString code = QString::fromLatin1(c);
+            zb_entry e;
+            e.fn = find_feature(code);
+            e.kind = e.fn ? zb_entry::feature : zb_entry::none;
+            add(code, e);
+        }
+        for (const char* p : line_pairs) {
+            const uint8_t n = uint8_t(p[0] - '0'), m = uint8_t(p[1] - '0');
+            add(QStringLiteral("xh") + QLatin1String(p), {zb_entry::line_sum, n, m});
+            add(QStringLiteral("xc") + QLatin1String(p), {zb_entry::line_diff, n, m});
+        }
+        for (int i = 1; i <= 6; ++i)
+            add(QStringLiteral("z_num%1_w").arg(i), {zb_entry::last_digit, uint8_t(i)});
+        for (const char* c : unevaluated_codes)
+            add(QString::fromLatin1(c), {zb_entry::none});
+        for (const char* p : line_pairs) {
+            derive(QStringLiteral("xh") + QLatin1String(p), QStringLiteral("zf"), zb_entry::amplitude);
+            derive(QStringLiteral("xc") + QLatin1String(p), QStringLiteral("zf"), zb_entry::amplitude);
+        }
+        for (const char* c : amplitude_bases)
+            derive(QString::fromLatin1(c), QStringLiteral("zf"), zb_entry::amplitude);
+        for (const char* c : omission_bases)
+            derive(QString::fromLatin1(c), QStringLiteral("yl"), zb_entry::omission);
+        for (const char* c : omission_amplitude_bases)
+            derive(QString::fromLatin1(c), QStringLiteral("ylzf"), zb_entry::omission_amplitude);
+
+        slots_.assign(1024, -1);
+        for (int i = 0; i < int(names_.size()); ++i) {
+            size_t h = qHash(QStringView(names_[size_t(i)])) & (slots_.size() - 1);
+            while (slots_[h] >= 0)
+                h = (h + 1) & (slots_.size() - 1);
+            slots_[h] = i;
+        }
+    }
+
+    const zb_entry* find(QStringView code) const
+    {
+        size_t h = qHash(code) & (slots_.size() - 1);
+        while (slots_[h] >= 0) {
+            if (names_[size_t(slots_[h])] == code)
+                return &entries_[size_t(slots_[h])];
+            h = (h + 1) & (slots_.size() - 1);
+        }
+        return nullptr;
+    }
+
+private:
+    void add(const QString& code, zb_entry e)
+    {
+        Q_ASSERT(entries_.size() < entries_.capacity());
+        names_.push_back(code);
+        entries_.push_back(e);
+    }
+    void derive(const QString& base, const QString& suffix, zb_entry::kind_t kind)
+    {
+        zb_entry e;
+        e.kind = kind;
+        e.base = find_built(base);
+        add(base + suffix, e);
+    }
+    const zb_entry* find_built(const QString& code) const
+    {
+        const auto it = std::find(names_.begin(), names_.end(), code);
+        Q_ASSERT(it != names_.end());
+        return &entries_[size_t(it - names_.begin())];
+    }
+
+    std::vector<QString> names_;
+    std::vector<zb_entry> entries_;
+    std::vector<int> slots_;
+};
+
+const code_table& table()
+{
+    static const code_table t;
+    return t;
+}
+
+// Omission of a value at the current draw: draws back to the last one with the same value, not
+// counting that one; all earlier draws when none has it.
+template <class Value>
+int32_t omission_of(Value value, t_s_dm& s, bool back_by_number = false)
+{
+    const int32_t issue = s.fieldvalue(0);
+    const int32_t rec = s.recno();
+    int32_t count = 0;
+    try {
+        const int32_t start = value();
+        s.prior();
+        while (!s.bof()) {
+            if (value() == start)
+                break;
+            s.prior();
+            ++count;
+        }
+    } catch (...) {
+        return_to_draw(s, issue, rec);
+        throw;
+    }
+    if (back_by_number)
+        s.setrecno(rec);
+    else
+        return_to_draw(s, issue, rec);
+    return count;
+}
+
+// The previous draw's value (0 at the first draw) and the current one.
+template <class Value>
+int32_t amplitude_of(Value value, t_s_dm& s)
+{
+    const int32_t rec = s.recno();
+    int32_t prev = 0;
+    try {
+        if (s.moveby(-1) == -1) {
+            prev = value();
+            s.moveby(1);
+        }
+    } catch (...) {
+        s.setrecno(rec);
+        throw;
+    }
+    return wrap_abs(wrap_sub(value(), prev));
+}
+
+template <class Value>
+int32_t omission_amplitude_of(Value value, t_s_dm& s)
+{
+    return amplitude_of([&] { return omission_of(value, s); }, s);
+}
+
+int32_t entry_value(const zb_entry& e, t_s_dm& s)
+{
+    switch (e.kind) {
+    case zb_entry::feature: return e.fn(s);
+    case zb_entry::value_field: return s.fieldvalue(tdrawrec::value);
+    case zb_entry::line_sum: return int32_t(uint32_t(s.fieldvalue(e.a)) + uint32_t(s.fieldvalue(e.b)));
+    case zb_entry::line_diff: return wrap_sub(s.fieldvalue(e.a), s.fieldvalue(e.b));
+    case zb_entry::last_digit: return s.fieldvalue(e.a) % 10;
+    case zb_entry::omission: return omission_of([&] { return entry_value(*e.base, s); }, s);
+    case zb_entry::amplitude: return amplitude_of([&] { return entry_value(*e.base, s); }, s);
+    case zb_entry::omission_amplitude: return omission_amplitude_of([&] { return entry_value(*e.base, s); }, s);
+    case zb_entry::none: break;
+    }
+    return -999;
+}
+
+// Custom codes carry their parameters in the text; every one of their prefixes contains "c_".
+bool may_be_custom(QStringView code) { return code.contains(u"c_"); }
+
+// Remembers and restores the cursor around a walk over the whole history.
+class cursor_keeper {
+public:
+    explicit cursor_keeper(t_s_dm& s) : s_(s), issue_(s.fieldvalue(0)), rec_(s.recno()) {}
+    ~cursor_keeper() { return_to_draw(s_, issue_, rec_); }
+    cursor_keeper(const cursor_keeper&) = delete;
+    cursor_keeper& operator=(const cursor_keeper&) = delete;
+
+private:
+    t_s_dm& s_;
+    int32_t issue_;
+    int32_t rec_;
+};
+
+std::vector<int32_t> omission_series(const std::vector<int32_t>& v)
+{
+    std::vector<int32_t> out(v.size());
+    QHash<int32_t, int32_t> last_seen;  // value -> 0-based index of its latest draw so far
+    last_seen.reserve(qsizetype(v.size()));
+    for (size_t i = 0; i < v.size(); ++i) {
+        const auto it = last_seen.find(v[i]);
+        if (it == last_seen.end()) {
+            out[i] = int32_t(i);
+            last_seen.insert(v[i], int32_t(i));
+        } else {
+            out[i] = int32_t(i) - it.value() - 1;
+            it.value() = int32_t(i);
+        }
+    }
+    return out;
+}
+
+std::vector<int32_t> amplitude_series(const std::vector<int32_t>& v)
+{
+    std::vector<int32_t> out(v.size());
+    int32_t prev = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        out[i] = wrap_abs(wrap_sub(v[i], prev));
+        prev = v[i];
+    }
+    return out;
+}
+
+} // namespace
+
+zb_ref resolve_zb(QStringView code)
+{
+    zb_ref r;
+    r.entry = table().find(code);
+    if (!r.entry && may_be_custom(code))
+        r.custom = code.toString();
+    return r;
+}
+
+int32_t zb_value(const zb_ref& ref, t_s_dm& s)
+{
+    if (ref.entry)
+        return entry_value(*ref.entry, s);
+    if (!ref.custom.isEmpty())
+        return custom_code_value(ref.custom, s);
+    return -999;
+}
+
+int32_t getzb(QStringView code, t_s_dm& s)
+{
+    if (const zb_entry* e = table().find(code))
+        return entry_value(*e, s);
+    if (may_be_custom(code))
+        return custom_code_value(code, s);
+    return -999;
+}
+
+int32_t getylz(const compiled_formula& f, t_s_dm& s)
+{
+    return omission_of([&] { return formula_value(f, s); }, s);
+}
+
+int32_t getzf(const compiled_formula& f, t_s_dm& s)
+{
+    return amplitude_of([&] { return formula_value(f, s); }, s);
+}
+
+int32_t getylzzf(const compiled_formula& f, t_s_dm& s)
+{
+    return omission_amplitude_of([&] { return formula_value(f, s); }, s);
+}
+
+int32_t getylz(const QString& formula, t_s_dm& s) { return getylz(*compile_formula(formula), s); }
+int32_t getzf(const QString& formula, t_s_dm& s) { return getzf(*compile_formula(formula), s); }
+int32_t getylzzf(const QString& formula, t_s_dm& s) { return getylzzf(*compile_formula(formula), s); }
+
+int32_t getylz_fn(feature_fn f, t_s_dm& s)
+{
+    return omission_of([&] { return f(s); }, s, true);
+}
+
+int32_t getzf_fn(feature_fn f, t_s_dm& s)
+{
+    return amplitude_of([&] { return f(s); }, s);
+}
+
+int64_t round_half_even(int64_t num, int64_t den)
+{
+    int64_t q = num / den;
+    int64_t r = num % den;
+    if (r < 0) {
+        --q;
+        r += den;
+    }
+    if (2 * r > den || (2 * r == den && (q & 1)))
+        ++q;
+    return q;
+}
+
+int32_t segment_stat(int32_t fromissue, int32_t toissue, QStringView kind, t_s_dm& s)
+{
+    const int32_t issue = s.fieldvalue(0);
+    const int32_t rec = s.recno();
+    s.setkey();
+    s.setfieldvalue(0, toissue);
+    s.gotokey();
+    int64_t sum = 0, amplitudes = 0;
+    int32_t count = 0, largest = -1, smallest = 999999, repeats = 0;
+    int32_t prev = 0;
+    QHash<int32_t, int32_t> seen;  // value -> how often it was taken
+    for (int32_t j = s.recno(); j >= 1; --j) {
+        const tdrawrec& d = s.record(j);
+        const int32_t v = d[tdrawrec::value];
+        sum += v;
+        if (count > 0)
+            amplitudes += std::abs(int64_t(prev) - v);
+        ++count;
+        largest = std::max(largest, v);
+        smallest = std::min(smallest, v);
+        int32_t& n = seen[v];
+        if (n == 1)
+            repeats += 2;
+        else if (n > 1)
+            repeats += 1;
+        ++n;
+        prev = v;
+        if (d[tdrawrec::issue] == fromissue)
+            break;
+    }
+    return_to_draw(s, issue, rec);
+    if (kind == u"区段总和")
+        return int32_t(uint32_t(uint64_t(sum)));
+    if (kind == u"区段平均值")
+        return count > 0 ? int32_t(round_half_even(sum, count)) : 0;
+    if (kind == u"区段最大值")
+        return largest;
+    if (kind == u"区段最小值")
+        return smallest;
+    if (kind == u"区段平均振幅")
+        return count > 1 ? int32_t(round_half_even(amplitudes, count - 1)) : 0;
+    if (kind == u"相同个数")
+        return repeats;
+    return 0;
+}
+
+void recent_averages(int32_t& a2, int32_t& a3, int32_t& a4, int32_t& a5, int32_t& a10, t_s_dm& s)
+{
+    static constexpr int spans[5] = {2, 3, 4, 5, 10};
+    int64_t sums[5] = {0, 0, 0, 0, 0};
+    const int32_t rec = s.recno();
+    for (int i = 1; i <= 10 && rec - i + 1 >= 1; ++i) {
+        const int32_t v = s.record(rec - i + 1)[tdrawrec::value];
+        for (int k = 0; k < 5; ++k)
+            if (i <= spans[k])
+                sums[k] += v;
+    }
+    return_to_draw(s, s.fieldvalue(0), rec);
+    int32_t* out[5] = {&a2, &a3, &a4, &a5, &a10};
+    for (int k = 0; k < 5; ++k) {
+        // Hundredths first, then tenths of the mean times ten: both roundings halves to even.
+        const int64_t hundredths = round_half_even(sums[k] * 100, spans[k]);
+        *out[k] = int32_t(round_half_even(hundredths, 10));
+    }
+}
+
+std::vector<int32_t> formula_series(const compiled_formula& f, t_s_dm& s)
+{
+    std::vector<int32_t> v(size_t(std::max(0, s.recordcount())));
+    cursor_keeper keep(s);
+    for (int32_t j = 1; j <= s.recordcount(); ++j) {
+        s.setrecno(j);
+        v[size_t(j - 1)] = formula_value(f, s);
+    }
+    return v;
+}
+
+std::vector<int32_t> getylz_series(const compiled_formula& f, t_s_dm& s)
+{
+    return omission_series(formula_series(f, s));
+}
+
+std::vector<int32_t> getzf_series(const compiled_formula& f, t_s_dm& s)
+{
+    return amplitude_series(formula_series(f, s));
+}
+
+std::vector<int32_t> getylzzf_series(const compiled_formula& f, t_s_dm& s)
+{
+    return amplitude_series(getylz_series(f, s));
+}
+
+std::vector<int32_t> formula_series(const QString& formula, t_s_dm& s)
+{
+    return formula_series(*compile_formula(formula), s);
+}
+std::vector<int32_t> getylz_series(const QString& formula, t_s_dm& s)
+{
+    return getylz_series(*compile_formula(formula), s);
+}
+std::vector<int32_t> getzf_series(const QString& formula, t_s_dm& s)
+{
+    return getzf_series(*compile_formula(formula), s);
+}
+std::vector<int32_t> getylzzf_series(const QString& formula, t_s_dm& s)
+{
+    return getylzzf_series(*compile_formula(formula), s);
+}
