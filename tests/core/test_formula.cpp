@@ -5,8 +5,40 @@
 #include "test_support.h"
 
 #include <QRandomGenerator>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <optional>
+
+// Every allocation of this test program is counted while `counting` is set, so a test can
+// show that evaluating a compiled formula allocates nothing.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+} // namespace
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* malloc(size_t n)
+{
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t m)
+{
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, m);
+}
+void* realloc(void* p, size_t n)
+{
+    if (counting.load(std::memory_order_relaxed))
+        allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+}
 
 namespace {
 
@@ -292,6 +324,30 @@ TEST_F(small_store, CompiledFormsAreSharedByText)
     int32_t v = 0;
     EXPECT_TRUE(main_gs.calc(*a, v, s));
     EXPECT_EQ(v, 9);
+}
+
+TEST_F(small_store, EvaluatingACompiledFormulaAllocatesNothing)
+{
+    const QString formulas[] = {
+        QStringLiteral("[-1]z_hw"), QStringLiteral("(z_hz+[-2]z_num1)%10"), QStringLiteral("max(z_num1,z_num2,z_num3)"),
+        QStringLiteral("mid(xh21,xc61,test)*[1]z_num6_w"), QStringLiteral("getylz(xh21)+getzf(test)"),
+        QStringLiteral("getylzzf([-1]test)"), QStringLiteral("getzb(xh21)"), QStringLiteral("2+"), QStringLiteral("-1"),
+        QStringLiteral("(1"), QStringLiteral("abc+1000"),
+    };
+    tgs g;
+    int32_t v = 0;
+    for (const QString& f : formulas)
+        g.calc(f, v, s);  // compiled and cached here
+    allocations = 0;
+    counting = true;
+    for (int round = 0; round < 3; ++round)
+        for (int32_t j = 1; j <= s.recordcount(); ++j)
+            for (const QString& f : formulas) {
+                s.setrecno(j);
+                g.calc(f, v, s);
+            }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
 }
 
 // ---- Equivalence with the plain reading, on the real history ----

@@ -1,0 +1,111 @@
+// Speed of the formula language on the real history: screens evaluate a formula at every draw,
+// the omission functions at every earlier draw, and the combination filter once per candidate.
+//
+// The per-evaluation benchmarks step through the draws, one draw per iteration, so the time
+// shown is the time of one evaluation. The series benchmarks time one whole-history series.
+#include "core/draw_text.h"
+#include "core/evaluation.h"
+#include "core/formula.h"
+#include "core/u_s_dm.h"
+#include "platform/files.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+t_s_dm& history()
+{
+    static t_s_dm s = [] {
+        t_s_dm h;
+        QString text;
+        platform::read_text_file(QStringLiteral(VZ_SHARED_HISTORY), text);
+        for (const draw_numbers& d : read_draw_text(text, true, 33, 16).draws) {
+            h.append();
+            h.setfieldvalue(tdrawrec::issue, d.issue);
+            for (int k = 0; k < 6; ++k)
+                h.setfieldvalue(tdrawrec::red1 + k, d.reds[size_t(k)]);
+            h.setfieldvalue(tdrawrec::blue, d.blue);
+        }
+        h.setkey();
+        return h;
+    }();
+    return s;
+}
+
+void evaluate_at_every_draw(benchmark::State& state, const char* formula)
+{
+    t_s_dm& s = history();
+    const QString f = QString::fromLatin1(formula);
+    tgs g;
+    int32_t v = 0;
+    int32_t j = 1;
+    for (auto _ : state) {
+        s.setrecno(j);
+        g.calc(f, v, s);
+        benchmark::DoNotOptimize(v);
+        if (++j > s.recordcount())
+            j = 1;
+    }
+    state.counters["draws"] = s.recordcount();
+}
+
+void whole_history_omission_series(benchmark::State& state, const char* formula)
+{
+    t_s_dm& s = history();
+    s.last();
+    const QString f = QString::fromLatin1(formula);
+    for (auto _ : state) {
+        auto series = getylz_series(f, s);
+        benchmark::DoNotOptimize(series.data());
+    }
+}
+
+// The routine as a formula function calls it: one walk back per draw.
+void omission_at_every_draw(benchmark::State& state, const char* formula)
+{
+    t_s_dm& s = history();
+    const formula_ptr f = compile_formula(QString::fromLatin1(formula));
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int32_t j = 1; j <= s.recordcount(); ++j) {
+            s.setrecno(j);
+            sum += getylz(*f, s);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+// The combination filter: a candidate appended as a temporary draw and a condition evaluated on it.
+void candidate_condition(benchmark::State& state, const char* formula)
+{
+    t_s_dm& s = history();
+    const QString f = QString::fromLatin1(formula);
+    tgs g;
+    int32_t v = 0;
+    int32_t n = 0;
+    const int32_t count = s.recordcount();
+    for (auto _ : state) {
+        s.append();
+        s.setfieldvalue(tdrawrec::issue, candidate_issue);
+        for (int k = 0; k < 6; ++k)
+            s.setfieldvalue(tdrawrec::red1 + k, 1 + (n + 5 * k) % 33);
+        g.calc(f, v, s);
+        benchmark::DoNotOptimize(v);
+        s.setrecordcount(count);
+        ++n;
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(evaluate_at_every_draw, prev_sum_tail, "[-1]z_hw");
+BENCHMARK_CAPTURE(evaluate_at_every_draw, sum_plus_offset_mod, "(z_hz+[-2]z_num1)%10");
+BENCHMARK_CAPTURE(evaluate_at_every_draw, max_of_three, "max(z_num1,z_num2,z_num3)");
+BENCHMARK_CAPTURE(evaluate_at_every_draw, prev_line_sum, "[-1]xh21");
+BENCHMARK_CAPTURE(whole_history_omission_series, z_hz, "z_hz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(whole_history_omission_series, z_num1, "z_num1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(omission_at_every_draw, z_hz, "z_hz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(omission_at_every_draw, z_num1, "z_num1")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(candidate_condition, sum_tail_range, "(z_hz+[-1]z_hw)%10");
+
+BENCHMARK_MAIN();
