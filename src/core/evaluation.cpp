@@ -1,5 +1,6 @@
 #include "core/evaluation.h"
 #include "core/custom_codes.h"
+#include "core/vocabulary.h"
 
 #include <QHash>
 #include <algorithm>
@@ -32,86 +33,31 @@ namespace {
 inline int32_t wrap_sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 inline int32_t wrap_abs(int32_t v) { return v < 0 ? int32_t(0u - uint32_t(v)) : v; }
 
-// The 72 codes the feature library evaluates.
-const char* const feature_codes[] = {
-    "z_num1", "z_num2", "z_num3", "z_num4", "z_num5", "z_num6", "z_num7", "f_num1",
-    "z_hz", "z_hw", "z_wh", "z_jshe", "z_oshe", "z_zshe", "z_hshe", "z_dxqdshe", "z_dxqxshe",
-    "z_dzxqxshe", "z_dzxqzshe", "z_dzxqdshe", "z_c3yshe", "z_c4yshe", "z_c5yshe",
-    "z_0lhe", "z_1lhe", "z_2lhe", "z_gwhe", "z_aver",
-    "z_dsgs", "z_jsgs", "z_zsgs", "z_cmgs", "z_wzgs", "z_lmzs", "z_nmzs", "z_ac",
-    "z_zdjj", "z_zxjj", "z_jjgs", "z_gwgs", "z_jhlx", "z_ohlx", "z_zhlx", "z_hhlx", "z_maxlh",
-    "z_c3y0", "z_c3y1", "z_c3y2", "z_c4y0", "z_c4y1", "z_c4y2", "z_c4y3",
-    "z_c5y0", "z_c5y1", "z_c5y2", "z_c5y3", "z_c5y4",
-    "z_3fq_1qgs", "z_3fq_2qgs", "z_3fq_3qgs", "z_lwr_lmgs", "z_lwr_wmgs", "z_lwr_rmgs",
-    "z_pd", "z_sd", "z_ylhz",
-    "z_num1yl_toall", "z_num2yl_toall", "z_num3yl_toall", "z_num4yl_toall", "z_num5yl_toall", "z_num6yl_toall",
-};
-
-// Position pairs of the line sums and differences, in the vocabulary's order.
-const char* const line_pairs[] = {"21", "32", "43", "54", "65", "31", "42", "53", "64",
-                                  "41", "52", "63", "51", "62", "61"};
-
-// Codes of the vocabulary that nothing evaluates: the special area beyond the one special
-// number the draw holds, and the size-class sums. Their derived codes are absent as well.
-const char* const unevaluated_codes[] = {
-    "f_hz", "f_cz", "f_num2", "f_aver", "f_pd", "f_sd",
-    "z_xjhe", "z_djhe", "z_xohe", "z_dohe", "z_xzhe", "z_dzhe", "z_xhhe", "z_dhhe",
-    "f_hzzf", "f_czzf", "f_num2zf", "f_averzf", "f_pdzf", "f_sdzf", "f_num2yl", "f_num2ylzf",
-};
-
-// Bases of the derived codes of the vocabulary (the line sums and differences have amplitudes too).
-const char* const amplitude_bases[] = {
-    "z_hz", "z_hw", "z_gwgs", "z_wh", "z_jshe", "z_oshe", "z_zshe", "z_hshe", "z_dxqdshe", "z_dxqxshe",
-    "z_dzxqdshe", "z_dzxqzshe", "z_dzxqxshe", "z_c3yshe", "z_c4yshe", "z_c5yshe", "z_0lhe", "z_1lhe", "z_2lhe",
-    "z_num1", "z_num2", "z_num3", "z_num4", "z_num5", "z_num6", "z_num7", "f_num1",
-    "z_pd", "z_sd", "z_aver", "z_dsgs", "z_jsgs", "z_zsgs", "z_cmgs", "z_wzgs", "z_lmzs", "z_nmzs", "z_ac",
-    "z_ylhz",
-};
-const char* const omission_bases[] = {
-    "z_num1", "z_num2", "z_num3", "z_num4", "z_num5", "z_num6",
-    "z_pd", "z_sd", "z_aver", "z_hz", "z_wh", "z_hw", "f_num1",
-};
-// No omission amplitude for position 6.
-const char* const omission_amplitude_bases[] = {
-    "z_num1", "z_num2", "z_num3", "z_num4", "z_num5",
-    "z_pd", "z_sd", "z_aver", "z_wh", "f_num1", "z_hz", "z_hw",
-};
-
 // The codes getzb knows, looked up by hash: built once, read-only afterwards, so threads share it.
 class code_table {
 public:
     code_table()
     {
         // Entries keep their addresses: the derived ones point at their bases.
-        entries_.reserve(512);
-        names_.reserve(512);
+        const auto vocabulary = zb_vocabulary();
+        const auto features = feature_table();
+        entries_.reserve(vocabulary.size() + features.size() + 1);
+        names_.reserve(entries_.capacity());
         add(QStringLiteral("test"), {zb_entry::value_field});
-        for (const char* c : feature_codes) {
-            const QString code = QString::fromLatin1(c);
+        for (const feature_entry& f : features) {
             zb_entry e;
-            e.fn = find_feature(code);
-            e.kind = e.fn ? zb_entry::feature : zb_entry::none;
-            add(code, e);
+            e.kind = zb_entry::feature;
+            e.fn = f.fn;
+            add(f.code.toString(), e);
         }
-        for (const char* p : line_pairs) {
-            const uint8_t n = uint8_t(p[0] - '0'), m = uint8_t(p[1] - '0');
-            add(QStringLiteral("xh") + QLatin1String(p), {zb_entry::line_sum, n, m});
-            add(QStringLiteral("xc") + QLatin1String(p), {zb_entry::line_diff, n, m});
+        // The vocabulary's other codes: line sums and differences, position tails, and the
+        // derived codes, whose bases all come earlier in the catalogue than they do.
+        for (const zb_code_row& row : vocabulary) {
+            if (find_built(row.code))
+                continue;
+            add(row.code.toString(), row.evaluated ? rule_of(row.code) : zb_entry{zb_entry::none});
         }
-        for (int i = 1; i <= 6; ++i)
-            add(QStringLiteral("z_num%1_w").arg(i), {zb_entry::last_digit, uint8_t(i)});
-        for (const char* c : unevaluated_codes)
-            add(QString::fromLatin1(c), {zb_entry::none});
-        for (const char* p : line_pairs) {
-            derive(QStringLiteral("xh") + QLatin1String(p), QStringLiteral("zf"), zb_entry::amplitude);
-            derive(QStringLiteral("xc") + QLatin1String(p), QStringLiteral("zf"), zb_entry::amplitude);
-        }
-        for (const char* c : amplitude_bases)
-            derive(QString::fromLatin1(c), QStringLiteral("zf"), zb_entry::amplitude);
-        for (const char* c : omission_bases)
-            derive(QString::fromLatin1(c), QStringLiteral("yl"), zb_entry::omission);
-        for (const char* c : omission_amplitude_bases)
-            derive(QString::fromLatin1(c), QStringLiteral("ylzf"), zb_entry::omission_amplitude);
+        Q_ASSERT(entries_.size() <= entries_.capacity());
 
         slots_.assign(1024, -1);
         for (int i = 0; i < int(names_.size()); ++i) {
@@ -136,22 +82,49 @@ public:
 private:
     void add(const QString& code, zb_entry e)
     {
-        Q_ASSERT(entries_.size() < entries_.capacity());
         names_.push_back(code);
         entries_.push_back(e);
     }
-    void derive(const QString& base, const QString& suffix, zb_entry::kind_t kind)
+
+    static bool digit(QChar c) { return c >= u'1' && c <= u'6'; }
+
+    // How a code of the vocabulary that is no feature is valued.
+    zb_entry rule_of(QStringView code) const
     {
         zb_entry e;
-        e.kind = kind;
-        e.base = find_built(base);
-        add(base + suffix, e);
+        if (code.size() == 4 && (code.startsWith(u"xh") || code.startsWith(u"xc")) && digit(code[2]) && digit(code[3])) {
+            e.kind = code[1] == u'h' ? zb_entry::line_sum : zb_entry::line_diff;
+            e.a = uint8_t(code[2].unicode() - u'0');
+            e.b = uint8_t(code[3].unicode() - u'0');
+            return e;
+        }
+        if (code.size() == 8 && code.startsWith(u"z_num") && code.endsWith(u"_w") && digit(code[5])) {
+            e.kind = zb_entry::last_digit;
+            e.a = uint8_t(code[5].unicode() - u'0');
+            return e;
+        }
+        // The longest suffix first: "…ylzf" is the omission amplitude, not an amplitude.
+        static constexpr struct {
+            QStringView suffix;
+            zb_entry::kind_t kind;
+        } derived[] = {{u"ylzf", zb_entry::omission_amplitude}, {u"yl", zb_entry::omission}, {u"zf", zb_entry::amplitude}};
+        for (const auto& d : derived) {
+            if (!code.endsWith(d.suffix))
+                continue;
+            e.base = find_built(code.chopped(d.suffix.size()));
+            if (e.base && e.base->kind != zb_entry::none)
+                e.kind = d.kind;
+            return e;
+        }
+        return e;
     }
-    const zb_entry* find_built(const QString& code) const
+
+    const zb_entry* find_built(QStringView code) const
     {
-        const auto it = std::find(names_.begin(), names_.end(), code);
-        Q_ASSERT(it != names_.end());
-        return &entries_[size_t(it - names_.begin())];
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (names_[i] == code)
+                return &entries_[i];
+        return nullptr;
     }
 
     std::vector<QString> names_;

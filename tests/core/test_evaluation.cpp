@@ -1,6 +1,7 @@
 #include "core/custom_codes.h"
 #include "core/evaluation.h"
 #include "core/features.h"
+#include "core/vocabulary.h"
 #include "formula_reference.h"
 #include "platform/platform_error.h"
 #include "test_support.h"
@@ -43,14 +44,40 @@ TEST(Getzb, CodesOfTheDrawItself)
         {"xh21", 6},   {"xh61", 34},    {"xc61", 32},      {"xc31", 11},      {"xc65", 5},
         {"z_num1_w", 1}, {"z_num6_w", 3}, {"z_num4_w", 0},  {"test", 9},       {"abc", -999},
         {"", -999},    {"Z_HZ", -999},  {"xh12", -999},    {"z_num7_w", -999}, {"z_num6ylzf", -999},
-        {"f_hz", -999}, {"f_hzzf", -999}, {"f_num2yl", -999}, {"z_xjhe", -999}, {"f_sdzf", -999},
-        {"xh21zf", 1},  {"xc61zf", 27},  {"z_hzyl ", -999},
+        {"f_hz", -999}, {"f_hzzf", -999}, {"f_num2yl", -999}, {"z_xjhe", 6}, {"f_sdzf", -999},
+        {"xh21zf", 1},  {"xc61zf", 27},  {"z_hzyl ", -999}, {"z_hz", 99},    {"z_hw", 9},
+        {"z_hzzf", 99 - 27}, {"z_num1yl_toall", 1},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.code);
         EXPECT_EQ(getzb(QString::fromLatin1(r.code), s), r.value);
         EXPECT_EQ(s.recno(), 2);
     }
+}
+
+TEST(Getzb, EveryEvaluatedCodeOfTheVocabularyHasAValue)
+{
+    t_s_dm s;
+    vztest::load_history(s, vztest::shared_history_path());
+    int evaluated = 0;
+    for (const zb_code_row& row : zb_vocabulary()) {
+        SCOPED_TRACE(row.code.toString().toStdString());
+        for (int32_t at : {1, 2, 1000, s.recordcount()}) {
+            s.setrecno(at);
+            const int32_t v = getzb(row.code, s);
+            if (row.evaluated)
+                EXPECT_NE(v, -999);
+            else
+                EXPECT_EQ(v, -999);
+            EXPECT_EQ(s.recno(), at);
+        }
+        evaluated += row.evaluated;
+    }
+    EXPECT_EQ(evaluated, 224 - 14);
+    // Every feature routine is reached through its code.
+    s.setrecno(777);
+    for (const feature_entry& f : feature_table())
+        EXPECT_EQ(getzb(f.code, s), f.fn(s)) << f.code.toString().toStdString();
 }
 
 TEST(Getzb, DerivedCodesAreTheRoutinesOfTheirBaseCode)
@@ -124,7 +151,15 @@ TEST(Omission, SumTailExamples)
         EXPECT_EQ(s.recno(), at);
         EXPECT_EQ(s.state, t_s_dm::st_key);
     }
+    for (int32_t at = 1; at <= 5; ++at) {
+        s.setrecno(at);
+        EXPECT_EQ(getylz(QStringLiteral("z_hw"), s), expected[at - 1]) << at;
+        EXPECT_EQ(getzb(u"z_hwyl", s), expected[at - 1]) << at;
+    }
     // The amplitude at the first draw is the value itself; the omission amplitude there is 0.
+    s.first();
+    EXPECT_EQ(getzf(QStringLiteral("z_hz"), s), 25);
+    EXPECT_EQ(getylzzf(QStringLiteral("z_hz"), s), 0);
     s.first();
     EXPECT_EQ(getzf(QStringLiteral("xh21+xh43+xh65"), s), 25);
     EXPECT_EQ(getylzzf(QStringLiteral("xh21+xh43+xh65"), s), 0);
