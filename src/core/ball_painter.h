@@ -1,0 +1,22 @@
+#pragma once
+#include "platform/canvas.h"
+
+#include <QColor>
+#include <QRect>
+#include <cstdint>
+
+// Draws cell `index` of the ball strip of `style` into `rect` (a QRect; lrtb() makes one from
+// left, top, right, bottom):
+//   1  pic1, 18-pixel cells, stretched over the rectangle
+//   2  pic2, 46-pixel cells, masked sprite in the largest centred square
+//   3  pic3, 25-pixel cells, stretched over the rectangle
+//   4  pic4, 18-pixel cells, masked sprite in the largest centred square
+// Any other style draws nothing. Cell 9 of the sprite strips is their mask.
+void paint_ball(platform::canvas& canvas, const QRect& rect, uint8_t style, uint8_t index);
+
+// A numbered ball in the square of `size` at (left, top): ball cell `ball` of the style-3 strip,
+// a red disc inset by 2 pixels when selected, and `number` as two digits in `colour`, centred.
+// Number -1 or 99 paints no text. Leaves the canvas with font size 8 and a solid brush after a
+// text, with font size 10 and a clear brush without one.
+void paint_ball_number(platform::canvas& canvas, bool selected, int32_t number, uint8_t ball,
+                       const QColor& colour, int32_t left, int32_t top, int32_t size);

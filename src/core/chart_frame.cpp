@@ -1,0 +1,100 @@
+#include "core/chart_frame.h"
+#include "core/shared_state.h"
+
+#include <cmath>
+#include <cstdlib>
+
+int32_t coord_round(double v)
+{
+    // nearbyint follows the default rounding mode, which rounds halves to even.
+    return int32_t(std::nearbyint(v));
+}
+
+void coord_calc(tcoordinate& c)
+{
+    const auto span = [](int32_t a, int32_t b) {
+        const int64_t d = std::llabs(int64_t(b) - int64_t(a));
+        return d == 0 ? int64_t(1) : d;
+    };
+    const auto step = [](int32_t s) { return s == 0 ? int64_t(1) : int64_t(s); };
+    const int64_t xr = span(c.xmin, c.xmax);
+    const int64_t yr = span(c.ymin, c.ymax);
+    c.xscale = float(double(c.width) / double(xr));
+    c.yscale = float(double(c.height) / double(yr));
+    c.xstep_px = float(double(step(c.xstep)) * c.xscale);
+    c.ystep_px = float(double(step(c.ystep)) * c.yscale);
+    c.xlabelstep_px = float(double(step(c.xlabelstep)) * c.xscale);
+    c.ylabelstep_px = float(double(step(c.ylabelstep)) * c.yscale);
+    c.xticks = int32_t(xr / step(c.xstep));
+    c.yticks = int32_t(yr / step(c.ystep));
+    c.xlabelticks = int32_t(xr / step(c.xlabelstep));
+    c.ylabelticks = int32_t(yr / step(c.ylabelstep));
+}
+
+void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& title)
+{
+    coord_calc(c);
+    const auto line = [&canvas](int x1, int y1, int x2, int y2) {
+        canvas.move_to(x1, y1);
+        canvas.line_to(x2, y2);
+    };
+    if (!title.isEmpty())
+        canvas.text_out(c.x0 + coord_round(c.width / 2.0) - canvas.text_width(title) / 2,
+                        c.y0 - coord_round(c.height) - 20, title);
+
+    for (int i = 1; i <= c.xticks; ++i) {
+        const int x = c.x0 + coord_round(i * double(c.xstep_px));
+        line(x, c.y0, x, c.y0 - c.ticklen);
+    }
+    for (int i = 1; i <= c.yticks; ++i) {
+        const int y = c.y0 - coord_round(i * double(c.ystep_px));
+        line(c.x0, y, c.x0 + c.ticklen, y);
+    }
+    // Each labelled loop draws one tick past its last label before it stops; the charts built on
+    // the frame have always looked that way.
+    for (int i = 1; i <= c.xlabelticks; ++i) {
+        const int x = c.x0 + coord_round(i * double(c.xlabelstep_px));
+        line(x, c.y0, x, c.y0 - c.labelticklen);
+        if (i > c.xlabelcount)
+            break;
+        const QString& t = c.xlabels[size_t(i)];
+        canvas.text_out(x - c.xlabelwidth / 2, c.y0 + 5, t == QLatin1String("9999999") ? QStringLiteral("预测区") : t);
+    }
+    for (int i = 1; i <= c.ylabelticks; ++i) {
+        const int y = c.y0 - coord_round(i * double(c.ylabelstep_px));
+        line(c.x0, y, c.x0 + c.labelticklen, y);
+        if (i > c.ylabelcount)
+            break;
+        canvas.text_out(c.x0 - c.ylabelwidth - 7, y - c.ylabelheight / 2, c.ylabels[size_t(i)]);
+    }
+    line(c.x0, c.y0, c.x0, c.y0 - coord_round(c.height));
+    line(c.x0, c.y0, c.x0 + coord_round(c.width), c.y0);
+}
+
+QPoint coord_drawpoint(const tcoordinate& c, platform::canvas& canvas, int32_t x, int32_t y, int32_t radius)
+{
+    const int px = c.x0 + coord_round(std::fabs(double(x) - c.xmin) * c.xscale);
+    const int py = c.y0 - coord_round(std::fabs(double(y) - c.ymin) * c.yscale);
+
+    dm.next();
+    if (dm.eof()) {
+        if (dm.fieldvalue(tdrawrec::issue) == prediction_issue) {
+            const platform::pen_t pen = canvas.pen;
+            const platform::brush_t brush = canvas.brush;
+            canvas.pen = {Qt::red, 1, platform::pen_style::dot};
+            canvas.brush.style = platform::brush_style::clear;
+            const int half = coord_round(c.xstep_px / 2.0);
+            canvas.rectangle(px - half, coord_round(c.y0 - double(c.height)), px + half, c.y0);
+            canvas.pen = pen;
+            canvas.brush = brush;
+        }
+    } else {
+        dm.prior();
+    }
+
+    canvas.pen = {Qt::black, 1, platform::pen_style::solid};
+    canvas.brush = {Qt::blue, platform::brush_style::solid};
+    canvas.ellipse(px - radius, py - radius, px + radius, py + radius);
+    canvas.brush.color = Qt::white;
+    return {px, py};
+}

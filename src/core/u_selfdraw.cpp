@@ -1,0 +1,116 @@
+#include "core/u_selfdraw.h"
+#include "core/shared_state.h"
+
+namespace {
+
+void find_issue(int32_t issue)
+{
+    dm.setkey();
+    dm.setfieldvalue(tdrawrec::issue, issue);
+    dm.gotokey();
+}
+
+} // namespace
+
+value_chart_area value_chart_layout(uint8_t layout, int32_t h)
+{
+    switch (layout) {
+    case 1: return {h / 2 - 30, h / 2 - 50};
+    case 2: return {h - 30, h / 2 - 50};
+    case 3: return {h / 3 - 30, h / 3 - 50};
+    case 4: return {2 * (h / 3) - 30, h / 3 - 50};
+    case 5: return {h - 30, h / 3 - 50};
+    default: return {h - 40, h - 60};
+    }
+}
+
+void value_chart_yframe(tcoordinate& c, int32_t ymin, int32_t ymax)
+{
+    const int32_t range = ymax - ymin;
+    c.ymin = ymin * 10;
+    c.ymax = ymax * 10;
+    c.ylabelstep = range < 10 ? 10 : (range / 10 + 1) * 10;
+    c.ystep = range > 100 ? c.ylabelstep : 10;
+    if (range < 10) {
+        c.ylabelcount = uint16_t(std::max(range, 0));
+        for (int i = 1; i <= range; ++i)
+            c.ylabels[size_t(i)] = QString::number(ymin + i);
+    } else {
+        // Ten labels are prepared even when fewer ticks fit the range; the ticks decide.
+        c.ylabelcount = 10;
+        for (int i = 1; i <= 10; ++i)
+            c.ylabels[size_t(i)] = QString::number(i * c.ylabelstep / 10 + ymin);
+    }
+}
+
+void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, const QString& title,
+                      int32_t ymin, int32_t ymax, int32_t width, int32_t height, int32_t radius)
+{
+    if (layout == 0 || layout == 1 || layout == 3)
+        canvas.fill_rect(QRect(0, 0, width, height));
+    if (dm.isempty())
+        return;
+
+    const int32_t start_issue = dm.fieldvalue(tdrawrec::issue);
+    const value_chart_area area = value_chart_layout(layout, height);
+
+    tcoordinate c;
+    c.y0 = area.y0;
+    c.height = float(area.height);
+    c.width = float(width - 60);
+    value_chart_yframe(c, ymin, ymax);
+    c.xstep = 1;
+    c.xlabelstep = 3;
+    c.ticklen = 5;
+    c.labelticklen = 10;
+
+    int labels = 0;
+    for (int i = 1; i <= draws / 3 && i <= 100; ++i) {
+        dm.moveby(3);
+        if (dm.eof())
+            break;
+        c.xlabels[size_t(i)] = QString::number(dm.fieldvalue(tdrawrec::issue));
+        labels = i;
+    }
+    c.xlabelcount = uint16_t(labels);
+    find_issue(start_issue);
+
+    c.xmin = dm.recno();
+    c.xmax = c.xmin + draws;
+    c.xlabelwidth = canvas.text_width(QStringLiteral("2006001"));
+    c.xlabelheight = canvas.text_height(QStringLiteral("2006001"));
+    c.ylabelwidth = canvas.text_width(c.ylabels[1]);
+    c.ylabelheight = canvas.text_height(QStringLiteral("160"));
+    c.x0 = c.ylabelwidth + 10;
+
+    canvas.pen = {Qt::black, 1, platform::pen_style::solid};
+    coord_drawaxes(c, canvas, title);
+
+    // The middle of the value range, placed by the frame's own scale so that it stays inside the
+    // plot whatever the minor step is.
+    const int mid = c.y0 - coord_round((ymax - ymin) / 2.0 * float(10.0 * c.yscale));
+    canvas.pen = {QColor(128, 0, 128), 1, platform::pen_style::dash};
+    canvas.move_to(c.x0, mid);
+    canvas.line_to(c.x0 + coord_round(c.width), mid);
+    canvas.pen = {Qt::black, 1, platform::pen_style::solid};
+
+    if (!dm.eof()) {
+        QPoint prev = coord_drawpoint(c, canvas, dm.recno(), dm.fieldvalue(tdrawrec::value2) * 10, radius);
+        const int text_dx = canvas.text_width(QStringLiteral("16")) / 2;
+        const int text_dy = canvas.text_height(QStringLiteral("100")) + 5;
+        for (int k = 0; k < draws; ++k) {
+            dm.next();
+            if (dm.eof())
+                break;
+            const int32_t v = dm.fieldvalue(tdrawrec::value2);
+            const QPoint p = coord_drawpoint(c, canvas, dm.recno(), v * 10, radius);
+            canvas.pen = {Qt::black, 1, platform::pen_style::solid};
+            canvas.move_to(prev.x(), prev.y());
+            canvas.line_to(p.x(), p.y());
+            canvas.text_out(p.x() - text_dx, p.y() - text_dy, QString::number(v));
+            canvas.font.color = Qt::black;
+            prev = p;
+        }
+    }
+    find_issue(start_issue);
+}
