@@ -1,4 +1,5 @@
 #include "core/ball_painter.h"
+#include "core/formatting.h"
 #include "core/shared_state.h"
 
 namespace {
@@ -20,13 +21,6 @@ bool style_of(uint8_t style, strip_style& s)
     case 4: s = {&pic4, 18, true}; return true;
     default: return false;
     }
-}
-
-// Two digits at least, the way every screen writes a ball number.
-QString two_digits(int32_t n)
-{
-    QString t = QString::number(n);
-    return t.size() == 1 ? QLatin1Char('0') + t : t;
 }
 
 } // namespace
@@ -72,7 +66,7 @@ void paint_ball_number(platform::canvas& canvas, bool selected, int32_t number, 
     canvas.font.color = colour;
     const QString sample = QStringLiteral("01");
     canvas.text_out(left + (size - canvas.text_width(sample)) / 2, top + (size - canvas.text_height(sample)) / 2,
-                    two_digits(number));
+                    inttostr2(number));
     canvas.font.size = 8;
     canvas.brush.style = platform::brush_style::solid;
 }

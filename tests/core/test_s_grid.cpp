@@ -1,0 +1,386 @@
+#include "core/u_s_grid.h"
+#include "core/formatting.h"
+#include "chart_fixture.h"
+#include "platform/files.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <gtest/gtest.h>
+
+using platform::canvas;
+
+namespace {
+
+const QColor fixed_colour(250, 250, 200);
+const std::array<QColor, 5> column_colours = {QColor(255, 0, 0), QColor(0, 200, 0), QColor(0, 0, 255),
+                                              QColor(200, 0, 200), QColor(0, 200, 200)};
+
+// One fixed column 50 pixels wide and five 60-pixel columns of their own colours, no borders.
+void plain_grid(t_s_grid& g, int rows = 6)
+{
+    g.usedcols = 6;
+    g.setcolwidth(0, 50);
+    g.setcolcolor(0, fixed_colour);
+    for (int c = 1; c <= 5; ++c) {
+        g.setcolwidth(c, 60);
+        g.setcolcolor(c, column_colours[size_t(c - 1)]);
+    }
+    for (int c = 0; c < 6; ++c)
+        g.setcolborderflag(c, false);
+    g.setbounds({10, 10, 210, 10 + 20 * rows});
+}
+
+} // namespace
+
+TEST(Grid, CreatesItsCellsWithTheirDefaults)
+{
+    t_s_grid g(43, 40);
+    EXPECT_EQ(g.colcount, 43);
+    EXPECT_EQ(g.rowcount, 40);
+    EXPECT_EQ(g.sparerow.size(), 43u);
+    EXPECT_EQ(g.fixedrows, 1);
+    EXPECT_EQ(g.fixedcols, 1);
+    EXPECT_EQ(g.palettecount, 7);
+    EXPECT_EQ(g.palette[1], QColor(255, 202, 202));
+    EXPECT_EQ(g.palette[6], QColor(252, 235, 154));
+    const t_s_cell& c = g.cells(42, 39);
+    EXPECT_EQ(c.height, 20);
+    EXPECT_EQ(c.width, 0);
+    EXPECT_EQ(c.font.name, QStringLiteral("MS Sans Serif"));
+    EXPECT_EQ(c.font.size, 8);
+    EXPECT_TRUE(c.visible && c.borders && !c.merged && !c.hasline);
+    EXPECT_EQ(c.color, QColor(Qt::white));
+    EXPECT_EQ(c.lborder.width, 0);
+    EXPECT_EQ(t_s_grid(500, 500).colcount, 100);
+}
+
+TEST(Grid, ResetKeepsWidthsAndBorderPensClearKeepsColours)
+{
+    t_s_grid g(3, 3);
+    g.setcolwidth(1, 33);
+    g.setcolborders(1, {QColor(163, 204, 207), 2, platform::pen_style::solid});
+    g.setcolcolor(1, Qt::yellow);
+    t_s_cell& c = g.cells(1, 2);
+    c.text = QStringLiteral("07");
+    c.tag = 1;
+    c.shape = 1;
+    c.hasline = 1;
+    c.linetarget = &g.cells(1, 1);
+    g.clearcells();
+    EXPECT_TRUE(c.text.isEmpty());
+    EXPECT_EQ(c.tag, 0);
+    EXPECT_EQ(c.shape, 0);
+    EXPECT_EQ(c.hasline, 0);
+    EXPECT_EQ(c.color, QColor(Qt::yellow));
+    g.scrollx = 40;
+    g.hilite = 3;
+    g.groupcount = 2;
+    g.reset();
+    EXPECT_EQ(g.scrollx, 0);
+    EXPECT_EQ(g.hilite, 0);
+    EXPECT_EQ(g.groupcount, 0);
+    EXPECT_EQ(c.color, QColor(Qt::white));
+    EXPECT_EQ(g.colwidth(1), 33);
+    EXPECT_EQ(c.rborder.width, 2);
+}
+
+TEST(Grid, SetboundsCountsTheDataRowsThatFit)
+{
+    struct row { int fixedrows, header_height, rect_height, rows, visible; } rows[] = {
+        {1, 20, 200, 40, 9},   // (200 - 20) / 20
+        {2, 20, 210, 40, 8},   // (210 - 40) / 20
+        {2, 30, 210, 40, 7},   // (210 - 60) / 20
+        {1, 20, 2000, 40, 39}, // capped at rows - fixed rows
+    };
+    for (const row& r : rows) {
+        t_s_grid g(5, r.rows);
+        g.fixedrows = r.fixedrows;
+        for (int k = 0; k < r.fixedrows; ++k)
+            g.cells(0, k).height = r.header_height;
+        g.setbounds({10, 10, 300, 10 + r.rect_height});
+        EXPECT_EQ(g.visiblerows, r.visible) << r.rect_height;
+        EXPECT_EQ(g.usedrows, r.visible + r.fixedrows);
+    }
+}
+
+TEST(Grid, LayoutPlacesCellsAndHighlightsOnlyAShownRow)
+{
+    t_s_grid g(6, 10);
+    plain_grid(g, 4);  // 3 data rows fit
+    g.firstrow = 100;
+    g.hilite = 102;
+    g.layout();
+    EXPECT_EQ(g.totalwidth, 350);
+    EXPECT_EQ(g.cells(3, 2).left, 170);
+    EXPECT_EQ(g.cells(3, 2).top, 40);
+    for (int c = 0; c < 6; ++c)
+        EXPECT_EQ(g.cells(c, 3).color, t_s_grid::hilite_color);
+    EXPECT_EQ(g.cells(1, 2).color, column_colours[0]);
+
+    t_s_grid h(6, 10);
+    plain_grid(h, 4);
+    h.firstrow = 100;
+    h.hilite = 103;  // the fourth data row is not shown
+    h.layout();
+    for (int r = 0; r < 10; ++r)
+        EXPECT_NE(h.cells(2, r).color, t_s_grid::hilite_color) << r;
+    h.hilite = 99;
+    h.layout();
+    EXPECT_NE(h.cells(2, 1).color, t_s_grid::hilite_color);
+}
+
+TEST(Grid, FixedColumnStaysWhileTheRestScrolls)
+{
+    t_s_grid g(6, 10);
+    plain_grid(g);
+    g.scrollx = 100;
+    canvas target(240, 160, Qt::black);
+    g.paint(target);
+    // The fixed column in place …
+    for (int x = 10; x < 60; ++x)
+        ASSERT_EQ(target.pixel(x, 30), fixed_colour) << x;
+    // … and picture column 149 (the last of column 2) shown right after it: columns 3, 4, 5
+    // start at picture x 170, 230, 290, so at target x 60 - 149 + 170 = 81, 141 and 201.
+    EXPECT_EQ(target.pixel(60, 30), column_colours[1]);
+    EXPECT_EQ(target.pixel(80, 30), column_colours[1]);
+    EXPECT_EQ(target.pixel(81, 30), column_colours[2]);
+    EXPECT_EQ(target.pixel(140, 30), column_colours[2]);
+    EXPECT_EQ(target.pixel(141, 30), column_colours[3]);
+    EXPECT_EQ(target.pixel(200, 30), column_colours[3]);
+    EXPECT_EQ(target.pixel(201, 30), column_colours[4]);
+    EXPECT_EQ(target.pixel(209, 30), column_colours[4]);
+    EXPECT_EQ(target.pixel(210, 30), QColor(Qt::black));  // nothing beyond the rectangle
+    EXPECT_EQ(target.pixel(9, 30), QColor(Qt::black));
+
+    // Scrolled to the end, past the table: white, not what an earlier paint left.
+    g.scrollx = 250;
+    g.paint(target);
+    EXPECT_EQ(target.pixel(60, 30), column_colours[4]);    // picture x 299
+    EXPECT_EQ(target.pixel(110, 30), column_colours[4]);   // picture x 349
+    EXPECT_EQ(target.pixel(112, 30), QColor(Qt::white));   // beyond the table
+    EXPECT_EQ(target.pixel(200, 30), QColor(Qt::white));
+
+    // Back at the start the one reused picture shows exactly what a fresh grid shows.
+    g.scrollx = 1;
+    g.paint(target);
+    t_s_grid fresh(6, 10);
+    plain_grid(fresh);
+    fresh.scrollx = 1;
+    canvas expected(240, 160, Qt::black);
+    fresh.paint(expected);
+    EXPECT_EQ(target.image(), expected.image());
+    EXPECT_EQ(target.pixel(60, 30), column_colours[0]);
+}
+
+TEST(Grid, MergedSpanPaintsOneBackgroundAndOneFrame)
+{
+    t_s_grid g(6, 10);
+    plain_grid(g);
+    const t_s_pen pen{Qt::black, 1, platform::pen_style::solid};
+    for (int c = 0; c < 6; ++c) {
+        g.setcolborders(c, pen);
+        g.setcolborderflag(c, true);
+    }
+    g.setcolcolor(2, Qt::red);
+    g.cells(1, 0).color = Qt::yellow;
+    g.cells(2, 0).text = QStringLiteral("藏");
+    g.mergecells(0, 1, 3, g.cells(3, 0));
+    EXPECT_EQ(g.cells(1, 0).merged, 1);
+    EXPECT_EQ(g.cells(1, 0).mergetarget, &g.cells(3, 0));
+    EXPECT_FALSE(g.cells(2, 0).visible || g.cells(3, 0).visible);
+    EXPECT_TRUE(g.cells(4, 0).visible);
+
+    g.scrollx = 1;
+    g.setbounds({10, 10, 370, 130});
+    canvas target(400, 160);
+    g.paint(target);
+    // Target x = picture x + 10. The span covers picture x 50..230 of row 0 (y 0..20).
+    const QColor black(Qt::black);
+    for (int x = 51; x < 230; ++x)
+        ASSERT_EQ(target.pixel(10 + x, 10 + 10), QColor(Qt::yellow)) << x;  // no inner borders, no text
+    EXPECT_EQ(target.pixel(10 + 50, 20), black);
+    EXPECT_EQ(target.pixel(10 + 230, 20), black);
+    EXPECT_EQ(target.pixel(10 + 140, 10), black);  // top border across the span
+    EXPECT_EQ(target.pixel(10 + 110, 10 + 30), black);  // row 1 keeps its inner borders
+    EXPECT_EQ(target.pixel(10 + 111, 10 + 30), QColor(Qt::red));
+}
+
+TEST(Grid, PaintsBackgroundsThenLinesThenShapesThenTexts)
+{
+    vztest::install_strips();
+    t_s_grid g(6, 10);
+    plain_grid(g);
+    g.scrollx = 1;
+    t_s_cell& from = g.cells(1, 1);
+    from.hasline = 1;
+    from.linetarget = &g.cells(1, 4);
+    from.linecolor = Qt::black;
+    from.linewidth = 1;
+    t_s_cell& ball = g.cells(1, 3);  // on the line's way
+    ball.shape = 1;
+    ball.masked = 0;
+    ball.ballindex = 2;
+    ball.text = QStringLiteral("88");
+    ball.font.color = Qt::white;
+    canvas target(240, 160);
+    g.paint(target);
+    const int cx = 10 + 50 + 30;
+    EXPECT_EQ(target.pixel(cx, 10 + 45), QColor(Qt::black));  // line over row 2's background
+    // Row 3: the ball covers the line and the background; the text lies on the ball.
+    EXPECT_EQ(target.pixel(cx - 20, 10 + 62), vztest::strip_colours()[2]);
+    bool line_seen = false, text_seen = false;
+    for (int y = 10 + 60; y < 10 + 80; ++y)
+        for (int x = 10 + 50; x < 10 + 110; ++x) {
+            const QColor p = target.pixel(x, y);
+            line_seen |= p == QColor(Qt::black);
+            text_seen |= p.red() > 100;  // the ball is (0, 150, 0), the text white
+        }
+    EXPECT_FALSE(line_seen);
+    EXPECT_TRUE(text_seen);
+}
+
+TEST(Grid, ShapesAreCentredInTheCell)
+{
+    t_s_grid g(6, 10);
+    plain_grid(g);
+    g.scrollx = 1;
+    t_s_cell& c = g.cells(2, 2);  // picture (110, 40)-(170, 60), target + 10
+    c.shape = 3;
+    c.shapewidth = 20;
+    c.shapeheight = 10;
+    c.shapecolor = Qt::yellow;
+    c.shapepencolor = Qt::black;
+    canvas target(240, 160);
+    g.paint(target);
+    // Rectangle (130, 45)-(150, 55) in the picture.
+    EXPECT_EQ(target.pixel(10 + 130, 10 + 50), QColor(Qt::black));
+    EXPECT_EQ(target.pixel(10 + 140, 10 + 50), QColor(Qt::yellow));
+    EXPECT_EQ(target.pixel(10 + 128, 10 + 50), column_colours[1]);
+}
+
+TEST(Grid, CellatAgreesWithWhatIsPainted)
+{
+    t_s_grid g(6, 10);
+    plain_grid(g);  // rect (10,10)-(210,130): 1 fixed + 5 data rows
+    g.scrollx = 100;
+    struct row { int x, y, col, row; } rows[] = {
+        {10, 10, 0, 0},   {59, 29, 0, 0},   // the fixed column does not scroll
+        {60, 30, 2, 1},   {80, 30, 2, 1},   {81, 30, 3, 1},  {200, 30, 4, 1}, {201, 30, 5, 1}, {209, 129, 5, 5},
+        {9, 30, -1, 1},   {30, 9, 0, -1},   {210, 30, -1, 1}, {30, 130, 0, -1},
+    };
+    for (const row& r : rows) {
+        const tcolrow at = g.cellat({r.x, r.y});
+        EXPECT_EQ(at.col, r.col) << r.x << "," << r.y;
+        EXPECT_EQ(at.row, r.row) << r.x << "," << r.y;
+    }
+    // Right of the last used column.
+    g.scrollx = 250;
+    EXPECT_EQ(g.cellat({110, 30}).col, 5);
+    EXPECT_EQ(g.cellat({112, 30}).col, -1);
+}
+
+TEST(Grid, SavedRowComesBackWithItsMarks)
+{
+    t_s_grid g(4, 5);
+    t_s_cell& c = g.cells(2, 4);
+    c.text = QStringLiteral("09");
+    c.tag = 1;
+    c.shape = 1;
+    c.masked = 1;
+    c.ballindex = 3;
+    c.shapecolor = Qt::cyan;
+    c.color = Qt::yellow;
+    g.saverow(4);
+    g.clearcells();
+    c.masked = 0;
+    c.ballindex = 0;
+    g.setcolcolor(2, Qt::gray);
+    g.restorerow(4);
+    EXPECT_EQ(c.text, QStringLiteral("09"));
+    EXPECT_EQ(c.tag, 1);
+    EXPECT_EQ(c.shape, 1);
+    EXPECT_EQ(c.masked, 1);
+    EXPECT_EQ(c.ballindex, 3);
+    EXPECT_EQ(c.shapecolor, QColor(Qt::cyan));
+    EXPECT_EQ(c.color, QColor(Qt::gray));  // not a mark
+    g.restorerow(2);                          // any row takes the kept marks
+    EXPECT_EQ(g.cells(2, 2).text, QStringLiteral("09"));
+}
+
+TEST(GridScreenshot, RedNumbersOfTheRealHistoryAsBalls)
+{
+    if (!vztest::load_built_strips())
+        vztest::install_strips(3);
+    vztest::load_history(dm);
+    const int cols = red_max + 2;
+    t_s_grid g(43, 40);
+    g.clearcells();
+    g.fixedrows = 2;
+    g.fixedcols = 1;
+    g.usedcols = cols;
+    g.datarows = dm.recordcount();
+    g.groupcount = 1;
+    g.groups[0] = {2, cols - 1};
+    const t_s_pen border{QColor(163, 204, 207), 1, platform::pen_style::solid};
+    g.setcolwidth(0, 60);
+    g.setcolwidth(1, 34);
+    for (int c = 0; c < cols; ++c) {
+        if (c >= 2)
+            g.setcolwidth(c, 24);
+        g.setcolborders(c, border);
+        g.setcolcolor(c, c >= 2 ? g.palette[size_t(((c - 2) / 11) % 7)] : QColor(Qt::white));
+    }
+    g.setcolborderflag(0, false);
+    g.cells(0, 0).text = QStringLiteral("期号");
+    g.cells(1, 0).text = QStringLiteral("蓝号");
+    g.cells(2, 0).text = QStringLiteral("开奖红号");
+    g.mergecells(0, 2, cols - 1, g.cells(cols - 1, 0));
+    for (int n = 1; n <= red_max; ++n)
+        g.cells(n + 1, 1).text = QString::number(n);
+    g.setbounds({10, 10, 10 + 60 + 34 + 24 * red_max + 1, 10 + 20 * 24});
+
+    // The latest draws, then the pick row with two numbers marked.
+    g.firstrow = dm.recordcount() - g.visiblerows + 2;
+    dm.setrecno(g.firstrow);
+    int row = g.fixedrows;
+    for (; row < g.fixedrows + g.visiblerows - 1; ++row) {
+        g.cells(0, row).text = QString::number(dm.fieldvalue(tdrawrec::issue));
+        for (int k = tdrawrec::red1; k <= tdrawrec::red6; ++k) {
+            t_s_cell& c = g.cells(dm.fieldvalue(k) + 1, row);
+            c.shape = 1;
+            c.masked = 1;
+            c.ballindex = 0;
+            c.tag = 1;
+            c.text = inttostr2(dm.fieldvalue(k));
+            c.font.color = Qt::white;
+        }
+        t_s_cell& b = g.cells(1, row);
+        b.shape = 1;
+        b.masked = 1;
+        b.ballindex = 1;
+        b.text = inttostr2(dm.fieldvalue(tdrawrec::blue));
+        b.font.color = Qt::white;
+        dm.next();
+    }
+    g.cells(0, row).text = QStringLiteral("选号区");
+    for (int n : {7, 21}) {
+        t_s_cell& c = g.cells(n + 1, row);
+        c.shape = 1;
+        c.masked = 1;
+        c.ballindex = 1;
+        c.tag = 1;
+        c.text = inttostr2(n);
+        c.font.color = Qt::white;
+    }
+    g.hilite = g.firstrow + 3;
+    canvas target(g.drawrect.right + 10, g.drawrect.bottom + 10);
+    g.paint(target);
+
+    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    target.image().save(&buf, "PNG");
+    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/grid.png"), bytes), QString());
+    dm.setrecordcount(0);
+}
