@@ -62,12 +62,13 @@ void fill_grid(t_s_grid& g, int cols, int rows)
     }
 }
 
-// The whole 100 x 150 table on screen at once.
+// All 100 columns of a 100 x 150 grid on screen, as many rows as the largest table shows
+// (1000 pixels high: the header and 49 data rows).
 void BM_GridFullRepaint(benchmark::State& state)
 {
     t_s_grid g(100, 150);
     fill_grid(g, 100, 150);
-    g.setbounds({0, 0, 60 + 99 * 24 + 1, 150 * 20});
+    g.setbounds({0, 0, 60 + 99 * 24 + 1, 1000});
     platform::canvas target(g.drawrect.right, g.drawrect.bottom);
     for (auto _ : state) {
         g.paint(target);

@@ -108,7 +108,20 @@ void t_s_cell::paintshape() const
         c.rectangle(l, t, r, b);
 }
 
-void t_s_cell::painttext() const
+QSize t_s_textsizes::measure(const platform::canvas& c, const t_s_font& font, const QString& text)
+{
+    const QString key = font.name + QChar(0x1f) + QString::number(font.size) + QChar(0x1f) + text;
+    const auto it = sizes_.constFind(key);
+    if (it != sizes_.constEnd())
+        return *it;
+    if (sizes_.size() > 4096)
+        sizes_.clear();
+    const QSize s(c.text_width(text), c.text_height(text));
+    sizes_.insert(key, s);
+    return s;
+}
+
+void t_s_cell::painttext(t_s_textsizes* sizes) const
 {
     if (!visible || !canvas || text.isEmpty())
         return;
@@ -118,9 +131,10 @@ void t_s_cell::painttext() const
     c.font.size = font.size;
     c.font.color = font.color;
     c.font.bold = false;
+    const QSize s = sizes ? sizes->measure(c, font, text) : QSize(c.text_width(text), c.text_height(text));
     const int w = spanwidth();
     const int h = spanheight();
-    c.text_out(left + w / 2 - c.text_width(text) / 2, top + h / 2 - c.text_height(text) / 2, text);
+    c.text_out(left + w / 2 - s.width() / 2, top + h / 2 - s.height() / 2, text);
 }
 
 // ---- t_s_grid ---------------------------------------------------------------------------------
@@ -224,11 +238,6 @@ void t_s_grid::paint(platform::canvas& target)
     platform::canvas& pic = *picture_;
     if (pic.width() < pic_w || pic.height() < pic_h)
         pic.set_size(std::max(pic.width(), pic_w), std::max(pic.height(), pic_h));
-    pic.brush = {Qt::white, platform::brush_style::solid};
-    pic.fill_rect(QRect(0, 0, std::min(f, pic.width()), pic_h));
-    if (scroll_to > scroll_from)
-        pic.fill_rect(platform::lrtb(std::max(scroll_from, 0), 0, std::min(scroll_to, pic.width()), pic_h));
-
     // Cells that fall in neither shown band are never copied, so they are not painted.
     const auto shown_x = [&](int32_t x1, int32_t x2) {  // inclusive pixel range
         return (x1 < f && x2 >= 0) || (x1 < scroll_to && x2 >= scroll_from);
@@ -237,14 +246,49 @@ void t_s_grid::paint(platform::canvas& target)
         return c.top < view_h && shown_x(c.left, c.left + c.spanwidth());
     };
 
+    // The picture starts white where the shown bands are not covered by a regular column's
+    // own backgrounds, which paint every pixel of their column anyway.
+    std::vector<char> regular(size_t(nc), 0);
+    for (int32_t c = 0; c < nc; ++c)
+        regular[size_t(c)] = regular_column(c);
+    int32_t table_h = 0;
+    for (int32_t r = 0; r < nr; ++r)
+        table_h += rowheight(r);
+    pic.brush = {Qt::white, platform::brush_style::solid};
+    const auto white = [&](int32_t x1, int32_t x2, int32_t y1, int32_t y2) {
+        y1 = std::max(y1, 0);
+        y2 = std::min(y2, pic_h);
+        if (y2 <= y1)
+            return;
+        const auto band = [&](int32_t b1, int32_t b2) {
+            const int32_t l = std::max({x1, b1, 0}), r = std::min({x2, b2, pic.width()});
+            if (r > l)
+                pic.fill_rect(platform::lrtb(l, y1, r, y2));
+        };
+        band(0, f);
+        band(scroll_from, scroll_to);
+    };
+    white(0, pic.width(), table_h, pic_h);
+    white(totalwidth, pic.width(), 0, table_h);
+    for (int32_t c = 0; c < nc; ++c)
+        if (!regular[size_t(c)])
+            white(cells(c, 0).left, cells(c, 0).left + colwidth(c), 0, table_h);
+
     for (int32_t c = 0; c < nc; ++c)
         for (int32_t r = 0; r < nr; ++r)
             cells(c, r).canvas = &pic;
 
-    for (int32_t c = 0; c < nc; ++c)
+    for (int32_t c = 0; c < nc; ++c) {
+        if (regular[size_t(c)]) {
+            if (shown_x(cells(c, 0).left, cells(c, 0).left + colwidth(c)))
+                paint_column_backgrounds(c);
+            continue;
+        }
+        // A merged cell may reach the shown part from a column that is scrolled away.
         for (int32_t r = 0; r < nr; ++r)
             if (shown_cell(cells(c, r)))
                 cells(c, r).paintbackground();
+    }
     for (int32_t c = 0; c < nc; ++c)
         for (int32_t r = 0; r < nr; ++r) {
             const t_s_cell& cell = cells(c, r);
@@ -261,7 +305,7 @@ void t_s_grid::paint(platform::canvas& target)
             if (!shown_cell(cell))
                 continue;
             cell.paintshape();
-            cell.painttext();
+            cell.painttext(&textsizes_);
         }
 
     // Two block copies: the fixed columns in place, the rest shifted by the scroll offset.
@@ -281,6 +325,92 @@ void t_s_grid::paint(platform::canvas& target)
     if (!have.isEmpty())
         target.copy_rect(QRect(L + f + (have.left() - scroll_from), T + have.top(), have.width(), have.height()), pic,
                          have);
+}
+
+// A column whose cells are all plain: shown, unmerged, of the column's width and their row's
+// height, with one-pixel borders. Such a column tiles exactly, which lets it be painted in runs.
+bool t_s_grid::regular_column(int32_t col) const
+{
+    const int32_t w = colwidth(col);
+    if (w < 1)
+        return false;
+    const auto thin = [](const t_s_pen& p) { return p.width <= 1; };
+    for (int32_t r = 0; r < rows_used(); ++r) {
+        const t_s_cell& c = cells(col, r);
+        if (!c.visible || c.merged || c.width != w || c.height != rowheight(r) || c.height < 1)
+            return false;
+        if (c.borders && !(thin(c.lborder) && thin(c.rborder) && thin(c.tborder) && thin(c.bborder)))
+            return false;
+    }
+    return true;
+}
+
+// Whether the background of cell (col, row), painted after the column before it, covers that
+// column's right border line in this row.
+bool t_s_grid::covers_left_edge(int32_t col, int32_t row) const
+{
+    if (col >= cols_used())
+        return false;
+    const t_s_cell& c = cells(col, row);
+    const t_s_cell& before = cells(col - 1, row);
+    return c.visible && !c.merged && c.width >= 1 && c.top == before.top && c.height == before.height;
+}
+
+// Paints a regular column's backgrounds and borders so that the picture is the one that cell by
+// cell painting gives: backgrounds in runs of one colour, then the borders, leaving out the
+// bottom and right borders that the next row's or column's background paints over anyway.
+void t_s_grid::paint_column_backgrounds(int32_t col)
+{
+    platform::canvas& pic = *picture_;
+    const int32_t nr = rows_used();
+    const int32_t left = cells(col, 0).left;
+    const int32_t w = colwidth(col);
+    const auto bottom_of = [this, col](int32_t r) { return cells(col, r).top + cells(col, r).height; };
+
+    for (int32_t r = 0; r < nr;) {
+        const QColor colour = cells(col, r).color;
+        int32_t e = r + 1;
+        while (e < nr && cells(col, e).color == colour)
+            ++e;
+        pic.brush = {colour, platform::brush_style::solid};
+        pic.fill_rect(platform::lrtb(left, cells(col, r).top, left + w, bottom_of(e - 1)));
+        r = e;
+    }
+
+    // Vertical borders, joined over rows of one solid pen (a dashed pen keeps its per-cell
+    // pattern).
+    const auto vertical = [&](int32_t x, auto pen_of, auto wanted) {
+        for (int32_t r = 0; r < nr;) {
+            const t_s_cell& c = cells(col, r);
+            if (!c.borders || !wanted(r) || pen_of(c).style == platform::pen_style::clear) {
+                ++r;
+                continue;
+            }
+            const t_s_pen& pen = pen_of(c);
+            int32_t e = r + 1;
+            if (pen.style == platform::pen_style::solid)
+                while (e < nr && cells(col, e).borders && wanted(e)) {
+                    const t_s_pen& next = pen_of(cells(col, e));
+                    if (next.style != pen.style || next.color != pen.color || std::max(next.width, 1) != std::max(pen.width, 1))
+                        break;
+                    ++e;
+                }
+            border(pic, pen, x, c.top, x, bottom_of(e - 1));
+            r = e;
+        }
+    };
+    const auto all = [](int32_t) { return true; };
+    vertical(left, [](const t_s_cell& c) -> const t_s_pen& { return c.lborder; }, all);
+    vertical(left + w, [](const t_s_cell& c) -> const t_s_pen& { return c.rborder; },
+             [this, col](int32_t r) { return !covers_left_edge(col + 1, r); });
+    for (int32_t r = 0; r < nr; ++r) {
+        const t_s_cell& c = cells(col, r);
+        if (!c.borders)
+            continue;
+        border(pic, c.tborder, left, c.top, left + w, c.top);
+        if (r == nr - 1)
+            border(pic, c.bborder, left, bottom_of(r), left + w, bottom_of(r));
+    }
 }
 
 QString t_s_grid::getcelltext(int32_t col, int32_t row) const

@@ -3,7 +3,9 @@
 #include "platform/canvas.h"
 
 #include <QColor>
+#include <QHash>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -20,6 +22,17 @@ struct t_s_pen {
     QColor color = Qt::black;
     int32_t width = 0;  // 0 draws one pixel wide, like 1
     platform::pen_style style = platform::pen_style::solid;
+};
+
+// Text sizes by font and text, kept from paint to paint: a grid writes the same few texts
+// (two-digit numbers, issues) in every row.
+class t_s_textsizes {
+public:
+    // The size of `text` in the canvas's current font, which is `font`.
+    QSize measure(const platform::canvas& c, const t_s_font& font, const QString& text);
+
+private:
+    QHash<QString, QSize> sizes_;
 };
 
 // One cell of a self-drawn grid. Its place in the grid's picture (left, top) is set by the grid's
@@ -67,7 +80,7 @@ public:
     void paintbackground() const;
     void paintline() const;
     void paintshape() const;
-    void painttext() const;
+    void painttext(t_s_textsizes* sizes = nullptr) const;
 };
 
 struct tcolrow {
@@ -144,9 +157,13 @@ public:
 
 private:
     int32_t fixedwidth() const;
+    bool regular_column(int32_t col) const;
+    bool covers_left_edge(int32_t col, int32_t row) const;
+    void paint_column_backgrounds(int32_t col);
     int32_t cols_used() const;
     int32_t rows_used() const;
 
     std::vector<t_s_cell> cells_;
     std::unique_ptr<platform::canvas> picture_;  // reused from paint to paint
+    t_s_textsizes textsizes_;
 };

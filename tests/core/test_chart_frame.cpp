@@ -289,6 +289,7 @@ TEST(ValueChartScreenshot, SpanOfTheRealHistoryWithAPredictionRow)
     const int W = 960, H = 600;
     canvas img(W, H);
     img.brush = {Qt::white, platform::brush_style::solid};
+    img.font.name = QStringLiteral("WenQuanYi Micro Hei");
     dm.setrecno(dm.recordcount() - 36);
     draw_value_chart(img, 36, 1, QStringLiteral("红号跨度走势（最近36期）"), 5, 32, W, H, 3);
     for (int n = 1; n <= dm.recordcount(); ++n) {

@@ -307,6 +307,112 @@ TEST(Grid, SavedRowComesBackWithItsMarks)
     EXPECT_EQ(g.cells(2, 2).text, QStringLiteral("09"));
 }
 
+namespace {
+
+// The grid painted the plain way: a fresh white picture, every used cell's background and
+// borders column by column, the connecting lines, then each cell's shape and text, and the two
+// block copies.
+void paint_cell_by_cell(t_s_grid& g, canvas& target)
+{
+    g.layout();
+    canvas pic(3000, 1000);
+    for (int c = 0; c < g.usedcols; ++c)
+        for (int r = 0; r < g.usedrows; ++r)
+            g.cells(c, r).canvas = &pic;
+    for (int c = 0; c < g.usedcols; ++c)
+        for (int r = 0; r < g.usedrows; ++r)
+            g.cells(c, r).paintbackground();
+    for (int c = 0; c < g.usedcols; ++c)
+        for (int r = 0; r < g.usedrows; ++r)
+            g.cells(c, r).paintline();
+    for (int c = 0; c < g.usedcols; ++c)
+        for (int r = 0; r < g.usedrows; ++r) {
+            g.cells(c, r).paintshape();
+            g.cells(c, r).painttext();
+        }
+    int f = 0;
+    for (int c = 0; c < g.fixedcols; ++c)
+        f += g.colwidth(c);
+    const draw_rect& d = g.drawrect;
+    target.copy_rect(platform::lrtb(d.left, d.top, d.left + f, d.bottom), pic, QRect(0, 0, f, d.height()));
+    target.copy_rect(platform::lrtb(d.left + f, d.top, d.right, d.bottom), pic,
+                     platform::lrtb(f + g.scrollx - 1, 0, d.width() + g.scrollx - 1, d.height()));
+}
+
+// A table with a bit of everything: mixed pens and colours, cells without borders, a merged
+// header, a hidden spacer column, a highlighted row, lines, balls and texts.
+void busy_grid(t_s_grid& g)
+{
+    g.fixedrows = 2;
+    g.fixedcols = 2;
+    g.usedcols = 30;
+    g.setcolwidth(0, 60);
+    g.setcolwidth(1, 30);
+    for (int c = 0; c < 30; ++c) {
+        if (c >= 2)
+            g.setcolwidth(c, 20 + c % 3 * 2);
+        g.setcolborders(c, {QColor(163, 204, 207), 1, platform::pen_style::solid});
+        g.setcolcolor(c, g.palette[size_t(c / 6 % 7)]);
+    }
+    g.setcolvisible(9, false);
+    g.setcolborders(13, {Qt::red, 1, platform::pen_style::dot});
+    g.setcolborders(14, {Qt::blue, 2, platform::pen_style::solid});
+    g.setcolborderflag(20, false);
+    for (int r = 0; r < g.rowcount; ++r) {
+        g.cells(17, r).tborder = {Qt::darkGreen, 1, platform::pen_style::dash};
+        g.cells(18, r).bborder = {Qt::black, 1, platform::pen_style::clear};
+        if (r % 3 == 0)
+            g.cells(22, r).borders = 0;
+        if (r % 4 == 1)
+            g.cells(24, r).color = Qt::cyan;
+    }
+    g.cells(0, 0).text = QStringLiteral("期号");
+    g.cells(2, 0).text = QStringLiteral("红号一");
+    g.mergecells(0, 2, 8, g.cells(8, 0));
+    g.cells(10, 0).text = QStringLiteral("红号二");
+    g.mergecells(0, 10, 12, g.cells(12, 0));
+    g.setbounds({5, 5, 505, 5 + 20 * 16});
+    for (int r = 2; r < g.usedrows; ++r) {
+        g.cells(0, r).text = QString::number(2019000 + r);
+        for (int k = 0; k < 3; ++k) {
+            t_s_cell& c = g.cells(2 + (r * 5 + k * 9) % 27, r);
+            c.shape = k == 2 ? 2 : 1;
+            c.masked = k == 0;
+            c.ballindex = uint8_t(k);
+            c.shapewidth = 12;
+            c.shapeheight = 12;
+            c.shapecolor = Qt::magenta;
+            c.text = inttostr2(r + k);
+            c.font.color = Qt::white;
+        }
+        if (r + 1 < g.usedrows) {
+            t_s_cell& c = g.cells(2 + (r * 5) % 27, r);
+            c.hasline = 1;
+            c.linetarget = &g.cells(2 + ((r + 1) * 5) % 27, r + 1);
+        }
+    }
+    g.firstrow = 50;
+    g.hilite = 55;
+}
+
+} // namespace
+
+TEST(Grid, PaintsWhatCellByCellPaintingPaints)
+{
+    vztest::install_strips(2);
+    for (int scroll : {0, 1, 37, 200, 400}) {
+        t_s_grid fast(40, 30), plain(40, 30);
+        busy_grid(fast);
+        busy_grid(plain);
+        fast.scrollx = plain.scrollx = scroll;
+        canvas a(520, 340, Qt::black), b(520, 340, Qt::black);
+        fast.paint(a);
+        fast.paint(a);  // a second paint on the reused picture changes nothing
+        paint_cell_by_cell(plain, b);
+        ASSERT_EQ(a.image(), b.image()) << "scroll " << scroll;
+    }
+}
+
 TEST(GridScreenshot, RedNumbersOfTheRealHistoryAsBalls)
 {
     if (!vztest::load_built_strips())

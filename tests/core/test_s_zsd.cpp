@@ -322,7 +322,7 @@ TEST(TrendChartScreenshot, SumsOfTheRealHistoryWithAPredictionRow)
     z.plotrect = {50, 40, 1080, 380};
     z.calcscale();
     canvas target(1100, 420);
-    target.font.size = 9;
+    target.font.name = QStringLiteral("WenQuanYi Micro Hei");
     z.paint(target);
 
     QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
