@@ -1,5 +1,4 @@
 #include "core/chart_frame.h"
-#include "core/shared_state.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -71,14 +70,15 @@ void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& tit
     line(c.x0, c.y0, c.x0 + coord_round(c.width), c.y0);
 }
 
-QPoint coord_drawpoint(const tcoordinate& c, platform::canvas& canvas, int32_t x, int32_t y, int32_t radius)
+QPoint coord_drawpoint(const tcoordinate& c, platform::canvas& canvas, int32_t x, int32_t y, int32_t radius,
+                       t_s_dm& store)
 {
     const int px = c.x0 + coord_round(std::fabs(double(x) - c.xmin) * c.xscale);
     const int py = c.y0 - coord_round(std::fabs(double(y) - c.ymin) * c.yscale);
 
-    dm.next();
-    if (dm.eof()) {
-        if (dm.fieldvalue(tdrawrec::issue) == prediction_issue) {
+    store.next();
+    if (store.eof()) {
+        if (store.fieldvalue(tdrawrec::issue) == prediction_issue) {
             const platform::pen_t pen = canvas.pen;
             const platform::brush_t brush = canvas.brush;
             canvas.pen = {Qt::red, 1, platform::pen_style::dot};
@@ -89,7 +89,7 @@ QPoint coord_drawpoint(const tcoordinate& c, platform::canvas& canvas, int32_t x
             canvas.brush = brush;
         }
     } else {
-        dm.prior();
+        store.prior();
     }
 
     canvas.pen = {Qt::black, 1, platform::pen_style::solid};

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/shared_state.h"
 #include "platform/canvas.h"
 
 #include <QPoint>
@@ -56,8 +57,9 @@ void coord_calc(tcoordinate& c);
 // (the prediction row's issue) reads "预测区".
 void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& title);
 
-// One point of a series at the current draw of `dm` (x its record number, y its value): a blue
+// One point of a series at the current draw of the store (x its record number, y its value): a blue
 // disc with a black outline. When the current draw is the store's last and is the prediction
 // row, its column gets a dotted red box over the full plot height. The cursor stays where it
 // was; the canvas is left with a solid white brush and a solid black pen.
-QPoint coord_drawpoint(const tcoordinate& c, platform::canvas& canvas, int32_t x, int32_t y, int32_t radius);
+QPoint coord_drawpoint(const tcoordinate& c, platform::canvas& canvas, int32_t x, int32_t y, int32_t radius,
+                       t_s_dm& store = dm);

@@ -1,13 +1,12 @@
 #include "core/u_selfdraw.h"
-#include "core/shared_state.h"
 
 namespace {
 
-void find_issue(int32_t issue)
+void find_issue(t_s_dm& s, int32_t issue)
 {
-    dm.setkey();
-    dm.setfieldvalue(tdrawrec::issue, issue);
-    dm.gotokey();
+    s.setkey();
+    s.setfieldvalue(tdrawrec::issue, issue);
+    s.gotokey();
 }
 
 } // namespace
@@ -44,14 +43,15 @@ void value_chart_yframe(tcoordinate& c, int32_t ymin, int32_t ymax)
 }
 
 void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, const QString& title,
-                      int32_t ymin, int32_t ymax, int32_t width, int32_t height, int32_t radius)
+                      int32_t ymin, int32_t ymax, int32_t width, int32_t height, int32_t radius,
+                      t_s_dm& store)
 {
     if (layout == 0 || layout == 1 || layout == 3)
         canvas.fill_rect(QRect(0, 0, width, height));
-    if (dm.isempty())
+    if (store.isempty())
         return;
 
-    const int32_t start_issue = dm.fieldvalue(tdrawrec::issue);
+    const int32_t start_issue = store.fieldvalue(tdrawrec::issue);
     const value_chart_area area = value_chart_layout(layout, height);
 
     tcoordinate c;
@@ -66,16 +66,16 @@ void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, c
 
     int labels = 0;
     for (int i = 1; i <= draws / 3 && i <= 100; ++i) {
-        dm.moveby(3);
-        if (dm.eof())
+        store.moveby(3);
+        if (store.eof())
             break;
-        c.xlabels[size_t(i)] = QString::number(dm.fieldvalue(tdrawrec::issue));
+        c.xlabels[size_t(i)] = QString::number(store.fieldvalue(tdrawrec::issue));
         labels = i;
     }
     c.xlabelcount = uint16_t(labels);
-    find_issue(start_issue);
+    find_issue(store, start_issue);
 
-    c.xmin = dm.recno();
+    c.xmin = store.recno();
     c.xmax = c.xmin + draws;
     c.xlabelwidth = canvas.text_width(QStringLiteral("2006001"));
     c.xlabelheight = canvas.text_height(QStringLiteral("2006001"));
@@ -94,16 +94,16 @@ void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, c
     canvas.line_to(c.x0 + coord_round(c.width), mid);
     canvas.pen = {Qt::black, 1, platform::pen_style::solid};
 
-    if (!dm.eof()) {
-        QPoint prev = coord_drawpoint(c, canvas, dm.recno(), dm.fieldvalue(tdrawrec::value2) * 10, radius);
+    if (!store.eof()) {
+        QPoint prev = coord_drawpoint(c, canvas, store.recno(), store.fieldvalue(tdrawrec::value2) * 10, radius, store);
         const int text_dx = canvas.text_width(QStringLiteral("16")) / 2;
         const int text_dy = canvas.text_height(QStringLiteral("100")) + 5;
         for (int k = 0; k < draws; ++k) {
-            dm.next();
-            if (dm.eof())
+            store.next();
+            if (store.eof())
                 break;
-            const int32_t v = dm.fieldvalue(tdrawrec::value2);
-            const QPoint p = coord_drawpoint(c, canvas, dm.recno(), v * 10, radius);
+            const int32_t v = store.fieldvalue(tdrawrec::value2);
+            const QPoint p = coord_drawpoint(c, canvas, store.recno(), v * 10, radius, store);
             canvas.pen = {Qt::black, 1, platform::pen_style::solid};
             canvas.move_to(prev.x(), prev.y());
             canvas.line_to(p.x(), p.y());
@@ -112,5 +112,5 @@ void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, c
             prev = p;
         }
     }
-    find_issue(start_issue);
+    find_issue(store, start_issue);
 }

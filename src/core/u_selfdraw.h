@@ -15,9 +15,10 @@ value_chart_area value_chart_layout(uint8_t layout, int32_t canvas_height);
 // ymin × 10 to ymax × 10; sets ymin, ymax, the two y steps and the y labels of `c`.
 void value_chart_yframe(tcoordinate& c, int32_t ymin, int32_t ymax);
 
-// The line chart of tdrawrec.value2 from the current draw of `dm` over up to `draws` further
+// The line chart of tdrawrec.value2 from the current draw of the store over up to `draws` further
 // draws, in one of six layouts (see value_chart_layout; layouts 0, 1 and 3 clear the canvas to
 // its brush first, 2, 4 and 5 draw under a chart already there). The x labels are every third
 // draw's issue. The cursor is found again by key on the draw it started on.
 void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, const QString& title,
-                      int32_t ymin, int32_t ymax, int32_t width, int32_t height, int32_t radius);
+                      int32_t ymin, int32_t ymax, int32_t width, int32_t height, int32_t radius,
+                      t_s_dm& store = dm);

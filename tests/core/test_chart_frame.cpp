@@ -259,6 +259,24 @@ TEST_F(StoreChart, ValueChartWalksFromTheCurrentDrawAndComesBack)
     EXPECT_EQ(img.pixel(c.x0 + W - 61, c.y0), QColor(Qt::black));
 }
 
+TEST_F(StoreChart, ChartsAnyStoreItIsGiven)
+{
+    t_s_dm other;
+    vztest::fill_store(other, {2021001, 2021002, 2021003, 2021004});
+    other.setrecno(2);
+    dm.setrecno(5);
+    canvas a(300, 200), b(300, 200);
+    draw_value_chart(a, 6, 0, QString(), 0, 3, 300, 200, 3, other);
+    EXPECT_EQ(other.recno(), 2);
+    EXPECT_EQ(dm.recno(), 5);
+    EXPECT_EQ(dm.state, t_s_dm::st_browse);
+    // Same draws in dm give the same picture.
+    vztest::fill_store(dm, {2021001, 2021002, 2021003, 2021004});
+    dm.setrecno(2);
+    draw_value_chart(b, 6, 0, QString(), 0, 3, 300, 200, 3);
+    EXPECT_EQ(a.image(), b.image());
+}
+
 TEST_F(StoreChart, LowerLayoutsDrawUnderAChartAlreadyThere)
 {
     for (uint8_t layout = 0; layout <= 5; ++layout) {
