@@ -141,7 +141,6 @@ void t_s_zsd::paint(platform::canvas& target)
         const bool crowded = xlabelstep * xscale - 6 < c.text_width(sample);
         for (int k = 2; k <= xlabelcount; ++k) {
             const int x = xat((k - 1) * xlabelstep);
-            c.pen = {axiscolor, 2, platform::pen_style::solid};
             line(x, p.bottom, x, p.bottom - 10);
             const int32_t n = (k - 1) * xlabelstep + first;
             if (n < 1 || n > points)
@@ -158,7 +157,6 @@ void t_s_zsd::paint(platform::canvas& target)
             const int y = xlabelpos == 2 ? p.top - c.text_height(t) - 5 : p.bottom + 5;
             clear_text(x - c.text_width(t) / 2, y, t, xlabelcolor);
         }
-        c.pen = {axiscolor, 2, platform::pen_style::solid};
         for (int64_t v = int64_t(ymin) + 1; v <= ymax; ++v)
             if (multiple(int32_t(v), ytickstep))
                 line(p.left, yat(int32_t(v)), p.left + 5, yat(int32_t(v)));
@@ -166,7 +164,6 @@ void t_s_zsd::paint(platform::canvas& target)
             if (!multiple(int32_t(v), ylabelstep))
                 continue;
             const int y = yat(int32_t(v));
-            c.pen = {axiscolor, 2, platform::pen_style::solid};
             line(p.left, y, p.left + 10, y);
             const QString t = value_text(int32_t(v));
             clear_text(p.left - 5 - c.text_width(t), y - c.text_height(t) / 2, t, ylabelcolor);

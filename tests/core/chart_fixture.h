@@ -67,8 +67,8 @@ inline bool load_built_strips()
     return true;
 }
 
-// Replaces the content of `s` by draws of the given issues; field f of draw n is issue-derived
-// only where a test sets it.
+// Replaces the content of `s` by draws of the given issues, every other field zero; the cursor
+// ends on the last draw.
 inline void fill_store(t_s_dm& s, const std::vector<int32_t>& issues)
 {
     s.setrecordcount(0);

@@ -236,10 +236,9 @@ TEST(TrendChart, CrowdedIssueLabelsKeepFourDigits)
         const QString full = QString::number(2008000 + n);
         const QString text = crowded ? full.mid(3) : full;
         const int x = 40 + int(z.xlabelstep * z.xscale);
-        canvas probe(800, 200);
-        const int tw = probe.text_width(text), th = probe.text_height(text);
-        bool same = true;
         canvas expected(800, 200);
+        const int tw = expected.text_width(text), th = expected.text_height(text);
+        bool same = true;
         expected.brush.style = platform::brush_style::clear;
         expected.text_out(x - tw / 2, 165, text);
         for (int yy = 165; yy < 165 + th && same; ++yy)
