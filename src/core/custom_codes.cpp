@@ -1,6 +1,8 @@
 #include "core/custom_codes.h"
 
+#include "core/formula.h"
 #include "core/pattern_tables.h"
+#include "core/zones.h"
 #include "platform/convert.h"
 #include "platform/platform_error.h"
 
@@ -174,11 +176,9 @@ int32_t zb_c_fq(uint8_t sel, uint8_t z, uint8_t k, const t_s_dm& s)
     const int32_t r = current_record(s);
     if (r == 0 || z == 0 || k < 1 || k > z)
         return 0;
-    // The zone rule of the shared zone tables: equal sizes, the remainder one number each over
-    // the last zones.
-    const int32_t size = red_max / z, rem = red_max % z;
-    const auto bound = [&](int32_t i) { return i * size + std::max(0, i - (z - rem)); };
-    const int32_t from = bound(k - 1) + 1, to = bound(k);
+    std::array<int32_t, 256> bounds{};
+    split_zones(z, 1, red_max, bounds);
+    const int32_t from = bounds[size_t(k - 1)] + 1, to = bounds[size_t(k)];
     int32_t result = 0;
     for (int32_t n : main_numbers(s, r))
         if (n >= from && n <= to)
@@ -220,21 +220,21 @@ int32_t zb_c_hnszhxt(uint8_t sel, uint8_t columns, uint8_t rows, const t_s_dm& s
 
 namespace {
 
-// A formula of a pattern code, prepared once with the code.
+// A formula of a pattern code, compiled once with the code (the compiled forms are shared
+// through the formula cache, so the same text in several codes is compiled once).
 struct pattern_formula {
-    QString text;
+    formula_ptr compiled;
 };
 
-pattern_formula prepare_formula(QStringView text) { return pattern_formula{text.toString()}; }
+pattern_formula prepare_formula(QStringView text) { return pattern_formula{compile_formula(text.toString())}; }
 
 // The formula's value at the current draw of `s`; false when it fails, with the value its
-// evaluation reached.
-bool formula_value(const pattern_formula& f, t_s_dm& s, int32_t& value)
+// evaluation reached (0 when it failed the checks before reading).
+bool run_pattern_formula(const pattern_formula& f, t_s_dm& s, int32_t& value)
 {
-    (void)f;
-    (void)s;
-    value = 0;
-    return false;
+    const formula_outcome out = run_formula(*f.compiled, s);
+    value = out.read ? out.value : 0;
+    return out.ok;
 }
 
 // Leaves the store exactly as it was found: the record, both flags and the state.
@@ -267,7 +267,7 @@ int32_t pattern_code_value(std::span<const pattern_formula> formulas, int32_t t,
     std::array<int32_t, 3> cur{}, prev{}, prev2{};
     const cursor_keeper keep(s);
     for (size_t i = 0; i < n; ++i)
-        if (!formula_value(formulas[i], s, cur[i]))
+        if (!run_pattern_formula(formulas[i], s, cur[i]))
             return 0;
     if (pattern_reads_previous(t)) {
         // Clamped at the first draw, where a draw is its own previous draw.
@@ -280,7 +280,7 @@ int32_t pattern_code_value(std::span<const pattern_formula> formulas, int32_t t,
             }
             s.setrecno(r);
             for (size_t i = 0; i < n; ++i)
-                formula_value(formulas[i], s, out[i]);  // a failure keeps the value reached
+                run_pattern_formula(formulas[i], s, out[i]);  // a failure keeps the value reached
         };
         values_at(back1, prev);
         if (pattern_reads_two_back(t))

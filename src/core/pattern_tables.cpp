@@ -1,5 +1,7 @@
 #include "core/pattern_tables.h"
 
+#include "core/features.h"
+
 #include <algorithm>
 
 namespace {
@@ -8,17 +10,6 @@ int32_t wadd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); 
 int32_t wsub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
 int32_t wabs(int32_t a) { return a < 0 ? int32_t(0u - uint32_t(a)) : a; }
 int32_t wsum(int32_t a, int32_t b, int32_t c) { return wadd(wadd(a, b), c); }
-
-// 1 counts as prime, 0 and negative numbers do not.
-bool prime(int32_t n)
-{
-    if (n < 2)
-        return n == 1;
-    for (int32_t d = 2; int64_t(d) * d <= n; ++d)
-        if (n % d == 0)
-            return false;
-    return true;
-}
 
 // The truncating remainder, moved into 0..m-1 when negative.
 int32_t residue(int32_t v, int32_t m)
@@ -78,7 +69,7 @@ int32_t pattern_class(pattern_kind k, int32_t v, std::span<const int32_t> prev,
     case pattern_kind::oe:
         return residue(v, 2);
     case pattern_kind::pc:
-        return prime(v) ? 1 : 0;
+        return is_prime(v) ? 1 : 0;
     case pattern_kind::bs:
         return v % 10 >= 5 ? 1 : 0;
     case pattern_kind::sml: {
@@ -136,7 +127,7 @@ int32_t pattern_value(int32_t t, std::span<const int32_t> cur, std::span<const i
     case 24: return v3_sum(a, b, c);
     case 25: return v3_sumtail(a, b, c);
     case 26: return same_position(cur, prev, [](int32_t x, int32_t y) { return residue(x, 2) == residue(y, 2); });
-    case 27: return same_position(cur, prev, [](int32_t x, int32_t y) { return prime(x) == prime(y); });
+    case 27: return same_position(cur, prev, [](int32_t x, int32_t y) { return is_prime(x) == is_prime(y); });
     case 28: return same_position(cur, prev, [](int32_t x, int32_t y) { return residue(x, 3) == residue(y, 3); });
     case 29: return same_position(cur, prev, [](int32_t x, int32_t y) { return (x % 10 < 5) == (y % 10 < 5); });
     case 30: return same_position(cur, prev, [](int32_t x, int32_t y) { return x == y; });

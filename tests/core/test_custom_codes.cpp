@@ -1,5 +1,7 @@
 #include "core/custom_codes.h"
 #include "core/draw_text.h"
+#include "core/evaluation.h"
+#include "core/formula.h"
 #include "core/pattern_tables.h"
 #include "core/shared_state.h"
 #include "core/u_s_dm.h"
@@ -8,6 +10,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -402,4 +405,197 @@ TEST_F(CustomCodes, TheStoreIsLeftOnItsDrawAfterEveryEvaluator)
     }
     // Its previous draw is the prediction row: 1, 9, 16 and 33 last came one draw before that.
     expect_rows(s, {{"c_xw_cz_0", 0}, {"c_ylz_0_0_0", 0}, {"c_ylz_0_1_1", 4}, {"c_ylz_0_4_4", 2}});
+}
+
+// ---- pattern codes ------------------------------------------------------------------------------
+
+namespace {
+
+// Three draws whose formulas z_num1, z_num6-z_num5 and z_num2 give the worked example:
+// 3, 7, 8 two draws back, 5, 1, 9 at the previous draw and 3, 8, 5 at the current one.
+void example_draws(t_s_dm& s)
+{
+    add_draw(s, 2020001, {3, 8, 12, 20, 23, 30});
+    add_draw(s, 2020002, {5, 9, 15, 20, 25, 26});
+    add_draw(s, 2020003, {3, 5, 10, 20, 22, 30});
+}
+
+QString example_code(int32_t t) { return QStringLiteral("c_3zbzh:z_num1|z_num6-z_num5|z_num2:%1").arg(t); }
+
+} // namespace
+
+TEST_F(CustomCodes, PatternCodesOfTheWorkedExample)
+{
+    t_s_dm s;
+    example_draws(s);
+    s.setrecno(3);
+    for (int32_t t = 0; t < pattern_types_three; ++t)
+        EXPECT_EQ(custom_code_value(example_code(t), s), pattern_value(t, example, example_prev, example_prev2)) << t;
+    struct row { int32_t t, value; } rows[] = {{0, 5}, {1, 2}, {12, 11}, {13, 4}, {14, 2}, {15, 34}, {16, 3},
+                                               {17, 1}, {18, 7}, {19, 5}, {20, 5}, {22, 5}, {24, 16}, {25, 6},
+                                               {26, 2}, {30, 0}};
+    for (const row& r : rows)
+        EXPECT_EQ(custom_code_value(example_code(r.t), s), r.value) << r.t;
+    // Through the code evaluation and the formula language, as a custom-indicator condition does.
+    EXPECT_EQ(getzb(example_code(12), s), 11);
+    tgs gs;
+    int32_t v = 0;
+    ASSERT_TRUE(gs.calc(QStringLiteral("getzb(c_3zbzh:z_num1|z_num6-z_num5|z_num2:13)"), v, s));
+    EXPECT_EQ(v, 4);
+    EXPECT_EQ(getzb(u"c_cz_5", s), 1);  // 5-10
+}
+
+TEST_F(CustomCodes, PatternCodesAtTheFirstDraws)
+{
+    t_s_dm s;
+    example_draws(s);
+    // At the first draw the draw is its own previous draw (and its own draw two back).
+    s.setrecno(1);
+    expect_rows(s, {{"c_3zbzh:z_num1|z_num6-z_num5|z_num2:10", 0}, {"c_3zbzh:z_num1|z_num6-z_num5|z_num2:11", 0},
+                    {"c_3zbzh:z_num1|z_num6-z_num5|z_num2:12", 26}, {"c_3zbzh:z_num1|z_num6-z_num5|z_num2:13", 9},
+                    {"c_3zbzh:z_num1|z_num6-z_num5|z_num2:17", 3}, {"c_3zbzh:z_num1|z_num6-z_num5|z_num2:26", 3},
+                    {"c_3zbzh:z_num1|z_num6-z_num5|z_num2:30", 3}, {"c_2zbzh:z_num1|z_num2:12", 8}});
+    // At the second draw the draw two back is the first draw again: 5, 1, 9 meet neither 3, 7, 8.
+    s.setrecno(2);
+    expect_rows(s, {{"c_3zbzh:z_num1|z_num6-z_num5|z_num2:10", 26}, {"c_3zbzh:z_num1|z_num6-z_num5|z_num2:11", 9},
+                    {"c_2zbzh:z_num1|z_num6-z_num5:10", 8}, {"c_2zbzh:z_num2|z_num1:12", 0 * 3 + 1}});  // 9 next to 8, 5 alone
+}
+
+TEST_F(CustomCodes, PatternCodesOfTwoFormulas)
+{
+    t_s_dm s;
+    example_draws(s);
+    s.setrecno(3);
+    // z_num1 3 / 5 / 3 and z_num6-z_num5 8 / 1 / 7 at the current, previous and first draw.
+    expect_rows(s, {
+        {"c_2zbzh:z_num1|z_num6-z_num5:0", 2},  {"c_2zbzh:z_num1|z_num6-z_num5:1", 1},
+        {"c_2zbzh:z_num1|z_num6-z_num5:10", 1 * 3 + 2},
+        // Only the code's own formulas count as the previous values: 8 is not next to 5 or 1.
+        {"c_2zbzh:z_num1|z_num6-z_num5:12", 1 * 3 + 1}, {"c_2zbzh:z_num1|z_num6-z_num5:13", 3},
+        {"c_2zbzh:z_num1|z_num6-z_num5:14", -999}, {"c_2zbzh:z_num1|z_num6-z_num5:-1", -999},
+        {"c_3zbzh:z_num1|z_num6-z_num5|z_num2:31", -999},
+    });
+}
+
+TEST_F(CustomCodes, APatternCodeIsRecognisedByItsOwnPrefixOnly)
+{
+    t_s_dm s;
+    example_draws(s);
+    s.setrecno(3);
+    // Zone 1 of four holds 3 and 5 (even: 0), z_num2 % 10 is odd: 0 * 2 + 1. Read as a zone code
+    // (it contains "c_fq") it would make no sense at all.
+    EXPECT_EQ(value("c_2zbzh:getzb(c_fq_0_4_1)|z_num2%10:0", s), 1);
+    EXPECT_EQ(value("c_2zbzh:getzb(c_fq_1_4_1)|z_num2%10:8", s), 2 * 3 + 2);  // 8 and 5
+    EXPECT_EQ(getzb(u"x_c_2zbzh:z_num1|z_num2:0", s), -999);
+}
+
+TEST_F(CustomCodes, FailingAndRaisingPatternFormulas)
+{
+    t_s_dm s;
+    example_draws(s);
+    s.setrecno(3);
+    expect_rows(s, {
+        {"c_2zbzh:(1|z_num2:0", 0},             // unbalanced parenthesis
+        {"c_2zbzh:|z_num2:0", 0},               // empty formula
+        {"c_2zbzh:z_num2:0", 0},                // no "|": the first formula is empty
+        {"c_3zbzh:z_num1|z_num2|2+:9", 0},      // an operator at the end
+        {"c_2zbzh:abc|z_num2:0", 1 * 2 + 1},    // an unknown code is -999, odd, and no failure
+    });
+    s.setkey();
+    EXPECT_THROW(value("c_2zbzh:z_num1|z_num2/0:0", s), platform::platform_error);
+    EXPECT_EQ(s.recno(), 3);
+    EXPECT_EQ(s.state, t_s_dm::st_key);
+    EXPECT_THROW(value("c_3zbzh:z_num1|z_num2|[-1]z_num3/(z_num1-3):12", s), platform::platform_error);
+    EXPECT_EQ(s.recno(), 3);
+}
+
+TEST_F(CustomCodes, NegativeFormulaValuesThroughACode)
+{
+    t_s_dm s;
+    example_draws(s);
+    s.setrecno(3);
+    // -3, -5 and 10: 012路 classes 0, 1, 1.
+    expect_rows(s, {{"c_3zbzh:0-z_num1|0-z_num2|z_num3:8", 0 * 9 + 1 * 3 + 1},
+                    {"c_3zbzh:0-z_num1|0-z_num2|z_num3:9", 3},
+                    {"c_3zbzh:0-z_num1|0-z_num2|z_num3:0", 1 * 4 + 1 * 2 + 0},
+                    {"c_3zbzh:0-z_num1|0-z_num2|z_num3:7", 0}});  // tails -3, -5, 0: all small
+    EXPECT_EQ(xt3dx_mod3[4], QStringLiteral("零壹壹"));
+    EXPECT_EQ(xt3zx_mod3[3], QStringLiteral("一0路两1路"));
+}
+
+TEST_F(CustomCodes, PatternCodesOverTheRealHistory)
+{
+    t_s_dm s;
+    QString text;
+    ASSERT_TRUE(platform::read_text_file(vztest::shared_history_path(), text));
+    const draw_text_read read = read_draw_text(text, true, 33, 16);
+    ASSERT_EQ(read.draws.size(), 2513u);
+    for (const draw_numbers& d : read.draws)
+        add_draw(s, d.issue, d.reds, d.blue);
+    const auto values_at = [&](int32_t r) {
+        const tdrawrec& d = s.record(std::max(r, 1));
+        return std::array<int32_t, 3>{d[1] % 10, d[2] % 10, d[3] % 10};
+    };
+    for (int32_t t : {0, 1, 6, 9, 10, 11, 12, 13, 17, 22, 26, 29}) {
+        const QString code = QStringLiteral("c_3zbzh:z_num1%10|z_num2%10|z_num3%10:%1").arg(t);
+        for (int32_t r = 1; r <= s.recordcount(); ++r) {
+            s.setrecno(r);
+            const auto cur = values_at(r), prev = values_at(r - 1), prev2 = values_at(std::max(r - 1, 1) - 1);
+            ASSERT_EQ(custom_code_value(code, s), pattern_value(t, cur, prev, prev2)) << t << " at " << r;
+            ASSERT_EQ(s.recno(), r);
+        }
+    }
+    s.last();
+    EXPECT_EQ(s.fieldvalue(tdrawrec::issue), 2020003);  // 09 17 26 29 30 32
+    expect_rows(s, {{"c_cz_3", 2}, {"c_hz_26", 1}, {"c_ylz_0_0_0", 2}, {"c_fq_0_4_1", 0}, {"c_fq_0_4_4", 4},
+                    {"c_3zbzh:z_num1%10|z_num2%10|z_num3%10:0", 1 * 4 + 1 * 2 + 0}});
+}
+
+// ---- no allocation once a code is known ---------------------------------------------------------
+
+namespace {
+std::atomic<long> allocations{0};
+} // namespace
+
+// Every heap allocation of the process, Qt's included, passes through these (glibc lets a
+// program stand in for its allocator entry points and still reach the real ones).
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void* malloc(size_t n)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(n);
+}
+void* calloc(size_t n, size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(n, size);
+}
+void* realloc(void* p, size_t n)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(p, n);
+}
+}
+
+TEST_F(CustomCodes, EvaluatingAKnownCodeAllocatesNothing)
+{
+    t_s_dm s;
+    example_draws(s);
+    s.setrecno(3);
+    // The counter sees what a new code costs: its parse and its place in the cache.
+    const QString fresh = QStringLiteral("c_cz_7");
+    long before = allocations.load();
+    custom_code_value(fresh, s);
+    EXPECT_GT(allocations.load() - before, 0);
+    for (const char* code : every_kind) {
+        const QString text = QString::fromUtf8(code);
+        custom_code_value(text, s);
+        before = allocations.load();
+        for (int i = 0; i < 100; ++i)
+            custom_code_value(text, s);
+        EXPECT_EQ(allocations.load() - before, 0) << code;
+    }
 }
