@@ -50,7 +50,7 @@ struct occupancy {
     int32_t rows_used = 0, cols_used = 0;
 };
 
-occupancy occupied(const t_s_dm& s, uint8_t columns, uint8_t rows, bool want_rows, bool want_cols)
+occupancy occupied(const t_s_dm& s, uint8_t columns, uint8_t rows)
 {
     occupancy o;
     const int32_t r = current_record(s);
@@ -72,20 +72,18 @@ occupancy occupied(const t_s_dm& s, uint8_t columns, uint8_t rows, bool want_row
             if (drawn[hns_filter_cells[size_t(idx)]])
                 row_hit[size_t(row)] = col_hit[size_t(col)] = true;
         }
-    if (want_rows)
-        for (int32_t i = 0; i < rows; ++i)
-            if (row_hit[size_t(i)]) {
-                ++o.rows_used;
-                if (i < 32)
-                    o.rows_bits |= 1u << i;
-            }
-    if (want_cols)
-        for (int32_t j = 0; j < columns; ++j)
-            if (col_hit[size_t(j)]) {
-                ++o.cols_used;
-                if (j < 32)
-                    o.cols_bits |= 1u << j;
-            }
+    for (int32_t i = 0; i < rows; ++i)
+        if (row_hit[size_t(i)]) {
+            ++o.rows_used;
+            if (i < 32)
+                o.rows_bits |= 1u << i;
+        }
+    for (int32_t j = 0; j < columns; ++j)
+        if (col_hit[size_t(j)]) {
+            ++o.cols_used;
+            if (j < 32)
+                o.cols_bits |= 1u << j;
+        }
     return o;
 }
 
@@ -93,7 +91,14 @@ occupancy occupied(const t_s_dm& s, uint8_t columns, uint8_t rows, bool want_row
 
 // ---- count codes --------------------------------------------------------------------------------
 
-int32_t zb_c_cz(uint8_t n, const t_s_dm& s)
+namespace {
+
+bool difference_is(int32_t a, int32_t b, int32_t n) { return absdiff(a, b) == n; }
+bool sum_is(int32_t a, int32_t b, int32_t n) { return int64_t(a) + b == n; }
+
+// Over the 15 pairs of the current draw's numbers, or (across) the 36 pairs of a number of the
+// previous draw with one of the current draw.
+int32_t pairs_within(const t_s_dm& s, int32_t n, bool (*match)(int32_t, int32_t, int32_t))
 {
     const int32_t r = current_record(s);
     if (r == 0)
@@ -102,24 +107,11 @@ int32_t zb_c_cz(uint8_t n, const t_s_dm& s)
     int32_t count = 0;
     for (size_t i = 0; i < a.size(); ++i)
         for (size_t j = i + 1; j < a.size(); ++j)
-            count += absdiff(a[i], a[j]) == n;
+            count += match(a[i], a[j], n);
     return count;
 }
 
-int32_t zb_c_hz(uint8_t n, const t_s_dm& s)
-{
-    const int32_t r = current_record(s);
-    if (r == 0)
-        return 0;
-    const six a = main_numbers(s, r);
-    int32_t count = 0;
-    for (size_t i = 0; i < a.size(); ++i)
-        for (size_t j = i + 1; j < a.size(); ++j)
-            count += int64_t(a[i]) + a[j] == n;
-    return count;
-}
-
-int32_t zb_c_xw_cz(uint8_t n, const t_s_dm& s)
+int32_t pairs_across(const t_s_dm& s, int32_t n, bool (*match)(int32_t, int32_t, int32_t))
 {
     const int32_t r = current_record(s);
     if (r == 0)
@@ -128,22 +120,16 @@ int32_t zb_c_xw_cz(uint8_t n, const t_s_dm& s)
     int32_t count = 0;
     for (int32_t p : prev)
         for (int32_t c : cur)
-            count += absdiff(p, c) == n;
+            count += match(p, c, n);
     return count;
 }
 
-int32_t zb_c_xw_hz(uint8_t n, const t_s_dm& s)
-{
-    const int32_t r = current_record(s);
-    if (r == 0)
-        return 0;
-    const six cur = main_numbers(s, r), prev = main_numbers(s, previous_record(r));
-    int32_t count = 0;
-    for (int32_t p : prev)
-        for (int32_t c : cur)
-            count += int64_t(p) + c == n;
-    return count;
-}
+} // namespace
+
+int32_t zb_c_cz(uint8_t n, const t_s_dm& s) { return pairs_within(s, n, difference_is); }
+int32_t zb_c_hz(uint8_t n, const t_s_dm& s) { return pairs_within(s, n, sum_is); }
+int32_t zb_c_xw_cz(uint8_t n, const t_s_dm& s) { return pairs_across(s, n, difference_is); }
+int32_t zb_c_xw_hz(uint8_t n, const t_s_dm& s) { return pairs_across(s, n, sum_is); }
 
 int32_t zb_c_ylz(uint8_t sel, uint8_t lo, uint8_t hi, const t_s_dm& s)
 {
@@ -200,7 +186,7 @@ int32_t zb_c_ys(uint8_t sel, uint8_t d, uint8_t rem, const t_s_dm& s)
 
 int32_t zb_c_hnskhkn(uint8_t sel, uint8_t columns, uint8_t rows, const t_s_dm& s)
 {
-    const occupancy o = occupied(s, columns, rows, sel != 1, sel != 0);
+    const occupancy o = occupied(s, columns, rows);
     const int32_t empty_rows = rows - o.rows_used, empty_cols = columns - o.cols_used;
     return sel == 2 ? empty_rows + empty_cols : sel == 0 ? empty_rows : empty_cols;
 }
@@ -210,7 +196,7 @@ int32_t zb_c_hnszhxt(uint8_t sel, uint8_t columns, uint8_t rows, const t_s_dm& s
     const int32_t bits = sel == 2 ? rows + columns : sel == 1 ? columns : rows;
     if (bits > 31)
         return 0;
-    const occupancy o = occupied(s, columns, rows, sel != 1, sel != 0);
+    const occupancy o = occupied(s, columns, rows);
     if (sel == 2)
         return int32_t(o.rows_bits | (o.cols_bits << rows));
     return int32_t(sel == 1 ? o.cols_bits : o.rows_bits);
@@ -237,14 +223,19 @@ bool run_pattern_formula(const pattern_formula& f, t_s_dm& s, int32_t& value)
     return out.ok;
 }
 
-// Leaves the store exactly as it was found: the record, both flags and the state.
+// Leaves the store exactly as it was found: the record, both flags, the state and a pending key.
+// Restoring by record number rather than by a key search also finds a candidate draw that
+// stands behind the prediction row.
 class cursor_keeper {
 public:
     explicit cursor_keeper(t_s_dm& s)
-        : s_(s), current_(s.current), bof_(s.bofflag), eof_(s.eofflag), state_(s.state) {}
+        : s_(s), current_(s.current), keyfield_(s.keyfield), keyvalue_(s.keyvalue), bof_(s.bofflag),
+          eof_(s.eofflag), state_(s.state) {}
     ~cursor_keeper()
     {
         s_.current = current_;
+        s_.keyfield = keyfield_;
+        s_.keyvalue = keyvalue_;
         s_.bofflag = bof_;
         s_.eofflag = eof_;
         s_.state = state_;
@@ -254,7 +245,7 @@ public:
 
 private:
     t_s_dm& s_;
-    int32_t current_;
+    int32_t current_, keyfield_, keyvalue_;
     bool bof_, eof_;
     uint8_t state_;
 };
