@@ -1,16 +1,15 @@
 #include "app/start_application.h"
 #include "platform/application.h"
-
-#include <QMainWindow>
+#include "shell/startup.h"
+#include "shell/u_main.h"
 
 int start_application(int argc, char** argv)
 {
     platform::application app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("vazazer"));
-    QMainWindow w;
-    w.setObjectName(QStringLiteral("f_main"));
-    w.setWindowTitle(QStringLiteral("vazazer"));
-    w.resize(1024, 700);
-    w.show();
-    return app.exec();
+    shell::create_forms();
+    f_main->show();  // its show handler docks the screens, updates the data and opens 综合分析
+    const int rc = app.exec();
+    shell::free_forms();
+    return rc;
 }

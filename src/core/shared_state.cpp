@@ -41,3 +41,9 @@ std::array<uint8_t, 100> hns_filter_cells = [] {
 }();
 
 tgs main_gs;
+
+std::array<tcpstyle, cpstyle_count> cpstyles;
+uint8_t cur_cpstyle = 0;
+uint8_t start_cpstyle = 0;
+
+tzbpxz_zj1 zbpxz_zj1;

@@ -59,3 +59,32 @@ extern std::array<uint8_t, 100> hns_filter_cells;
 // The shared formula evaluator most screens use (core/formula.h).
 class tgs;
 extern tgs main_gs;
+
+// A lottery type: its name, the largest main and special numbers, whether it draws a special one.
+struct tcpstyle {
+    QString name;
+    uint8_t maxred = 0;
+    uint8_t maxblue = 0;
+    uint8_t hasblue = 0;
+};
+
+constexpr int cpstyle_count = 11;  // type 0 is the built-in one, 1..10 the user's
+extern std::array<tcpstyle, cpstyle_count> cpstyles;
+extern uint8_t cur_cpstyle;    // the current type
+extern uint8_t start_cpstyle;  // the type opened at start-up
+
+// One component of the indicator property table: a block of `classes` columns starting after
+// grid column `firstcol`.
+struct tzj_list_items {
+    QString name;
+    uint8_t classes = 0;
+    uint8_t firstcol = 0;
+};
+
+struct tzbpxz_zj1 {
+    std::array<tzj_list_items, 50> items;
+    uint8_t count = 0;
+};
+
+// The components the property table shows, in display order; kept for the program's run.
+extern tzbpxz_zj1 zbpxz_zj1;

@@ -1,0 +1,11 @@
+#pragma once
+#include "shell/form.h"
+
+// The batch filter dialog.
+class Tf_groupfilter : public tform {
+    Q_OBJECT
+public:
+    explicit Tf_groupfilter(QWidget* parent = nullptr);
+};
+
+extern Tf_groupfilter* f_groupfilter;

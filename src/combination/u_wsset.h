@@ -1,0 +1,11 @@
+#pragma once
+#include "shell/form.h"
+
+// The tail-digit condition dialog.
+class Tf_wsset : public tform {
+    Q_OBJECT
+public:
+    explicit Tf_wsset(QWidget* parent = nullptr);
+};
+
+extern Tf_wsset* f_wsset;

@@ -1,0 +1,63 @@
+#include "shell/form.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+tform::tform(QWidget* parent) : QDialog(parent) {}
+
+void tform::dock_into(QWidget* sheet)
+{
+    hide();
+    setParent(sheet, Qt::Widget);
+    QLayout* l = sheet->layout();
+    if (!l) {
+        l = new QVBoxLayout(sheet);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+    }
+    l->addWidget(this);
+}
+
+void tform::showEvent(QShowEvent* e)
+{
+    // A docked screen also gets show events whenever its sheet comes back to the front; those
+    // must not rebuild it.
+    if (!e->spontaneous() && !shown_) {
+        shown_ = true;
+        FormShow();
+    }
+    QDialog::showEvent(e);
+}
+
+void tform::hideEvent(QHideEvent* e)
+{
+    if (isWindow() && !e->spontaneous() && shown_) {
+        shown_ = false;
+        FormClose();
+    }
+    QDialog::hideEvent(e);
+}
+
+void tform::closeEvent(QCloseEvent* e)
+{
+    if (shown_) {
+        shown_ = false;
+        FormClose();
+    }
+    QDialog::closeEvent(e);
+    e->accept();
+}
+
+void tform::keyPressEvent(QKeyEvent* e)
+{
+    // Escape and Enter belong to dialogs; inside a docked screen they would close it or press
+    // some button of it.
+    if (!isWindow()) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}

@@ -1,0 +1,523 @@
+#include "shell/u_main.h"
+#include "combination/u_zh.h"
+#include "core/coldhot.h"
+#include "core/formula.h"
+#include "core/shared_state.h"
+#include "core/zones.h"
+#include "indicators/u_tdsh.h"
+#include "indicators/u_zbpx.h"
+#include "indicators/u_zbpxz.h"
+#include "platform/dialogs.h"
+#include "platform/screen.h"
+#include "platform/settings_store.h"
+#include "platform/shell.h"
+#include "shell/u_cpstyle.h"
+#include "shell/u_gxsjq.h"
+#include "shell/u_informdownload.h"
+#include "shell/u_set.h"
+#include "shell/u_showpic.h"
+#include "views/u_fxd.h"
+#include "views/u_moredb.h"
+#include "views/u_tjq.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+Tf_main* f_main = nullptr;
+
+namespace {
+
+// Page changes the program makes (docking, opening, hiding) are not selections by the user.
+class quiet_scope {
+public:
+    explicit quiet_scope(int& depth) : depth_(depth) { ++depth_; }
+    ~quiet_scope() { --depth_; }
+    quiet_scope(const quiet_scope&) = delete;
+    quiet_scope& operator=(const quiet_scope&) = delete;
+
+private:
+    int& depth_;
+};
+
+struct cold_hot_setting {
+    const char* name;
+    int32_t fallback;
+    int32_t* variable;
+};
+
+// The image list of the tab strip: a small ball per role.
+QIcon tab_icon(int index)
+{
+    static const QColor colours[] = {QColor(0, 128, 255), QColor(230, 40, 40),  QColor(0, 160, 80),
+                                     QColor(255, 140, 0), QColor(110, 110, 110), QColor(150, 60, 200),
+                                     QColor(0, 170, 170), QColor(200, 160, 0),  QColor(40, 60, 160)};
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(6, 5), 9);
+    g.setColorAt(0, colours[index % 9].lighter(170));
+    g.setColorAt(1, colours[index % 9]);
+    p.setPen(colours[index % 9].darker(140));
+    p.setBrush(g);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+    return QIcon(pm);
+}
+
+QString draw_file_of(int type)
+{
+    return exe_dir + QStringLiteral("database/basedata") + QString::number(type) + QStringLiteral(".rec");
+}
+
+void start_desktop_program(const QStringList& candidates, const QString& missing_text)
+{
+    const QString program = platform::find_program(candidates);
+    if (program.isEmpty()) {
+        platform::show_message(missing_text);
+        return;
+    }
+    platform::start_program(program, QStringList());
+}
+
+} // namespace
+
+QString program_folder_path(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+Tf_main::Tf_main(const QString& program_folder)
+{
+    setObjectName(QStringLiteral("f_main"));
+    build_window();
+    FormCreate(program_folder);
+}
+
+Tf_main::~Tf_main() = default;
+
+void Tf_main::build_window()
+{
+    pagecontrol1 = new QTabWidget(this);
+    pagecontrol1->setObjectName(QStringLiteral("pagecontrol1"));
+    pagecontrol1->setDocumentMode(true);
+    pagecontrol1->setIconSize(QSize(16, 16));
+    struct sheet_def {
+        QWidget** sheet;
+        const char* name;
+        const char* caption;
+        int icon;
+    };
+    const sheet_def sheets[] = {
+        {&ts_tjq, "ts_tjq", "统计区", 0},      {&ts_zh, "ts_zh", "超强组号", 1},
+        {&ts_fxd, "ts_fxd", " 综合分析", 2},   {&ts_moredb, "ts_moredb", "更多图表", 3},
+        {&ts_zbpx, "ts_zbpx", "指标管理", 8},  {&ts_zbpxz, "ts_zbpxz", "指标剖析", 5},
+        {&ts_tdsh, "ts_tdsh", "定胆杀号", 6},  {&ts_set, "ts_set", "设置", 4},
+    };
+    for (const sheet_def& d : sheets) {
+        auto* w = new QWidget;
+        w->setObjectName(QString::fromLatin1(d.name));
+        auto* l = new QVBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(0);
+        *d.sheet = w;
+        pagecontrol1->addTab(w, tab_icon(d.icon), QString::fromUtf8(d.caption));
+    }
+    setCentralWidget(pagecontrol1);
+    connect(pagecontrol1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (quiet_ == 0)
+            pagecontrol1Change(index);
+    });
+    pagecontrol1->tabBar()->installEventFilter(this);
+    pagecontrol1->installEventFilter(this);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    panels_[0] = new QLabel(StatusBar1);
+    panels_[0]->setObjectName(QStringLiteral("StatusBar1_panel0"));
+    panels_[0]->setMinimumWidth(50);
+    panels_[0]->setMaximumWidth(1000);
+    panels_[0]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    panels_[1] = new QLabel(StatusBar1);
+    panels_[1]->setObjectName(QStringLiteral("StatusBar1_panel1"));
+    panels_[1]->setFixedWidth(50);
+    panels_[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    StatusBar1->addWidget(panels_[0], 1);
+    StatusBar1->addWidget(panels_[1]);
+    setStatusBar(StatusBar1);
+
+    auto action = [this](QMenu* menu, QAction*& a, const char* name, const char* caption, void (Tf_main::*handler)()) {
+        a = new QAction(QString::fromUtf8(caption), this);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+        if (menu)
+            menu->addAction(a);
+    };
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    QMenu* zj = bar->addMenu(QStringLiteral("组件"));
+    zj->setObjectName(QStringLiteral("mi_zj"));
+    action(zj, n_zh, "n_zh", "超强组号", &Tf_main::n_zhClick);
+    zj->addSeparator();
+    action(zj, n_fxd, "n_fxd", "综合分析", &Tf_main::n_fxdClick);
+    action(zj, n_moredb, "n_moredb", "更多图表", &Tf_main::n_moredbClick);
+    action(zj, n_bluefxd, "n_bluefxd", "蓝号分析", &Tf_main::n_bluefxdClick);
+    zj->addSeparator();
+    action(zj, n_tjq, "n_tjq", "统计区", &Tf_main::n_tjqClick);
+    zj->addSeparator();
+    action(zj, n_zbpx, "n_zbpx", "指标管理", &Tf_main::n_zbpxClick);
+    zj->addSeparator();
+    action(zj, n_tdsh, "n_tdsh", "定胆杀号", &Tf_main::n_tdshClick);
+    zj->addSeparator();
+    action(zj, n_set, "n_set", "设置", &Tf_main::n_setClick);
+    QMenu* sjwh = bar->addMenu(QStringLiteral("数据维护"));
+    sjwh->setObjectName(QStringLiteral("mi_sjwh"));
+    action(sjwh, n_cpstyle, "n_cpstyle", "彩种选择", &Tf_main::n_cpstyleClick);
+    sjwh->addSeparator();
+    action(sjwh, n_gxsjq, "n_gxsjq", "数据更新", &Tf_main::n_gxsjqClick);
+    QMenu* gj = bar->addMenu(QStringLiteral("工具"));
+    gj->setObjectName(QStringLiteral("mi_gj"));
+    action(gj, n_jsq, "n_jsq", "计算器", &Tf_main::n_jsqClick);
+    action(gj, n_jsb, "n_jsb", "记事本", &Tf_main::n_jsbClick);
+    QMenu* help = bar->addMenu(QStringLiteral("帮助"));
+    help->setObjectName(QStringLiteral("mi_help"));
+    action(help, n_help, "n_help", "帮助主题", &Tf_main::n_helpClick);
+    action(nullptr, n_exit, "n_exit", "退出", &Tf_main::n_exitClick);
+    bar->addAction(n_exit);
+}
+
+void Tf_main::FormCreate(const QString& program_folder)
+{
+    open_tabs = 0;
+    static const std::pair<const char*, uint8_t> components[] = {
+        {"尾号", 10}, {"奇偶", 2}, {"质合", 2}, {"小大", 2}, {"三区", 3}, {"四区", 4}, {"除三余数", 3}, {"除四余数", 4},
+    };
+    zbpxz_zj1 = tzbpxz_zj1();
+    uint8_t first = 1;
+    for (const auto& [name, classes] : components) {
+        zbpxz_zj1.items[zbpxz_zj1.count++] = {QString::fromUtf8(name), classes, first};
+        first = uint8_t(first + classes);
+    }
+
+    exe_dir = program_folder_path(program_folder.isEmpty() ? QCoreApplication::applicationDirPath() : program_folder);
+
+    // A missing or unreadable picture stays empty; the balls are then drawn without it.
+    QImage* pics[] = {&pic1, &pic2, &pic3, &pic4};
+    for (int i = 0; i < 4; ++i)
+        *pics[i] = QImage(exe_dir + QStringLiteral("pic/pic") + QString::number(i + 1) + QStringLiteral(".bmp"));
+
+    load_cpstyles();
+    const tcpstyle& type = cpstyles[cur_cpstyle];
+    setWindowTitle(type.name);
+    red_min = 1;
+    red_max = type.maxred;
+    blue_min = 1;
+    blue_max = type.maxblue;
+    has_blue = type.hasblue == 1;
+
+    dm = t_s_dm();
+    dm_hold = t_s_dm();
+    dm.setfilename(draw_file_of(cur_cpstyle));
+    dm.open();
+
+    init_zones();
+
+    // Values the user changed stay; only missing ones get their defaults.
+    const cold_hot_setting settings[] = {
+        {"qs", 30, &red_qs},   {"coldcs", 2, &red_coldcs},   {"hotcs", 8, &red_hotcs},
+        {"f_qs", 16, &blue_qs}, {"f_coldcs", 0, &blue_coldcs}, {"f_hotcs", 2, &blue_hotcs},
+    };
+    platform::settings_store& store = platform::settings_store::instance();
+    for (const cold_hot_setting& s : settings) {
+        const QString name = QString::fromLatin1(s.name);
+        if (!store.value_exists(name))
+            store.write_integer(name, s.fallback);
+        *s.variable = store.read_integer(name, s.fallback);
+    }
+
+    move(0, 0);
+    screen_width = platform::screen_width();
+    screen_height = platform::screen_height();
+}
+
+void Tf_main::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!shown_) {
+        shown_ = true;
+        FormShow();
+    }
+}
+
+void Tf_main::FormShow()
+{
+    // Without a window manager a maximised state alone does not size the window.
+    resize(screen_width, screen_height);
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    {
+        quiet_scope q(quiet_);
+        const std::pair<tform*, QWidget*> docked[] = {
+            {f_fxd, ts_fxd}, {f_moredb, ts_moredb}, {f_tjq, ts_tjq}, {f_zh, ts_zh},
+            {f_zbpx, ts_zbpx}, {f_tdsh, ts_tdsh}, {f_set, ts_set},
+        };
+        for (const auto& [screen, sheet] : docked)
+            screen->dock_into(sheet);
+        for (int i = 0; i < pagecontrol1->count(); ++i)
+            pagecontrol1->setTabVisible(i, false);
+    }
+
+    for (size_t i = 0; i < hns_filter_cells.size(); ++i)
+        hns_filter_cells[i] = uint8_t(i + 1);
+
+    show_wait_notice(QStringLiteral("请稍候，正在更新数据."));
+    online_update();
+    show_notice_window();
+    f_showpic->hide();
+
+    dm.setkey();
+    dm.setfieldvalue(tdrawrec::issue, prediction_issue);
+    if (dm.gotokey())
+        dm.del();
+
+    // An empty store has no latest draw: the numbers stay 0 and the lists empty.
+    latest_draw.fill(0);
+    delete main_gs;
+    main_gs = new tgs();
+    for (tseqlist* l : {&cold_reds, &warm_reds, &hot_reds, &cold_blues, &warm_blues, &hot_blues})
+        l->clear();
+    if (!dm.isempty()) {
+        dm.last();
+        for (int i = 0; i < 7; ++i)
+            latest_draw[size_t(i)] = uint8_t(dm.fieldvalue(tdrawrec::red1 + i));
+        calc_lwr(dm.fieldvalue(tdrawrec::issue));
+        dm.last();
+        dm.moveby(-12);
+    }
+
+    if (screen_width < 1024)
+        platform::show_message(QStringLiteral("请将分辨率调至1024*768以上，否则某些页面不能完全显示"));
+
+    n_fxdClick();
+}
+
+void Tf_main::closeEvent(QCloseEvent* e)
+{
+    if (!closed_) {
+        closed_ = true;
+        FormClose();
+    }
+    e->accept();
+}
+
+void Tf_main::FormClose()
+{
+    f_zh->save_glcond(exe_dir + QStringLiteral("exitset.zh"));
+    for (int n = 0; n < Tf_zh::snapshot_count; ++n) {
+        const QString f = Tf_zh::snapshot_file(n);
+        if (QFile::exists(f))
+            QFile::remove(f);
+    }
+    if (notice_openweb == QStringLiteral("是"))
+        open_download_entries();
+    QCoreApplication::quit();
+}
+
+// ---- the tab protocol ----
+
+void Tf_main::open_tab(QWidget* sheet, QWidget* screen, const QString& text)
+{
+    if (screen)
+        screen->show();
+    quiet_scope q(quiet_);
+    const int index = pagecontrol1->indexOf(sheet);
+    if (!pagecontrol1->isTabVisible(index)) {
+        pagecontrol1->setTabVisible(index, true);
+        // The count can run ahead of the visible tabs (a screen may hide its own sheet); a sheet
+        // still never goes past the last position.
+        open_tabs = uint8_t(std::min(open_tabs + 1, sheet_count));
+        pagecontrol1->tabBar()->moveTab(index, open_tabs - 1);
+    }
+    pagecontrol1->setCurrentWidget(sheet);
+    set_panel_text(0, text);
+}
+
+void Tf_main::hide_all_tabs(std::initializer_list<tform*> screens)
+{
+    for (tform* s : screens)
+        if (s && s->is_open())
+            s->close();
+    quiet_scope q(quiet_);
+    for (int i = 0; i < pagecontrol1->count(); ++i)
+        pagecontrol1->setTabVisible(i, false);
+    open_tabs = 0;
+}
+
+QWidget* Tf_main::active_sheet() const
+{
+    const int i = pagecontrol1->currentIndex();
+    return i >= 0 && pagecontrol1->isTabVisible(i) ? pagecontrol1->widget(i) : nullptr;
+}
+
+bool Tf_main::sheet_visible(const QWidget* sheet) const
+{
+    return pagecontrol1->isTabVisible(pagecontrol1->indexOf(sheet));
+}
+
+int Tf_main::sheet_position(const QWidget* sheet) const { return pagecontrol1->indexOf(sheet); }
+
+QString Tf_main::sheet_caption(const QWidget* sheet) const { return pagecontrol1->tabText(pagecontrol1->indexOf(sheet)); }
+
+void Tf_main::set_sheet_caption(QWidget* sheet, const QString& caption)
+{
+    pagecontrol1->setTabText(pagecontrol1->indexOf(sheet), caption);
+}
+
+QList<QWidget*> Tf_main::visible_sheets() const
+{
+    QList<QWidget*> out;
+    for (int i = 0; i < pagecontrol1->count(); ++i)
+        if (pagecontrol1->isTabVisible(i))
+            out << pagecontrol1->widget(i);
+    return out;
+}
+
+QString Tf_main::panel_text(int panel) const { return panels_[panel]->text(); }
+
+void Tf_main::set_panel_text(int panel, const QString& text)
+{
+    panels_[panel]->setText(text);
+    panels_[panel]->repaint();
+}
+
+void Tf_main::pagecontrol1DoubleClick()
+{
+    QWidget* sheet = active_sheet();
+    if (!sheet)
+        return;
+    quiet_scope q(quiet_);
+    pagecontrol1->setTabVisible(pagecontrol1->indexOf(sheet), false);
+    if (open_tabs > 0)
+        --open_tabs;
+}
+
+void Tf_main::pagecontrol1Change(int index)
+{
+    if (index >= 0 && pagecontrol1->isTabVisible(index))
+        set_panel_text(0, pagecontrol1->tabText(index));
+}
+
+bool Tf_main::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == pagecontrol1->tabBar()) {
+            pagecontrol1DoubleClick();
+            return true;
+        }
+        if (watched == pagecontrol1) {
+            // Double clicks a docked screen leaves unhandled travel up to here; only the tab row
+            // closes a tab.
+            auto* me = static_cast<QMouseEvent*>(event);
+            auto* stack = pagecontrol1->findChild<QStackedWidget*>();
+            if (!stack || !stack->geometry().contains(me->position().toPoint())) {
+                pagecontrol1DoubleClick();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- menu commands ----
+
+void Tf_main::n_zhClick() { open_tab(ts_zh, f_zh, QStringLiteral("超强组号")); }
+void Tf_main::n_fxdClick() { open_tab(ts_fxd, f_fxd, QStringLiteral("综合分析")); }
+void Tf_main::n_moredbClick() { open_tab(ts_moredb, f_moredb, QStringLiteral("更多图表")); }
+void Tf_main::n_tjqClick() { open_tab(ts_tjq, f_tjq, QStringLiteral("统计区")); }
+void Tf_main::n_zbpxClick() { open_tab(ts_zbpx, f_zbpx, QStringLiteral("指标管理")); }
+void Tf_main::n_tdshClick() { open_tab(ts_tdsh, f_tdsh, QStringLiteral("定胆杀号")); }
+void Tf_main::n_setClick() { open_tab(ts_set, f_set, QStringLiteral("设置")); }
+
+void Tf_main::n_bluefxdClick()
+{
+    f_zbpx->e_yyzb->setText(QStringLiteral("f_num1"));
+    f_zbpx->e_zbmm->setText(QStringLiteral("蓝号"));
+    f_zbpx->me_zbqzfrom->setText(QStringLiteral("1"));
+    f_zbpx->me_zbqzto->setText(QString::number(blue_max));
+    f_zbpx->rb_yyzb->setChecked(true);
+    f_zbpx->b_ok->click();
+}
+
+void Tf_main::n_cpstyleClick()
+{
+    hide_all_tabs({f_fxd, f_moredb, f_zh, f_zbpx, f_zbpxz, f_tdsh});
+    const uint8_t previous = cur_cpstyle;
+    if (!platform::show_modal(*f_cpstyle)) {
+        cur_cpstyle = previous;
+        return;
+    }
+    // The dialog leaves the chosen type current.
+    const tcpstyle& type = cpstyles[cur_cpstyle];
+    dm.setfilename(draw_file_of(cur_cpstyle));
+    setWindowTitle(type.name);
+    red_max = type.maxred;
+    blue_max = type.maxblue;
+    has_blue = type.hasblue == 1;
+    init_zones();
+    dm.open();
+    dm.last();
+    dm.moveby(-9);
+    f_tdsh->load_scheme_files();
+    f_zh->reset_conds();
+    f_zh->reset_blueconds();
+}
+
+void Tf_main::n_gxsjqClick()
+{
+    hide_all_tabs({f_zh, f_fxd, f_moredb, f_zbpxz, f_tdsh});
+    platform::show_modal(*f_gxsjq);
+}
+
+void Tf_main::n_jsqClick()
+{
+    start_desktop_program({QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+                           QStringLiteral("mate-calc"), QStringLiteral("qalculate-gtk"), QStringLiteral("speedcrunch"),
+                           QStringLiteral("xcalc")},
+                          QStringLiteral("没有找到计算器程序，请先安装一个计算器。"));
+}
+
+void Tf_main::n_jsbClick()
+{
+    start_desktop_program({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
+                           QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
+                           QStringLiteral("xed"), QStringLiteral("featherpad"), QStringLiteral("leafpad"),
+                           QStringLiteral("xedit")},
+                          QStringLiteral("没有找到文本编辑器程序，请先安装一个文本编辑器。"));
+}
+
+void Tf_main::n_helpClick()
+{
+    const QString chm = exe_dir + QStringLiteral("database/help.chm");
+    if (QFileInfo::exists(chm))
+        platform::shell_open_file(chm);
+    else
+        platform::show_message(QStringLiteral("帮助文件丢失"));
+    platform::shell_open_file(exe_dir + QStringLiteral("help.htm"));
+}
+
+void Tf_main::n_exitClick() { close(); }

@@ -1,0 +1,11 @@
+#pragma once
+#include "shell/form.h"
+
+// The cold/hot settings dialog.
+class Tf_coldhotset : public tform {
+    Q_OBJECT
+public:
+    explicit Tf_coldhotset(QWidget* parent = nullptr);
+};
+
+extern Tf_coldhotset* f_coldhotset;

@@ -1,0 +1,11 @@
+#pragma once
+#include "shell/form.h"
+
+// The enlargement settings dialog.
+class Tf_largerset : public tform {
+    Q_OBJECT
+public:
+    explicit Tf_largerset(QWidget* parent = nullptr);
+};
+
+extern Tf_largerset* f_largerset;

@@ -1,0 +1,11 @@
+#pragma once
+#include "shell/form.h"
+
+// The determinant designer dialog (no command shows it).
+class Tf_selfhns : public tform {
+    Q_OBJECT
+public:
+    explicit Tf_selfhns(QWidget* parent = nullptr);
+};
+
+extern Tf_selfhns* f_selfhns;
