@@ -347,11 +347,13 @@ void Tf_main::open_tab(QWidget* sheet, QWidget* screen, const QString& text)
     quiet_scope q(quiet_);
     const int index = pagecontrol1->indexOf(sheet);
     if (!pagecontrol1->isTabVisible(index)) {
-        pagecontrol1->setTabVisible(index, true);
         // The count can run ahead of the visible tabs (a screen may hide its own sheet); a sheet
         // still never goes past the last position.
         open_tabs = uint8_t(std::min(open_tabs + 1, sheet_count));
+        // Moved while still hidden: the tab bar lays every tab out anew when one becomes
+        // visible, but moving a visible tab past hidden ones leaves stale tab rectangles.
         pagecontrol1->tabBar()->moveTab(index, open_tabs - 1);
+        pagecontrol1->setTabVisible(open_tabs - 1, true);
     }
     pagecontrol1->setCurrentWidget(sheet);
     set_panel_text(0, text);

@@ -1,0 +1,305 @@
+// The start-up and shut-down sequence driven on a program folder of the test's own.
+#include "program_folder.h"
+
+#include "core/shared_state.h"
+#include "shell/startup.h"
+#include "shell/u_main.h"
+#include "shell/u_showpic.h"
+
+#include <QImage>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+using shelltest::history;
+using shelltest::program_folder;
+
+const QString width_warning = QStringLiteral("请将分辨率调至1024*768以上，否则某些页面不能完全显示");
+
+class startup : public testing::Test {
+protected:
+    void SetUp() override { pf.write_draws(0, history()); }
+    void TearDown() override { shell::free_forms(); }
+
+    void start()
+    {
+        shell::create_forms({pf.path(), false});
+        f_main->show();
+    }
+    void restart()
+    {
+        shell::free_forms();
+        start();
+    }
+
+    program_folder pf;
+};
+
+TEST_F(startup, first_start_writes_the_cold_hot_defaults_and_later_starts_keep_changed_values)
+{
+    platform::settings_store& s = platform::settings_store::instance();
+    ASSERT_FALSE(s.value_exists(QStringLiteral("qs")));
+    start();
+    const std::pair<const char*, int> defaults[] = {{"qs", 30},   {"coldcs", 2},   {"hotcs", 8},
+                                                    {"f_qs", 16}, {"f_coldcs", 0}, {"f_hotcs", 2}};
+    for (const auto& [name, value] : defaults) {
+        EXPECT_TRUE(s.value_exists(QString::fromLatin1(name))) << name;
+        EXPECT_EQ(s.read_integer(QString::fromLatin1(name), -1), value) << name;
+    }
+    EXPECT_EQ((std::array{red_qs, red_coldcs, red_hotcs, blue_qs, blue_coldcs, blue_hotcs}),
+              (std::array{30, 2, 8, 16, 0, 2}));
+
+    // The user changed two of them; the next start reads them and writes nothing over them.
+    s.write_integer(QStringLiteral("qs"), 50);
+    s.write_integer(QStringLiteral("f_hotcs"), 5);
+    restart();
+    EXPECT_EQ(s.read_integer(QStringLiteral("qs"), -1), 50);
+    EXPECT_EQ(s.read_integer(QStringLiteral("f_hotcs"), -1), 5);
+    EXPECT_EQ((std::array{red_qs, red_coldcs, red_hotcs, blue_qs, blue_coldcs, blue_hotcs}),
+              (std::array{50, 2, 8, 16, 0, 5}));
+}
+
+TEST_F(startup, loads_the_current_type_and_its_draw_file)
+{
+    start();
+    EXPECT_EQ(exe_dir, pf.path());
+    EXPECT_EQ(f_main->windowTitle(), QStringLiteral("双色球"));
+    EXPECT_EQ(cur_cpstyle, 0);
+    EXPECT_EQ(start_cpstyle, 0);
+    EXPECT_EQ((std::array{red_min, red_max, blue_min, blue_max}), (std::array{1, 33, 1, 16}));
+    EXPECT_TRUE(has_blue);
+    EXPECT_EQ(dm.getfilename(), pf.file("database/basedata0.rec"));
+    EXPECT_EQ(dm.recordcount(), 2513);
+    EXPECT_EQ(dm_hold.recordcount(), 0);
+    EXPECT_EQ(zones4[1], 8);
+    EXPECT_EQ(zones4[4], 33);
+    EXPECT_EQ(f_main->pos(), QPoint(0, 0));
+    EXPECT_EQ(f_main->open_tabs, 1);
+}
+
+TEST_F(startup, a_stored_prediction_row_is_removed_and_the_latest_draw_copied)
+{
+    std::vector<tdrawrec> draws = history();
+    tdrawrec predicted;
+    predicted[tdrawrec::issue] = prediction_issue;
+    for (int i = 1; i <= 7; ++i)
+        predicted[i] = i;
+    predicted[tdrawrec::mark] = 2;
+    draws.push_back(predicted);
+    pf.write_draws(0, draws);
+
+    start();
+    EXPECT_EQ(dm.recordcount(), 2513);
+    const std::vector<tdrawrec> on_disk = shelltest::read_draw_file(pf.file("database/basedata0.rec"));
+    ASSERT_EQ(on_disk.size(), 2513u);
+    EXPECT_EQ(on_disk.back()[tdrawrec::issue], 2020003);
+    // 2020003: 09 17 26 29 30 32 + 03
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{9, 17, 26, 29, 30, 32, 3}));
+}
+
+TEST_F(startup, the_cursor_stands_twelve_draws_before_the_last)
+{
+    start();
+    EXPECT_EQ(dm.recno(), 2513 - 12);
+    EXPECT_EQ(dm.fieldvalue(tdrawrec::issue), history()[2513 - 13][tdrawrec::issue]);
+}
+
+TEST_F(startup, a_short_store_leaves_the_cursor_on_the_first_draw)
+{
+    pf.write_draws(0, std::vector<tdrawrec>(history().begin(), history().begin() + 10));
+    start();
+    EXPECT_EQ(dm.recno(), 1);
+    EXPECT_EQ(dm.fieldvalue(tdrawrec::issue), 2003001);
+}
+
+TEST_F(startup, cold_warm_and_hot_lists_count_the_thirty_draws_ending_with_the_latest)
+{
+    start();
+    std::array<int, 34> red{};
+    std::array<int, 17> blue{};
+    const auto& h = history();
+    for (size_t n = h.size() - 30; n < h.size(); ++n) {
+        for (int i = 1; i <= 6; ++i)
+            ++red[size_t(h[n][i])];
+    }
+    for (size_t n = h.size() - 16; n < h.size(); ++n)
+        ++blue[size_t(h[n][tdrawrec::blue])];
+    auto items = [](const tseqlist& l) {
+        std::vector<int> v;
+        for (int i = 1; i <= l.count(); ++i)
+            v.push_back(l.get(i));
+        return v;
+    };
+    std::vector<int> cold, warm, hot, bcold, bwarm, bhot;
+    for (int n = 1; n <= 33; ++n)
+        (red[size_t(n)] <= 2 ? cold : red[size_t(n)] >= 8 ? hot : warm).push_back(n);
+    for (int n = 1; n <= 16; ++n)
+        (blue[size_t(n)] <= 0 ? bcold : blue[size_t(n)] >= 2 ? bhot : bwarm).push_back(n);
+    EXPECT_EQ(items(cold_reds), cold);
+    EXPECT_EQ(items(warm_reds), warm);
+    EXPECT_EQ(items(hot_reds), hot);
+    EXPECT_EQ(items(cold_blues), bcold);
+    EXPECT_EQ(items(warm_blues), bwarm);
+    EXPECT_EQ(items(hot_blues), bhot);
+    // And the cursor is not where the count left it.
+    EXPECT_EQ(dm.recno(), 2513 - 12);
+}
+
+TEST_F(startup, an_empty_draw_file_starts_with_no_latest_draw)
+{
+    pf.write_draws(0, {});
+    cold_reds.add(5);
+    start();
+    EXPECT_EQ(dm.recordcount(), 0);
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{}));
+    for (const tseqlist* l : {&cold_reds, &warm_reds, &hot_reds, &cold_blues, &warm_blues, &hot_blues})
+        EXPECT_EQ(l->count(), 0);
+    EXPECT_TRUE(f_main->sheet_visible(f_main->ts_fxd));
+}
+
+TEST_F(startup, a_store_holding_only_the_prediction_row_ends_empty)
+{
+    tdrawrec predicted;
+    predicted[tdrawrec::issue] = prediction_issue;
+    pf.write_draws(0, {predicted});
+    start();
+    EXPECT_EQ(dm.recordcount(), 0);
+    EXPECT_EQ(QFileInfo(pf.file("database/basedata0.rec")).size(), 0);
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{}));
+}
+
+TEST_F(startup, the_start_type_of_the_type_file_picks_draw_file_caption_and_pools)
+{
+    QString text;
+    platform::read_text_file(pf.file("database/cpstyle.txt"), text);
+    QStringList lines = text.split(u'\n');
+    lines[0] = QStringLiteral("3");
+    lines[1 + 4 * 3] = QStringLiteral("七乐彩");
+    lines[2 + 4 * 3] = QStringLiteral("30");
+    lines[3 + 4 * 3] = QStringLiteral("12");
+    lines[4 + 4 * 3] = QStringLiteral("0");
+    pf.write_text(QStringLiteral("database/cpstyle.txt"), lines.join(u'\n'));
+
+    start();
+    EXPECT_EQ(cur_cpstyle, 3);
+    EXPECT_EQ(start_cpstyle, 3);
+    EXPECT_EQ(f_main->windowTitle(), QStringLiteral("七乐彩"));
+    EXPECT_EQ(red_max, 30);
+    EXPECT_EQ(blue_max, 12);
+    EXPECT_FALSE(has_blue);
+    EXPECT_EQ(zones2[1], 15);
+    // A missing draw file is created with its placeholder draw.
+    EXPECT_EQ(dm.getfilename(), pf.file("database/basedata3.rec"));
+    EXPECT_TRUE(QFileInfo::exists(pf.file("database/basedata3.rec")));
+    EXPECT_EQ(dm.recordcount(), 1);
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST_F(startup, a_missing_type_file_gives_empty_types_and_start_type_zero)
+{
+    QFile::remove(pf.file("database/cpstyle.txt"));
+    start();
+    EXPECT_EQ(cur_cpstyle, 0);
+    EXPECT_EQ(red_max, 0);
+    EXPECT_EQ(blue_max, 0);
+    EXPECT_EQ(f_main->windowTitle(), QString());
+    EXPECT_EQ(dm.recordcount(), 2513);
+}
+
+TEST_F(startup, the_program_folder_gets_exactly_one_trailing_slash)
+{
+    EXPECT_EQ(program_folder_path(QStringLiteral("/opt/vz")), QStringLiteral("/opt/vz/"));
+    EXPECT_EQ(program_folder_path(QStringLiteral("/opt/vz/")), QStringLiteral("/opt/vz/"));
+    QString without = pf.path();
+    without.chop(1);
+    shell::create_forms({without, false});
+    EXPECT_EQ(exe_dir, pf.path());
+}
+
+TEST_F(startup, ball_pictures_load_and_a_missing_one_stays_empty)
+{
+    QImage strip(40, 20, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    ASSERT_TRUE(strip.save(pf.file("pic/pic2.bmp")));
+    platform::save_file(pf.file("pic/pic3.bmp"), QByteArray("not a picture"));
+    start();
+    EXPECT_TRUE(pic1.isNull());
+    EXPECT_EQ(pic2.size(), QSize(40, 20));
+    EXPECT_TRUE(pic3.isNull());
+    EXPECT_TRUE(pic4.isNull());
+    EXPECT_TRUE(f_main->isVisible());
+}
+
+TEST_F(startup, the_property_components_and_the_determinant_order_get_their_defaults)
+{
+    start();
+    ASSERT_EQ(zbpxz_zj1.count, 8);
+    const std::tuple<const char*, int, int> expected[] = {
+        {"尾号", 10, 1}, {"奇偶", 2, 11}, {"质合", 2, 13}, {"小大", 2, 15},
+        {"三区", 3, 17}, {"四区", 4, 20}, {"除三余数", 3, 24}, {"除四余数", 4, 27},
+    };
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(zbpxz_zj1.items[i].name, QString::fromUtf8(std::get<0>(expected[i])));
+        EXPECT_EQ(zbpxz_zj1.items[i].classes, std::get<1>(expected[i]));
+        EXPECT_EQ(zbpxz_zj1.items[i].firstcol, std::get<2>(expected[i]));
+    }
+    for (size_t i = 0; i < 100; ++i)
+        EXPECT_EQ(hns_filter_cells[i], i + 1);
+}
+
+TEST_F(startup, shows_the_wait_text_then_hides_it_and_warns_on_a_narrow_screen)
+{
+    start();
+    EXPECT_EQ(f_showpic->l_showpic->text(), QStringLiteral("请稍候，正在更新数据."));
+    EXPECT_FALSE(f_showpic->isVisible());
+    // The headless screen is 800 pixels wide.
+    ASSERT_LT(screen_width, 1024);
+    EXPECT_EQ(vztest::responder().texts(), QStringList{width_warning});
+}
+
+TEST_F(startup, creates_every_form_in_order_with_its_name)
+{
+    start();
+    const QStringList order = QStringLiteral(
+        "main tjq gxsjq zh fxd bluefxd enterblue selfcond checkreward help coldhotset informdownload xgzh showpic "
+        "getchoiceextend zbpx zbpxz fzsr set addselfzb tdsh getchoiceextend_plus searchgs selfsh_set scfa selfhns "
+        "addsj cpstyle zj1 fqfw zbzh_set xtqz tyzsd_modify wsset collectgs resultjq moredb filter_zbpxz condchoice "
+        "qh groupfilter jzset hns_save fazh fazh_set largerset zsdset").split(u' ');
+    ASSERT_EQ(order.size(), 47);
+    const auto& forms = shell::created_forms();
+    ASSERT_EQ(forms.size(), 47u);
+    for (int i = 0; i < 47; ++i)
+        EXPECT_EQ(forms[size_t(i)]->objectName(), QStringLiteral("f_") + order[i]) << i;
+    EXPECT_EQ(forms[2]->windowTitle(), QStringLiteral("更新数据库（本数据仅供参考，请以福彩、体彩官方网站的开奖数据为准）"));
+    EXPECT_EQ(forms[3]->windowTitle(), QStringLiteral("超强组号"));
+    EXPECT_EQ(forms[18]->windowTitle(), QStringLiteral("设置"));
+    EXPECT_EQ(forms[27]->windowTitle(), QStringLiteral("选六型彩种"));
+
+    // The seven docked screens fill their sheets.
+    const std::pair<const char*, QWidget*> docked[] = {
+        {"f_fxd", f_main->ts_fxd}, {"f_moredb", f_main->ts_moredb}, {"f_tjq", f_main->ts_tjq}, {"f_zh", f_main->ts_zh},
+        {"f_zbpx", f_main->ts_zbpx}, {"f_tdsh", f_main->ts_tdsh},   {"f_set", f_main->ts_set},
+    };
+    for (const auto& [name, sheet] : docked) {
+        auto* w = f_main->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->parentWidget(), sheet) << name;
+        EXPECT_FALSE(w->isWindow()) << name;
+    }
+}
+
+TEST_F(startup, closing_saves_and_deletes_the_snapshot_ring)
+{
+    start();
+    for (int n : {0, 2, 4})
+        platform::save_file(pf.file(QStringLiteral("hfset%1.zh").arg(n)), QByteArray("x"));
+    platform::save_file(pf.file("hfset5.zh"), QByteArray("x"));
+    f_main->n_exit->trigger();
+    for (int n = 0; n < 5; ++n)
+        EXPECT_FALSE(QFileInfo::exists(pf.file(QStringLiteral("hfset%1.zh").arg(n)))) << n;
+    EXPECT_TRUE(QFileInfo::exists(pf.file("hfset5.zh")));
+    EXPECT_FALSE(f_main->isVisible());
+}
+
+} // namespace
