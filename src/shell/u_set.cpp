@@ -19,7 +19,7 @@ QPlainTextEdit* make_memo(QWidget* parent, const char* name)
     auto* m = new QPlainTextEdit(parent);
     m->setObjectName(QString::fromLatin1(name));
     m->setReadOnly(true);
-    m->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return m;
 }
