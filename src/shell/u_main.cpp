@@ -297,8 +297,7 @@ void Tf_main::FormShow()
 
     // An empty store has no latest draw: the numbers stay 0 and the lists empty.
     latest_draw.fill(0);
-    delete main_gs;
-    main_gs = new tgs();
+    main_gs = tgs();
     for (tseqlist* l : {&cold_reds, &warm_reds, &hot_reds, &cold_blues, &warm_blues, &hot_blues})
         l->clear();
     if (!dm.isempty()) {
