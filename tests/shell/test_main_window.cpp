@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
+#include "platform/shell.h"
 #include "shell/startup.h"
 #include "shell/u_cpstyle.h"
 #include "shell/u_gxsjq.h"
@@ -234,6 +235,96 @@ TEST_F(main_window, special_number_analysis_drives_indicator_management)
     EXPECT_EQ(f_zbpx->me_zbqzto->text(), QStringLiteral("16"));
     EXPECT_TRUE(f_zbpx->rb_yyzb->isChecked());
     EXPECT_FALSE(f_main->sheet_visible(f_main->ts_zbpx));
+}
+
+// What the main window handed to the desktop, kind and target, in order.
+class desktop_calls {
+public:
+    desktop_calls()
+    {
+        platform::set_shell_hook([this](const QString& kind, const QString& target) {
+            calls << kind + u':' + target;
+            return true;
+        });
+    }
+    ~desktop_calls() { platform::set_shell_hook(nullptr); }
+    QStringList calls;
+};
+
+TEST_F(main_window, help_opens_the_help_files_of_the_program_folder)
+{
+    desktop_calls desk;
+    f_main->n_help->trigger();
+    EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("帮助文件丢失")});
+    EXPECT_TRUE(desk.calls.isEmpty());
+
+    vztest::responder().clear();
+    platform::save_file(pf.file("help.htm"), QByteArray("<html></html>"));
+    f_main->n_help->trigger();
+    EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("帮助文件丢失")});
+    EXPECT_EQ(desk.calls, QStringList{QStringLiteral("file:") + pf.path() + QStringLiteral("help.htm")});
+
+    vztest::responder().clear();
+    desk.calls.clear();
+    platform::save_file(pf.file("database/help.chm"), QByteArray("chm"));
+    f_main->n_help->trigger();
+    EXPECT_TRUE(vztest::responder().texts().isEmpty());
+    EXPECT_EQ(desk.calls, (QStringList{QStringLiteral("file:") + pf.path() + QStringLiteral("database/help.chm"),
+                                       QStringLiteral("file:") + pf.path() + QStringLiteral("help.htm")}));
+}
+
+TEST_F(main_window, help_never_reads_the_current_directory)
+{
+    desktop_calls desk;
+    vztest::temp_folder elsewhere;
+    platform::save_file(elsewhere.file("help.htm"), QByteArray("<html></html>"));
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    f_main->n_help->trigger();
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(desk.calls.isEmpty());
+}
+
+class fake_path {
+public:
+    explicit fake_path(const QStringList& programs) : old_(qgetenv("PATH"))
+    {
+        for (const QString& p : programs) {
+            platform::save_file(bin_.file(p), QByteArray("#!/bin/sh\n"));
+            QFile(bin_.file(p)).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin_.path().toLocal8Bit());
+    }
+    ~fake_path() { qputenv("PATH", old_); }
+    QString file(const QString& name) const { return bin_.file(name); }
+
+private:
+    vztest::temp_folder bin_;
+    QByteArray old_;
+};
+
+TEST_F(main_window, calculator_and_text_editor_start_the_desktop_programs)
+{
+    desktop_calls desk;
+    {
+        fake_path path({QStringLiteral("kcalc"), QStringLiteral("mousepad")});
+        f_main->n_jsq->trigger();
+        f_main->n_jsb->trigger();
+        EXPECT_EQ(desk.calls, (QStringList{QStringLiteral("program:") + path.file(QStringLiteral("kcalc")),
+                                           QStringLiteral("program:") + path.file(QStringLiteral("mousepad"))}));
+    }
+    EXPECT_TRUE(vztest::responder().texts().isEmpty());
+}
+
+TEST_F(main_window, without_those_programs_the_user_is_told)
+{
+    desktop_calls desk;
+    fake_path path({});
+    f_main->n_jsq->trigger();
+    f_main->n_jsb->trigger();
+    EXPECT_TRUE(desk.calls.isEmpty());
+    EXPECT_EQ(vztest::responder().texts(), (QStringList{QStringLiteral("没有找到计算器程序，请先安装一个计算器。"),
+                                                        QStringLiteral("没有找到文本编辑器程序，请先安装一个文本编辑器。")}));
 }
 
 TEST_F(main_window, exit_closes_the_window)

@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 #include "shell/startup.h"
 #include "shell/u_main.h"
+#include "shell/u_runpic.h"
 #include "shell/u_showpic.h"
 
 #include <QImage>
@@ -287,6 +288,19 @@ TEST_F(startup, creates_every_form_in_order_with_its_name)
         EXPECT_EQ(w->parentWidget(), sheet) << name;
         EXPECT_FALSE(w->isWindow()) << name;
     }
+}
+
+TEST_F(startup, the_splash_is_up_only_while_the_forms_are_created)
+{
+    shell::create_forms({pf.path(), true});
+    EXPECT_EQ(f_runpic, nullptr);
+    ASSERT_NE(f_main, nullptr);
+    EXPECT_FALSE(f_main->isVisible());
+    f_main->show();
+    f_main->hide();
+    f_main->show();  // the show handler runs once
+    EXPECT_EQ(f_main->visible_sheets().size(), 1);
+    EXPECT_EQ(vztest::responder().texts().size(), 1);
 }
 
 TEST_F(startup, closing_saves_and_deletes_the_snapshot_ring)
