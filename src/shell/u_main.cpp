@@ -469,18 +469,29 @@ void Tf_main::n_cpstyleClick()
     hide_all_tabs({f_fxd, f_moredb, f_zh, f_zbpx, f_zbpxz, f_tdsh});
     const uint8_t previous = cur_cpstyle;
     if (!platform::show_modal(*f_cpstyle)) {
+        // Edits confirmed in the dialog stay; only the choice is taken back.
         cur_cpstyle = previous;
         return;
     }
     // The dialog leaves the chosen type current.
-    const tcpstyle& type = cpstyles[cur_cpstyle];
-    dm.setfilename(draw_file_of(cur_cpstyle));
+    const uint8_t chosen = cur_cpstyle;
+    const QString draw_file = draw_file_of(chosen);
+    const QString previous_file = dm.getfilename();
+    // The store is reopened before anything else changes: a store that cannot take the new
+    // type's draws keeps the old ones, and the old type then stays in force as a whole.
+    dm.setfilename(draw_file);
+    if (!dm.open()) {
+        dm.setfilename(previous_file);
+        cur_cpstyle = previous;
+        platform::show_message(QStringLiteral("无法打开或建立数据文件%1，彩种没有切换。").arg(draw_file));
+        return;
+    }
+    const tcpstyle& type = cpstyles[chosen];
     setWindowTitle(type.name);
     red_max = type.maxred;
     blue_max = type.maxblue;
     has_blue = type.hasblue == 1;
     init_zones();
-    dm.open();
     dm.last();
     dm.moveby(-9);
     f_tdsh->load_scheme_files();

@@ -135,18 +135,18 @@ TEST(type_file_reader, numbers_skip_blanks_and_the_rest_of_their_line_names_are_
     EXPECT_EQ(cpstyles[1].name, QStringLiteral("自定义彩种1"));
 }
 
-TEST(type_file_reader, a_short_or_empty_text_leaves_empty_types)
+TEST(type_file_reader, a_short_or_empty_text_takes_the_shipped_values_for_what_is_missing)
 {
     read_cpstyles(QStringLiteral("1\n乐透\n30\n"));
     EXPECT_EQ(cur_cpstyle, 1);
     EXPECT_EQ(cpstyles[0].name, QStringLiteral("乐透"));
     EXPECT_EQ(cpstyles[0].maxred, 30);
-    EXPECT_EQ(cpstyles[0].maxblue, 0);
-    EXPECT_EQ(cpstyles[1].name, QString());
+    EXPECT_EQ(cpstyles[0].maxblue, 16);
+    EXPECT_EQ(cpstyles[1].name, QStringLiteral("自定义彩种1"));
     read_cpstyles(QString());
     EXPECT_EQ(cur_cpstyle, 0);
-    for (const tcpstyle& c : cpstyles)
-        EXPECT_EQ(c.maxred, 0);
+    for (size_t k = 0; k < cpstyles.size(); ++k)
+        EXPECT_EQ(cpstyles[k].maxred, shipped_cpstyles()[k].maxred) << k;
 }
 
 TEST(type_file_reader, a_start_type_beyond_the_eleven_falls_back_to_the_built_in_one)

@@ -197,14 +197,14 @@ TEST_F(startup, the_start_type_of_the_type_file_picks_draw_file_caption_and_pool
     EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{1, 2, 3, 4, 5, 6, 7}));
 }
 
-TEST_F(startup, a_missing_type_file_gives_empty_types_and_start_type_zero)
+TEST_F(startup, a_missing_type_file_starts_the_shipped_types)
 {
     QFile::remove(pf.file("database/cpstyle.txt"));
     start();
     EXPECT_EQ(cur_cpstyle, 0);
-    EXPECT_EQ(red_max, 0);
-    EXPECT_EQ(blue_max, 0);
-    EXPECT_EQ(f_main->windowTitle(), QString());
+    EXPECT_EQ(red_max, 33);
+    EXPECT_EQ(blue_max, 16);
+    EXPECT_EQ(f_main->windowTitle(), QStringLiteral("双色球"));
     EXPECT_EQ(dm.recordcount(), 2513);
 }
 
