@@ -1,0 +1,218 @@
+#include "shell/online_update.h"
+#include "core/draw_text.h"
+#include "platform/convert.h"
+#include "platform/http.h"
+#include "platform/settings_store.h"
+#include "platform/shell.h"
+#include "shell/u_informdownload.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
+#include <optional>
+
+QString notice_openweb;
+QString notice_runupdate;
+QString notice_text;
+QString notice_downloads;
+
+int notice_timeout_ms = notice_default_timeout_ms;
+
+namespace {
+
+// The page is searched as the bytes it was sent in, so markers are turned into the same bytes.
+QByteArray to_gbk(const QString& text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder(text);
+}
+
+QString from_gbk(QByteArrayView bytes)
+{
+    QStringDecoder decoder("GB18030");
+    return decoder(bytes);
+}
+
+bool is_pseudo_issue(int32_t issue) { return issue == prediction_issue || issue == candidate_issue; }
+
+// A decimal field of a draw entry: leading blanks, then digits only.
+std::optional<int32_t> entry_field(QByteArrayView bytes)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && bytes[i] == ' ')
+        ++i;
+    if (i == bytes.size())
+        return std::nullopt;
+    int32_t v = 0;
+    for (; i < bytes.size(); ++i) {
+        if (bytes[i] < '0' || bytes[i] > '9')
+            return std::nullopt;
+        v = v * 10 + (bytes[i] - '0');
+    }
+    return v;
+}
+
+// The 21 characters after an entry's key: the issue (7), six main numbers and the special
+// number (2 each). Nothing is stored that the page does not plainly say, so an entry that is cut
+// short, holds a non-digit or breaks the pools of the current type is no draw at all.
+std::optional<draw_numbers> read_entry(const QByteArray& entries, qsizetype at)
+{
+    constexpr qsizetype entry_size = 7 + 7 * 2;
+    if (at + entry_size > entries.size())
+        return std::nullopt;
+    const QByteArrayView e = QByteArrayView(entries).sliced(at, entry_size);
+    draw_numbers d;
+    const std::optional<int32_t> issue = entry_field(e.first(7));
+    if (!issue)
+        return std::nullopt;
+    d.issue = *issue;
+    for (int k = 0; k < 7; ++k) {
+        const std::optional<int32_t> v = entry_field(e.sliced(7 + 2 * k, 2));
+        if (!v)
+            return std::nullopt;
+        if (k < 6)
+            d.reds[size_t(k)] = *v;
+        else
+            d.blue = *v;
+    }
+    // A pseudo issue from the page would be taken for the prediction row or the candidate draw.
+    if (is_pseudo_issue(d.issue) || !normalize_draw(d, red_max, blue_max).isEmpty())
+        return std::nullopt;
+    return d;
+}
+
+// Position of the newest real draw: the pseudo draws sort after every real one.
+int32_t newest_real_draw(const t_s_dm& store)
+{
+    int32_t p = store.recordcount();
+    while (p >= 1 && is_pseudo_issue(store.record(p)[tdrawrec::issue]))
+        --p;
+    return p;
+}
+
+} // namespace
+
+QString read_tag_section(const QByteArray& page, const QString& name)
+{
+    const QByteArray tag = to_gbk(name);
+    const qsizetype opening = page.indexOf(QByteArray(tag + ':'));
+    const qsizetype closing = page.indexOf(QByteArray(':' + tag));
+    if (opening < 0 || closing < 0)
+        return QString();
+    const qsizetype start = opening + tag.size() + 1;
+    if (closing < start)
+        return QString();
+    return from_gbk(QByteArrayView(page).sliced(start, closing - start));
+}
+
+int32_t read_announced_version(const QByteArray& page)
+{
+    const QByteArray marker = to_gbk(QStringLiteral("新版本号:"));
+    const qsizetype at = page.indexOf(marker);
+    if (at < 0)
+        return 0;
+    QString field = from_gbk(page.mid(at + marker.size(), 4));
+    qsizetype blanks = 0;
+    while (blanks < field.size() && field[blanks] == u' ')
+        ++blanks;
+    field.remove(0, blanks);
+    int32_t v = 0;
+    return platform::try_str_to_int(field, v) ? v : 0;
+}
+
+void save_notice_settings(int32_t announced_version)
+{
+    platform::settings_store& s = platform::settings_store::instance();
+    s.write_string(QStringLiteral("inform"), notice_text);
+    s.write_integer(QStringLiteral("newbbh"), announced_version);
+    s.write_string(QStringLiteral("readieonrun"), notice_runupdate);
+    s.write_string(QStringLiteral("downloadie"), notice_downloads);
+}
+
+int merge_online_draws(const QByteArray& entries, t_s_dm& store)
+{
+    int appended = 0;
+    int64_t n = 1;
+    while (n <= 9999999) {
+        const QByteArray key = QByteArray(QByteArray::number(n).rightJustified(7, '0') + ':');
+        const qsizetype at = entries.indexOf(key);
+        if (at < 0)
+            break;
+        const std::optional<draw_numbers> d = read_entry(entries, at + key.size());
+        if (!d) {
+            ++n;
+            continue;
+        }
+        store.setkey();
+        store.setfieldvalue(tdrawrec::issue, d->issue);
+        if (store.gotokey()) {
+            if (n == 1) {
+                // The page lists consecutive draws in store order: everything up to the newest
+                // stored draw is known already and is not even looked up.
+                const int32_t behind = newest_real_draw(store) - store.recno();
+                n += std::max<int32_t>(behind, 0) + 1;
+            } else {
+                ++n;
+            }
+            continue;
+        }
+        store.append();
+        store.setfieldvalue(tdrawrec::issue, d->issue);
+        for (int k = 0; k < 6; ++k)
+            store.setfieldvalue(tdrawrec::red1 + k, d->reds[size_t(k)]);
+        store.setfieldvalue(tdrawrec::blue, d->blue);
+        // The slot may still hold a dropped candidate's working values.
+        for (int f = tdrawrec::blue + 1; f < tdrawrec::field_count; ++f)
+            store.setfieldvalue(f, 0);
+        // Each draw is saved as it comes, so the prediction row sorts back behind it at once.
+        // A file that cannot be written would fail the same way for every further draw: the
+        // user has been told once, and that is enough.
+        if (!store.post())
+            break;
+        ++appended;
+        ++n;
+    }
+    return appended;
+}
+
+void online_update()
+{
+    if (cur_cpstyle != 0)
+        return;
+    const QString url = platform::settings_store::instance().read_string(notice_url_setting).trimmed();
+    if (url.isEmpty())
+        return;
+    const platform::http_result reply =
+        platform::http_get(url, notice_timeout_ms > 0 ? notice_timeout_ms : notice_default_timeout_ms);
+    if (!reply.ok)
+        return;
+    const QByteArray& page = reply.body;
+
+    const QString version = QString::number(app_version);
+    notice_openweb = read_tag_section(page, QStringLiteral("打开网页"));
+    notice_runupdate = read_tag_section(page, QStringLiteral("启动时更新"));
+    notice_text = read_tag_section(page, version + QStringLiteral("提示")) +
+                  read_tag_section(page, QStringLiteral("公共提示"));
+    notice_downloads = read_tag_section(page, version + QStringLiteral("下载地址"));
+    save_notice_settings(read_announced_version(page));
+
+    show_notice_window();
+
+    const QByteArray marker = to_gbk(QStringLiteral("中奖数据"));
+    const qsizetype at = page.indexOf(marker);
+    if (at >= 0)
+        merge_online_draws(page.mid(at + marker.size()));
+}
+
+void open_download_entries()
+{
+    // The addresses come from a web page: they are only ever handed to the browser, and the
+    // shell refuses anything that is not an http or https address.
+    QString rest = notice_downloads;
+    for (qsizetype end = rest.indexOf(u'$'); end >= 0; end = rest.indexOf(u'$')) {
+        const QString entry = rest.left(end).trimmed();
+        rest.remove(0, end + 1);
+        if (!entry.isEmpty())
+            platform::shell_open_url(entry);
+    }
+}
