@@ -1,10 +1,15 @@
+#include "program_folder.h"
+
 #include "core/draw_text.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
 #include "shell/online_update.h"
+#include "shell/startup.h"
 #include "shell/u_informdownload.h"
+#include "shell/u_main.h"
+#include "shell/u_showpic.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -589,4 +594,113 @@ TEST_F(OnlineUpdate, TheNoticeWindowClosesByItselfAfterEightSeconds)
     w.Timer1Timer();
     EXPECT_FALSE(w.is_open());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+namespace {
+
+// The whole program started on a folder of its own and closed again.
+class StartupWithNotice : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        notice_openweb.clear();
+        notice_runupdate.clear();
+        notice_text.clear();
+        notice_downloads.clear();
+        notice_timeout_ms = notice_default_timeout_ms;
+        platform::set_shell_hook([this](const QString& kind, const QString& target) {
+            opened.push_back(kind + u' ' + target);
+            return true;
+        });
+    }
+
+    void TearDown() override
+    {
+        shell::free_forms();
+        platform::set_shell_hook(nullptr);
+        platform::settings_store::instance().set_file(QString());
+    }
+
+    void start()
+    {
+        shell::create_forms({pf.path(), false});
+        f_main->show();
+    }
+
+    shelltest::program_folder pf;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(StartupWithNotice, StartUpCatchesUpAndShutDownOpensTheAddresses)
+{
+    const std::vector<tdrawrec>& h = shelltest::history();
+    // The last five draws are missing and a prediction row was left behind.
+    std::vector<tdrawrec> held(h.begin(), h.end() - 5);
+    tdrawrec predicted;
+    predicted[tdrawrec::issue] = prediction_issue;
+    for (int i = 1; i <= 7; ++i)
+        predicted[i] = i;
+    held.push_back(predicted);
+    pf.write_draws(0, held);
+
+    QString page = full_notice_page(QStringLiteral("0022"));
+    for (size_t i = h.size() - 20, n = 1; i < h.size(); ++i, ++n) {
+        const tdrawrec& d = h[i];
+        page += entry(int(n), draw{d[0], {d[1], d[2], d[3], d[4], d[5], d[6]}, d[7]});
+    }
+    notice_server server(gbk(page));
+    platform::settings_store::instance().write_string(notice_url_setting, server.url());
+
+    start();
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(dm.recordcount(), 2513);
+    const std::vector<tdrawrec> on_disk = shelltest::read_draw_file(pf.file("database/basedata0.rec"));
+    ASSERT_EQ(on_disk.size(), 2513u);
+    EXPECT_TRUE(std::equal(on_disk.begin(), on_disk.end(), h.begin(), [](const tdrawrec& a, const tdrawrec& b) {
+        return std::equal(a.f.begin(), a.f.begin() + 8, b.f.begin());
+    }));
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{9, 17, 26, 29, 30, 32, 3}));
+    ASSERT_TRUE(f_informdownload->is_open());
+    EXPECT_EQ(f_informdownload->Button1->text(), QStringLiteral("新版本已发布，祝您好运！"));
+    EXPECT_FALSE(f_showpic->isVisible());
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The notice said 打开网页:是, so closing the program opens each address once.
+    f_main->close();
+    EXPECT_EQ(opened, (QStringList{"url http://example.com/a", "url https://example.com/b"}));
+}
+
+TEST_F(StartupWithNotice, AnotherStartTypeMakesNoRequest)
+{
+    QString text;
+    platform::read_text_file(pf.file("database/cpstyle.txt"), text);
+    QStringList lines = text.split(u'\n');
+    lines[0] = QStringLiteral("3");
+    pf.write_text(QStringLiteral("database/cpstyle.txt"), lines.join(u'\n'));
+    notice_server server(gbk(full_notice_page(QStringLiteral("0023"))));
+    platform::settings_store& s = platform::settings_store::instance();
+    s.write_string(notice_url_setting, server.url());
+    s.write_integer(QStringLiteral("newbbh"), 0);
+    s.write_string(QStringLiteral("inform"), QStringLiteral("旧提示"));
+
+    start();
+    EXPECT_EQ(cur_cpstyle, 3);
+    EXPECT_EQ(server.connections(), 0);
+    ASSERT_TRUE(f_informdownload->is_open());
+    EXPECT_EQ(f_informdownload->Button1->text(), QStringLiteral("欢迎使用。"));
+    f_main->close();
+    EXPECT_TRUE(opened.isEmpty());
+
+    // A stored notice of a newer version is shown even without a request.
+    s.write_integer(QStringLiteral("newbbh"), 23);
+    s.write_string(QStringLiteral("downloadie"), QStringLiteral("http://new.example/$"));
+    shell::free_forms();
+    notice_text.clear();
+    start();
+    EXPECT_EQ(server.connections(), 0);
+    EXPECT_EQ(f_informdownload->Button1->text(), QStringLiteral("旧提示"));
+    f_informdownload->Button1->click();
+    EXPECT_EQ(opened, QStringList{"url http://new.example/"});
 }
