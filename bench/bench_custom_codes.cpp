@@ -7,28 +7,17 @@
 #include "platform/files.h"
 
 #include <QCoreApplication>
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
 t_s_dm& history()
 {
-    static t_s_dm s = [] {
-        t_s_dm h;
-        QString text;
-        platform::read_text_file(QStringLiteral(VZ_SHARED_HISTORY), text);
-        const draw_text_read read = read_draw_text(text, true, 33, 16);
-        for (const draw_numbers& d : read.draws) {
-            h.append();
-            h.setfieldvalue(tdrawrec::issue, d.issue);
-            for (int i = 0; i < 6; ++i)
-                h.setfieldvalue(tdrawrec::red1 + i, d.reds[size_t(i)]);
-            h.setfieldvalue(tdrawrec::blue, d.blue);
-        }
-        h.last();
-        return h;
-    }();
-    return s;
+    t_s_dm& h = vzbench::shared_history();
+    h.last();
+    return h;
 }
 
 void evaluate(benchmark::State& state, const char* code_text)

@@ -15,13 +15,7 @@ t_s_dm& history_with_candidate()
         t_s_dm store;
         QString text;
         platform::read_text_file(QStringLiteral(VZ_SHARED_HISTORY), text);
-        for (const auto& d : read_draw_text(text, true, 33, 16).draws) {
-            store.append();
-            store.setfieldvalue(tdrawrec::issue, d.issue);
-            for (int i = 0; i < 6; ++i)
-                store.setfieldvalue(tdrawrec::red1 + i, d.reds[size_t(i)]);
-            store.setfieldvalue(tdrawrec::blue, d.blue);
-        }
+        append_draws(store, read_draw_text(text, true, 33, 16).draws);
         store.append();
         store.setfieldvalue(tdrawrec::issue, candidate_issue);
         return store;

@@ -9,28 +9,13 @@
 #include "core/u_s_dm.h"
 #include "platform/files.h"
 
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
 
-t_s_dm& history()
-{
-    static t_s_dm s = [] {
-        t_s_dm h;
-        QString text;
-        platform::read_text_file(QStringLiteral(VZ_SHARED_HISTORY), text);
-        for (const draw_numbers& d : read_draw_text(text, true, 33, 16).draws) {
-            h.append();
-            h.setfieldvalue(tdrawrec::issue, d.issue);
-            for (int k = 0; k < 6; ++k)
-                h.setfieldvalue(tdrawrec::red1 + k, d.reds[size_t(k)]);
-            h.setfieldvalue(tdrawrec::blue, d.blue);
-        }
-        h.setkey();
-        return h;
-    }();
-    return s;
-}
+t_s_dm& history() { return vzbench::shared_history(); }
 
 void evaluate_at_every_draw(benchmark::State& state, const char* formula)
 {

@@ -108,6 +108,20 @@ draw_text_read read_draw_text(const QString& text, bool with_blue, int32_t red_m
     return out;
 }
 
+void append_draws(t_s_dm& s, const std::vector<draw_numbers>& draws)
+{
+    for (const draw_numbers& d : draws) {
+        s.append();
+        tdrawrec& r = s.record(s.recno());
+        r = tdrawrec{};
+        r[tdrawrec::issue] = d.issue;
+        for (int k = 0; k < 6; ++k)
+            r[tdrawrec::red1 + k] = d.reds[size_t(k)];
+        r[tdrawrec::blue] = d.blue;
+    }
+    s.setkey();
+}
+
 QString format_draw_line(const draw_numbers& d, bool with_blue)
 {
     auto field = [](int32_t v) { return v > 9 ? QString::number(v) : QStringLiteral("0") + QString::number(v); };

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/u_s_dm.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,6 +33,10 @@ struct draw_text_read {
 // a number the pools do not allow is reported by line, at most `max_errors` lines.
 draw_text_read read_draw_text(const QString& text, bool with_blue, int32_t red_max, int32_t blue_max,
                               int max_errors = 5);
+
+// Appends the draws to the store in memory only (no rewrite of its file): issue, main numbers
+// and special number, every other field 0. The store is left in key state on its last draw.
+void append_draws(t_s_dm& s, const std::vector<draw_numbers>& draws);
 
 // The export format: each field two digits at least, one blank after every field (the last too).
 QString format_draw_line(const draw_numbers& d, bool with_blue);

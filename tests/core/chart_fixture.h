@@ -85,21 +85,7 @@ inline void fill_store(t_s_dm& s, const std::vector<int32_t>& issues)
 // The shipped draw history, in memory only (the store keeps no file name).
 inline void load_history(t_s_dm& s)
 {
-    QString text;
-    platform::read_text_file(shared_history_path(), text);
-    const draw_text_read read = read_draw_text(text, true, 33, 16);
-    s.setfilename(QString());
-    s.setrecordcount(0);
-    s.setrecordcount(int32_t(read.draws.size()));
-    for (size_t i = 0; i < read.draws.size(); ++i) {
-        const draw_numbers& d = read.draws[i];
-        tdrawrec r{};
-        r[tdrawrec::issue] = d.issue;
-        for (int k = 0; k < 6; ++k)
-            r[tdrawrec::red1 + k] = d.reds[size_t(k)];
-        r[tdrawrec::blue] = d.blue;
-        s.record(int32_t(i) + 1) = r;
-    }
+    load_shared_history(s);
     s.state = t_s_dm::st_browse;
     s.last();
 }

@@ -445,12 +445,4 @@ inline void fill_store(t_s_dm& s, const std::vector<draw_numbers>& draws, const 
     s.setkey();
 }
 
-// The real history in a store of its own, without a file.
-inline void load_history(t_s_dm& s, const QString& path)
-{
-    QString text;
-    platform::read_text_file(path, text);
-    fill_store(s, read_draw_text(text, true, 33, 16).draws);
-}
-
 } // namespace vztest

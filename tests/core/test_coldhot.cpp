@@ -74,17 +74,8 @@ void expect_lists(const lists_text& e)
 
 t_s_dm real_history()
 {
-    QString text;
-    EXPECT_TRUE(platform::read_text_file(vztest::shared_history_path(), text));
-    const auto read = read_draw_text(text, true, 33, 16);
     t_s_dm s;
-    for (const auto& d : read.draws) {
-        s.append();
-        s.setfieldvalue(tdrawrec::issue, d.issue);
-        for (int i = 0; i < 6; ++i)
-            s.setfieldvalue(tdrawrec::red1 + i, d.reds[size_t(i)]);
-        s.setfieldvalue(tdrawrec::blue, d.blue);
-    }
+    vztest::load_shared_history(s);
     return s;
 }
 

@@ -526,12 +526,8 @@ TEST_F(CustomCodes, NegativeFormulaValuesThroughACode)
 TEST_F(CustomCodes, PatternCodesOverTheRealHistory)
 {
     t_s_dm s;
-    QString text;
-    ASSERT_TRUE(platform::read_text_file(vztest::shared_history_path(), text));
-    const draw_text_read read = read_draw_text(text, true, 33, 16);
-    ASSERT_EQ(read.draws.size(), 2513u);
-    for (const draw_numbers& d : read.draws)
-        add_draw(s, d.issue, d.reds, d.blue);
+    vztest::load_shared_history(s);
+    ASSERT_EQ(s.recordcount(), 2513);
     const auto values_at = [&](int32_t r) {
         const tdrawrec& d = s.record(std::max(r, 1));
         return std::array<int32_t, 3>{d[1] % 10, d[2] % 10, d[3] % 10};

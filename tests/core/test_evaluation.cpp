@@ -58,7 +58,7 @@ TEST(Getzb, CodesOfTheDrawItself)
 TEST(Getzb, EveryEvaluatedCodeOfTheVocabularyHasAValue)
 {
     t_s_dm s;
-    vztest::load_history(s, vztest::shared_history_path());
+    vztest::load_shared_history(s);
     int evaluated = 0;
     for (const zb_code_row& row : zb_vocabulary()) {
         SCOPED_TRACE(row.code.toString().toStdString());
@@ -83,7 +83,7 @@ TEST(Getzb, EveryEvaluatedCodeOfTheVocabularyHasAValue)
 TEST(Getzb, DerivedCodesAreTheRoutinesOfTheirBaseCode)
 {
     t_s_dm s;
-    vztest::load_history(s, vztest::shared_history_path());
+    vztest::load_shared_history(s);
     struct derived {
         const char* code;
         const char* base;
@@ -211,7 +211,7 @@ TEST(Omission, RaisesPassThroughAndTheCursorComesBack)
 TEST(Omission, WholeHistorySeriesEqualTheRoutineAtEveryDraw)
 {
     t_s_dm s;
-    vztest::load_history(s, vztest::shared_history_path());
+    vztest::load_shared_history(s);
     QRandomGenerator rng(7);
     for (int32_t j = 1; j <= s.recordcount(); ++j)
         s.record(j)[tdrawrec::value] = int32_t(rng.bounded(40));

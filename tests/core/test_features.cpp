@@ -292,19 +292,9 @@ TEST(Features, DispatchByCode)
 TEST(Features, TotalsOverTheRealHistory)
 {
     // Sums of every feature over the 2513 shipped draws, with the built-in settings.
-    QString text;
-    ASSERT_TRUE(platform::read_text_file(vztest::shared_history_path(), text));
-    const auto read = read_draw_text(text, true, 33, 16);
-    ASSERT_TRUE(read.ok());
-    ASSERT_EQ(read.draws.size(), 2513u);
     t_s_dm s;
-    for (const auto& d : read.draws) {
-        s.append();
-        s.setfieldvalue(tdrawrec::issue, d.issue);
-        for (int i = 0; i < 6; ++i)
-            s.setfieldvalue(tdrawrec::red1 + i, d.reds[size_t(i)]);
-        s.setfieldvalue(tdrawrec::blue, d.blue);
-    }
+    vztest::load_shared_history(s);
+    ASSERT_EQ(s.recordcount(), 2513);
     coldhot_settings settings(30, 2, 8);
 
     const code_value rows[] = {

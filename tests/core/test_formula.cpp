@@ -479,7 +479,7 @@ outcome observe(t_s_dm& s, Eval&& eval)
 TEST(FormulaEquivalence, CompiledAgreesWithThePlainReadingOnTheRealHistory)
 {
     t_s_dm s;
-    vztest::load_history(s, vztest::shared_history_path());
+    vztest::load_shared_history(s);
     ASSERT_GT(s.recordcount(), 2000);
     QRandomGenerator rng(20240611);
     for (int32_t j = 1; j <= s.recordcount(); ++j)

@@ -1,4 +1,6 @@
 #include "test_support.h"
+#include "core/draw_text.h"
+#include "platform/files.h"
 
 namespace vztest {
 
@@ -6,6 +8,15 @@ platform::scripted_responder& responder()
 {
     static platform::scripted_responder r;
     return r;
+}
+
+void load_shared_history(t_s_dm& s)
+{
+    QString text;
+    platform::read_text_file(shared_history_path(), text);
+    s.setfilename(QString());
+    s.setrecordcount(0);
+    append_draws(s, read_draw_text(text, true, 33, 16).draws);
 }
 
 temp_folder::temp_folder() : dir_(QDir::tempPath() + QStringLiteral("/vztest-XXXXXX")) {}

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/dialogs.h"
 
+class t_s_dm;
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -13,6 +15,10 @@ platform::scripted_responder& responder();
 inline QString shared_history_path() { return QStringLiteral(VZ_SHARED_HISTORY); }
 inline QString source_dir() { return QStringLiteral(VZ_SOURCE_DIR); }
 inline QString build_dir() { return QStringLiteral(VZ_BUILD_DIR); }
+
+// Replaces the content of `s` (in memory, no file name) with the shipped history, 2513 draws;
+// the store is left in key state on the last draw.
+void load_shared_history(t_s_dm& s);
 
 // A fresh folder for one test, removed at the end of its scope.
 class temp_folder {
