@@ -1,9 +1,479 @@
 #include "shell/u_gxsjq.h"
 
+#include "combination/u_xgzh.h"
+#include "core/formatting.h"
+#include "core/shared_state.h"
+#include "platform/canvas.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/string_grid.h"
+#include "shell/u_addsj.h"
+#include "shell/u_informdownload.h"
+#include "shell/u_showpic.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+
 Tf_gxsjq* f_gxsjq = nullptr;
+
+// ---- rules ----
+
+int32_t special_bound() { return has_blue ? blue_max : 1; }
+
+QString check_draw(draw_numbers& d) { return normalize_draw(d, red_max, special_bound()); }
+
+draw_numbers draw_at_cursor(const t_s_dm& store)
+{
+    draw_numbers d;
+    if (store.recno() < 1 || store.recno() > store.recordcount())
+        return d;
+    d.issue = store.fieldvalue(tdrawrec::issue);
+    for (int i = 0; i < 6; ++i)
+        d.reds[size_t(i)] = store.fieldvalue(tdrawrec::red1 + i);
+    d.blue = store.fieldvalue(tdrawrec::blue);
+    return d;
+}
+
+void overwrite_draw(t_s_dm& store, const draw_numbers& d)
+{
+    store.edit();
+    store.setfieldvalue(tdrawrec::issue, d.issue);
+    for (int i = 0; i < 6; ++i)
+        store.setfieldvalue(tdrawrec::red1 + i, d.reds[size_t(i)]);
+    store.setfieldvalue(tdrawrec::blue, d.blue);
+}
+
+void append_draw(t_s_dm& store, const draw_numbers& d)
+{
+    store.append();
+    // A fresh record sits in a slot that may still hold an earlier draw's working values (or a
+    // prediction row's mark); a new draw starts clean.
+    for (int i = tdrawrec::blue + 1; i < tdrawrec::field_count; ++i)
+        store.setfieldvalue(i, 0);
+    overwrite_draw(store, d);
+}
+
+namespace {
+
+// After a failed write the memory is ahead of the file; reading the file back puts them level.
+bool reload_after_failure(t_s_dm& store)
+{
+    store.open();
+    return false;
+}
+
+} // namespace
+
+bool commit_store(t_s_dm& store) { return store.post() || reload_after_failure(store); }
+
+bool delete_and_commit(t_s_dm& store) { return store.del() || reload_after_failure(store); }
+
+std::vector<draw_numbers> draws_to_append(const t_s_dm& store, const std::vector<draw_numbers>& read)
+{
+    QSet<int32_t> seen;
+    seen.reserve(store.recordcount() + qsizetype(read.size()));
+    for (int32_t r = 1; r <= store.recordcount(); ++r)
+        seen.insert(store.record(r)[tdrawrec::issue]);
+    std::vector<draw_numbers> out;
+    for (const draw_numbers& d : read) {
+        if (seen.contains(d.issue))
+            continue;
+        seen.insert(d.issue);
+        out.push_back(d);
+    }
+    return out;
+}
+
+void replace_draws(t_s_dm& store, const std::vector<draw_numbers>& draws)
+{
+    store.setrecordcount(0);
+    for (const draw_numbers& d : draws)
+        append_draw(store, d);
+}
+
+QString export_text(const t_s_dm& store, bool with_blue)
+{
+    QString out;
+    out.reserve(qsizetype(store.recordcount()) * 32);
+    for (int32_t r = 1; r <= store.recordcount(); ++r) {
+        const tdrawrec& rec = store.record(r);
+        draw_numbers d;
+        d.issue = rec[tdrawrec::issue];
+        for (int i = 0; i < 6; ++i)
+            d.reds[size_t(i)] = rec[tdrawrec::red1 + i];
+        d.blue = rec[tdrawrec::blue];
+        out += format_draw_line(d, with_blue);
+        out += u'\n';
+    }
+    return out;
+}
+
+QString masked_text(const QLineEdit* edit) { return edit->displayText(); }
+
+QString export_file_name(const QString& chosen)
+{
+    return chosen.contains(QStringLiteral(".txt"), Qt::CaseSensitive) ? chosen : chosen + QStringLiteral(".txt");
+}
+
+// ---- the window ----
+
+namespace {
+
+const QColor header_back(255, 203, 179);
+const QColor issue_back(251, 232, 210);
+const QColor number_back(206, 255, 255);
+const QColor lime(0, 255, 0);
+
+constexpr int grid_columns = 8;
+const char* const column_headers[grid_columns] = {"期数", "红号一", "红号二", "红号三", "红号四", "红号五", "红号六", "蓝号"};
+
+struct button_spec {
+    QPushButton* Tf_gxsjq::*button;
+    const char* name;
+    const char* caption;
+    bool lime_text;
+    void (*click)(Tf_gxsjq&, QPushButton*);
+};
+
+// The command row under the grid, left to right.
+const button_spec command_buttons[] = {
+    {&Tf_gxsjq::b_modify, "b_modify", "修改", true, [](Tf_gxsjq& f, QPushButton*) { f.b_modifyClick(); }},
+    {&Tf_gxsjq::b_delete, "b_delete", "删除", true, [](Tf_gxsjq& f, QPushButton*) { f.b_deleteClick(); }},
+    {&Tf_gxsjq::Button4, "Button4", "清空", true, [](Tf_gxsjq& f, QPushButton*) { f.Button4Click(); }},
+    {&Tf_gxsjq::b_adddr, "b_adddr", "追加导入", false, [](Tf_gxsjq& f, QPushButton* b) { f.b_adddrClick(b); }},
+    {&Tf_gxsjq::b_overlapdr, "b_overlapdr", "覆盖导入", false, [](Tf_gxsjq& f, QPushButton* b) { f.b_adddrClick(b); }},
+    {&Tf_gxsjq::b_dc, "b_dc", "导出", false, [](Tf_gxsjq& f, QPushButton*) { f.b_dcClick(); }},
+    {&Tf_gxsjq::Button1, "Button1", "在线更新", true, [](Tf_gxsjq& f, QPushButton*) { f.Button1Click(); }},
+};
+
+struct edit_spec {
+    QLabel* Tf_gxsjq::*label;
+    QLineEdit* Tf_gxsjq::*edit;
+    const char* label_name;
+    const char* label_text;
+    const char* edit_name;
+    const char* mask;
+    int width;
+};
+
+// The typed entry of the group "数据添加", top to bottom.
+const edit_spec entry_edits[] = {
+    {&Tf_gxsjq::l_qs, &Tf_gxsjq::e_qs, "l_qs", "期数:", "e_qs", "0000000", 80},
+    {&Tf_gxsjq::l_zh, &Tf_gxsjq::e_zh, "l_zh", "红号:", "e_zh", "00-00-00-00-00-00", 130},
+    {&Tf_gxsjq::l_spec, &Tf_gxsjq::e_spec, "l_spec", "蓝号:", "e_spec", "00", 36},
+};
+
+constexpr int margin = 4;
+constexpr int button_height = 28;
+constexpr int group_width = 196;
+
+} // namespace
 
 Tf_gxsjq::Tf_gxsjq(QWidget* parent) : tform(parent)
 {
     setObjectName(QStringLiteral("f_gxsjq"));
     setWindowTitle(QStringLiteral("更新数据库（本数据仅供参考，请以福彩、体彩官方网站的开奖数据为准）"));
+    setFixedSize(client_width, client_height);
+
+    const int grid_width = client_width - group_width - 3 * margin;
+    const int buttons_top = client_height - margin - button_height;
+
+    sg_sjk = new platform::string_grid(this);
+    sg_sjk->setObjectName(QStringLiteral("sg_sjk"));
+    sg_sjk->setGeometry(margin, margin, grid_width, buttons_top - 2 * margin);
+    sg_sjk->set_size(grid_columns, 1);
+    sg_sjk->set_fixed_cols(1);
+    sg_sjk->set_fixed_rows(1);
+    sg_sjk->set_default_drawing(false);
+    sg_sjk->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned state) {
+        sg_sjkDrawCell(c, col, row, rect, state);
+    };
+
+    const int count = int(std::size(command_buttons));
+    const int button_width = (grid_width - (count - 1) * margin) / count;
+    int left = margin;
+    for (const button_spec& s : command_buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(s.caption), this);
+        b->setObjectName(QString::fromLatin1(s.name));
+        b->setGeometry(left, buttons_top, button_width, button_height);
+        b->setAutoDefault(false);
+        if (s.lime_text) {
+            QPalette p = b->palette();
+            p.setColor(QPalette::ButtonText, lime);
+            b->setPalette(p);
+        }
+        this->*(s.button) = b;
+        connect(b, &QPushButton::clicked, this, [this, s, b] { s.click(*this, b); });
+        left += button_width + margin;
+    }
+
+    GroupBox1 = new QGroupBox(QStringLiteral("数据添加"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(client_width - margin - group_width, margin, group_width, 184);
+    int top = 28;
+    for (const edit_spec& s : entry_edits) {
+        auto* l = new QLabel(QString::fromUtf8(s.label_text), GroupBox1);
+        l->setObjectName(QString::fromLatin1(s.label_name));
+        l->setGeometry(12, top + 3, 40, 20);
+        auto* e = new QLineEdit(GroupBox1);
+        e->setObjectName(QString::fromLatin1(s.edit_name));
+        e->setInputMask(QString::fromLatin1(s.mask));
+        e->setGeometry(52, top, s.width, 26);
+        this->*(s.label) = l;
+        this->*(s.edit) = e;
+        top += 34;
+    }
+    Button2 = new QPushButton(QStringLiteral("添加"), GroupBox1);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(12, top + 6, 76, button_height);
+    Button3 = new QPushButton(QStringLiteral("图形化添加"), GroupBox1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setGeometry(96, top + 6, 88, button_height);
+    for (QPushButton* b : {Button2, Button3})
+        b->setAutoDefault(false);
+    connect(Button2, &QPushButton::clicked, this, &Tf_gxsjq::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &Tf_gxsjq::Button3Click);
+}
+
+void Tf_gxsjq::FormShow()
+{
+    move((screen_width - width()) / 2, (screen_height - height()) / 2);
+    refresh_grid();
+}
+
+void Tf_gxsjq::refresh_grid()
+{
+    // Read straight from the records: the cursor is never moved, so it stays where the command
+    // before left it.
+    const int32_t n = dm.recordcount();
+    sg_sjk->set_size(grid_columns, n + 1);
+    QStringList header;
+    for (const char* h : column_headers)
+        header << QString::fromUtf8(h);
+    sg_sjk->set_row_texts(0, header);
+
+    platform::canvas measure(1, 1);
+    measure.font = sg_sjk->cell_font();
+    const int number_width = measure.text_width(QStringLiteral(" 红号一 "));
+    for (int c = 1; c < grid_columns; ++c)
+        sg_sjk->set_col_width(c, number_width);
+
+    QStringList row;
+    for (int32_t r = 1; r <= n; ++r) {
+        const tdrawrec& rec = dm.record(r);
+        row.clear();
+        row << QString::number(rec[tdrawrec::issue]);
+        for (int i = tdrawrec::red1; i <= tdrawrec::blue; ++i)
+            row << inttostr2(rec[i]);
+        sg_sjk->set_row_texts(r, row);
+    }
+    sg_sjk->set_current(1, n);
+    sg_sjk->setFocus();
+    sg_sjk->invalidate();
+}
+
+void Tf_gxsjq::sg_sjkDrawCell(platform::canvas& c, int col, int row, const QRect& rect, unsigned state)
+{
+    const bool header = row == 0;
+    c.pen.style = platform::pen_style::clear;
+    c.brush = platform::brush_t{header ? header_back : col == 0 ? issue_back : number_back, platform::brush_style::solid};
+    c.fill_rect(rect);
+    c.font.color = !header && col == 0 ? QColor(0, 0, 255) : QColor(0, 0, 0);
+    c.brush.style = platform::brush_style::clear;
+    const QString text = sg_sjk->cell(col, row);
+    c.text_rect(rect, rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
+    if (state & platform::string_grid::state_focused) {
+        c.pen = platform::pen_t{QColor(0, 0, 0), 1, platform::pen_style::dot};
+        c.rectangle(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
+    }
+}
+
+int32_t Tf_gxsjq::selected_row() const
+{
+    const int r = sg_sjk->row();
+    return r >= 1 && r <= dm.recordcount() ? r : 0;
+}
+
+void Tf_gxsjq::Button2Click()
+{
+    const QString issue_text = masked_text(e_qs).trimmed();
+    if (issue_text.size() != 7) {
+        platform::show_message(QStringLiteral("期数必须是七位比如2009001"));
+        return;
+    }
+    if (has_blue && masked_text(e_spec).trimmed().isEmpty()) {
+        platform::show_message(QStringLiteral("请输入蓝号"));
+        return;
+    }
+    // Every field is converted before anything is looked up or stored, so a bad one abandons
+    // the command with the store untouched.
+    draw_numbers d;
+    d.issue = platform::str_to_int(issue_text);
+    const QStringList parts = masked_text(e_zh).split(u'-');
+    for (int i = 0; i < 6; ++i)
+        d.reds[size_t(i)] = platform::str_to_int(i < parts.size() ? parts[i] : QString());
+    d.blue = has_blue ? platform::str_to_int(masked_text(e_spec)) : 1;
+    const QString why = check_draw(d);
+    if (!why.isEmpty()) {
+        platform::show_message(why);
+        return;
+    }
+
+    dm.setkey();
+    dm.setfieldvalue(tdrawrec::issue, d.issue);
+    if (dm.gotokey()) {
+        platform::show_message(QStringLiteral("数据库中已经存在此期的记录"));
+    } else {
+        append_draw(dm, d);
+        if (!commit_store(dm)) {
+            refresh_grid();
+            return;  // not stored: the typed draw stays in the edits for another try
+        }
+    }
+    e_qs->clear();
+    e_zh->clear();
+    e_spec->clear();
+    refresh_grid();
+}
+
+void Tf_gxsjq::Button3Click()
+{
+    f_addsj->addmode = 0;
+    f_addsj->e_qs->clear();
+    f_addsj->setWindowTitle(QStringLiteral("添加开奖数据"));
+    platform::show_modal(*f_addsj);
+    refresh_grid();
+}
+
+void Tf_gxsjq::b_modifyClick()
+{
+    const int32_t r = selected_row();
+    if (r == 0) {
+        platform::show_message(QStringLiteral("请先在上边的列表中选择一期需要修改的号码"));
+        return;
+    }
+    dm.setrecno(r);
+    for (int i = 0; i < 6; ++i)
+        f_xgzh->red_edit(i)->setText(QString::number(dm.fieldvalue(tdrawrec::red1 + i)));
+    f_xgzh->me_blue->setText(QString::number(dm.fieldvalue(tdrawrec::blue)));
+    f_xgzh->setWindowTitle(QStringLiteral("修改开奖号"));
+    if (!platform::show_modal(*f_xgzh))
+        return;
+
+    draw_numbers d = draw_at_cursor(dm);
+    for (int i = 0; i < 6; ++i)
+        d.reds[size_t(i)] = platform::str_to_int(masked_text(f_xgzh->red_edit(i)));
+    const int32_t blue = platform::str_to_int(masked_text(f_xgzh->me_blue));
+    d.blue = has_blue ? blue : 1;
+    // The issue is not edited here: only the numbers are judged, so a draw stored under an odd
+    // issue can still have its numbers put right.
+    draw_numbers probe = d;
+    probe.issue = 2000001;
+    const QString why = check_draw(probe);
+    if (!why.isEmpty()) {
+        platform::show_message(why);
+        return;
+    }
+    d.reds = probe.reds;
+    overwrite_draw(dm, d);
+    commit_store(dm);
+    refresh_grid();
+}
+
+void Tf_gxsjq::b_deleteClick()
+{
+    const int32_t r = selected_row();
+    if (r == 0) {
+        platform::show_message(QStringLiteral("请先在上边的列表中选择一期需要删除的号码"));
+        return;
+    }
+    if (!platform::ask_yes_no(QStringLiteral("是否删除当前记录？"), QStringLiteral("删除")))
+        return;
+    dm.setrecno(r);
+    delete_and_commit(dm);
+    refresh_grid();
+}
+
+void Tf_gxsjq::Button4Click()
+{
+    if (!platform::ask_yes_no(QStringLiteral("清空数据库后，数据库里的数据都将被删除，是否继续?"), QStringLiteral("确认")))
+        return;
+    replace_draws(dm, {});
+    commit_store(dm);
+    refresh_grid();
+}
+
+void Tf_gxsjq::b_adddrClick(QObject* sender)
+{
+    const bool overwrite = sender == b_overlapdr;
+    const QString path = platform::open_file_dialog(
+        QStringLiteral(" 所要导入的文件(*.txt)"),
+        overwrite ? QStringLiteral(" 覆盖方式导入文件") : QStringLiteral(" 追加方式导入文件"));
+    if (path.isEmpty())
+        return;
+    const bool with_blue = platform::ask_yes_no(QStringLiteral("是否有蓝号，如果有蓝号请选yes,如果没有请选no."),
+                                                QStringLiteral("确认"));
+
+    // The whole file is read and judged before the store is touched: a file that cannot be read
+    // or holds a bad line changes nothing, and 覆盖导入 cannot leave the history half replaced.
+    QString text;
+    if (!platform::read_text_file(path, text)) {
+        platform::show_message(QStringLiteral("无法读取文件“") + path + QStringLiteral("”，没有导入任何开奖数据。"));
+        return;
+    }
+    const draw_text_read read = read_draw_text(text, with_blue, red_max, special_bound());
+    if (!read.ok()) {
+        platform::show_message(QStringLiteral("文件中有不正确的开奖数据，没有导入任何开奖数据：\n") +
+                               read.errors.join(u'\n'));
+        return;
+    }
+
+    if (overwrite) {
+        // A file without a single draw would only empty the store; 清空 is there for that.
+        if (read.draws.empty()) {
+            platform::show_message(QStringLiteral("文件中没有开奖数据，数据库没有改变。"));
+            return;
+        }
+        replace_draws(dm, read.draws);
+    } else {
+        const std::vector<draw_numbers> fresh = draws_to_append(dm, read.draws);
+        if (fresh.empty()) {
+            refresh_grid();
+            return;  // nothing new: the draw file is left as it is
+        }
+        for (const draw_numbers& d : fresh)
+            append_draw(dm, d);
+    }
+    commit_store(dm);
+    refresh_grid();
+}
+
+void Tf_gxsjq::b_dcClick()
+{
+    const QString chosen =
+        platform::save_file_dialog(QStringLiteral("文本文件(*.txt)"), QStringLiteral("导出到文本文件"));
+    if (chosen.isEmpty())
+        return;
+    const QString path = export_file_name(chosen);
+    const bool with_blue = platform::ask_yes_no(QStringLiteral("是否有蓝号？"), QStringLiteral("选择"));
+    const QString why = platform::save_text_file(path, export_text(dm, with_blue));
+    if (!why.isEmpty())
+        platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
+}
+
+void Tf_gxsjq::Button1Click()
+{
+    show_wait_notice(QStringLiteral("在线更新中，请稍候."));
+    try {
+        online_update();
+    } catch (...) {
+        f_showpic->hide();
+        throw;
+    }
+    f_showpic->hide();
+    refresh_grid();
 }
