@@ -26,16 +26,25 @@ int32_t special_bound() { return has_blue ? blue_max : 1; }
 
 QString check_draw(draw_numbers& d) { return normalize_draw(d, red_max, special_bound()); }
 
-draw_numbers draw_at_cursor(const t_s_dm& store)
+namespace {
+
+draw_numbers draw_of(const tdrawrec& rec)
 {
     draw_numbers d;
-    if (store.recno() < 1 || store.recno() > store.recordcount())
-        return d;
-    d.issue = store.fieldvalue(tdrawrec::issue);
+    d.issue = rec[tdrawrec::issue];
     for (int i = 0; i < 6; ++i)
-        d.reds[size_t(i)] = store.fieldvalue(tdrawrec::red1 + i);
-    d.blue = store.fieldvalue(tdrawrec::blue);
+        d.reds[size_t(i)] = rec[tdrawrec::red1 + i];
+    d.blue = rec[tdrawrec::blue];
     return d;
+}
+
+} // namespace
+
+draw_numbers draw_at_cursor(const t_s_dm& store)
+{
+    if (store.recno() < 1 || store.recno() > store.recordcount())
+        return draw_numbers();
+    return draw_of(store.record(store.recno()));
 }
 
 void overwrite_draw(t_s_dm& store, const draw_numbers& d)
@@ -100,13 +109,7 @@ QString export_text(const t_s_dm& store, bool with_blue)
     QString out;
     out.reserve(qsizetype(store.recordcount()) * 32);
     for (int32_t r = 1; r <= store.recordcount(); ++r) {
-        const tdrawrec& rec = store.record(r);
-        draw_numbers d;
-        d.issue = rec[tdrawrec::issue];
-        for (int i = 0; i < 6; ++i)
-            d.reds[size_t(i)] = rec[tdrawrec::red1 + i];
-        d.blue = rec[tdrawrec::blue];
-        out += format_draw_line(d, with_blue);
+        out += format_draw_line(draw_of(store.record(r)), with_blue);
         out += u'\n';
     }
     return out;
