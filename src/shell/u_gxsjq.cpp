@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "platform/string_grid.h"
 #include "shell/u_addsj.h"
-#include "shell/u_informdownload.h"
+#include "shell/online_update.h"
 #include "shell/u_showpic.h"
 
 #include <QGroupBox>
