@@ -560,11 +560,11 @@ TEST_F(gxsjq_test, DeleteTheSelectedDraw)
 
 class gxsjq_add : public gxsjq_test {
 protected:
-    void type(const QString& qs, const QString& zh, const QString& spec)
+    void type(const QString& qs, const QString& zh, const QString& blue)
     {
         f_gxsjq->e_qs->setText(qs);
         f_gxsjq->e_zh->setText(zh);
-        f_gxsjq->e_spec->setText(spec);
+        f_gxsjq->e_spec->setText(blue);
     }
     bool edits_cleared() const
     {
@@ -604,7 +604,7 @@ TEST_F(gxsjq_add, BadEntriesStoreNothingAndKeepTheEdits)
     open_store(small_history());
     const QByteArray before = file_bytes(draw_file);
     struct bad {
-        QString qs, zh, spec, message;
+        QString qs, zh, blue, message;
     };
     const bad cases[] = {
         {"200900", "01-02-03-04-05-06", "07", "期数必须是七位比如2009001"},
@@ -619,7 +619,7 @@ TEST_F(gxsjq_add, BadEntriesStoreNothingAndKeepTheEdits)
     };
     for (const bad& c : cases) {
         vztest::responder().clear();
-        type(c.qs, c.zh, c.spec);
+        type(c.qs, c.zh, c.blue);
         click("Button2");
         EXPECT_EQ(vztest::responder().texts(), QStringList({c.message})) << c.zh.toStdString();
         EXPECT_EQ(f_gxsjq->e_qs->text(), c.qs);
