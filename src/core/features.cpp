@@ -458,13 +458,15 @@ QString tw_text(t_s_dm& s)
         if (grouped[i])
             continue;
         QString group = inttostr2(r[i]);
+        int members = 1;
         for (size_t j = i + 1; j < r.size(); ++j) {
             if (!grouped[j] && r[j] % 10 == r[i] % 10) {
                 grouped[j] = true;
                 group += u',' + inttostr2(r[j]);
+                ++members;
             }
         }
-        if (group.size() > 2) {
+        if (members > 1) {
             if (!text.isEmpty())
                 text += u" | ";
             text += group;

@@ -220,6 +220,9 @@ TEST(Features, TextsOfTheDraw)
         {{u"03 13 23 24 27 34 01"_s}, tw_text, u"03,13,23 | 24,34"_s},
         {{u"01 11 21 31 32 33 01"_s}, tw_text, u"01,11,21,31"_s},
         {{u"01 02 03 04 05 06 01"_s}, tw_text, QString()},
+        // A stored number of three characters is still one number, not a group.
+        {{u"01 02 03 04 05 100 01"_s}, tw_text, QString()},
+        {{u"-10 01 02 03 04 20 01"_s}, tw_text, u"-10,20"_s},
         // At the first draw the draw is its own previous draw.
         {{u"01 02 03 15 16 30 07"_s}, nh_text, u"01,02,03,15,16,"_s},
         {example_history, nh_text, u"02,30,"_s},
