@@ -166,9 +166,12 @@ int merge_online_draws(const QByteArray& entries, t_s_dm& store)
             store.setfieldvalue(f, 0);
         // Each draw is saved as it comes, so the prediction row sorts back behind it at once.
         // A file that cannot be written would fail the same way for every further draw: the
-        // user has been told once, and that is enough.
-        if (!store.post())
+        // user has been told once, and that is enough. The file is read back so that memory
+        // holds no draw the file lacks, and a later save cannot smuggle it in.
+        if (!store.post()) {
+            store.open();
             break;
+        }
         ++appended;
         ++n;
     }

@@ -20,7 +20,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -491,6 +493,37 @@ TEST_F(OnlineUpdate, AnEntryThatIsNoSoundDrawIsSkipped)
     const tdrawrec& d = dm.record(1);
     EXPECT_EQ((std::vector<int32_t>(d.f.begin(), d.f.begin() + 8)),
               (std::vector<int32_t>{2019001, 1, 5, 7, 12, 20, 33, 16}));
+}
+
+TEST_F(OnlineUpdate, AFailedWriteLeavesTheStoreAsItsFile)
+{
+    std::vector<draw> draws;
+    for (int32_t i = 2019001; i <= 2019010; ++i)
+        draws.push_back(year_draw(i));
+    set_store(draws);
+    const std::vector<int32_t> before = issues(dm);
+    QString page = QStringLiteral("中奖数据");
+    for (int n = 1; n <= 3; ++n)
+        page += entry(n, year_draw(2019010 + n));
+
+    // Ten draws fit the file, an eleventh does not: the first save of the merge fails.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 11 * tdrawrec::byte_size - 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    vztest::responder().clear();
+    const int appended = merge_online_draws(gbk(page));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_EQ(appended, 0);
+    EXPECT_EQ(issues_on_disk(), before);
+    // What the screens show is what is on disk: the draw that could not be saved is not kept.
+    EXPECT_EQ(issues(dm), before);
+    ASSERT_EQ(vztest::responder().texts().size(), 1);
+    EXPECT_TRUE(vztest::responder().last_text().startsWith(QStringLiteral("无法保存数据文件")));
 }
 
 TEST_F(OnlineUpdate, TheRealHistoryCatchesUpFromThePage)
