@@ -110,6 +110,10 @@ QFont canvas::qfont() const
     f.setPixelSize(std::max(1, point_size_to_pixels(font.size)));
     f.setBold(font.bold);
     f.setStyleStrategy(QFont::NoAntialias);
+    // Aliased glyphs cannot sit between pixels: with the fractional advances of the lighter
+    // hinting each glyph is rounded to its own pixel, which leaves a gap after a narrow "1".
+    // Full hinting gives whole-pixel advances, so text lays out like the desktop's.
+    f.setHintingPreference(QFont::PreferFullHinting);
     return f;
 }
 

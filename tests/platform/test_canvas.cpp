@@ -414,3 +414,26 @@ TEST(Canvas, PixelsSizeAndFlushing)
     empty.copy_rect(QRect(0, 0, 2, 2), c, c.bounds());
     EXPECT_TRUE(empty.image().isNull());
 }
+
+// Aliased text is laid out in whole pixels: each character advances by its own width, so the
+// digits of an issue number sit at even distances and a text measures what its characters
+// measure. Fractional advances rounded glyph by glyph leave gaps after narrow digits.
+TEST(Canvas, TextAdvancesInWholePixels)
+{
+    const QString text = QStringLiteral("2019122 20191 11");
+    for (const QString& family : {QString(), QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("MS Sans Serif")})
+        for (int size : {8, 9, 10}) {
+            canvas whole(160, 30, Qt::white), pieces(160, 30, Qt::white);
+            whole.font.name = pieces.font.name = family;
+            whole.font.size = pieces.font.size = size;
+            whole.brush.style = pieces.brush.style = brush_style::clear;
+            int sum = 0;
+            for (const QChar ch : text) {
+                pieces.text_out(3 + sum, 4, QString(ch));
+                sum += pieces.text_width(QString(ch));
+            }
+            whole.text_out(3, 4, text);
+            EXPECT_EQ(whole.text_width(text), sum) << family.toStdString() << " " << size;
+            EXPECT_EQ(whole.image(), pieces.image()) << family.toStdString() << " " << size;
+        }
+}
