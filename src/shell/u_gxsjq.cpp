@@ -428,7 +428,11 @@ void Tf_gxsjq::b_adddrClick(QObject* sender)
         platform::show_message(QStringLiteral("无法读取文件“") + path + QStringLiteral("”，没有导入任何开奖数据。"));
         return;
     }
-    const draw_text_read read = read_draw_text(text, with_blue, red_max, special_bound());
+    // A type without a special number stores 1 for every draw, whatever the file carries.
+    draw_text_read read = read_draw_text(text, with_blue, red_max, has_blue ? blue_max : INT32_MAX);
+    if (!has_blue)
+        for (draw_numbers& d : read.draws)
+            d.blue = 1;
     if (!read.ok()) {
         platform::show_message(QStringLiteral("文件中有不正确的开奖数据，没有导入任何开奖数据：\n") +
                                read.errors.join(u'\n'));

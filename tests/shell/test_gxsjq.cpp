@@ -386,6 +386,17 @@ TEST_F(gxsjq_test, FileWithSpecialNumbersImportedWithNoGetsOne)
     EXPECT_EQ(contents(dm), contents({dn(2009001, {5, 10, 15, 20, 25, 30}, 1), dn(2009002, {1, 2, 3, 4, 5, 6}, 1)}));
 }
 
+TEST_F(gxsjq_test, TypeWithoutSpecialNumberImportsOneWhateverTheFileCarries)
+{
+    // The file's eighth number is read as its special number, but a type that draws none keeps 1.
+    has_blue = false;
+    open_store({});
+    const QString file = write_text("yes.txt", "2009001 05 10 15 20 25 30 16\n2009002 01 02 03 04 05 06 07\n");
+    import("b_adddr", file, true);
+    EXPECT_TRUE(vztest::responder().texts().filter(QStringLiteral("不正确")).isEmpty());
+    EXPECT_EQ(contents(dm), contents({dn(2009001, {5, 10, 15, 20, 25, 30}, 1), dn(2009002, {1, 2, 3, 4, 5, 6}, 1)}));
+}
+
 TEST_F(gxsjq_test, FreeFormatReading)
 {
     open_store({});
