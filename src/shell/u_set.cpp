@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 #include "core/zones.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -110,7 +111,10 @@ Tf_set::Tf_set(QWidget* parent) : tform(parent)
 
     pc_set->addTab(ts_fqsm, QStringLiteral("分区说明"));
     pc_set->addTab(TabSheet1, QStringLiteral("形态取值说明"));
-    connect(pc_set, &QTabWidget::currentChanged, this, &Tf_set::pageChanged);
+    // A page lists anew whenever it comes on screen: when it is chosen, and also when the
+    // settings tab itself comes back, which is when a newly chosen lottery type's zones show.
+    ts_fqsm->installEventFilter(this);
+    TabSheet1->installEventFilter(this);
 
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
@@ -125,12 +129,15 @@ void Tf_set::FormShow()
         pc_set->setCurrentWidget(ts_fqsm);  // its page-show handler lists the zones
 }
 
-void Tf_set::pageChanged(int index)
+bool Tf_set::eventFilter(QObject* watched, QEvent* event)
 {
-    if (pc_set->widget(index) == ts_fqsm)
-        ts_fqsmShow();
-    else if (pc_set->widget(index) == TabSheet1)
-        TabSheet1Show();
+    if (event->type() == QEvent::Show && !event->spontaneous()) {
+        if (watched == ts_fqsm)
+            ts_fqsmShow();
+        else if (watched == TabSheet1)
+            TabSheet1Show();
+    }
+    return tform::eventFilter(watched, event);
 }
 
 void Tf_set::ts_fqsmShow() { fill_memo(Memo1, zone_listing_lines()); }

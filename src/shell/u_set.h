@@ -27,9 +27,7 @@ public:
 
 protected:
     void FormShow() override;
-
-private:
-    void pageChanged(int index);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 extern Tf_set* f_set;

@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 #include "core/zones.h"
 #include "shell/startup.h"
+#include "shell/u_cpstyle.h"
 #include "shell/u_main.h"
 #include "shell/u_set.h"
 
@@ -106,6 +107,34 @@ TEST_F(settings_page, the_tab_lists_the_zones_when_shown_and_the_patterns_on_its
     set_pool(40);
     f_set->Button1->click();
     EXPECT_EQ(memo_lines(f_set->Memo1)[1], QStringLiteral("小区<1..20>          大区<21..40>"));
+    shell::free_forms();
+}
+
+TEST_F(settings_page, coming_back_to_the_tab_after_a_type_switch_lists_the_new_zones)
+{
+    shelltest::program_folder pf;
+    pf.write_draws(0, shelltest::history());
+    shell::create_forms({pf.path(), false});
+    f_main->show();
+    f_main->n_set->trigger();
+    ASSERT_EQ(memo_lines(f_set->Memo1)[1], QStringLiteral("小区<1..16>          大区<17..33>"));
+
+    // Type 9 of the shipped file draws its main numbers from 1 to 40.
+    vztest::responder().modal_hooks.push_back([](QDialog&) {
+        f_cpstyle->RadioButton[9]->click();
+        return int(QDialog::Accepted);
+    });
+    f_main->n_cpstyle->trigger();
+    ASSERT_EQ(red_max, 40);
+    f_main->n_set->trigger();
+    EXPECT_EQ(memo_lines(f_set->Memo1)[1], QStringLiteral("小区<1..20>          大区<21..40>"));
+    EXPECT_EQ(f_set->Memo1->textCursor().position(), 0);
+
+    // Another main tab in between: the page is shown again and lists again.
+    set_pool(33);
+    f_main->n_zh->trigger();
+    f_main->n_set->trigger();
+    EXPECT_EQ(memo_lines(f_set->Memo1)[1], QStringLiteral("小区<1..16>          大区<17..33>"));
     shell::free_forms();
 }
 
