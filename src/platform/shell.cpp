@@ -1,6 +1,7 @@
 #include "platform/shell.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -44,10 +45,19 @@ bool shell_open_file(const QString& path)
 
 QString find_program(const QStringList& names)
 {
+    // Only absolute folders of PATH: a relative entry such as "." would pick up whatever program
+    // of that name lies in the current directory.
+    QStringList folders;
+    const QStringList entries = qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    for (const QString& entry : entries)
+        if (QDir::isAbsolutePath(entry))
+            folders << entry;
+    if (folders.isEmpty())
+        return QString();  // an empty list would make findExecutable search PATH as it is
     for (const QString& name : names) {
-        if (name.isEmpty())
+        if (name.isEmpty() || name.contains(u'/'))
             continue;
-        const QString found = QStandardPaths::findExecutable(name);
+        const QString found = QStandardPaths::findExecutable(name, folders);
         if (!found.isEmpty())
             return found;
     }

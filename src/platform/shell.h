@@ -13,7 +13,8 @@ namespace platform {
 bool shell_open_url(const QString& url);
 // Opens an existing local file with the program the desktop associates with it.
 bool shell_open_file(const QString& path);
-// The full path of the first of `names` found as an executable on PATH; empty when none is.
+// The full path of the first of `names` found as an executable in an absolute folder of PATH;
+// empty when none is.
 QString find_program(const QStringList& names);
 // Starts `program` detached with `args` passed as they are, one argument each.
 bool start_program(const QString& program, const QStringList& args = {});

@@ -327,6 +327,27 @@ TEST_F(main_window, without_those_programs_the_user_is_told)
                                                         QStringLiteral("没有找到文本编辑器程序，请先安装一个文本编辑器。")}));
 }
 
+TEST_F(main_window, calculator_and_text_editor_never_start_a_program_of_the_current_directory)
+{
+    desktop_calls desk;
+    vztest::temp_folder elsewhere;
+    for (const char* p : {"kcalc", "mousepad"}) {
+        platform::save_file(elsewhere.file(QString::fromLatin1(p)), QByteArray("#!/bin/sh\n"));
+        QFile(elsewhere.file(QString::fromLatin1(p))).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    const QByteArray old_path = qgetenv("PATH");
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(elsewhere.path());
+    qputenv("PATH", ".");
+    f_main->n_jsq->trigger();
+    f_main->n_jsb->trigger();
+    qputenv("PATH", old_path);
+    QDir::setCurrent(previous);
+    EXPECT_TRUE(desk.calls.isEmpty());
+    EXPECT_EQ(vztest::responder().texts(), (QStringList{QStringLiteral("没有找到计算器程序，请先安装一个计算器。"),
+                                                        QStringLiteral("没有找到文本编辑器程序，请先安装一个文本编辑器。")}));
+}
+
 TEST_F(main_window, exit_closes_the_window)
 {
     f_main->n_exit->trigger();
