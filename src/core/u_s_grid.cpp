@@ -2,6 +2,7 @@
 #include "core/ball_painter.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -299,13 +300,38 @@ void t_s_grid::paint(platform::canvas& target)
             if (shown_x(std::min(x1, x2) - cell.linewidth, std::max(x1, x2) + cell.linewidth))
                 cell.paintline();
         }
+    // A shape or a text may be larger than its cell and reach the shown part from a cell that
+    // is not shown itself.
+    const auto shape_shown = [&](const t_s_cell& cell) {
+        if (cell.shape == 0 || !cell.visible)
+            return false;
+        if (shown_cell(cell))
+            return true;
+        if (cell.shape != 2 && cell.shape != 3)
+            return false;
+        const int32_t cx = cell.left + cell.spanwidth() / 2;
+        const int32_t half = std::abs(cell.shapewidth / 2) + std::max(cell.shapepenwidth, 1);
+        return cell.top < view_h && shown_x(cx - half, cx + half);
+    };
+    const auto text_shown = [&](const t_s_cell& cell) {
+        if (cell.text.isEmpty() || !cell.visible)
+            return false;
+        if (shown_cell(cell))
+            return true;
+        pic.font.name = cell.font.name;
+        pic.font.size = cell.font.size;
+        pic.font.bold = false;
+        const int32_t tw = textsizes_.measure(pic, cell.font, cell.text).width();
+        const int32_t x = cell.left + cell.spanwidth() / 2 - tw / 2;
+        return cell.top < view_h && shown_x(x, x + tw);
+    };
     for (int32_t c = 0; c < nc; ++c)
         for (int32_t r = 0; r < nr; ++r) {
             const t_s_cell& cell = cells(c, r);
-            if (!shown_cell(cell))
-                continue;
-            cell.paintshape();
-            cell.painttext(&textsizes_);
+            if (shape_shown(cell))
+                cell.paintshape();
+            if (text_shown(cell))
+                cell.painttext(&textsizes_);
         }
 
     // Two block copies: the fixed columns in place, the rest shifted by the scroll offset.

@@ -413,6 +413,32 @@ TEST(Grid, PaintsWhatCellByCellPaintingPaints)
     }
 }
 
+TEST(Grid, TextsAndShapesReachingIntoTheShownPartArePainted)
+{
+    // A text wider than its cell and a shape larger than its cell spill over their neighbours;
+    // whatever of them lies in the shown part must be there, whichever cell they belong to.
+    for (int scroll : {0, 1, 60, 95, 130, 150, 175, 200}) {
+        t_s_grid fast(6, 10), plain(6, 10);
+        for (t_s_grid* g : {&fast, &plain}) {
+            plain_grid(*g);
+            g->cells(2, 2).text = QStringLiteral("很长很长很长的一段文字");
+            g->cells(2, 2).font.color = Qt::black;
+            t_s_cell& s = g->cells(3, 4);
+            s.shape = 2;
+            s.shapewidth = 150;
+            s.shapeheight = 12;
+            s.shapecolor = Qt::magenta;
+            g->cells(0, 3).text = QStringLiteral("固定列里写不下的文字");
+            g->cells(0, 3).font.color = Qt::black;
+            g->scrollx = scroll;
+        }
+        canvas a(240, 160, Qt::black), b(240, 160, Qt::black);
+        fast.paint(a);
+        paint_cell_by_cell(plain, b);
+        ASSERT_EQ(a.image(), b.image()) << "scroll " << scroll;
+    }
+}
+
 TEST(GridScreenshot, RedNumbersOfTheRealHistoryAsBalls)
 {
     if (!vztest::load_built_strips())
