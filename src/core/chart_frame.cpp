@@ -1,5 +1,6 @@
 #include "core/chart_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -50,11 +51,15 @@ void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& tit
         line(c.x0, y, c.x0 + c.ticklen, y);
     }
     // Each labelled loop draws one tick past its last label before it stops; the charts built on
-    // the frame have always looked that way.
+    // the frame have always looked that way. A count beyond the texts the frame holds ends at
+    // the last text.
+    const int last_text = int(c.xlabels.size()) - 1;
+    const int xlabels_set = std::min(int(c.xlabelcount), last_text);
+    const int ylabels_set = std::min(int(c.ylabelcount), last_text);
     for (int i = 1; i <= c.xlabelticks; ++i) {
         const int x = c.x0 + coord_round(i * double(c.xlabelstep_px));
         line(x, c.y0, x, c.y0 - c.labelticklen);
-        if (i > c.xlabelcount)
+        if (i > xlabels_set)
             break;
         const QString& t = c.xlabels[size_t(i)];
         canvas.text_out(x - c.xlabelwidth / 2, c.y0 + 5, t == QLatin1String("9999999") ? QStringLiteral("预测区") : t);
@@ -62,7 +67,7 @@ void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& tit
     for (int i = 1; i <= c.ylabelticks; ++i) {
         const int y = c.y0 - coord_round(i * double(c.ylabelstep_px));
         line(c.x0, y, c.x0 + c.labelticklen, y);
-        if (i > c.ylabelcount)
+        if (i > ylabels_set)
             break;
         canvas.text_out(c.x0 - c.ylabelwidth - 7, y - c.ylabelheight / 2, c.ylabels[size_t(i)]);
     }

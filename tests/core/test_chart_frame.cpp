@@ -128,6 +128,27 @@ TEST(CoordDrawAxes, LabelledTicksStopOneTickAfterTheLastLabel)
     EXPECT_EQ(y_drawn, (std::vector<bool>{true, true, false, false, false}));
 }
 
+TEST(CoordDrawAxes, LabelCountsBeyondTheHundredTextsStopAtTheLastText)
+{
+    // The frame holds a hundred label texts a side; a larger count must not read past them.
+    tcoordinate c = frame(0, 150, 600, 1, 1, 0, 150, 600, 1, 1);
+    c.x0 = 40;
+    c.y0 = 620;
+    c.ticklen = 3;
+    c.labelticklen = 10;
+    c.xlabelcount = 150;
+    c.ylabelcount = 150;
+    for (int i = 1; i <= 100; ++i)
+        c.xlabels[size_t(i)] = c.ylabels[size_t(i)] = QString();
+    canvas img(700, 660);
+    coord_drawaxes(c, img, QString());
+    const QColor black(Qt::black);
+    EXPECT_EQ(img.pixel(c.x0 + 4 * 101, c.y0 - 7), black);
+    EXPECT_NE(img.pixel(c.x0 + 4 * 102, c.y0 - 7), black);
+    EXPECT_EQ(img.pixel(c.x0 + 7, c.y0 - 4 * 101), black);
+    EXPECT_NE(img.pixel(c.x0 + 7, c.y0 - 4 * 102), black);
+}
+
 TEST(CoordDrawAxes, PredictionIssueLabelReadsPredictionArea)
 {
     const auto draw = [](const QString& label, bool write_expected) {
