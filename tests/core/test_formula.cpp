@@ -117,6 +117,10 @@ TEST_F(small_store, ValuesReadLeftToRightWithoutPrecedence)
         {"65536*65536", 0},   {"(0-2147483647-1)/1", INT32_MIN}, {"abs(0-2147483647-1)", INT32_MIN},
         {"[-1]test+test", 50}, {"[+1]test", 40},     {"[-9]test", 10},     {"[9]test", 50},
         {"[0]test", 30},      {"[-1]max(test,xh21)+test", 50}, {"getzb([1]test)", -999},
+        // Seven groups one after the other: only five may be open at once.
+        {"(1)+(2)+(3)+(4)+(5)+(6)+(7)", 28}, {"10-(2-(3-(4-(5-6))))", 6},
+        // Thirty values fill the list of mid.
+        {"mid(1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,3,3,3,3,3,3,3,3,3,3,3,3,3,3,3)", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula);
