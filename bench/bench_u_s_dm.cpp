@@ -1,5 +1,6 @@
 // Draw store speed: opening and rewriting a 10,000-draw file, the red filter's append/drop of
 // its candidate draw, and the scan loop every indicator runs.
+#include "core/draw_text.h"
 #include "core/u_s_dm.h"
 #include "platform/files.h"
 
@@ -17,16 +18,11 @@ std::vector<tdrawrec> history_draws(int32_t n)
 {
     QString text;
     platform::read_text_file(QStringLiteral(VZ_SHARED_HISTORY), text);
+    t_s_dm shipped;
+    append_draws(shipped, read_draw_text(text, true, 33, 16).draws);
     std::vector<tdrawrec> base;
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
-        if (parts.size() < 8)
-            continue;
-        tdrawrec r;
-        for (int i = 0; i < 8; ++i)
-            r[i] = parts[i].toInt();
-        base.push_back(r);
-    }
+    for (int32_t k = 1; k <= shipped.recordcount(); ++k)
+        base.push_back(shipped.record(k));
     std::vector<tdrawrec> out;
     for (int32_t k = 0; int32_t(out.size()) < n && !base.empty(); ++k) {
         tdrawrec r = base[size_t(k) % base.size()];

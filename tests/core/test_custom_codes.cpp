@@ -7,6 +7,7 @@
 #include "core/u_s_dm.h"
 #include "platform/files.h"
 #include "platform/platform_error.h"
+#include "allocation_counter.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
@@ -549,32 +550,6 @@ TEST_F(CustomCodes, PatternCodesOverTheRealHistory)
 
 // ---- no allocation once a code is known ---------------------------------------------------------
 
-namespace {
-std::atomic<long> allocations{0};
-} // namespace
-
-// Every heap allocation of the process, Qt's included, passes through these (glibc lets a
-// program stand in for its allocator entry points and still reach the real ones).
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* malloc(size_t n)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, size);
-}
-void* realloc(void* p, size_t n)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-}
 
 TEST_F(CustomCodes, EvaluatingAKnownCodeAllocatesNothing)
 {
@@ -583,15 +558,15 @@ TEST_F(CustomCodes, EvaluatingAKnownCodeAllocatesNothing)
     s.setrecno(3);
     // The counter sees what a new code costs: its parse and its place in the cache.
     const QString fresh = QStringLiteral("c_cz_7");
-    long before = allocations.load();
+    long before = vztest::heap_allocations.load();
     custom_code_value(fresh, s);
-    EXPECT_GT(allocations.load() - before, 0);
+    EXPECT_GT(vztest::heap_allocations.load() - before, 0);
     for (const char* code : every_kind) {
         const QString text = QString::fromUtf8(code);
         custom_code_value(text, s);
-        before = allocations.load();
+        before = vztest::heap_allocations.load();
         for (int i = 0; i < 100; ++i)
             custom_code_value(text, s);
-        EXPECT_EQ(allocations.load() - before, 0) << code;
+        EXPECT_EQ(vztest::heap_allocations.load() - before, 0) << code;
     }
 }

@@ -2,6 +2,7 @@
 #include "core/formula.h"
 #include "formula_reference.h"
 #include "platform/platform_error.h"
+#include "allocation_counter.h"
 #include "test_support.h"
 
 #include <QRandomGenerator>
@@ -9,36 +10,6 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-// Every allocation of this test program is counted while `counting` is set, so a test can
-// show that evaluating a compiled formula allocates nothing.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void* malloc(size_t n)
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t m)
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, m);
-}
-void* realloc(void* p, size_t n)
-{
-    if (counting.load(std::memory_order_relaxed))
-        allocations.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-}
 
 namespace {
 
@@ -342,16 +313,14 @@ TEST_F(small_store, EvaluatingACompiledFormulaAllocatesNothing)
     int32_t v = 0;
     for (const QString& f : formulas)
         g.calc(f, v, s);  // compiled and cached here
-    allocations = 0;
-    counting = true;
+    const long before = vztest::heap_allocations.load();
     for (int round = 0; round < 3; ++round)
         for (int32_t j = 1; j <= s.recordcount(); ++j)
             for (const QString& f : formulas) {
                 s.setrecno(j);
                 g.calc(f, v, s);
             }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(vztest::heap_allocations.load() - before, 0);
 }
 
 // ---- Equivalence with the plain reading, on the real history ----

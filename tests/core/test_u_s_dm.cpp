@@ -712,18 +712,11 @@ TEST(DrawStore, WorkingColumnScanTerminatesOverRepeatedIssues)
 
 TEST(DrawStore, RealHistoryOpensAndRewritesUnchanged)
 {
-    QString text;
-    ASSERT_TRUE(platform::read_text_file(vztest::shared_history_path(), text));
+    t_s_dm shipped;
+    vztest::load_shared_history(shipped);
     std::vector<tdrawrec> recs;
-    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-        const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
-        if (parts.size() < 8)
-            continue;
-        tdrawrec r;
-        for (int i = 0; i < 8; ++i)
-            r[i] = parts[i].toInt();
-        recs.push_back(r);
-    }
+    for (int32_t k = 1; k <= shipped.recordcount(); ++k)
+        recs.push_back(shipped.record(k));
     vztest::temp_folder dir;
     const QString path = dir.file(QStringLiteral("basedata0.rec"));
     const QByteArray bytes = bytes_of(recs);
