@@ -10,8 +10,12 @@
 #include "platform/files.h"
 
 #include "bench_support.h"
+#include "core/formula_reference.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -42,6 +46,22 @@ void whole_history_omission_series(benchmark::State& state, const char* formula)
     for (auto _ : state) {
         auto series = getylz_series(f, s);
         benchmark::DoNotOptimize(series.data());
+    }
+}
+
+// The baseline: the text read anew by the plain reading of the rules at every evaluation.
+void plain_reading_at_every_draw(benchmark::State& state, const char* formula)
+{
+    t_s_dm& s = history();
+    const QString f = QString::fromLatin1(formula);
+    reference::gs g;
+    int32_t v = 0;
+    int32_t j = 1;
+    for (auto _ : state) {
+        s.setrecno(j);
+        g.calc(f, v, s);
+        benchmark::DoNotOptimize(v);
+        j = j < s.recordcount() ? j + 1 : 1;
     }
 }
 
@@ -93,4 +113,50 @@ BENCHMARK_CAPTURE(omission_at_every_draw, z_hz, "z_hz")->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(omission_at_every_draw, z_num1, "z_num1")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(candidate_condition, sum_tail_range, "(z_hz+[-1]z_hw)%10");
 
-BENCHMARK_MAIN();
+BENCHMARK_CAPTURE(plain_reading_at_every_draw, prev_sum_tail, "[-1]z_hw");
+BENCHMARK_CAPTURE(plain_reading_at_every_draw, sum_plus_offset_mod, "(z_hz+[-2]z_num1)%10");
+BENCHMARK_CAPTURE(plain_reading_at_every_draw, max_of_three, "max(z_num1,z_num2,z_num3)");
+
+namespace {
+
+// Prints how many times faster each measured path is than its plain baseline.
+class ratio_reporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void print_ratios() const
+    {
+        const std::pair<const char*, const char*> pairs[] = {
+            {"evaluate_at_every_draw/prev_sum_tail", "plain_reading_at_every_draw/prev_sum_tail"},
+            {"evaluate_at_every_draw/sum_plus_offset_mod", "plain_reading_at_every_draw/sum_plus_offset_mod"},
+            {"evaluate_at_every_draw/max_of_three", "plain_reading_at_every_draw/max_of_three"},
+            {"whole_history_omission_series/z_hz", "omission_at_every_draw/z_hz"},
+            {"whole_history_omission_series/z_num1", "omission_at_every_draw/z_num1"},
+        };
+        std::printf("\nspeed-up against the plain baseline:\n");
+        for (const auto& [fast, plain] : pairs) {
+            const auto a = times_.find(fast), b = times_.find(plain);
+            if (a != times_.end() && b != times_.end() && a->second > 0)
+                std::printf("  %-45s %8.1fx  (baseline %s)\n", fast, b->second / a->second, plain);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    ratio_reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    benchmark::Shutdown();
+    return 0;
+}
