@@ -553,6 +553,8 @@ TEST_F(CustomCodes, PatternCodesOverTheRealHistory)
 
 TEST_F(CustomCodes, EvaluatingAKnownCodeAllocatesNothing)
 {
+    if (!vztest::heap_allocations_counted)
+        GTEST_SKIP() << "allocations are not counted under a sanitizer";
     t_s_dm s;
     example_draws(s);
     s.setrecno(3);

@@ -303,6 +303,8 @@ TEST_F(small_store, CompiledFormsAreSharedByText)
 
 TEST_F(small_store, EvaluatingACompiledFormulaAllocatesNothing)
 {
+    if (!vztest::heap_allocations_counted)
+        GTEST_SKIP() << "allocations are not counted under a sanitizer";
     const QString formulas[] = {
         QStringLiteral("[-1]z_hw"), QStringLiteral("(z_hz+[-2]z_num1)%10"), QStringLiteral("max(z_num1,z_num2,z_num3)"),
         QStringLiteral("mid(xh21,xc61,test)*[1]z_num6_w"), QStringLiteral("getylz(xh21)+getzf(test)"),

@@ -7,8 +7,15 @@
 
 namespace vztest {
 inline std::atomic<long> heap_allocations{0};
+// A sanitizer owns the allocator; counting through glibc's entry points would bypass it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool heap_allocations_counted = false;
+#else
+inline constexpr bool heap_allocations_counted = true;
+#endif
 } // namespace vztest
 
+#if !defined(__SANITIZE_ADDRESS__)
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
@@ -29,3 +36,4 @@ void* realloc(void* p, size_t n)
     return __libc_realloc(p, n);
 }
 }
+#endif
