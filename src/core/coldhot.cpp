@@ -59,6 +59,5 @@ void calc_lwr(int32_t issue, t_s_dm& s)
 
     // Back on the remembered draw as a search by its issue would put it, but by record number,
     // so a repeated issue cannot land the cursor on another draw.
-    s.setfieldvalue(tdrawrec::issue, home_issue);
-    s.setrecno(home);
+    s.return_to(home, home_issue);
 }

@@ -156,13 +156,13 @@ int32_t omission_of(Value value, t_s_dm& s, bool back_by_number = false)
             ++count;
         }
     } catch (...) {
-        return_to_draw(s, issue, rec);
+        s.return_to(rec, issue);
         throw;
     }
     if (back_by_number)
         s.setrecno(rec);
     else
-        return_to_draw(s, issue, rec);
+        s.return_to(rec, issue);
     return count;
 }
 
@@ -213,7 +213,7 @@ bool may_be_custom(QStringView code) { return code.contains(u"c_"); }
 class cursor_keeper {
 public:
     explicit cursor_keeper(t_s_dm& s) : s_(s), issue_(s.fieldvalue(0)), rec_(s.recno()) {}
-    ~cursor_keeper() { return_to_draw(s_, issue_, rec_); }
+    ~cursor_keeper() { s_.return_to(rec_, issue_); }
     cursor_keeper(const cursor_keeper&) = delete;
     cursor_keeper& operator=(const cursor_keeper&) = delete;
 
@@ -353,7 +353,7 @@ int32_t segment_stat(int32_t fromissue, int32_t toissue, QStringView kind, t_s_d
         if (d[tdrawrec::issue] == fromissue)
             break;
     }
-    return_to_draw(s, issue, rec);
+    s.return_to(rec, issue);
     if (kind == u"区段总和")
         return int32_t(uint32_t(uint64_t(sum)));
     if (kind == u"区段平均值")
@@ -380,7 +380,7 @@ void recent_averages(int32_t& a2, int32_t& a3, int32_t& a4, int32_t& a5, int32_t
             if (i <= spans[k])
                 sums[k] += v;
     }
-    return_to_draw(s, s.fieldvalue(0), rec);
+    s.return_to(rec, s.fieldvalue(0));
     int32_t* out[5] = {&a2, &a3, &a4, &a5, &a10};
     for (int k = 0; k < 5; ++k) {
         // Hundredths first, then tenths of the mean times ten: both roundings halves to even.

@@ -64,13 +64,3 @@ struct zb_ref {
 zb_ref resolve_zb(QStringView code);
 int32_t zb_value(const zb_ref& ref, t_s_dm& s);
 
-// Puts the cursor back on the draw an evaluation started on, the way every routine here leaves
-// the store: in key state on the issue, on the same record.
-inline void return_to_draw(t_s_dm& s, int32_t issue, int32_t recno)
-{
-    // The same as setkey, setfieldvalue(0, issue) and a key search, without the search.
-    s.setkey();
-    s.keyfield = tdrawrec::issue;
-    s.keyvalue = issue;
-    s.setrecno(recno);
-}

@@ -36,10 +36,7 @@ bool previous_reds(t_s_dm& s, six& prev)
 // of searching keeps the cursor right even where issues repeat.
 void leave_by_key(t_s_dm& s, int32_t recno)
 {
-    const int32_t issue = s.record(recno)[tdrawrec::issue];
-    s.setkey();
-    s.setfieldvalue(tdrawrec::issue, issue);
-    s.setrecno(recno);
+    s.return_to(recno, s.record(recno)[tdrawrec::issue]);
 }
 
 bool contains(const tdrawrec& d, int32_t n)

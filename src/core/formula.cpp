@@ -478,7 +478,7 @@ int32_t run(const compiled_formula& f, t_s_dm& s, tmystack& stack)
         case i_call: operand = run_call(f.calls[size_t(in.n)], s); break;
         case i_apply: break;
         case i_move: s.moveby(in.n); continue;
-        case i_return: return_to_draw(s, start_issue, start_rec); continue;
+        case i_return: s.return_to(start_rec, start_issue); continue;
         case i_open:
             stack.push(acc);
             stack.push(in.op);
@@ -496,7 +496,7 @@ int32_t run(const compiled_formula& f, t_s_dm& s, tmystack& stack)
             acc = apply_op(in.op, acc, operand);
     }
     if (s.recno() != start_rec)
-        return_to_draw(s, start_issue, start_rec);
+        s.return_to(start_rec, start_issue);
     return acc;
 }
 
@@ -524,7 +524,7 @@ int32_t run_guarded(const compiled_formula& f, t_s_dm& s, tmystack& stack)
         return run(f, s, stack);
     } catch (...) {
         if (s.recno() != start_rec)
-            return_to_draw(s, start_issue, start_rec);
+            s.return_to(start_rec, start_issue);
         throw;
     }
 }

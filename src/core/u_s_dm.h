@@ -94,6 +94,17 @@ public:
     // Removes the current record, then posts.
     bool del();
 
+    // Back on a remembered draw, leaving the store as the remember/restore idiom does (key state,
+    // the key on that issue, both flags clear), but by record number, so a repeated issue cannot
+    // put the cursor on its twin.
+    void return_to(int32_t recno, int32_t issue)
+    {
+        state = st_key;
+        keyfield = tdrawrec::issue;
+        keyvalue = issue;
+        setrecno(recno);
+    }
+
     void first()
     {
         setrecno(1);

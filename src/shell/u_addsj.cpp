@@ -264,11 +264,8 @@ void Tf_addsj::b_addClick()
         d.reds[size_t(i)] = platform::str_to_int(result_slots[size_t(i + 1)]->text());
     const int32_t picked_special = platform::str_to_int(result_slots[7]->text());
     d.blue = has_blue ? picked_special : 1;
-    const QString why = check_draw(d);
-    if (!why.isEmpty()) {
-        platform::show_message(why);
+    if (!draw_passes(d))
         return;
-    }
 
     dm.setkey();
     dm.setfieldvalue(tdrawrec::issue, d.issue);

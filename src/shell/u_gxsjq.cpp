@@ -26,6 +26,14 @@ int32_t special_bound() { return has_blue ? blue_max : 1; }
 
 QString check_draw(draw_numbers& d) { return normalize_draw(d, red_max, special_bound()); }
 
+bool draw_passes(draw_numbers& d)
+{
+    const QString why = check_draw(d);
+    if (!why.isEmpty())
+        platform::show_message(why);
+    return why.isEmpty();
+}
+
 namespace {
 
 draw_numbers draw_of(const tdrawrec& rec)
@@ -320,11 +328,8 @@ void Tf_gxsjq::Button2Click()
     for (int i = 0; i < 6; ++i)
         d.reds[size_t(i)] = platform::str_to_int(i < parts.size() ? parts[i] : QString());
     d.blue = has_blue ? platform::str_to_int(masked_text(e_spec)) : 1;
-    const QString why = check_draw(d);
-    if (!why.isEmpty()) {
-        platform::show_message(why);
+    if (!draw_passes(d))
         return;
-    }
 
     dm.setkey();
     dm.setfieldvalue(tdrawrec::issue, d.issue);
@@ -376,11 +381,8 @@ void Tf_gxsjq::b_modifyClick()
     // issue can still have its numbers put right.
     draw_numbers probe = d;
     probe.issue = 2000001;
-    const QString why = check_draw(probe);
-    if (!why.isEmpty()) {
-        platform::show_message(why);
+    if (!draw_passes(probe))
         return;
-    }
     d.reds = probe.reds;
     overwrite_draw(dm, d);
     commit_store(dm);

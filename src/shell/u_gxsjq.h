@@ -26,6 +26,8 @@ int32_t special_bound();
 // The checks every draw passes before it is stored (pools of the current type, six distinct main
 // numbers, put in ascending order). Returns the reason it cannot be stored, or empty.
 QString check_draw(draw_numbers& d);
+// The same check, telling the user the reason; true when the draw may be stored.
+bool draw_passes(draw_numbers& d);
 
 // The draw as the store holds it at its cursor.
 draw_numbers draw_at_cursor(const t_s_dm& store);
