@@ -1,4 +1,5 @@
 #include "platform/http.h"
+#include "loopback_server.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -7,51 +8,7 @@
 
 namespace {
 
-// A one-page HTTP server on the loopback address. It runs in the test's thread: http_get's
-// local event loop services it while the request is under way.
-class loopback_server {
-public:
-    enum class behaviour { answer, never_answer, cut_short };
-
-    loopback_server(behaviour b, QByteArray status_line, QByteArray body)
-        : behaviour_(b), status_line_(std::move(status_line)), body_(std::move(body))
-    {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection())
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { on_read(s); });
-        });
-    }
-
-    bool listening() const { return server_.isListening(); }
-    QString url(const QString& path = QStringLiteral("/notice.txt")) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-    }
-    QByteArray last_request() const { return request_; }
-
-private:
-    void on_read(QTcpSocket* s)
-    {
-        request_ += s->readAll();
-        if (!request_.contains("\r\n\r\n") || behaviour_ == behaviour::never_answer)
-            return;
-        QByteArray reply = status_line_ + "\r\nContent-Type: text/plain\r\nConnection: close\r\n";
-        if (behaviour_ == behaviour::cut_short) {
-            reply += "Content-Length: " + QByteArray::number(body_.size() + 100) + "\r\n\r\n" + body_;
-        } else {
-            reply += "Content-Length: " + QByteArray::number(body_.size()) + "\r\n\r\n" + body_;
-        }
-        s->write(reply);
-        s->disconnectFromHost();
-    }
-
-    QTcpServer server_;
-    behaviour behaviour_;
-    QByteArray status_line_;
-    QByteArray body_;
-    QByteArray request_;
-};
+using vztest::loopback_server;
 
 // Bytes a text page of the notice server may carry: GBK text, a NUL, high bytes, CR LF.
 QByteArray odd_body()

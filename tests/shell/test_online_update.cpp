@@ -10,6 +10,7 @@
 #include "shell/u_informdownload.h"
 #include "shell/u_main.h"
 #include "shell/u_showpic.h"
+#include "loopback_server.h"
 #include "test_support.h"
 
 #include <QElapsedTimer>
@@ -32,43 +33,19 @@ QByteArray gbk(const QString& text)
     return encoder(text);
 }
 
-// A notice server on the loopback address, serviced by the local event loop of the request.
-class notice_server {
+// A notice server: the page as given, a missing page, or a server that never answers.
+class notice_server : public vztest::loopback_server {
 public:
     enum class behaviour { answer, never_answer, not_found };
 
-    explicit notice_server(QByteArray page, behaviour b = behaviour::answer) : page_(std::move(page)), behaviour_(b)
+    explicit notice_server(QByteArray page, behaviour b = behaviour::answer)
+        : loopback_server(b == behaviour::never_answer ? loopback_server::behaviour::never_answer
+                                                       : loopback_server::behaviour::answer,
+                          b == behaviour::not_found ? "HTTP/1.1 404 Not Found" : "HTTP/1.1 200 OK",
+                          b == behaviour::not_found ? QByteArray("gone") : std::move(page),
+                          "text/plain; charset=gbk")
     {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                ++connections_;
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] { on_read(s); });
-            }
-        });
     }
-
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/notice.txt").arg(server_.serverPort()); }
-    int connections() const { return connections_; }
-
-private:
-    void on_read(QTcpSocket* s)
-    {
-        request_ += s->readAll();
-        if (!request_.contains("\r\n\r\n") || behaviour_ == behaviour::never_answer)
-            return;
-        const QByteArray body = behaviour_ == behaviour::not_found ? QByteArray("gone") : page_;
-        const QByteArray status = behaviour_ == behaviour::not_found ? "404 Not Found" : "200 OK";
-        s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain; charset=gbk\r\nConnection: close\r\n" +
-                 "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
-        s->disconnectFromHost();
-    }
-
-    QTcpServer server_;
-    QByteArray page_;
-    behaviour behaviour_;
-    QByteArray request_;
-    int connections_ = 0;
 };
 
 struct draw {
