@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The prize-check input dialog.
 class Tf_checkreward : public tform {

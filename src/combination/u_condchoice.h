@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The display-choice dialog of the condition check.
 class Tf_condchoice : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The special-number prompt (no command shows it).
 class Tf_enterblue : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The value-choice dialog for values 0 to 180.
 class Tf_getchoiceextend : public tform {

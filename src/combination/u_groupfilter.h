@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The batch filter dialog.
 class Tf_groupfilter : public tform {

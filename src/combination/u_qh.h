@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The issue-choice dialog.
 class Tf_qh : public tform {

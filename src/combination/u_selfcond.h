@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The number-group condition dialog.
 class Tf_selfcond : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The tail-digit condition dialog.
 class Tf_wsset : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The combination tab: candidate and fixed numbers, condition rows, the filter runs.
 class Tf_zh : public tform {

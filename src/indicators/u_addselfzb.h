@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The custom indicator editor.
 class Tf_addselfzb : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The formula collection window (no command opens it).
 class Tf_collectgs : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The scheme combination window (no command opens it).
 class Tf_fazh : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The settings dialog of the scheme combination window.
 class Tf_fazh_set : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The filter dialog of the indicator analysis window.
 class Tf_filter_zbpxz : public tform {

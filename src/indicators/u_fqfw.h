@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The value range and zone dialog.
 class Tf_fqfw : public tform {

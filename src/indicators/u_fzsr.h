@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The formula input aid.
 class Tf_fzsr : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The result viewer of the intersection statistics.
 class Tf_resultjq : public tform {

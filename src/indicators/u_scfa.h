@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The scheme optimiser.
 class Tf_scfa : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The indicator chooser.
 class Tf_selfsh_set : public tform {

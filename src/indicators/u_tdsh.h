@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The kill-number and fixed-number page.
 class Tf_tdsh : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The field-chart layout dialog.
 class Tf_tyzsd_modify : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The indicator analysis window.
 class Tf_zbpxz : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The indicator-set editor.
 class Tf_zbzh_set : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The component chooser of the property table.
 class Tf_zj1 : public tform {

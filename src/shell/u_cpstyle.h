@@ -1,6 +1,6 @@
 #pragma once
 #include "core/shared_state.h"
-#include "shell/form.h"
+#include "platform/form.h"
 
 #include <QString>
 #include <array>

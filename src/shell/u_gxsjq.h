@@ -1,7 +1,7 @@
 #pragma once
 #include "core/draw_text.h"
 #include "core/u_s_dm.h"
-#include "shell/form.h"
+#include "platform/form.h"
 
 #include <QRect>
 #include <vector>

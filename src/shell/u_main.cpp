@@ -8,6 +8,7 @@
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/dialogs.h"
+#include "platform/host.h"
 #include "platform/screen.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
@@ -105,10 +106,26 @@ Tf_main::Tf_main(const QString& program_folder)
 {
     setObjectName(QStringLiteral("f_main"));
     build_window();
+    offer_host_services();
     FormCreate(program_folder);
 }
 
-Tf_main::~Tf_main() = default;
+Tf_main::~Tf_main() { platform::host() = {}; }
+
+void Tf_main::offer_host_services()
+{
+    platform::host_services& h = platform::host();
+    h.open_tab = [this](QWidget* sheet, QWidget* screen, const QString& text) { open_tab(sheet, screen, text); };
+    h.sheet = [this](const QString& name) { return pagecontrol1->findChild<QWidget*>(name); };
+    h.set_sheet_caption = [this](QWidget* sheet, const QString& caption) { set_sheet_caption(sheet, caption); };
+    h.set_panel_text = [this](int panel, const QString& text) { set_panel_text(panel, text); };
+    h.panel_text = [this](int panel) { return panel_text(panel); };
+    h.show_wait_notice = [](const QString& text) { show_wait_notice(text); };
+    h.hide_wait_notice = [] {
+        if (f_showpic)
+            f_showpic->hide();
+    };
+}
 
 void Tf_main::build_window()
 {

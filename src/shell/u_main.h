@@ -104,6 +104,9 @@ protected:
 
 private:
     void build_window();
+    // Lets the screens of the analysis subsystems reach the tabs, the status bar and the wait
+    // window without knowing this window.
+    void offer_host_services();
     void FormCreate(const QString& program_folder);
 
     QLabel* panels_[2];

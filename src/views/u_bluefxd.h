@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The special-number analysis window (no command shows it).
 class Tf_bluefxd : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The cold/hot settings dialog.
 class Tf_coldhotset : public tform {

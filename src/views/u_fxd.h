@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The trend analysis window: omission tables, charts and the prediction area.
 class Tf_fxd : public tform {

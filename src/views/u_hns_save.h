@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The save dialog of the determinant matrices.
 class Tf_hns_save : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The matrix dialog of the determinants.
 class Tf_jzset : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The enlargement settings dialog.
 class Tf_largerset : public tform {

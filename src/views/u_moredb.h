@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The more-charts window.
 class Tf_moredb : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The determinant designer dialog (no command shows it).
 class Tf_selfhns : public tform {

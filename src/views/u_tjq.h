@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The statistics area: counts, omissions, item statistics and the cold/hot settings.
 class Tf_tjq : public tform {

@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The pattern value dialog.
 class Tf_xtqz : public tform {

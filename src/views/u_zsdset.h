@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/form.h"
+#include "platform/form.h"
 
 // The chart property dialog.
 class Tf_zsdset : public tform {

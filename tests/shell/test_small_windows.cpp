@@ -4,7 +4,7 @@
 
 #include "core/shared_state.h"
 #include "platform/jpeg.h"
-#include "shell/form.h"
+#include "platform/form.h"
 #include "shell/u_cpstyle.h"
 #include "shell/u_help.h"
 #include "shell/u_runpic.h"

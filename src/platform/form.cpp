@@ -1,4 +1,4 @@
-#include "shell/form.h"
+#include "platform/form.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
