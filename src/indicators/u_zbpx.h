@@ -1,5 +1,10 @@
 #pragma once
+#include "core/shared_state.h"
+#include "core/u_s_dm.h"
 #include "platform/form.h"
+
+#include <cstdint>
+#include <optional>
 
 class QLineEdit;
 class QPushButton;
@@ -24,3 +29,32 @@ public:
 };
 
 extern Tf_zbpx* f_zbpx;
+
+// The opening contract of the indicator analysis window, followed by every screen that opens it.
+
+// The observed range of a series written by fill_zb_column.
+struct zb_column_range {
+    int32_t lo = 9999999;
+    int32_t hi = -999;
+};
+
+// Evaluates `text` at every draw of `store` from the first and writes each value into
+// tdrawrec.value in memory (the draw file is not rewritten). A formula goes through main_gs; with
+// `bare_code` the text is an indicator code valued by getzb. On a failing draw nothing is written
+// at all and `error` holds the evaluator's message, so an open window never charts a mixed series.
+// The cursor is left after the last draw (the caller puts it back on its remembered issue).
+std::optional<zb_column_range> fill_zb_column(const QString& text, bool bare_code, QString* error = nullptr,
+                                              t_s_dm& store = dm);
+
+enum class zbpxz_showing { docked, modal, floating };
+
+// Opens the analysis window on the series the caller wrote into tdrawrec.value of every draw:
+// the range as given, the cursor 36 draws back from the last, the caption, `code` or `formula`
+// (at most one non-empty; both empty for a series without a formula form) into cur_zb_code and
+// cur_zb_formula, then shown the given way. The caller puts the cursor back afterwards.
+void open_zbpxz(int32_t qzfrom, int32_t qzto, const QString& caption, const QString& code, const QString& formula,
+                zbpxz_showing how);
+
+// The range an opener takes from an observed series: the maximum is raised to minimum + 5 when
+// both are equal.
+zb_column_range observed_range(zb_column_range r);
