@@ -3,3 +3,4 @@
 tselfzb selfzb;
 tselfcond selfcond;
 twsset wsset;
+tcondlists condlists;

@@ -53,3 +53,15 @@ struct twsset {
 extern tselfzb selfzb;
 extern tselfcond selfcond;
 extern twsset wsset;
+
+// The value lists of every condition, by list number: 0..43 and 51..124 the standard rows, 45..49
+// the special-number conditions, 800 + i custom-indicator entry i; the rest belong to no
+// condition. About 7 MB, so it lives once, process-wide.
+struct tcondlists {
+    static constexpr int32_t count = 901;
+    std::array<tseqlist, count> lists{};
+    tseqlist& operator[](int32_t i) { return lists[size_t(i)]; }
+    const tseqlist& operator[](int32_t i) const { return lists[size_t(i)]; }
+};
+
+extern tcondlists condlists;
