@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
@@ -246,29 +247,96 @@ choice_rules choice_rule_group::rules() const
     return r;
 }
 
+// ---- what both dialogs share ----
+
+choice_dialog_base::choice_dialog_base(QWidget* parent) : tform(parent)
+{
+    setWindowTitle(QStringLiteral("取值选择"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void choice_dialog_base::build_groups(const choice_rule_group::options& o, bool reverse_first)
+{
+    GroupBox1 = new choice_rule_group(o, this);
+    connect(GroupBox1->b_tjxz, &QPushButton::clicked, this, &choice_dialog_base::b_tjxzClick);
+
+    struct button {
+        const char* name;
+        const char16_t* text;
+        QPushButton* choice_dialog_base::*field;
+        void (choice_dialog_base::*handler)();
+    };
+    const button reverse{"b_reverse", u"反选", &choice_dialog_base::b_reverse, &choice_dialog_base::b_reverseClick};
+    const button all{"b_allsel", u"全选", &choice_dialog_base::b_allsel, &choice_dialog_base::b_allselClick};
+    const button table[] = {
+        {"b_reset", u"重置", &choice_dialog_base::b_reset, &choice_dialog_base::b_resetClick},
+        {"b_allnotsel", u"全不选", &choice_dialog_base::b_allnotsel, &choice_dialog_base::b_allnotselClick},
+        reverse_first ? reverse : all,
+        reverse_first ? all : reverse,
+        {"b_ok", u"确定", &choice_dialog_base::b_ok, &choice_dialog_base::accept},
+        {"b_cancel", u"取消", &choice_dialog_base::b_cancel, &choice_dialog_base::reject},
+        {"b_filterzs", u"过滤助手", &choice_dialog_base::b_filterzs, &choice_dialog_base::b_filterzsClick},
+    };
+    gb_oper = named(new QGroupBox(this), QStringLiteral("gb_oper"));
+    auto* row = new QHBoxLayout(gb_oper);
+    row->setContentsMargins(6, 6, 6, 6);
+    row->setSpacing(4);
+    for (const button& b : table) {
+        auto* w = named(new QPushButton(QString::fromUtf16(b.text), gb_oper), QString::fromLatin1(b.name));
+        w->setAutoDefault(false);
+        // Seven buttons share the width of 20 squares; the style's wide default would not fit.
+        w->setMinimumWidth(w->fontMetrics().horizontalAdvance(w->text()) + 24);
+        row->addWidget(w);
+        this->*b.field = w;
+        connect(w, &QPushButton::clicked, this, [this, h = b.handler] { (this->*h)(); });
+    }
+}
+
+void choice_dialog_base::b_resetClick()
+{
+    b_allnotselClick();
+    GroupBox1->reset();
+}
+
+void choice_dialog_base::b_allnotselClick()
+{
+    set_range_states([](int32_t, bool) { return false; });
+}
+
+void choice_dialog_base::b_allselClick()
+{
+    set_range_states([](int32_t, bool) { return true; });
+}
+
+void choice_dialog_base::b_reverseClick()
+{
+    set_range_states([](int32_t, bool was) { return !was; });
+}
+
+void choice_dialog_base::b_tjxzClick()
+{
+    b_allnotselClick();
+    const choice_selection s = select_by_rules(GroupBox1->rules(), lo, hi, curvalue);
+    if (!s.message.isEmpty()) {
+        platform::show_message(s.message);
+        return;
+    }
+    set_range_states([&s, this](int32_t v, bool) { return s.chosen[size_t(v - lo)] != 0; });
+}
+
+void choice_dialog_base::b_filterzsClick() { run_filter_assistant(); }
+
 // ---- the dialog ----
 
 namespace {
 
 constexpr int32_t client_width = 20 * 30 + 5;
 
-const std::array<choice_button<Tf_getchoiceextend>, 7> buttons{{
-    {"b_reset", u"重置", &Tf_getchoiceextend::b_reset, &Tf_getchoiceextend::b_resetClick},
-    {"b_allnotsel", u"全不选", &Tf_getchoiceextend::b_allnotsel, &Tf_getchoiceextend::b_allnotselClick},
-    {"b_reverse", u"反选", &Tf_getchoiceextend::b_reverse, &Tf_getchoiceextend::b_reverseClick},
-    {"b_allsel", u"全选", &Tf_getchoiceextend::b_allsel, &Tf_getchoiceextend::b_allselClick},
-    {"b_ok", u"确定", &Tf_getchoiceextend::b_ok, &Tf_getchoiceextend::accept},
-    {"b_cancel", u"取消", &Tf_getchoiceextend::b_cancel, &Tf_getchoiceextend::reject},
-    {"b_filterzs", u"过滤助手", &Tf_getchoiceextend::b_filterzs, &Tf_getchoiceextend::b_filterzsClick},
-}};
-
 } // namespace
 
-Tf_getchoiceextend::Tf_getchoiceextend(QWidget* parent) : tform(parent)
+Tf_getchoiceextend::Tf_getchoiceextend(QWidget* parent) : choice_dialog_base(parent)
 {
     setObjectName(QStringLiteral("f_getchoiceextend"));
-    setWindowTitle(QStringLiteral("取值选择"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(192, 220, 192));
@@ -285,9 +353,7 @@ Tf_getchoiceextend::Tf_getchoiceextend(QWidget* parent) : tform(parent)
         labels[size_t(v)] = l;
         set_chosen(v, false);
     }
-    GroupBox1 = new choice_rule_group({5, false, 2, 3}, this);
-    connect(GroupBox1->b_tjxz, &QPushButton::clicked, this, &Tf_getchoiceextend::b_tjxzClick);
-    gb_oper = make_choice_button_row(this, buttons);
+    build_groups({5, false, 2, 3}, true);
     lay_out(0, 0, true);
 }
 
@@ -343,43 +409,11 @@ void Tf_getchoiceextend::Label1Click(int32_t v)
     set_chosen(v, was_not_chosen);
 }
 
-void Tf_getchoiceextend::b_resetClick()
-{
-    b_allnotselClick();
-    GroupBox1->reset();
-}
-
-void Tf_getchoiceextend::b_allnotselClick()
+void Tf_getchoiceextend::set_range_states(const std::function<bool(int32_t, bool)>& f)
 {
     for (int32_t v = lo; v <= hi; ++v)
-        set_chosen(v, false);
+        set_chosen(v, f(v, chosen(v)));
 }
-
-void Tf_getchoiceextend::b_allselClick()
-{
-    for (int32_t v = lo; v <= hi; ++v)
-        set_chosen(v, true);
-}
-
-void Tf_getchoiceextend::b_reverseClick()
-{
-    for (int32_t v = lo; v <= hi; ++v)
-        set_chosen(v, !chosen(v));
-}
-
-void Tf_getchoiceextend::b_tjxzClick()
-{
-    b_allnotselClick();
-    const choice_selection s = select_by_rules(GroupBox1->rules(), lo, hi, curvalue);
-    if (!s.message.isEmpty()) {
-        platform::show_message(s.message);
-        return;
-    }
-    for (int32_t v = lo; v <= hi; ++v)
-        set_chosen(v, s.chosen[size_t(v - lo)] != 0);
-}
-
-void Tf_getchoiceextend::b_filterzsClick() { run_filter_assistant(); }
 
 void Tf_getchoiceextend::FormShow()
 {

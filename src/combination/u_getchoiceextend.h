@@ -4,15 +4,15 @@
 
 #include <QColor>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QPushButton>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 // The group of 按条件选择 tests both value-choice dialogs show: 奇偶, 质合, optionally 尾数, 除3余数
@@ -68,8 +68,46 @@ private:
     int32_t max_divisor_;
 };
 
+// What both value-choice dialogs share: the offered range lo..hi, the current value, the rule
+// group, the button row and the handlers that work on lo..hi; a dialog supplies how a value's
+// state is kept.
+class choice_dialog_base : public tform {
+    Q_OBJECT
+public:
+    int32_t lo = 0;
+    int32_t hi = -1;
+    int32_t curvalue = 0;  // the indicator at the latest draw, base of 振幅 and 二期均值
+
+    choice_rule_group* GroupBox1 = nullptr;
+    QGroupBox* gb_oper = nullptr;
+    QPushButton* b_reset = nullptr;
+    QPushButton* b_allnotsel = nullptr;
+    QPushButton* b_reverse = nullptr;
+    QPushButton* b_allsel = nullptr;
+    QPushButton* b_ok = nullptr;
+    QPushButton* b_cancel = nullptr;
+    QPushButton* b_filterzs = nullptr;
+
+    void b_resetClick();
+    void b_allnotselClick();
+    void b_allselClick();
+    void b_reverseClick();
+    void b_tjxzClick();
+    void b_filterzsClick();
+
+protected:
+    explicit choice_dialog_base(QWidget* parent);
+
+    // Creates GroupBox1 and gb_oper; `reverse_first` puts 反选 before 全选.
+    void build_groups(const choice_rule_group::options& o, bool reverse_first);
+
+    virtual bool value_state(int32_t v) const = 0;
+    // Gives every value of lo..hi the state `f(v, its state now)`, shown at once.
+    virtual void set_range_states(const std::function<bool(int32_t, bool)>& f) = 0;
+};
+
 // The value-choice dialog for values 0 to 180: one square per value, its colour its state.
-class Tf_getchoiceextend : public tform {
+class Tf_getchoiceextend : public choice_dialog_base {
     Q_OBJECT
 public:
     static constexpr int32_t label_count = choice_label_max + 1;
@@ -79,21 +117,8 @@ public:
     explicit Tf_getchoiceextend(QWidget* parent = nullptr);
 
     std::array<QLabel*, label_count> labels{};
-    int32_t lo = 0;
-    int32_t hi = -1;
-    int32_t curvalue = 0;   // the indicator at the latest draw, base of 振幅 and 二期均值
     int32_t listindex = -999;  // >= 0 a condition list; -1, -2 the number flags; else nothing
     std::array<uint8_t, 100> preflags{};  // with listindex -1 or -2: preflags[i] chooses i + 1
-
-    choice_rule_group* GroupBox1;
-    QGroupBox* gb_oper;
-    QPushButton* b_reset;
-    QPushButton* b_allnotsel;
-    QPushButton* b_reverse;
-    QPushButton* b_allsel;
-    QPushButton* b_ok;
-    QPushButton* b_cancel;
-    QPushButton* b_filterzs;
 
     // Lays the squares start..end out (see clamp_choice_range) with or without the rule group.
     void lay_out(int32_t start, int32_t end, bool with_group);
@@ -105,15 +130,11 @@ public:
     std::vector<int32_t> chosen_values() const;
 
     void Label1Click(int32_t v);
-    void b_resetClick();
-    void b_allnotselClick();
-    void b_allselClick();
-    void b_reverseClick();
-    void b_tjxzClick();
-    void b_filterzsClick();
 
 protected:
     void FormShow() override;
+    bool value_state(int32_t v) const override { return chosen(v); }
+    void set_range_states(const std::function<bool(int32_t, bool)>& f) override;
 };
 
 extern Tf_getchoiceextend* f_getchoiceextend;
@@ -128,37 +149,6 @@ void setup_choice_range_plain(int32_t start, int32_t end);
 // of dm back on the issue it stood on. A formula that fails is told as "公式有误:" + the reason
 // and opens nothing.
 void run_filter_assistant();
-
-// The button row of a value-choice dialog, `gb_oper`, from a table of (object name, caption,
-// the form's field, the form's handler), in order of the table.
-template <class Form>
-struct choice_button {
-    const char* name;
-    const char16_t* text;
-    QPushButton* Form::*field;
-    void (Form::*handler)();
-};
-
-template <class Form, size_t N>
-QGroupBox* make_choice_button_row(Form* form, const std::array<choice_button<Form>, N>& table)
-{
-    auto* row = new QGroupBox(form);
-    row->setObjectName(QStringLiteral("gb_oper"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(6, 6, 6, 6);
-    layout->setSpacing(4);
-    for (const choice_button<Form>& b : table) {
-        auto* button = new QPushButton(QString::fromUtf16(b.text), row);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setAutoDefault(false);
-        // Seven buttons share the width of 20 squares; the style's wide default would not fit.
-        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
-        layout->addWidget(button);
-        form->*b.field = button;
-        QObject::connect(button, &QPushButton::clicked, form, [form, h = b.handler] { (form->*h)(); });
-    }
-    return row;
-}
 
 // Centres a dialog on the screen by the shared screen size.
 void centre_on_screen(QWidget& w);

@@ -115,26 +115,15 @@ public:
     }
 };
 
-const std::array<choice_button<Tf_getchoiceextend_plus>, 7> buttons{{
-    {"b_reset", u"重置", &Tf_getchoiceextend_plus::b_reset, &Tf_getchoiceextend_plus::b_resetClick},
-    {"b_allnotsel", u"全不选", &Tf_getchoiceextend_plus::b_allnotsel, &Tf_getchoiceextend_plus::b_allnotselClick},
-    {"b_allsel", u"全选", &Tf_getchoiceextend_plus::b_allsel, &Tf_getchoiceextend_plus::b_allselClick},
-    {"b_reverse", u"反选", &Tf_getchoiceextend_plus::b_reverse, &Tf_getchoiceextend_plus::b_reverseClick},
-    {"b_ok", u"确定", &Tf_getchoiceextend_plus::b_ok, &Tf_getchoiceextend_plus::accept},
-    {"b_cancel", u"取消", &Tf_getchoiceextend_plus::b_cancel, &Tf_getchoiceextend_plus::reject},
-    {"b_filterzs", u"过滤助手", &Tf_getchoiceextend_plus::b_filterzs, &Tf_getchoiceextend_plus::b_filterzsClick},
-}};
-
 constexpr int32_t columns = 20;
 constexpr int32_t visible_rows = 15;
 
 } // namespace
 
-Tf_getchoiceextend_plus::Tf_getchoiceextend_plus(QWidget* parent) : tform(parent), model_(new choice_check_model)
+Tf_getchoiceextend_plus::Tf_getchoiceextend_plus(QWidget* parent)
+    : choice_dialog_base(parent), model_(new choice_check_model)
 {
     setObjectName(QStringLiteral("f_getchoiceextend_plus"));
-    setWindowTitle(QStringLiteral("取值选择"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     model_->setParent(this);
 
     CheckListBox1 = new QListView(this);
@@ -160,9 +149,7 @@ Tf_getchoiceextend_plus::Tf_getchoiceextend_plus(QWidget* parent) : tform(parent
     CheckListBox1->setFixedSize(columns * cell.width() + CheckListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + frame + 2,
                                 visible_rows * cell.height() + frame);
 
-    GroupBox1 = new choice_rule_group({9, true, 3, 4}, this);
-    connect(GroupBox1->b_tjxz, &QPushButton::clicked, this, &Tf_getchoiceextend_plus::b_tjxzClick);
-    gb_oper = make_choice_button_row(this, buttons);
+    build_groups({9, true, 3, 4}, false);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(5, 5, 5, 5);
@@ -213,52 +200,12 @@ std::vector<int32_t> Tf_getchoiceextend_plus::checked_values() const
     return out;
 }
 
-namespace {
-
-// Sets every item of lo..hi from `state(v, was)` and tells the view once.
-template <class F>
-void set_range(choice_check_model& m, int32_t lo, int32_t hi, F state)
+void Tf_getchoiceextend_plus::set_range_states(const std::function<bool(int32_t, bool)>& f)
 {
     for (int32_t v = lo; v <= hi; ++v)
-        m.states[size_t(v)] = state(v, m.states[size_t(v)] != 0);
-    m.changed_all();
+        model_->states[size_t(v)] = f(v, model_->states[size_t(v)] != 0);
+    model_->changed_all();
 }
-
-} // namespace
-
-void Tf_getchoiceextend_plus::b_resetClick()
-{
-    b_allnotselClick();
-    GroupBox1->reset();
-}
-
-void Tf_getchoiceextend_plus::b_allnotselClick()
-{
-    set_range(*model_, lo, hi, [](int32_t, bool) { return false; });
-}
-
-void Tf_getchoiceextend_plus::b_allselClick()
-{
-    set_range(*model_, lo, hi, [](int32_t, bool) { return true; });
-}
-
-void Tf_getchoiceextend_plus::b_reverseClick()
-{
-    set_range(*model_, lo, hi, [](int32_t, bool was) { return !was; });
-}
-
-void Tf_getchoiceextend_plus::b_tjxzClick()
-{
-    b_allnotselClick();
-    const choice_selection s = select_by_rules(GroupBox1->rules(), lo, hi, curvalue);
-    if (!s.message.isEmpty()) {
-        platform::show_message(s.message);
-        return;
-    }
-    set_range(*model_, lo, hi, [&s, this](int32_t v, bool) { return s.chosen[size_t(v - lo)] != 0; });
-}
-
-void Tf_getchoiceextend_plus::b_filterzsClick() { run_filter_assistant(); }
 
 void Tf_getchoiceextend_plus::FormShow()
 {

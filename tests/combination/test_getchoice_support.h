@@ -6,11 +6,16 @@
 #include "core/shared_state.h"
 #include "platform/files.h"
 
+#include <QAbstractButton>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace choicetest {
 
@@ -52,5 +57,53 @@ struct history_in_dm {
         dm.setrecordcount(0);
     }
 };
+
+// A dialog created once for its suite (the program keeps one per process too) and driven through
+// its named controls.
+template <class Form, Form** global>
+class dialog_test : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        screen_width = 1024;
+        screen_height = 768;
+        red_max = 33;
+        *global = new Form;
+    }
+    static void TearDownTestSuite()
+    {
+        delete *global;
+        *global = nullptr;
+    }
+
+    Form* f = *global;
+
+    template <class W>
+    W* child(const QString& name)
+    {
+        W* w = f->template findChild<W*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
+    // Each control by name, then checked ("") or typed into.
+    void set_controls(const std::vector<std::pair<const char*, const char*>>& controls)
+    {
+        for (const auto& [name, text] : controls) {
+            if (*text)
+                child<QLineEdit>(QString::fromLatin1(name))->setText(QString::fromUtf8(text));
+            else
+                child<QAbstractButton>(QString::fromLatin1(name))->setChecked(true);
+        }
+    }
+};
+
+inline std::vector<int32_t> every(int32_t from, int32_t to, int32_t step = 1)
+{
+    std::vector<int32_t> out;
+    for (int32_t v = from; v <= to; v += step)
+        out.push_back(v);
+    return out;
+}
 
 } // namespace choicetest

@@ -30,13 +30,7 @@ std::vector<int32_t> chosen_of(const choice_selection& s, int32_t lo)
     return out;
 }
 
-std::vector<int32_t> every(int32_t from, int32_t to, int32_t step = 1)
-{
-    std::vector<int32_t> out;
-    for (int32_t v = from; v <= to; v += step)
-        out.push_back(v);
-    return out;
-}
+using choicetest::every;
 
 // ---- rules without widgets ----
 
@@ -184,20 +178,8 @@ TEST(choice_layout, clamps_ranges_into_the_squares)
 
 // ---- the dialog ----
 
-class choice_dialog : public testing::Test {
+class choice_dialog : public choicetest::dialog_test<Tf_getchoiceextend, &f_getchoiceextend> {
 protected:
-    static void SetUpTestSuite()
-    {
-        screen_width = 1024;
-        screen_height = 768;
-        red_max = 33;
-        f_getchoiceextend = new Tf_getchoiceextend;
-    }
-    static void TearDownTestSuite()
-    {
-        delete f_getchoiceextend;
-        f_getchoiceextend = nullptr;
-    }
     void TearDown() override
     {
         f->hide();
@@ -205,16 +187,6 @@ protected:
         f->preflags.fill(0);
     }
 
-    Tf_getchoiceextend* f = f_getchoiceextend;
-
-    template <class W>
-    W* child(const QString& name)
-    {
-        W* w = f->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
     void check(const QString& name) { child<QCheckBox>(name)->setChecked(true); }
     void type(const QString& name, const QString& text) { child<QLineEdit>(name)->setText(text); }
     // Shown as a caller shows it (prepared first), so the show handler has reset it.
@@ -317,12 +289,7 @@ TEST_F(choice_dialog, selects_by_tests_through_its_controls)
         SCOPED_TRACE(r.what);
         show_prepared(r.lo, r.hi, r.cur);
         f->set_chosen(r.lo, true);  // every earlier choice gives way to the selection
-        for (const auto& [name, text] : r.controls) {
-            if (*text)
-                type(QString::fromLatin1(name), QString::fromUtf8(text));
-            else
-                child<QAbstractButton>(QString::fromLatin1(name))->setChecked(true);
-        }
+        set_controls(r.controls);
         click(QStringLiteral("b_tjxz"));
         EXPECT_EQ(f->chosen_values(), r.expected);
         EXPECT_TRUE(vztest::responder().log.empty());
@@ -345,12 +312,7 @@ TEST_F(choice_dialog, an_empty_or_bad_bound_is_told_once_and_chooses_nothing)
     for (const row& r : rows) {
         show_prepared(0, 20, 4);
         f->set_chosen(5, true);
-        for (const auto& [name, text] : r.controls) {
-            if (*text)
-                type(QString::fromLatin1(name), QString::fromUtf8(text));
-            else
-                child<QAbstractButton>(QString::fromLatin1(name))->setChecked(true);
-        }
+        set_controls(r.controls);
         vztest::responder().clear();
         click(QStringLiteral("b_tjxz"));
         EXPECT_EQ(vztest::responder().texts(), QStringList{r.message});

@@ -17,53 +17,16 @@
 
 namespace {
 
-std::vector<int32_t> every(int32_t from, int32_t to, int32_t step = 1)
-{
-    std::vector<int32_t> out;
-    for (int32_t v = from; v <= to; v += step)
-        out.push_back(v);
-    return out;
-}
+using choicetest::every;
 
-class plus_dialog : public testing::Test {
+class plus_dialog : public choicetest::dialog_test<Tf_getchoiceextend_plus, &f_getchoiceextend_plus> {
 protected:
-    static void SetUpTestSuite()
-    {
-        screen_width = 1024;
-        screen_height = 768;
-        f_getchoiceextend_plus = new Tf_getchoiceextend_plus;
-    }
-    static void TearDownTestSuite()
-    {
-        delete f_getchoiceextend_plus;
-        f_getchoiceextend_plus = nullptr;
-    }
     void TearDown() override
     {
         f->hide();
         f->listindex = -1;
     }
 
-    Tf_getchoiceextend_plus* f = f_getchoiceextend_plus;
-
-    template <class W>
-    W* child(const QString& name)
-    {
-        W* w = f->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
-    }
-    void click(const QString& name) { QTest::mouseClick(child<QAbstractButton>(name), Qt::LeftButton); }
-    // Each control named, then checked ("") or typed into.
-    void set_controls(const std::vector<std::pair<const char*, const char*>>& controls)
-    {
-        for (const auto& [name, text] : controls) {
-            if (*text)
-                child<QLineEdit>(QString::fromLatin1(name))->setText(QString::fromUtf8(text));
-            else
-                child<QAbstractButton>(QString::fromLatin1(name))->setChecked(true);
-        }
-    }
     void show_prepared(int32_t lo, int32_t hi, int32_t value)
     {
         f->setup_choice_range(lo, hi, value);
