@@ -244,6 +244,20 @@ TEST_F(choice_dialog, lays_out_squares_groups_and_client_for_each_range)
     }
 }
 
+TEST_F(choice_dialog, a_range_beyond_the_squares_is_clamped_and_a_reversed_one_shows_none)
+{
+    setup_choice_range(170, 250, 0);
+    EXPECT_EQ(f->lo, 170);
+    EXPECT_EQ(f->hi, 180);
+    EXPECT_FALSE(f->labels[180]->isHidden());
+    setup_choice_range(20, 10, 0);
+    for (QLabel* l : f->labels)
+        EXPECT_TRUE(l->isHidden());
+    EXPECT_EQ(f->GroupBox1->y(), 45);
+    f->b_allselClick();  // an empty range: nothing to choose, nothing breaks
+    EXPECT_EQ(f->chosen_values(), std::vector<int32_t>{});
+}
+
 TEST_F(choice_dialog, shows_centred_and_on_top_and_leaves_pictures)
 {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("取值选择"));
