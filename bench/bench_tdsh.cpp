@@ -66,24 +66,16 @@ tdsh_run_input first_issue_input()
     return in;
 }
 
-// The evaluation alone: every formula compiled once, run at every row with the shared evaluator.
-void evaluation(benchmark::State& state, bool search_shape)
+// The evaluation alone, as the run does it: every formula compiled once, the values of every row.
+void evaluation(benchmark::State& state, bool search_shape, int threads = 4)
 {
     prepare(search_shape);
     for (auto _ : state) {
         std::vector<formula_ptr> forms;
         for (int i = 1; i <= formula_count; ++i)
             forms.push_back(compile_formula(hmsh_gs.formula(1, i)));
-        int64_t sum = 0;
-        for (int32_t r = 1; r <= dm.recordcount(); ++r) {
-            dm.setrecno(r);
-            for (const formula_ptr& f : forms) {
-                int32_t v = 0;
-                main_gs.calc(*f, v, dm);
-                sum += v;
-            }
-        }
-        benchmark::DoNotOptimize(sum);
+        tdsh_values v = tdsh_evaluate(forms, dm, 1, dm.recordcount(), threads);
+        benchmark::DoNotOptimize(v.values.data());
     }
     state.counters["evaluations"] = double(formula_count) * dm.recordcount();
 }
@@ -159,6 +151,8 @@ void repaint_filled_grid(benchmark::State& state)
 
 BENCHMARK_CAPTURE(evaluation, default_scheme, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(evaluation, search_shape, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(evaluation, default_scheme_one_thread, false, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(evaluation, search_shape_one_thread, true, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plain_evaluation, default_scheme, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plain_evaluation, search_shape, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run_as_rules, default_scheme, false)->Unit(benchmark::kMillisecond);

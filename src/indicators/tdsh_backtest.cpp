@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -105,6 +107,37 @@ QString number_list(const std::vector<int32_t>& numbers)
     return t;
 }
 
+// A run writes one text per formula and row; the texts of small values are built once and shared
+// (a QString copy is a reference), so a long run does not spend its time formatting.
+class cell_texts {
+public:
+    static constexpr int32_t lo = -1, hi = 999;
+
+    cell_texts(bool two_digits) : two_digits_(two_digits)
+    {
+        for (int32_t v = lo; v <= hi; ++v) {
+            plain_[size_t(v - lo)] = two_digits ? inttostr2(v) : QString::number(v);
+            right_[size_t(v - lo)] = plain_[size_t(v - lo)] + QStringLiteral("    正确");
+        }
+    }
+    QString plain(int32_t v) const
+    {
+        if (v >= lo && v <= hi)
+            return plain_[size_t(v - lo)];
+        return two_digits_ ? inttostr2(v) : QString::number(v);
+    }
+    QString right(int32_t v) const
+    {
+        if (v >= lo && v <= hi)
+            return right_[size_t(v - lo)];
+        return plain(v) + QStringLiteral("    正确");
+    }
+
+private:
+    bool two_digits_;
+    std::array<QString, size_t(hi - lo + 1)> plain_, right_;
+};
+
 // Back on the draw the run started from. The run may have deleted a stored prediction row the
 // cursor stood on; then the last draw is as near as it gets.
 class cursor_return {
@@ -175,6 +208,7 @@ void delete_stored_predictions(t_s_dm& s)
         }
 }
 
+
 } // namespace
 
 const tdsh_kind_info& tdsh_info(tdsh_kind kind) { return kinds[size_t(kind)]; }
@@ -192,6 +226,83 @@ bool tdsh_right(tdsh_kind kind, int32_t value, const tdrawrec& draw, std::option
         return indicator.has_value() && value != *indicator;
     }
     return false;
+}
+
+namespace {
+
+// One formula down the rows into its own buffer: threads writing neighbouring cells of the shared
+// matrix row by row would fight over its cache lines.
+void evaluate_column(const compiled_formula& f, int32_t i, t_s_dm& s, int32_t start_rec, int32_t rows, tgs& g,
+                     std::vector<int32_t>& column, tdsh_values& m, int32_t& raised_row, std::exception_ptr& raised)
+{
+    bool ok = false;
+    for (int32_t r = 1; r <= rows; ++r) {
+        s.setrecno(start_rec + r - 1);
+        int32_t v = 0;
+        try {
+            ok = g.calc(f, v, s);
+        } catch (...) {
+            raised_row = r;
+            raised = std::current_exception();
+            return;
+        }
+        column[size_t(r - 1)] = ok ? v : -1;
+    }
+    m.ok[size_t(i)] = ok;
+    for (int32_t r = 1; r <= rows; ++r)
+        m.value(r, i) = column[size_t(r - 1)];
+}
+
+} // namespace
+
+tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int32_t start_rec, int32_t rows,
+                          int max_threads)
+{
+    tdsh_values m;
+    m.k = int32_t(forms.size());
+    m.values.assign(size_t(rows) * size_t(m.k), 0);
+    m.ok.assign(size_t(m.k), 0);
+    std::vector<int32_t> raised_row(size_t(m.k), 0);
+    std::vector<std::exception_ptr> raised(size_t(m.k));
+
+    // Threads pay off from a few ten thousand evaluations on; below that the run stays on the
+    // store itself.
+    const int64_t evaluations = int64_t(rows) * m.k;
+    const int workers = evaluations < 20000 ? 1
+                                            : std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, max_threads));
+    if (workers == 1) {
+        for (int32_t r = 1; r <= rows; ++r) {
+            s.setrecno(start_rec + r - 1);
+            for (int32_t i = 0; i < m.k; ++i) {
+                int32_t v = 0;
+                m.ok[size_t(i)] = main_gs.calc(*forms[size_t(i)], v, s);
+                m.value(r, i) = m.ok[size_t(i)] ? v : -1;
+            }
+        }
+        return m;
+    }
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w)
+        threads.emplace_back([&, w] {
+            t_s_dm local;
+            local.setrecordcount(s.recordcount());
+            for (int32_t r = 1; r <= s.recordcount(); ++r)
+                local.record(r) = s.record(r);
+            tgs g;
+            std::vector<int32_t> column(static_cast<size_t>(rows));
+            for (int32_t i = w; i < m.k; i += workers)
+                evaluate_column(*forms[size_t(i)], i, local, start_rec, rows, g, column, m, raised_row[size_t(i)],
+                                raised[size_t(i)]);
+        });
+    for (std::thread& t : threads)
+        t.join();
+    int first = -1;
+    for (int32_t i = 0; i < m.k; ++i)
+        if (raised[size_t(i)] && (first < 0 || raised_row[size_t(i)] < raised_row[size_t(first)]))
+            first = i;
+    if (first >= 0)
+        std::rethrow_exception(raised[size_t(first)]);
+    return m;
 }
 
 QString accuracy_text(int32_t right, int32_t d)
@@ -298,27 +409,34 @@ tdsh_run_result run_tdsh_backtest(const tdsh_run_input& in, const tscheme_store&
         }
     }
 
+    static const cell_texts two_digit_texts(true), decimal_texts(false);
+    const cell_texts& texts = in.kind == tdsh_kind::selfsh ? decimal_texts : two_digit_texts;
     std::vector<int32_t> values(static_cast<size_t>(k));
     std::vector<uint8_t> ok(static_cast<size_t>(k));
     std::vector<int32_t> right_count(static_cast<size_t>(k), 0);
     std::vector<int32_t> summary_formulas;  // wrong formulas, or right ones on 红码提胆
     summary_formulas.reserve(size_t(k));
 
+    const tdsh_values m = tdsh_evaluate(forms, s, start_rec, d + 1, in.max_threads);
+    // The shared evaluator ends as a run in row order leaves it, and the failure reported is the
+    // one that run meets last: the highest-numbered failing formula of the prediction row, as
+    // every row fails the same formulas.
+    s.setrecno(start_rec + d);
+    for (int32_t i = 0; i < k; ++i) {
+        int32_t v = 0;
+        if (!main_gs.calc(*forms[size_t(i)], v, s)) {
+            res.failed_formula = i + 1;
+            res.failure_message = main_gs.error;
+        }
+    }
+    std::copy(m.ok.begin(), m.ok.end(), ok.begin());
+
     for (int32_t r = 1; r <= d + 1; ++r) {
         if (progress)
             progress(r, d);
         const int32_t rec = start_rec + r - 1;
         s.setrecno(rec);
-        for (int32_t i = 0; i < k; ++i) {
-            int32_t v = 0;
-            ok[size_t(i)] = main_gs.calc(*forms[size_t(i)], v, s);
-            if (!ok[size_t(i)]) {
-                v = -1;
-                res.failed_formula = i + 1;
-                res.failure_message = main_gs.error;
-            }
-            values[size_t(i)] = v;
-        }
+        std::copy_n(m.values.begin() + ptrdiff_t(size_t(r - 1) * size_t(k)), k, values.begin());
         const bool prediction = r == d + 1;
         const tdrawrec& draw = s.record(rec);
         std::optional<int32_t> zb_value;
@@ -342,19 +460,16 @@ tdsh_run_result run_tdsh_backtest(const tdsh_run_input& in, const tscheme_store&
         for (int32_t i = 0; i < k; ++i) {
             QString& c = t.cell(f0 + i, r);
             const int32_t v = values[size_t(i)];
-            if (in.kind == tdsh_kind::selfsh) {
-                if (ok[size_t(i)])
-                    c = QString::number(v);
-            } else {
-                c = inttostr2(v);
-            }
+            const bool right = !prediction && ok[size_t(i)] && tdsh_right(in.kind, v, draw, zb_value);
+            // A failed formula shows its -1 on the number tabs and nothing on 自定义杀号.
+            if (right)
+                c = texts.right(v);
+            else if (in.kind != tdsh_kind::selfsh || ok[size_t(i)])
+                c = texts.plain(v);
             if (prediction)
                 continue;
-            const bool right = ok[size_t(i)] && tdsh_right(in.kind, v, draw, zb_value);
-            if (right) {
-                c += QStringLiteral("    正确");
+            if (right)
                 ++right_count[size_t(i)];
-            }
             const bool listed = in.kind == tdsh_kind::hmtd ? right : !right;
             if (listed) {
                 summary_formulas.push_back(i + 1);

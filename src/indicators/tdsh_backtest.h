@@ -2,6 +2,7 @@
 // The back-tests of the kill and fixed-number page as rules on a draw store: what counts as a
 // right prediction on each tab, the table a run fills (the page copies it into its grid), the
 // accuracy texts, the number lists and the intersection statistics of a row.
+#include "core/formula.h"
 #include "core/shared_state.h"
 #include "core/u_s_dm.h"
 
@@ -45,6 +46,22 @@ QString accuracy_text(int32_t right, int32_t d);
 // each as two digits and a blank (three places and a blank on 自定义杀号).
 QString tdsh_list_text(tdsh_kind kind, const std::vector<int32_t>& values, uint8_t mode);
 
+// The values of formulas `forms` at `rows` draws from record `start_rec` on, with the shared
+// evaluator: values[(row - 1) * k + i], -1 where formula i failed (ok[i] false). Whether a formula
+// fails is a property of its text, not of the draw. A long run spreads the formulas over up to
+// `max_threads` threads, each on its own copy of the history (evaluation reads only the store it
+// is given and the shared settings), so the values are exactly those of evaluating in row order;
+// a formula that raises the platform error stops only its own column, and the call then raises
+// what the evaluation in row order would have met first. The cursor of `s` is left anywhere.
+struct tdsh_values {
+    int32_t k = 0;
+    std::vector<int32_t> values;
+    std::vector<uint8_t> ok;
+    int32_t& value(int32_t row, int32_t i) { return values[size_t(row - 1) * size_t(k) + size_t(i)]; }
+};
+tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int32_t start_rec, int32_t rows,
+                          int max_threads = 4);
+
 // What a run reads from the tab's controls.
 struct tdsh_run_input {
     tdsh_kind kind = tdsh_kind::hmsh;
@@ -53,6 +70,7 @@ struct tdsh_run_input {
     int32_t scheme = 1;     // 1..10
     uint8_t list_mode = 0;  // 0 常规显示, 1 按频率从低到高, 2 按频率从高到低
     QString selfsh_zb;      // the indicator expression on 自定义杀号
+    int max_threads = 4;    // for the evaluation (tdsh_evaluate)
 };
 
 // The table a run fills: D draw rows from the start issue, the prediction row, the titles again

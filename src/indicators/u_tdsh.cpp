@@ -534,10 +534,16 @@ void Tf_tdsh::analyse(tdsh_kind kind)
     in.selfsh_zb = selfsh_zb;
 
     s.pb->setValue(0);
-    const tdsh_run_result res = run_tdsh_backtest(in, *tdsh_info(kind).store, dm, [&s](int32_t row, int32_t d) {
-        if (row == 1)
+    // The bar moves with the rows, repainted some 25 times a run: a bar cannot show more
+    // steps than that, and painting it at every row would cost more than the run.
+    int32_t step = 1;
+    const tdsh_run_result res = run_tdsh_backtest(in, *tdsh_info(kind).store, dm, [&s, &step](int32_t row, int32_t d) {
+        if (row == 1) {
             s.pb->setRange(0, d);
-        s.pb->setValue(std::min(row, d));
+            step = std::max(1, d / 25);
+        }
+        if (row % step == 0 || row >= d)
+            s.pb->setValue(std::min(row, d));
     });
     if (!res.refusal.isEmpty()) {
         platform::show_message(res.refusal);
@@ -554,9 +560,9 @@ void Tf_tdsh::fill_grid(tdsh_kind kind, const tdsh_table& t)
     platform::string_grid& g = *controls(kind).grid;
     g.clear_cells();
     g.set_size(t.cols, t.rows);
+    // Row by row: every write asks the grid for a repaint, and a run writes thousands of rows.
     for (int32_t r = 0; r < t.rows; ++r)
-        for (int32_t c = 0; c < t.cols; ++c)
-            g.set_cell(c, r, t.cell(c, r));
+        g.set_row_texts(r, t.row_texts(r));
 
     platform::canvas m(1, 1);
     m.font = g.cell_font();

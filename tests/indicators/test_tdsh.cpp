@@ -415,6 +415,41 @@ TEST_F(tdsh_rules, DefaultSchemeOnTheShippedHistory)
     EXPECT_EQ(dm.recordcount(), 2513);
 }
 
+// A long run spreads its formulas over threads; each row's values, the failures and the first raise
+// are those of the evaluation in row order.
+TEST_F(tdsh_rules, ThreadedEvaluationMatchesTheRowOrder)
+{
+    vztest::load_shared_history(dm);
+    QStringList scheme;
+    for (int i = 0; i < 60; ++i)
+        scheme << QStringLiteral("((%1*[-1]z_hw)+(%2*[-3]z_num2)+%3)%33+1").arg(i % 7 + 1).arg(i % 5).arg(i);
+    scheme[17] = QStringLiteral("z_hw+");
+    scheme[41] = QString();
+    set_scheme(hmsh_gs, 1, scheme);
+    tdsh_run_input in;
+    in.start_issue = dm.record(dm.recordcount() - 499)[0];
+    in.k = 60;
+    in.list_mode = 2;
+    in.max_threads = 1;
+    const tdsh_run_result one = run_tdsh_backtest(in, hmsh_gs, dm);
+    in.max_threads = 4;
+    const tdsh_run_result four = run_tdsh_backtest(in, hmsh_gs, dm);
+    EXPECT_EQ(one.table.cells, four.table.cells);
+    EXPECT_EQ(one.failed_formula, 42);
+    EXPECT_EQ(four.failed_formula, 42);
+    EXPECT_EQ(four.failure_message, one.failure_message);
+
+    // Formulas that divide by zero at some draws abandon the run either way, leaving the store.
+    scheme[1] = QStringLiteral("100/([-1]z_hw-7)");
+    scheme[2] = QStringLiteral("100/(z_num1-z_num1+[-1]z_hw-z_hw)");
+    set_scheme(hmsh_gs, 1, scheme);
+    for (int threads : {1, 4}) {
+        in.max_threads = threads;
+        EXPECT_THROW(run_tdsh_backtest(in, hmsh_gs, dm), platform::platform_error) << threads;
+        EXPECT_EQ(dm.recordcount(), 2513);
+    }
+}
+
 // ---- scheme files ----
 
 TEST_F(tdsh_rules, MissingSchemeFileIsCreatedWithTheDefault)
