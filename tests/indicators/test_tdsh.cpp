@@ -7,6 +7,7 @@
 #include "indicators/tdsh_schemes.h"
 #include "platform/files.h"
 #include "platform/platform_error.h"
+#include "tdsh_fixture.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -29,18 +30,6 @@ tdrawrec draw_of(std::array<int32_t, 6> reds, int32_t blue)
     return d;
 }
 
-// Draw i of the small store: 1+m, 7+m, 13+m, 19+m, 25+m, 33 with m = i % 6 (so 05 and 17 come
-// together every sixth draw) and the special number 1 + i % 16.
-draw_numbers small_draw(int i)
-{
-    draw_numbers d;
-    d.issue = 2010001 + i;
-    const int m = i % 6;
-    d.reds = {1 + m, 7 + m, 13 + m, 19 + m, 25 + m, 33};
-    d.blue = 1 + i % 16;
-    return d;
-}
-
 class tdsh_rules : public testing::Test {
 protected:
     vztest::temp_folder tmp;
@@ -57,42 +46,17 @@ protected:
     {
         dm.setfilename(QString());
         dm.setrecordcount(0);
-        for (tscheme_store* s : {&hmsh_gs, &lmsh_gs, &hmtd_gs, &fqtd_gs, &selfsh_gs})
-            s->clear();
+        tdsh_test::clear_schemes();
     }
 
-    // `n` draws stored in the draw file, the cursor on draw `at`.
     void open_store(int n, int at = 5, bool stored_prediction = false)
     {
-        std::vector<draw_numbers> draws;
-        for (int i = 0; i < n; ++i)
-            draws.push_back(small_draw(i));
-        if (stored_prediction) {
-            draw_numbers p;
-            p.issue = prediction_issue;
-            p.reds = {1, 2, 3, 4, 5, 6};
-            p.blue = 7;
-            draws.push_back(p);
-        }
-        dm.setfilename(draw_file);
-        dm.setrecordcount(0);
-        append_draws(dm, draws);
-        ASSERT_TRUE(dm.post());
-        ASSERT_TRUE(dm.open());
-        dm.setrecno(at);
+        tdsh_test::open_small_store(draw_file, n, at, stored_prediction);
     }
-
-    static QByteArray bytes(const QString& path)
-    {
-        QByteArray b;
-        platform::read_file(path, b);
-        return b;
-    }
-
+    static QByteArray bytes(const QString& path) { return tdsh_test::file_bytes(path); }
     static void set_scheme(tscheme_store& store, int scheme, const QStringList& formulas)
     {
-        for (int i = 0; i < formulas.size(); ++i)
-            store.formula(scheme, i + 1) = formulas[i];
+        tdsh_test::set_scheme(store, scheme, formulas);
     }
 
     static tdsh_run_result run(tdsh_kind kind, int32_t start, int32_t k, uint8_t mode = 0, int scheme = 1,

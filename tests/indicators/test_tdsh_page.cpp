@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/platform_error.h"
 #include "platform/string_grid.h"
+#include "tdsh_fixture.h"
 #include "test_support.h"
 
 #include <QComboBox>
@@ -30,32 +31,8 @@ namespace {
 
 using K = tdsh_kind;
 
-draw_numbers small_draw(int i)
-{
-    draw_numbers d;
-    d.issue = 2010001 + i;
-    const int m = i % 6;
-    d.reds = {1 + m, 7 + m, 13 + m, 19 + m, 25 + m, 33};
-    d.blue = 1 + i % 16;
-    return d;
-}
-
-void save_png(const QImage& img, const QString& name)
-{
-    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "PNG");
-    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/") + name, bytes), QString());
-}
-
-QByteArray bytes_of(const QString& path)
-{
-    QByteArray b;
-    platform::read_file(path, b);
-    return b;
-}
+using tdsh_test::file_bytes;
+using tdsh_test::save_screenshot;
 
 class tdsh_page : public testing::Test {
 protected:
@@ -71,8 +48,7 @@ protected:
         screen_height = 900;
         exe_dir = tmp.path() + u'/';
         draw_file = tmp.file(QStringLiteral("basedata0.rec"));
-        for (tscheme_store* s : {&hmsh_gs, &lmsh_gs, &hmtd_gs, &fqtd_gs, &selfsh_gs})
-            s->clear();
+        tdsh_test::clear_schemes();
         f_resultjq = new Tf_resultjq;
         f_tdsh = new Tf_tdsh;
     }
@@ -89,22 +65,7 @@ protected:
 
     void open_store(int n, bool stored_prediction = false)
     {
-        std::vector<draw_numbers> draws;
-        for (int i = 0; i < n; ++i)
-            draws.push_back(small_draw(i));
-        if (stored_prediction) {
-            draw_numbers p;
-            p.issue = prediction_issue;
-            p.reds = {1, 2, 3, 4, 5, 6};
-            p.blue = 7;
-            draws.push_back(p);
-        }
-        dm.setfilename(draw_file);
-        dm.setrecordcount(0);
-        append_draws(dm, draws);
-        ASSERT_TRUE(dm.post());
-        ASSERT_TRUE(dm.open());
-        dm.setrecno(3);
+        tdsh_test::open_small_store(draw_file, n, 3, stored_prediction);
     }
 
     void show_page()
@@ -130,11 +91,7 @@ protected:
         ASSERT_FALSE(r.isEmpty()) << col << "," << row;
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
     }
-    void set_formulas(tscheme_store& s, int scheme, const QStringList& f)
-    {
-        for (int i = 0; i < f.size(); ++i)
-            s.formula(scheme, i + 1) = f[i];
-    }
+    void set_formulas(tscheme_store& s, int scheme, const QStringList& f) { tdsh_test::set_scheme(s, scheme, f); }
     void choose_start(K k, int index)
     {
         tab(k).qsq->setCurrentIndex(index);
@@ -225,7 +182,7 @@ TEST_F(tdsh_page, TypeSwitchReadsThatTypesSchemeFiles)
         ASSERT_FALSE(QFileInfo::exists(path));
         cur_cpstyle = r.type;
         f_tdsh->load_scheme_files();
-        EXPECT_EQ(bytes_of(path).count("[-1]z_hw\r\n"), r.lines) << r.file;
+        EXPECT_EQ(file_bytes(path).count("[-1]z_hw\r\n"), r.lines) << r.file;
         for (K k : {K::hmsh, K::lmsh, K::hmtd, K::fqtd}) {
             EXPECT_EQ(tab(k).editor->text(), QStringLiteral("[-1]z_hw"));
             EXPECT_EQ(tab(k).shgs->currentText(), QStringLiteral("1"));
@@ -263,7 +220,7 @@ TEST_F(tdsh_page, ConfirmedFormulaRewritesItsLineOnly)
     open_store(60);
     show_page();
     const QString path = exe_dir + QStringLiteral("save/hmsh0.txt");
-    const QByteArray before = bytes_of(path);
+    const QByteArray before = file_bytes(path);
     hmsh_gs[127] = QStringLiteral("element127");
     tab(K::hmsh).fa->setCurrentIndex(2);
     tab(K::hmsh).shgs->setEditText(QStringLiteral("7"));
@@ -273,7 +230,7 @@ TEST_F(tdsh_page, ConfirmedFormulaRewritesItsLineOnly)
     tab(K::hmsh).editor->setText(QStringLiteral("([-1]z_hw+3)%33"));
     click(tab(K::hmsh).save);
     EXPECT_EQ(hmsh_gs[127], QStringLiteral("([-1]z_hw+3)%33"));
-    const QList<QByteArray> a = before.split('\n'), b = bytes_of(path).split('\n');
+    const QList<QByteArray> a = before.split('\n'), b = file_bytes(path).split('\n');
     ASSERT_EQ(b.size(), 601);
     for (int i = 0; i < 600; ++i)
         EXPECT_EQ(b[i], i == 126 ? QByteArray("([-1]z_hw+3)%33\r") : a[i]) << i;
@@ -344,7 +301,7 @@ TEST_F(tdsh_page, RunFillsTheGridAndLeavesTheDrawFileAlone)
     fresh.setfilename(draw_file);
     ASSERT_TRUE(fresh.open());
     EXPECT_EQ(fresh.recordcount(), 60);
-    const QByteArray after = bytes_of(draw_file);
+    const QByteArray after = file_bytes(draw_file);
     EXPECT_EQ(dm.recordcount(), 60);
     EXPECT_EQ(dm.recno(), 3);
 
@@ -353,7 +310,7 @@ TEST_F(tdsh_page, RunFillsTheGridAndLeavesTheDrawFileAlone)
     hmsh_gs[2] = QStringLiteral("5/(z_hw-z_hw)");
     click(tab(K::hmsh).start);
     EXPECT_EQ(vztest::responder().texts().size(), 1u);
-    EXPECT_EQ(bytes_of(draw_file), after);
+    EXPECT_EQ(file_bytes(draw_file), after);
     EXPECT_EQ(dm.recordcount(), 60);
     EXPECT_EQ(dm.recno(), 3);
     EXPECT_EQ(g->cell(3, 53), QStringLiteral("82"));
@@ -412,7 +369,7 @@ TEST_F(tdsh_page, IntersectionStatisticsOfTheSelectedRow)
     auto capture = [&seen](QDialog& d) {
         auto& v = static_cast<Tf_resultjq&>(d);
         seen.push_back({v.windowTitle(), v.m_resultjq_1->toPlainText(), v.m_resultjq_2->toPlainText()});
-        save_png(v.grab().toImage(), QStringLiteral("tdsh_resultjq.png"));
+        save_screenshot(v.grab().toImage(), QStringLiteral("tdsh_resultjq.png"));
         return int(QDialog::Accepted);
     };
     platform::string_grid* g = tab(K::hmsh).grid;
@@ -534,10 +491,10 @@ TEST_F(tdsh_page, ScreenshotsOnTheShippedHistory)
         click_cell(s.grid, 3, 2);
         s.grid->set_top_row(1);
         EXPECT_EQ(s.grid->row_count(), 54) << names[i];
-        save_png(f_tdsh->grab().toImage(), QStringLiteral("tdsh_%1.png").arg(QString::fromLatin1(names[i])));
+        save_screenshot(f_tdsh->grab().toImage(), QStringLiteral("tdsh_%1.png").arg(QString::fromLatin1(names[i])));
         // The accuracy row, scrolled into view.
         s.grid->set_current(1, s.grid->row_count() - 1);
-        save_png(s.grid->render_to_image(), QStringLiteral("tdsh_%1_end.png").arg(QString::fromLatin1(names[i])));
+        save_screenshot(s.grid->render_to_image(), QStringLiteral("tdsh_%1_end.png").arg(QString::fromLatin1(names[i])));
     }
 }
 
