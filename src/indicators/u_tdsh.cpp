@@ -2,7 +2,7 @@
 
 #include "core/formatting.h"
 #include "core/shared_state.h"
-#include "indicators/tdsh_formula_aid.h"
+#include "indicators/u_fzsr.h"
 #include "indicators/tdsh_schemes.h"
 #include "indicators/u_resulttjq.h"
 #include "platform/canvas.h"
