@@ -1,7 +1,7 @@
 // The standard rows on the combination tab: their widgets by name on their sub-tabs, the box and
 // picker flow, the offered ranges and current values the pickers hand to the value dialogs, the
 // resets, the checked rows a run reads, and a picture of every sub-tab page.
-#include "test_support.h"
+#include "test_getchoice_support.h"
 
 #include "combination/cond_rows.h"
 #include "combination/row_context.h"
@@ -10,11 +10,8 @@
 #include "combination/u_zh.h"
 #include "core/condition_state.h"
 #include "core/shared_state.h"
-#include "platform/files.h"
 
-#include <QBuffer>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -440,16 +437,6 @@ TEST_F(rows_tab, the_checked_rows_a_run_tests)
     EXPECT_FALSE(checks.test(ctx, six_numbers{1, 5, 12, 20, 28, 34}, tolerated, code));
 }
 
-void save_screenshot(QWidget* w, const QString& name)
-{
-    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    w->grab().toImage().save(&buf, "PNG");
-    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/") + name, bytes), QString());
-}
-
 // Brings a page to the front: its own page control and, for an inner page, the outer one.
 void bring_forward(QWidget* page)
 {
@@ -495,7 +482,7 @@ TEST_F(rows_tab, screenshots_of_every_page_of_rows)
         }
         bring_forward(page);
         QCoreApplication::processEvents();
-        save_screenshot(f.get(), QStringLiteral("rows_") + page->objectName() + QStringLiteral(".png"));
+        choicetest::save_screenshot(*f, QStringLiteral("rows_") + page->objectName() + QStringLiteral(".png"));
     }
     f->hide();
 }
