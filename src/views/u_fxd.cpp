@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <algorithm>
 #include <QComboBox>
 #include <QEvent>
@@ -114,6 +115,7 @@ Tf_fxd::Tf_fxd(QWidget* parent) : tform(parent)
     build_later_page_controls();
     build_menus();
     build_timers();
+    qApp->installEventFilter(this);
     FormCreate();
 }
 
@@ -198,6 +200,8 @@ void Tf_fxd::build_later_page_controls()
                 [this, img](Qt::MouseButtons, Qt::KeyboardModifiers, const QPoint& pos) { i_hzzsMouseMove(img, pos); });
         this->*d.image = img;
     }
+    i_zbzs->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(i_zbzs, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { popup_at(pm1, i_zbzs, pos); });
 
     // 指标走势
     {
@@ -420,6 +424,7 @@ void Tf_fxd::FormShow()
     fill_option_lists();
     fill_issue_lists();
     dm.return_to(home_recno, home_issue);
+    show_special_parts();
 
     QWidget* page = pc_redfxd->currentWidget();
     const QWidget* rerun[] = {ts_hns, ts_fbd, ts_zhyltb, ts_fqyltb, ts_ws_zqyltb, ts_ysd, ts_jgd, ts_dgqzylzs, ts_zbzs};
@@ -581,10 +586,16 @@ void Tf_fxd::FormMouseWheel(int delta)
     bar->setValue(bar->value() + (delta > 0 ? -1 : 1));
 }
 
-void Tf_fxd::wheelEvent(QWheelEvent* e)
+bool Tf_fxd::wheel_on_chart_page(QObject* receiver, QEvent* event)
 {
-    FormMouseWheel(e->angleDelta().y());
-    e->accept();
+    // The window takes the wheel before any control of these pages does, wherever the pointer
+    // is on them.
+    auto* w = qobject_cast<QWidget*>(receiver);
+    QWidget* page = pc_redfxd->currentWidget();
+    if (!w || (page != ts_fbd && page != ts_zbzs) || !(w == page || page->isAncestorOf(w)))
+        return false;
+    FormMouseWheel(static_cast<QWheelEvent*>(event)->angleDelta().y());
+    return true;
 }
 
 // ---- crosshair ----
@@ -621,4 +632,17 @@ void Tf_fxd::i_hzzsMouseMove(platform::image_view* image, const QPoint& pos)
     crosshair_y = pos.y();
     c.pen = platform::pen_t{};
     image->refresh();
+}
+
+bool Tf_fxd::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Wheel:
+        if (wheel_on_chart_page(watched, event))
+            return true;
+        break;
+    case QEvent::Resize: omission_page_resized(watched); break;
+    default: break;
+    }
+    return tform::eventFilter(watched, event);
 }

@@ -148,7 +148,6 @@ public:
 
 protected:
     void FormShow() override;
-    void wheelEvent(QWheelEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -167,12 +166,15 @@ private:
     void start_scroll(bool on);
     void set_scroll_speed(int interval);
     void scroll_tick(QTimer* timer);
+    bool wheel_on_chart_page(QObject* receiver, QEvent* event);
 
     // omission pages
     struct omission_view;
     void ts_zhyltbShow();
     void ts_ws_zqyltbShow();
     void ts_fqyltbShow();
+    void omission_page_resized(QObject* page);
+    void show_special_parts();
     void layout_omission_page(omission_view& v);
     void size_omission_columns(omission_view& v);
     void fill_omission(omission_view& v);

@@ -13,6 +13,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
+#include <QFontMetrics>
+#include <QHash>
+#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +37,7 @@ const QColor zone_odd(255, 219, 247);
 const QColor zone_even(231, 239, 255);
 const QColor omission_text(53, 96, 142);
 const QColor hit_text(252, 254, 216);
+const QColor plain_fixed(240, 240, 240);
 
 const char* const show_filters[] = {"显示全部",   "显示奇数号", "显示偶数号", "显示质数号",
                                     "显示合数号", "显示0路号",  "显示1路号",  "显示2路号"};
@@ -55,11 +59,40 @@ QStringList zone_items()
     return out;
 }
 
+// The short texts the tables hold again and again (numbers, omission counts, labels) are drawn
+// once per colour into a transparent picture and then copied: a screenful of cells measuring and
+// drawing the same texts anew at every repaint cost more than a scroll may take. The glyphs are
+// aliased, so a copy lays down exactly the pixels drawing would.
+const QImage& text_sprite(platform::canvas& c, const QString& text, const QColor& colour)
+{
+    static QHash<QString, QImage> sprites;
+    const QString key = text + u'\x1f' + QString::number(colour.rgb(), 16) + u'\x1f' + QString::number(c.font.size) +
+                        u'\x1f' + c.font.name + (c.font.bold ? u'b' : u'n');
+    auto it = sprites.constFind(key);
+    if (it != sprites.constEnd())
+        return *it;
+    const QFont f = c.qfont();
+    const QFontMetrics fm(f);
+    QImage img(std::max(1, fm.horizontalAdvance(text)), std::max(1, fm.height()), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setFont(f);
+    p.setPen(QColor(colour.red(), colour.green(), colour.blue()));
+    p.drawText(QPoint(0, fm.ascent()), text);
+    p.end();
+    return *sprites.insert(key, img);
+}
+
 // Text centred across the cell, 4 pixels below its top, on a clear background.
 void centred_text(platform::canvas& c, const QRect& rect, const QString& text, const QColor& colour)
 {
     if (text.isEmpty())
         return;
+    if (text.size() <= 4) {
+        const QImage& sprite = text_sprite(c, text, colour);
+        c.draw_image(rect.left() + (rect.width() - sprite.width()) / 2, rect.top() + 4, sprite);
+        return;
+    }
     c.brush.style = platform::brush_style::clear;
     c.font.color = colour;
     c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
@@ -136,8 +169,15 @@ void Tf_fxd::build_omission_pages()
         v->page = this->*d.page;
         auto* grid = new platform::string_grid(v->page);
         grid->setObjectName(QString::fromLatin1(d.grid_name));
+        // The bar stays, so the column widths computed from the client width stay true.
         grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // The red table's columns share the client width exactly; the grid lines may carry the
+        // last column a pixel or two past the edge, which is no reason for a scroll bar.
+        if (d.kind == omission_page_kind::red)
+            grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->setGeometry(8, 8, 600, 400);
+        // Every cell is painted whole below; the grid's own drawing underneath would double it.
+        grid->set_default_drawing(false);
         this->*d.grid = v->grid = grid;
         auto* box = new QGroupBox(v->page);
         box->setObjectName(QString::fromLatin1(d.box_name));
@@ -209,7 +249,6 @@ void Tf_fxd::build_omission_pages()
         grid->on_draw_cell = [this, view = v.get()](platform::canvas& c, int col, int row, const QRect& rect, unsigned) {
             draw_omission_cell(*view, c, col, row, rect);
         };
-        v->page->installEventFilter(this);
         omission_views_[index++] = std::move(v);
     }
 
@@ -228,13 +267,11 @@ void Tf_fxd::build_omission_pages()
             });
 }
 
-bool Tf_fxd::eventFilter(QObject* watched, QEvent* event)
+void Tf_fxd::omission_page_resized(QObject* page)
 {
-    if (event->type() == QEvent::Resize)
-        for (auto& v : omission_views_)
-            if (v && watched == v->page)
-                layout_omission_page(*v);
-    return tform::eventFilter(watched, event);
+    for (auto& v : omission_views_)
+        if (v && page == v->page)
+            layout_omission_page(*v);
 }
 
 void Tf_fxd::layout_omission_page(omission_view& v)
@@ -293,6 +330,22 @@ void Tf_fxd::ts_fqyltbShow()
 void Tf_fxd::fill_zhyltb() { fill_omission(*omission_views_[0]); }
 void Tf_fxd::fill_ws_zqyltb() { fill_omission(*omission_views_[1]); }
 void Tf_fxd::fill_fqyltb() { fill_omission(*omission_views_[2]); }
+
+// A lottery type without a special number has no special-number content to show.
+void Tf_fxd::show_special_parts()
+{
+    for (QRadioButton* rb : {rb_show_spec, rb_show_zhspec, rb_ws_show_zhspec})
+        rb->setVisible(has_blue);
+    if (!has_blue) {
+        if (!rb_show_zh->isChecked())
+            rb_show_zh->setChecked(true);
+        if (!rb_ws_show_zh->isChecked())
+            rb_ws_show_zh->setChecked(true);
+    }
+    for (auto& v : omission_views_)
+        if (v->page->isVisible())
+            layout_omission_page(*v);
+}
 
 // ---- filling ----
 
@@ -407,11 +460,15 @@ void Tf_fxd::paint_ball_cell(platform::canvas& c, const QRect& rect, uint8_t bal
 
 void Tf_fxd::draw_omission_cell(omission_view& v, platform::canvas& c, int col, int row, const QRect& rect)
 {
+    const QString text = v.grid->cell(col, row);
     // Another screen regrouped the numbers since the fill: the positions no longer name the
     // columns' numbers, so the grid shows its plain texts until the next fill.
-    if (v.kind != omission_page_kind::special && groups_owner != 0)
+    if (v.kind != omission_page_kind::special && groups_owner != 0) {
+        fill(c, rect, row < v.grid->fixed_rows() || col < v.grid->fixed_cols() ? plain_fixed : Qt::white);
+        c.brush.style = platform::brush_style::clear;
+        c.text_rect(rect, rect.left() + 2, rect.top() + 2, text);
         return;
-    const QString text = v.grid->cell(col, row);
+    }
     const int32_t sel = v.selection_row();
     if (row == 0 || (v.kind == omission_page_kind::special && row == sel)) {
         fill(c, rect, header_colour);
