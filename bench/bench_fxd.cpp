@@ -85,81 +85,69 @@ double bare_fill_ms(const platform::string_grid& like)
     });
 }
 
-void select_all_draws(QComboBox* from) { from->setCurrentIndex(0); }
 
-void BM_fill_red_table_and_paint(benchmark::State& state)
+// One omission page over every draw: its fill with one paint, or a scroll by one row.
+struct omission_page {
+    QWidget* Tf_fxd::*page;
+    platform::string_grid* Tf_fxd::*grid;
+    QComboBox* Tf_fxd::*from;
+    void (Tf_fxd::*fill)();
+};
+const omission_page red_page{&Tf_fxd::ts_zhyltb, &Tf_fxd::sg_zhyltb, &Tf_fxd::cb_zhyltb_startfrom, &Tf_fxd::fill_zhyltb};
+const omission_page tail_page{&Tf_fxd::ts_ws_zqyltb, &Tf_fxd::sg_ws_zqyltb, &Tf_fxd::cb_ws_startfrom,
+                              &Tf_fxd::fill_ws_zqyltb};
+
+platform::string_grid* open_page(Tf_fxd& f, const omission_page& p)
+{
+    f.pc_redfxd->setCurrentWidget(f.*p.page);
+    (f.*p.from)->setCurrentIndex(0);
+    (f.*p.fill)();
+    return f.*p.grid;
+}
+
+void fill_and_paint(benchmark::State& state, const omission_page& p)
 {
     Tf_fxd& f = window();
-    f.pc_redfxd->setCurrentWidget(f.ts_zhyltb);
-    select_all_draws(f.cb_zhyltb_startfrom);
+    platform::string_grid* g = open_page(f, p);
     loop_clock clock;
     for (auto _ : state) {
         clock.start();
-        f.fill_zhyltb();
-        benchmark::DoNotOptimize(f.sg_zhyltb->render_to_image());
+        (f.*p.fill)();
+        benchmark::DoNotOptimize(g->render_to_image());
         clock.stop();
     }
-    state.counters["rows"] = f.sg_zhyltb->row_count();
-    clock.report(state, bare_fill_ms(*f.sg_zhyltb));
+    state.counters["rows"] = g->row_count();
+    clock.report(state, bare_fill_ms(*g));
 }
-BENCHMARK(BM_fill_red_table_and_paint)->Unit(benchmark::kMillisecond);
 
-void scroll_one_row(benchmark::State& state, platform::string_grid* g)
+void scroll_one_row(benchmark::State& state, const omission_page& p)
 {
+    platform::string_grid* g = open_page(window(), p);
     int top = 1;
-    loop_clock clock;
-    for (auto _ : state) {
-        clock.start();
+    auto step = [&] {
         top = top + 1 < g->row_count() - 40 ? top + 1 : 1;
         g->set_top_row(top);
         benchmark::DoNotOptimize(g->render_to_image());
+    };
+    loop_clock clock;
+    for (auto _ : state) {
+        clock.start();
+        step();
         clock.stop();
     }
     // The same grid repainted with the grid's own plain drawing only.
     const auto draw = g->on_draw_cell;
     g->on_draw_cell = nullptr;
-    clock.report(state, best_ms([&] {
-                     g->set_top_row(top = top + 1 < g->row_count() - 40 ? top + 1 : 1);
-                     benchmark::DoNotOptimize(g->render_to_image());
-                 }));
+    g->set_default_drawing(true);
+    clock.report(state, best_ms(step));
+    g->set_default_drawing(false);
     g->on_draw_cell = draw;
 }
 
-void BM_scroll_red_table(benchmark::State& state)
-{
-    Tf_fxd& f = window();
-    f.pc_redfxd->setCurrentWidget(f.ts_zhyltb);
-    select_all_draws(f.cb_zhyltb_startfrom);
-    f.fill_zhyltb();
-    scroll_one_row(state, f.sg_zhyltb);
-}
-BENCHMARK(BM_scroll_red_table)->Unit(benchmark::kMillisecond);
-
-void BM_fill_tail_table_and_paint(benchmark::State& state)
-{
-    Tf_fxd& f = window();
-    f.pc_redfxd->setCurrentWidget(f.ts_ws_zqyltb);
-    select_all_draws(f.cb_ws_startfrom);
-    loop_clock clock;
-    for (auto _ : state) {
-        clock.start();
-        f.fill_ws_zqyltb();
-        benchmark::DoNotOptimize(f.sg_ws_zqyltb->render_to_image());
-        clock.stop();
-    }
-    clock.report(state, bare_fill_ms(*f.sg_ws_zqyltb));
-}
-BENCHMARK(BM_fill_tail_table_and_paint)->Unit(benchmark::kMillisecond);
-
-void BM_scroll_tail_table(benchmark::State& state)
-{
-    Tf_fxd& f = window();
-    f.pc_redfxd->setCurrentWidget(f.ts_ws_zqyltb);
-    select_all_draws(f.cb_ws_startfrom);
-    f.fill_ws_zqyltb();
-    scroll_one_row(state, f.sg_ws_zqyltb);
-}
-BENCHMARK(BM_scroll_tail_table)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill_and_paint, red_table, red_page)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scroll_one_row, red_table, red_page)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill_and_paint, tail_table, tail_page)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scroll_one_row, tail_table, tail_page)->Unit(benchmark::kMillisecond);
 
 // The show handler on a page that computes nothing itself: the lists only.
 void BM_form_show(benchmark::State& state)

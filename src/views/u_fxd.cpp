@@ -119,7 +119,11 @@ Tf_fxd::Tf_fxd(QWidget* parent) : tform(parent)
     FormCreate();
 }
 
-Tf_fxd::~Tf_fxd() = default;
+Tf_fxd::~Tf_fxd()
+{
+    // The pages go before their children: no event may reach the filter in between.
+    qApp->removeEventFilter(this);
+}
 
 void Tf_fxd::build_pages()
 {
@@ -283,34 +287,43 @@ void Tf_fxd::build_menus()
     pm1 = new QMenu(this);
     pm1->setObjectName(QStringLiteral("pm1"));
     submenu(pm1, N1, "N1", "显示模式");
-    auto* modes = new QActionGroup(this);
-    item(N1, pm_item_ballnum, "pm_item_ballnum", "球+数字", modes);
-    item(N1, pm_item_ball, "pm_item_ball", "球", modes);
-    item(N1, pm_item_squarenum, "pm_item_squarenum", "方块+数字", modes);
-    item(N1, pm_item_square, "pm_item_square", "方块", modes);
-    pm_item_ballnum->setChecked(true);
+    // A family of items of which exactly one is ticked; `ticked` is the one ticked at start.
+    struct choice {
+        QAction* Tf_fxd::*action;
+        const char* name;
+        const char* caption;
+    };
+    auto choices = [&](QMenu* menu, std::initializer_list<choice> items, int ticked) {
+        auto* group = new QActionGroup(this);
+        for (const choice& c : items)
+            item(menu, this->*c.action, c.name, c.caption, group);
+        (this->*(items.begin() + ticked)->action)->setChecked(true);
+    };
+    choices(N1,
+            {{&Tf_fxd::pm_item_ballnum, "pm_item_ballnum", "球+数字"},
+             {&Tf_fxd::pm_item_ball, "pm_item_ball", "球"},
+             {&Tf_fxd::pm_item_squarenum, "pm_item_squarenum", "方块+数字"},
+             {&Tf_fxd::pm_item_square, "pm_item_square", "方块"}},
+            0);
     const QAction* mode_items[] = {pm_item_ballnum, pm_item_ball, pm_item_squarenum, pm_item_square};
     for (uint8_t m = 0; m < 4; ++m)
         connect(mode_items[m], &QAction::triggered, this, [this, m] { set_display_mode(m); });
     pm1->addSeparator();
-    auto* moving = new QActionGroup(this);
-    item(pm1, pm_item_startmove, "pm_item_startmove", "开始滚动", moving);
-    item(pm1, N_stopmove, "N_stopmove", "停止滚动", moving);
-    N_stopmove->setChecked(true);
+    choices(pm1,
+            {{&Tf_fxd::pm_item_startmove, "pm_item_startmove", "开始滚动"}, {&Tf_fxd::N_stopmove, "N_stopmove", "停止滚动"}},
+            1);
     connect(pm_item_startmove, &QAction::triggered, this, [this] { start_scroll(true); });
     connect(N_stopmove, &QAction::triggered, this, [this] { start_scroll(false); });
     submenu(pm1, pm_item_movedir, "pm_item_movedir", "滚动方向");
-    auto* direction = new QActionGroup(this);
-    item(pm_item_movedir, N_scroll_down, "N_scroll_down", "向下滚动", direction);
-    item(pm_item_movedir, n_scroll_up, "n_scroll_up", "向上滚动", direction);
-    N_scroll_down->setChecked(true);
+    choices(pm_item_movedir,
+            {{&Tf_fxd::N_scroll_down, "N_scroll_down", "向下滚动"}, {&Tf_fxd::n_scroll_up, "n_scroll_up", "向上滚动"}}, 0);
     submenu(pm1, N9, "N9", "滚动速度");
-    auto* speeds = new QActionGroup(this);
-    item(N9, pm_item_slow, "pm_item_slow", "慢速", speeds);
-    item(N9, pm_item_mid, "pm_item_mid", "中速", speeds);
-    item(N9, pm_item_quick, "pm_item_quick", "快速", speeds);
-    item(N9, pm_item_veryquick, "pm_item_veryquick", "特快", speeds);
-    pm_item_slow->setChecked(true);
+    choices(N9,
+            {{&Tf_fxd::pm_item_slow, "pm_item_slow", "慢速"},
+             {&Tf_fxd::pm_item_mid, "pm_item_mid", "中速"},
+             {&Tf_fxd::pm_item_quick, "pm_item_quick", "快速"},
+             {&Tf_fxd::pm_item_veryquick, "pm_item_veryquick", "特快"}},
+            0);
     const std::pair<QAction*, int> speed_items[] = {
         {pm_item_slow, 1000}, {pm_item_mid, 800}, {pm_item_quick, 500}, {pm_item_veryquick, 200}};
     for (const auto& [a, ms] : speed_items)
