@@ -7,3 +7,9 @@ Tf_fzsr::Tf_fzsr(QWidget* parent) : tform(parent)
     setObjectName(QStringLiteral("f_fzsr"));
     setWindowTitle(QStringLiteral("辅助输入"));
 }
+
+bool ask_formula(QString& formula)
+{
+    (void)formula;
+    return false;
+}
