@@ -311,7 +311,9 @@ void Tf_zbpxz::i_zhzsMouseMove(platform::image_view* img, QPoint p)
         forget_crosshair();
     cross_image_ = img;
     platform::canvas& c = img->picture();
-    c.pen = {Qt::black, 1, platform::pen_style::dot, platform::pen_mode::xor_pen};
+    // A black dotted XOR pen shows only through its gaps, which a desktop canvas fills with the
+    // white background colour, inverting the picture there; white XOR dots are that line.
+    c.pen = {Qt::white, 1, platform::pen_style::dot, platform::pen_mode::xor_pen};
     const auto cross = [&c](int x, int y) {
         c.move_to(x, 0);
         c.line_to(x, c.height());
