@@ -169,23 +169,21 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
         add(pg_fxtj, choice);
     }
     {
-        QWidget* g = groups_[pg_ftc];
-        auto* kinds = new QGroupBox(QStringLiteral("K线图类型"), g);
-        kinds->setObjectName(QStringLiteral("gb_ftc_kxlx"));
-        auto* kl = new QHBoxLayout(kinds);
-        rb_ftc_cgd = new QRadioButton(QStringLiteral("常规图"), kinds);
-        rb_ftc_cgd->setObjectName(QStringLiteral("rb_ftc_cgd"));
-        rb_ftc_cgd->setChecked(true);
-        kl->addWidget(rb_ftc_cgd);
-        add(pg_ftc, kinds);
-
-        auto* signals_ = new QGroupBox(QStringLiteral("信号图类型"), g);
-        signals_->setObjectName(QStringLiteral("gb_ftc_xhlx"));
-        auto* sl = new QHBoxLayout(signals_);
-        rb_ftc_sjd = new QRadioButton(QStringLiteral("升降图"), signals_);
-        rb_ftc_sjd->setObjectName(QStringLiteral("rb_ftc_sjd"));
-        rb_ftc_sjd->setChecked(true);
-        sl->addWidget(rb_ftc_sjd);
+        // The two choice groups of the signal page, each opening with its first kind checked.
+        const auto choice_group = [this, &add](const char* name, const char* title, const char* rb_name,
+                                               const char* rb_caption, QRadioButton*& rb) {
+            auto* gb = new QGroupBox(QString::fromUtf8(title), groups_[pg_ftc]);
+            gb->setObjectName(QString::fromLatin1(name));
+            auto* l = new QHBoxLayout(gb);
+            rb = new QRadioButton(QString::fromUtf8(rb_caption), gb);
+            rb->setObjectName(QString::fromLatin1(rb_name));
+            rb->setChecked(true);
+            l->addWidget(rb);
+            add(pg_ftc, gb);
+            return std::pair{gb, l};
+        };
+        choice_group("gb_ftc_kxlx", "K线图类型", "rb_ftc_cgd", "常规图", rb_ftc_cgd);
+        const auto [signals_, sl] = choice_group("gb_ftc_xhlx", "信号图类型", "rb_ftc_sjd", "升降图", rb_ftc_sjd);
         const auto blue = [signals_](const QString& text) {
             auto* l = new QLabel(text, signals_);
             l->setStyleSheet(QStringLiteral("color: blue"));
@@ -197,7 +195,6 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
         cb_ftc_dxd->setEnabled(false);
         sl->addWidget(cb_ftc_dxd);
         sl->addWidget(blue(QStringLiteral("）")));
-        add(pg_ftc, signals_);
     }
 
     // Creation: the fixed lists, the window's place, no crosshair yet.

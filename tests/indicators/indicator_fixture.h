@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QListWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -40,6 +41,16 @@ protected:
 
     shelltest::program_folder pf;
 };
+
+// The row of the list item whose code (the text before its first blank) is `code`, or -1.
+inline int row_of_code(const QListWidget* list, const QString& code)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->text().section(u' ', 0, 0) == code)
+            return i;
+    ADD_FAILURE() << "no item " << qPrintable(code);
+    return -1;
+}
 
 // The widget as painted, into build/screenshots/<name>.png.
 inline void screenshot(QWidget* w, const QString& name)

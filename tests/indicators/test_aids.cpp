@@ -25,13 +25,8 @@ protected:
     // Double-clicks the item of `list` whose code is `code`.
     static void double_click(QListWidget* list, const QString& code)
     {
-        for (int i = 0; i < list->count(); ++i)
-            if (split_item(list->item(i)->text()).code == code) {
-                list->setCurrentRow(i);
-                f_fzsr->lb_cgDblClick(list);
-                return;
-            }
-        ADD_FAILURE() << "no item " << qPrintable(code);
+        list->setCurrentRow(indtest::row_of_code(list, code));
+        f_fzsr->lb_cgDblClick(list);
     }
     static QListWidget* aid_list(const char* name) { return f_fzsr->findChild<QListWidget*>(QString::fromLatin1(name)); }
     static QStringList lines(const QListWidget* l)

@@ -22,13 +22,8 @@ class management : public indtest::started_program {
 protected:
     static void pick(QListWidget* list, const QString& code)
     {
-        for (int i = 0; i < list->count(); ++i)
-            if (split_item(list->item(i)->text()).code == code) {
-                list->setCurrentRow(i);
-                f_zbpx->lb_cgxlDblClick(list);
-                return;
-            }
-        ADD_FAILURE() << "no item " << qPrintable(code);
+        list->setCurrentRow(indtest::row_of_code(list, code));
+        f_zbpx->lb_cgxlDblClick(list);
     }
     static void analyse_builtin(const QString& text, const QString& name, const QString& lo = {}, const QString& hi = {})
     {
