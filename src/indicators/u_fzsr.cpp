@@ -20,7 +20,7 @@ Tf_fzsr::Tf_fzsr(QWidget* parent) : tform(parent)
     setObjectName(QStringLiteral("f_fzsr"));
     setWindowTitle(QStringLiteral("辅助输入"));
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
-    resize(640, 460);
+    resize(720, 460);
 
     e_fzsr = new QLineEdit(this);
     e_fzsr->setObjectName(QStringLiteral("e_fzsr"));
