@@ -2,12 +2,33 @@
 #include "platform/form.h"
 
 #include <QString>
+#include <array>
 
-// The formula input aid.
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+// The formula input aid: builds a formula by double-clicking indicator codes, operators and
+// saved custom indicators.
 class Tf_fzsr : public tform {
     Q_OBJECT
 public:
     explicit Tf_fzsr(QWidget* parent = nullptr);
+
+    QLineEdit* e_fzsr;
+    QTabWidget* PageControl1;
+    // The eight pages' lists in page order (lb_cg, lb_hzxl, lb_zfxl, ListBox1, ListBox6,
+    // ListBox7, lb_save, lb_ylzf).
+    std::array<QListWidget*, 8> lists{};
+    QListWidget* lb_save = nullptr;
+    QPushButton* b_ok;
+    QPushButton* b_cancel;
+
+    void lb_cgDblClick(QListWidget* list);
+
+protected:
+    void FormShow() override;
 };
 
 extern Tf_fzsr* f_fzsr;
