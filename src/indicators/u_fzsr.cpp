@@ -97,9 +97,3 @@ bool ask_formula(QString& formula)
     formula = f_fzsr->e_fzsr->text();
     return true;
 }
-
-bool ask_formula(QString& formula)
-{
-    (void)formula;
-    return false;
-}
