@@ -15,7 +15,11 @@
 
 namespace {
 
-QStringList memo_lines(const QPlainTextEdit* m) { return m->toPlainText().split(u'\n'); }
+// The lines as the user reads them: the word joiners that keep zones whole take no room.
+QStringList memo_lines(const QPlainTextEdit* m)
+{
+    return m->toPlainText().remove(word_joiner).split(u'\n');
+}
 
 class settings_page : public testing::Test {
 protected:
