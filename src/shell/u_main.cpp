@@ -571,12 +571,15 @@ void Tf_main::n_jsbClick()
 
 void Tf_main::n_helpClick()
 {
+    // The program ships help.htm; "missing" is said only when there is no help at all, not while
+    // the page opens.
     const QString chm = exe_dir + QStringLiteral("database/help.chm");
+    const QString htm = exe_dir + QStringLiteral("help.htm");
     if (QFileInfo::exists(chm))
         platform::shell_open_file(chm);
-    else
+    else if (!QFileInfo::exists(htm))
         platform::show_message(QStringLiteral("帮助文件丢失"));
-    platform::shell_open_file(exe_dir + QStringLiteral("help.htm"));
+    platform::shell_open_file(htm);
 }
 
 void Tf_main::n_exitClick() { close(); }

@@ -275,10 +275,11 @@ TEST_F(main_window, help_opens_the_help_files_of_the_program_folder)
     EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("帮助文件丢失")});
     EXPECT_TRUE(desk.calls.isEmpty());
 
+    // The shipped page alone: it opens, and nothing says help is missing.
     vztest::responder().clear();
     platform::save_file(pf.file("help.htm"), QByteArray("<html></html>"));
     f_main->n_help->trigger();
-    EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("帮助文件丢失")});
+    EXPECT_TRUE(vztest::responder().texts().isEmpty());
     EXPECT_EQ(desk.calls, QStringList{QStringLiteral("file:") + pf.path() + QStringLiteral("help.htm")});
 
     vztest::responder().clear();
