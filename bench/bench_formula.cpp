@@ -38,15 +38,38 @@ void evaluate_at_every_draw(benchmark::State& state, const char* formula)
     state.counters["draws"] = s.recordcount();
 }
 
-void whole_history_omission_series(benchmark::State& state, const char* formula)
+// One whole-history series per iteration.
+template <class Series>
+void time_series(benchmark::State& state, const char* formula, Series series_of)
 {
     t_s_dm& s = history();
     s.last();
     const QString f = QString::fromLatin1(formula);
     for (auto _ : state) {
-        auto series = getylz_series(f, s);
+        auto series = series_of(f, s);
         benchmark::DoNotOptimize(series.data());
     }
+}
+
+// The same numbers with the routine run at every draw on its own, one draw after the other.
+template <class Routine>
+void time_at_every_draw(benchmark::State& state, const char* formula, Routine value_at)
+{
+    t_s_dm& s = history();
+    const formula_ptr f = compile_formula(QString::fromLatin1(formula));
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int32_t j = 1; j <= s.recordcount(); ++j) {
+            s.setrecno(j);
+            sum += value_at(*f, s);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void whole_history_omission_series(benchmark::State& state, const char* formula)
+{
+    time_series(state, formula, [](const QString& f, t_s_dm& s) { return getylz_series(f, s); });
 }
 
 // The baseline: the text read anew by the plain reading of the rules at every evaluation.
@@ -68,44 +91,20 @@ void plain_reading_at_every_draw(benchmark::State& state, const char* formula)
 // The routine as a formula function calls it: one walk back per draw.
 void omission_at_every_draw(benchmark::State& state, const char* formula)
 {
-    t_s_dm& s = history();
-    const formula_ptr f = compile_formula(QString::fromLatin1(formula));
-    for (auto _ : state) {
-        int64_t sum = 0;
-        for (int32_t j = 1; j <= s.recordcount(); ++j) {
-            s.setrecno(j);
-            sum += getylz(*f, s);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    time_at_every_draw(state, formula, [](const compiled_formula& f, t_s_dm& s) { return getylz(f, s); });
 }
 
 // A whole-history series of a formula that asks for omissions: what a screen charts.
 void formula_series_of(benchmark::State& state, const char* formula)
 {
-    t_s_dm& s = history();
-    s.last();
-    const QString f = QString::fromLatin1(formula);
-    for (auto _ : state) {
-        auto series = formula_series(f, s);
-        benchmark::DoNotOptimize(series.data());
-    }
+    time_series(state, formula, [](const QString& f, t_s_dm& s) { return formula_series(f, s); });
 }
 
 // The baseline: the formula evaluated at every draw on its own, each omission a walk back (to the
 // first draw for a value that never repeats).
 void formula_at_every_draw(benchmark::State& state, const char* formula)
 {
-    t_s_dm& s = history();
-    const formula_ptr f = compile_formula(QString::fromLatin1(formula));
-    for (auto _ : state) {
-        int64_t sum = 0;
-        for (int32_t j = 1; j <= s.recordcount(); ++j) {
-            s.setrecno(j);
-            sum += formula_value(*f, s);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    time_at_every_draw(state, formula, [](const compiled_formula& f, t_s_dm& s) { return formula_value(f, s); });
 }
 
 constexpr const char* never_repeating = "getylz(z_num1*1000000+z_num2*10000+z_num3*100+z_num4)";
