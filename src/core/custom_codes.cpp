@@ -2,6 +2,7 @@
 
 #include "core/formula.h"
 #include "core/pattern_tables.h"
+#include "core/wrap_int.h"
 #include "core/zones.h"
 #include "platform/convert.h"
 #include "platform/platform_error.h"
@@ -153,7 +154,7 @@ int32_t zb_c_ylz(uint8_t sel, uint8_t lo, uint8_t hi, const t_s_dm& s)
     int32_t result = 0;
     for (size_t p = 0; p < cur.size(); ++p)
         if (omission[p] >= lo && omission[p] <= hi)
-            result += take(sel, cur[p]);
+            result = wrap_add(result, take(sel, cur[p]));
     return result;
 }
 
@@ -168,7 +169,7 @@ int32_t zb_c_fq(uint8_t sel, uint8_t z, uint8_t k, const t_s_dm& s)
     int32_t result = 0;
     for (int32_t n : main_numbers(s, r))
         if (n >= from && n <= to)
-            result += take(sel, n);
+            result = wrap_add(result, take(sel, n));
     return result;
 }
 
@@ -180,7 +181,7 @@ int32_t zb_c_ys(uint8_t sel, uint8_t d, uint8_t rem, const t_s_dm& s)
     int32_t result = 0;
     for (int32_t n : main_numbers(s, r))
         if (n % d == rem)
-            result += take(sel, n);
+            result = wrap_add(result, take(sel, n));
     return result;
 }
 

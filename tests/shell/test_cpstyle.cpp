@@ -99,6 +99,27 @@ TEST(type_file, a_number_that_cannot_be_read_or_is_out_of_range_takes_the_shippe
     }
 }
 
+TEST(type_file, names_lose_every_trailing_carriage_return_so_a_save_writes_what_was_read)
+{
+    const struct {
+        const char* ending;
+    } rows[] = {{"\r\n"}, {"\r\r\n"}, {"\r\r\r\n"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(QByteArray(r.ending).toPercentEncoding().toStdString());
+        QStringList lines = shipped_file_text().split(u'\n');
+        lines[5] = QStringLiteral("我的彩种");  // the name of type 1
+        read_cpstyles(lines.join(QString::fromLatin1(r.ending)));
+        EXPECT_EQ(cpstyles[1].name, QStringLiteral("我的彩种"));
+        EXPECT_EQ(cpstyles[0].name, QStringLiteral("双色球"));
+        EXPECT_EQ(cpstyles[1].maxred, 35);
+        // Read back from what it writes, nothing changes.
+        const QString written = cpstyles_text();
+        read_cpstyles(written);
+        EXPECT_EQ(cpstyles_text(), written);
+        EXPECT_EQ(cpstyles[1].name, QStringLiteral("我的彩种"));
+    }
+}
+
 TEST(pool_sizes, only_whole_numbers_within_the_supported_pools_are_taken)
 {
     const QString main_refused = QStringLiteral("彩种范围必须是6到40之间的整数。");

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
+#include "platform/screen.h"
 #include "platform/shell.h"
 #include "shell/startup.h"
 #include "shell/u_cpstyle.h"
@@ -264,6 +265,22 @@ public:
     QStringList calls;
 };
 
+TEST_F(main_window, leaving_the_maximised_state_keeps_the_window_and_its_title_bar_on_the_screen)
+{
+    const QRect area = platform::screen_available_geometry();
+    f_main->showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(f_main->windowState() & Qt::WindowMaximized);
+    const QRect frame = f_main->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_GE(f_main->geometry().top(), area.top());
+
+    // A window the user left too large or above the screen is brought back.
+    f_main->setGeometry(QRect(area.left() - 50, area.top() - 40, area.width() + 300, area.height() + 200));
+    f_main->fit_on_screen();
+    EXPECT_TRUE(area.contains(f_main->frameGeometry()));
+}
+
 TEST_F(main_window, help_opens_the_help_files_of_the_program_folder)
 {
     desktop_calls desk;
@@ -271,10 +288,11 @@ TEST_F(main_window, help_opens_the_help_files_of_the_program_folder)
     EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("帮助文件丢失")});
     EXPECT_TRUE(desk.calls.isEmpty());
 
+    // The shipped page alone: it opens, and nothing says help is missing.
     vztest::responder().clear();
     platform::save_file(pf.file("help.htm"), QByteArray("<html></html>"));
     f_main->n_help->trigger();
-    EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("帮助文件丢失")});
+    EXPECT_TRUE(vztest::responder().texts().isEmpty());
     EXPECT_EQ(desk.calls, QStringList{QStringLiteral("file:") + pf.path() + QStringLiteral("help.htm")});
 
     vztest::responder().clear();
