@@ -1,0 +1,145 @@
+// The red filter's main road on the real history: every combination of the pool enumerated and
+// tested, with workloads that make nearly every combination reach every condition (each list
+// holds every value the condition took over the history).
+//
+//   W1: all 118 list rows, 标准差 1..20, 离散系数 1..99, the three switches.
+//   W2: W1 and 20 custom formulas.
+// Each for 33 numbers (1,107,568 combinations) and a 40-number pool (3,838,380), on one thread
+// and on every core. The baseline is the plain reading of the same test: the candidate appended
+// to the store and every condition valued by the core's routines, timed on a sample.
+#include "combination/red_filter.h"
+#include "core/evaluation.h"
+#include "core/shared_state.h"
+#include "core/zones.h"
+#include "platform/clock.h"
+
+#include "bench_support.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+#include <random>
+
+namespace {
+
+const char* const w2_formulas[] = {
+    "z_hz%7", "z_hz%10", "(z_num1+z_num6)%10", "z_num2-z_num1", "z_jsgs*z_dsgs", "max(z_num1,z_num2,z_num3)%5",
+    "abs(z_num6-z_num5)", "z_ac+z_wzgs", "mid(z_num1,z_num3,z_num5)", "z_hw", "[-1]z_hw+z_hw", "z_hz-[-1]z_hz",
+    "abs(z_hz-[-2]z_hz)%10", "(z_num1+[-1]z_num1)%7", "getzf(z_hz)", "getylz(z_hw)", "getzb(c_cz_1)",
+    "getzb(c_xw_cz_1)", "getzb(c_ylz_0_0_5)", "getzb(c_fq_0_4_1)",
+};
+
+// Every value a formula took over the history.
+tseqlist history_values(const QString& formula, t_s_dm& s)
+{
+    std::vector<int32_t> v = formula_series(formula, s);
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    tseqlist l;
+    for (int32_t x : v)
+        if (l.count() < tseqlist::capacity)
+            l.add(x);
+    return l;
+}
+
+struct workload {
+    const char* name;
+    bool formulas;
+};
+
+std::vector<tseqlist>& custom_lists()
+{
+    static std::vector<tseqlist> lists(std::size(w2_formulas));
+    return lists;
+}
+
+filter_conditions conditions(const workload& w, t_s_dm& history)
+{
+    filter_conditions c;
+    c.red_max = red_max;
+    for (int n = 1; n <= red_max; ++n)
+        c.selectable[size_t(n)] = true;
+    c.bzc = {true, false, 1, 20};
+    c.lsxs = {true, false, 1, 99};
+    c.notequaldist = c.specnext = c.nothistory = true;
+    std::mt19937 g(20200103);
+    for (int n = 1; n <= 40; ++n) {
+        c.weights.key1[size_t(n)] = int32_t(g() % 200000000);
+        c.weights.key2[size_t(n)] = int32_t(g() % 200000000);
+    }
+    auto table = std::make_shared<history_table>();
+    fill_history_table(*table, c.weights, history);
+    c.history = table;
+    if (w.formulas) {
+        for (size_t i = 0; i < std::size(w2_formulas); ++i) {
+            const QString f = QString::fromLatin1(w2_formulas[i]);
+            custom_lists()[i] = history_values(f, history);
+            filter_conditions::custom_cond cc;
+            cc.formula = compile_formula(f);
+            cc.values = value_set(custom_lists()[i]);
+            c.customs.push_back(cc);
+        }
+    }
+    return c;
+}
+
+void run(const workload& w, int pool)
+{
+    red_max = pool;
+    init_zones();
+    t_s_dm& history = vzbench::shared_history();
+    const filter_conditions c = conditions(w, history);
+    std::vector<uint8_t> kx;
+    for (int n = 1; n <= pool; ++n)
+        kx.push_back(uint8_t(n));
+    const enumeration_plan plan = plan_enumeration(kx, c.fixed);
+    for (int threads : {1, filter_thread_count()}) {
+        const int64_t t0 = platform::microseconds();
+        const run_outcome r = run_enumeration(c, history, plan, threads);
+        const double s = double(platform::microseconds() - t0) / 1e6;
+        std::printf("%-3s %2d numbers %2d thread(s): %8lld combinations, 1 pass, %8lld results, %7.3f s, %10.0f combinations/s\n",
+                    w.name, pool, threads, (long long)r.tested, (long long)r.passed, s, double(r.tested) / s);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc > 1 && QByteArray(argv[1]) == "--each") {
+        t_s_dm& history = vzbench::shared_history();
+        for (int pool : {33, 40}) {
+            red_max = pool;
+            init_zones();
+            for (const char* f : w2_formulas) {
+                filter_conditions c;
+                c.red_max = pool;
+                for (int n = 1; n <= pool; ++n)
+                    c.selectable[size_t(n)] = true;
+                filter_conditions::custom_cond cc;
+                cc.formula = compile_formula(QString::fromLatin1(f));
+                static tseqlist all;
+                all = history_values(QString::fromLatin1(f), history);
+                cc.values = value_set(all);
+                c.customs.push_back(cc);
+                std::vector<uint8_t> kx;
+                for (int n = 1; n <= pool; ++n)
+                    kx.push_back(uint8_t(n));
+                const enumeration_plan plan = plan_enumeration(kx, c.fixed);
+                filter_worker wk(c, history);
+                const int64_t t0 = platform::microseconds();
+                int64_t pass = 0;
+                enum_combos(plan, 0, 200000, [&](const six_numbers& x) { uint8_t code; pass += wk.test(x, 0, code); });
+                std::printf("%2d %-30s %8.1f ns/candidate, %lld pass\n", pool, f, double(platform::microseconds() - t0) * 1000.0 / 200000, (long long)pass);
+            }
+        }
+        return 0;
+    }
+    const workload workloads[] = {{"W1", false}, {"W2", true}};
+    for (int pool : {33, 40})
+        for (const workload& w : workloads)
+            run(w, pool);
+    red_max = 33;
+    init_zones();
+    return 0;
+}
