@@ -1,8 +1,44 @@
 #pragma once
+#include "combination/glqh_cut.h"
+#include "combination/zh_state.h"
 #include "platform/form.h"
 
-// The combination tab: candidate and fixed numbers, condition rows, the filter runs.
-class Tf_zh : public tform {
+#include <QStringView>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace platform {
+class string_grid;
+} // namespace platform
+
+// A condition row as the resets reach it. The builders of the standard rows, the two range rows
+// and the special-number rows register each row once; a reset unchecks its box and runs the
+// box's click handler, then (main-number rows) empties its edits, disables its picker and
+// unchecks and disables its tolerance box.
+struct tzh_condition_row {
+    QCheckBox* box = nullptr;
+    std::function<void()> click;
+    std::vector<QLineEdit*> edits;
+    QAbstractButton* picker = nullptr;
+    QCheckBox* rc = nullptr;
+};
+
+// The combination tab: candidate and fixed numbers, condition rows, the filter runs, special
+// numbers and two-zone tickets. Created once at start-up and docked in the sheet 超强组号.
+class Tf_zh : public tform, public tzh_state {
     Q_OBJECT
 public:
     explicit Tf_zh(QWidget* parent = nullptr);
@@ -13,9 +49,150 @@ public:
     void reset_conds();
     void reset_blueconds();
 
+    // The draws from the filter issue of `cb_glqh` on leave `dm` for `dm_hold` (nothing for
+    // "未开奖期"; a text that is no whole number raises the conversion error, nothing moved) and
+    // come back. Runs hold the cut as a scope, so it is undone on every way out.
+    [[nodiscard]] glqh_cut cut_guard() const;
+    void cut_glqh_draws();
+    void restore_glqh_draws();
+
     // The snapshot ring the filter runs write: exe_dir + "hfset" + n + ".zh", n = 0..4.
     static constexpr int snapshot_count = 5;
     static QString snapshot_file(int n);
+
+    // The page of the condition page control by its tab captions: "常规1", or an inner page as
+    // "振幅系列/振幅系列一"; null for an unknown path.
+    QWidget* condition_page(QStringView path) const;
+
+    // Rows that the resets reach (see tzh_condition_row).
+    void add_red_row(tzh_condition_row row) { red_rows.push_back(std::move(row)); }
+    void add_blue_row(tzh_condition_row row) { blue_rows.push_back(std::move(row)); }
+
+    // ---- master boxes of the three list pages ----
+    void cb_selfzbClick();
+    void cb_selfcondClick();
+    void cb_wssetClick();
+    void cb_rcnumlimitClick();
+
+    // ---- pages ----
+    QTabWidget* p_hmzh;
+    QWidget* ts_zqgl;  // 红号过滤
+    QWidget* ts_fqgl;  // 蓝号过滤
+    QWidget* ts_sqzh;  // 双区匹配
+
+    // ---- 红号过滤: numbers ----
+    QPushButton* b_zqkxhm;
+    QPlainTextEdit* m_zqkxhm;
+    QPushButton* b_zqdm;
+    QPlainTextEdit* m_zqdm;
+
+    // ---- 红号过滤: condition pages ----
+    QTabWidget* PageControl2;
+    QWidget* tb_zh1;          // 常规1, the page the tab opens on
+    QWidget* ts_zh_selfcond;  // 自设条件
+    QWidget* ts_zh_wsset;     // 尾数设置
+    QWidget* ts_zh_selfzb;    // 自定义指标
+
+    // 自定义指标
+    QCheckBox* cb_selfzb;
+    QLineEdit* e_selfzb;
+    QPushButton* b_fzsr;
+    QPushButton* b_selfzb;
+    QLineEdit* e_selfzbqz;
+    QCheckBox* cb_selfzbrc;
+    QPushButton* b_addselfzb;
+    QPushButton* b_deleteselfzb;
+    QPushButton* b_selfzb_modify;
+    QListWidget* lb_selfzb;
+    // 自设条件
+    QCheckBox* cb_selfcond;
+    QPushButton* b_addanyzh;
+    QPushButton* b_selfcondsub;
+    QPushButton* b_selfcond_modify;
+    QCheckBox* cb_selfcondrc;
+    QPushButton* b_addqczh;  // invisible
+    QPushButton* b_addbczh;  // invisible
+    QListWidget* lb_selfcond;
+    // 尾数设置
+    QCheckBox* cb_wsset;
+    QPushButton* b_wsset_add;
+    QPushButton* b_wsset_delete;
+    QListWidget* lb_wsset;
+
+    // ---- 红号过滤: switches and total tolerance ----
+    QCheckBox* cb_notequaldist;
+    QCheckBox* cb_specnext;
+    QCheckBox* cb_nothistory;
+    QCheckBox* cb_rcnumlimit;
+    QComboBox* combo_rcnum_from;
+    QComboBox* combo_rcnum_to;
+
+    // ---- 红号过滤: run and results ----
+    QGroupBox* rg_zhlx;  // 组号类型
+    QRadioButton* rb_cgzh;
+    QRadioButton* rb_xzjz;
+    QRadioButton* rb_jxzh;
+    QComboBox* cb_xzjz;
+    QLineEdit* me_jxzh;
+    QLabel* l_glqh;
+    QComboBox* cb_glqh;
+    QPushButton* b_filter;
+    QPushButton* b_xzsgl;
+    QPushButton* b_contfilter;
+    platform::string_grid* sg_zqresult;
+    QPushButton* b_zh_firstpage;
+    QPushButton* b_zh_priorpage;
+    QPushButton* b_zh_nextpage;
+    QPushButton* b_zh_lastpage;
+    QLabel* l_zh_pageinfo;
+
+    // ---- 蓝号过滤 ----
+    QGroupBox* gb_bluecond;    // the special-number condition rows
+    QGroupBox* gb_blueresult;  // the result list
+    QListWidget* lb_bluefilter;
+    QLabel* f_result;
+    QPushButton* Button15;  // 重置
+    QPushButton* b_bluefilter;
+    QPushButton* b_spec_add;
+    QComboBox* cb_spec_add;
+    QPushButton* b_spec_delete;
+
+    // ---- 双区匹配 ----
+    platform::string_grid* sg_sqzh;
+    QPlainTextEdit* m_reward;
+    QComboBox* cb_sqzh_style;
+    QPushButton* b_kszh;
+    QPushButton* b_zh_jxhm;
+    QLineEdit* me_zh_jxzh;
+    QPushButton* Button5;   // 添加
+    QPushButton* Button4;   // 修改
+    QPushButton* Button1;   // 删除
+    QPushButton* Button2;   // 保存组号
+    QPushButton* Button3;   // 载入组号
+    QPushButton* b_zh_print;
+    QPushButton* Button9;   // 加到预测区
+    QPushButton* Button8;   // 清除预测区
+    QPushButton* Button14;  // 对奖
+
+protected:
+    void FormShow() override;
+
+private:
+    // The standard rows of the condition pages and the special-number rows are built by their
+    // own units, onto the pages made here; each registers its rows for the resets.
+    void build_standard_rows();
+    void build_blue_rows();
+
+    void build_red_page();
+    void build_condition_pages(QWidget* host);
+    void build_list_pages();
+    void build_blue_page();
+    void build_ticket_page();
+    void fill_glqh_issues();
+
+    std::vector<tzh_condition_row> red_rows;
+    std::vector<tzh_condition_row> blue_rows;
+    std::vector<std::pair<QString, QWidget*>> condition_pages_;
 };
 
 extern Tf_zh* f_zh;

@@ -65,3 +65,20 @@ struct tcondlists {
 };
 
 extern tcondlists condlists;
+
+// The allowed-count lists of the number groups and the tail groups: node i of `selfcond` uses
+// selfcond_lists[i - 1], node i of `wsset` uses wsset_lists[i - 1].
+extern std::array<tseqlist, tselfcond::capacity> selfcond_lists;
+extern std::array<tseqlist, twsset::capacity> wsset_lists;
+
+// The selectable main numbers of a filter run, ascending, read by position (1-based); rebuilt
+// at the start of every run.
+extern tseqlist kx_list;
+
+// Binds every node of the three condition lists to its value list for good: custom-indicator
+// entry i to condlists[800 + i], number group i to selfcond_lists[i - 1], tail group i to
+// wsset_lists[i - 1]. The lists themselves are left as they are.
+void bind_condition_lists();
+
+// Empties condlists[first..last].
+void clear_condlists(int32_t first, int32_t last);
