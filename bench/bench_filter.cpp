@@ -9,6 +9,7 @@
 // to the store and every condition valued by the core's routines, timed on a sample.
 #include "combination/red_filter.h"
 #include "core/evaluation.h"
+#include "core/random.h"
 #include "core/shared_state.h"
 #include "core/zones.h"
 #include "platform/clock.h"
@@ -17,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <cstdio>
-#include <random>
 
 namespace {
 
@@ -61,14 +61,11 @@ filter_conditions conditions(const workload& w, t_s_dm& history)
     c.bzc = {true, false, 1, 20};
     c.lsxs = {true, false, 1, 99};
     c.notequaldist = c.specnext = c.nothistory = true;
-    std::mt19937 g(20200103);
-    for (int n = 1; n <= 40; ++n) {
-        c.weights.key1[size_t(n)] = int32_t(g() % 200000000);
-        c.weights.key2[size_t(n)] = int32_t(g() % 200000000);
-    }
-    auto table = std::make_shared<history_table>();
-    fill_history_table(*table, c.weights, history);
-    c.history = table;
+    static tzh_state tab;
+    seed_random(20200103);
+    tab.draw_randkeys();
+    tab.hist_fill(history);
+    c.history = &tab;
     if (w.formulas) {
         for (size_t i = 0; i < std::size(w2_formulas); ++i) {
             const QString f = QString::fromLatin1(w2_formulas[i]);

@@ -1,5 +1,6 @@
 #include "combination/red_filter.h"
 #include "core/evaluation.h"
+#include "core/random.h"
 
 #include <algorithm>
 #include <atomic>
@@ -34,69 +35,6 @@ value_set::value_set(const tseqlist& list)
         for (int32_t i = 1; i <= n; ++i)
             sparse_.push_back(list.get(i));
         std::sort(sparse_.begin(), sparse_.end());
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
-// History table
-
-void history_table::clear()
-{
-    std::fill(marks.begin(), marks.end(), 0);
-    std::fill(keys.begin(), keys.end(), 0);
-}
-
-bool history_table::add(int32_t start, int32_t key)
-{
-    int32_t s = start & (slot_count - 1);
-    for (int32_t probe = 0; probe < max_probes; ++probe) {
-        if (marks[size_t(s)] != used) {
-            marks[size_t(s)] = used;
-            keys[size_t(s)] = key;
-            return true;
-        }
-        s = (s + 1) & (slot_count - 1);
-    }
-    return false;
-}
-
-bool history_table::find(int32_t start, int32_t key) const
-{
-    int32_t s = start & (slot_count - 1);
-    for (int32_t probe = 0; probe < max_probes; ++probe) {
-        if (marks[size_t(s)] != used)
-            return false;
-        if (keys[size_t(s)] == key)
-            return true;
-        s = (s + 1) & (slot_count - 1);
-    }
-    return false;
-}
-
-int32_t history_weights::start(const six_numbers& x) const
-{
-    int32_t sum = 0;
-    for (uint8_t n : x)
-        sum += key1[size_t(std::min<uint8_t>(n, 40))];
-    return sum & 0xFFFF;
-}
-
-int32_t history_weights::key(const six_numbers& x) const
-{
-    int32_t sum = 0;
-    for (uint8_t n : x)
-        sum += key2[size_t(std::min<uint8_t>(n, 40))];
-    return sum;
-}
-
-void fill_history_table(history_table& table, const history_weights& w, const t_s_dm& s)
-{
-    for (int32_t i = s.recordcount(); i >= 1; --i) {
-        const tdrawrec& r = s.record(i);
-        six_numbers x{};
-        for (int k = 0; k < 6; ++k)
-            x[size_t(k)] = uint8_t(std::clamp(r[tdrawrec::red1 + k], 0, 40));
-        table.add(w.start(x), w.key(x));
     }
 }
 
@@ -250,7 +188,7 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
         return false;
     if (c_.specnext && special_runs(x))
         return false;
-    if (c_.nothistory && c_.history && c_.history->find(c_.weights.start(x), c_.weights.key(x)))
+    if (c_.nothistory && c_.history && c_.history->hist_contains(x))
         return false;
 
     uint64_t bits = 0;
@@ -528,4 +466,27 @@ retest_outcome run_retest(const filter_conditions& c, const t_s_dm& history, con
     }
     r.truncate(count);
     return out;
+}
+
+result_list random_tickets(int32_t n, int32_t red_max)
+{
+    result_list out;
+    std::vector<uint8_t> pool(static_cast<size_t>(red_max));
+    for (int32_t i = 0; i < red_max; ++i)
+        pool[size_t(i)] = uint8_t(i + 1);
+    for (int32_t t = 0; t < n; ++t) {
+        for (int32_t p = 0; p < red_max; ++p)
+            std::swap(pool[size_t(p)], pool[size_t(random_below(red_max))]);
+        tcombo c{};
+        std::copy(pool.end() - 6, pool.end(), c.begin());
+        out.append(sorted_combo(c));
+    }
+    return out;
+}
+
+void shuffle_results(result_list& r)
+{
+    const int64_t n = r.size();
+    for (int64_t i = 0; i < n; ++i)
+        r.swap_entries(i, random_below(int32_t(n)));
 }

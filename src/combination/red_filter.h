@@ -7,6 +7,7 @@
 // `filter_conditions` first, and every worker evaluates candidates on its own copy of the cut
 // history, so a run on several threads gives exactly the results, order and codes of one thread.
 #include "combination/result_list.h"
+#include "combination/zh_state.h"
 #include "core/combination_stats.h"
 #include "core/condition_state.h"
 #include "core/formula.h"
@@ -38,32 +39,6 @@ private:
     std::vector<uint8_t> bits_;    // dense lists: one flag per value from lo_
     std::vector<int32_t> sparse_;  // lists spread too wide for flags, sorted
 };
-
-// The fingerprints of the (cut) history for 不与历史六个主号完全相同: 65536 slots probed
-// linearly from a start slot; a combination counts as drawn when its key lies on its probe path.
-struct history_table {
-    static constexpr int32_t slot_count = 65536;
-    static constexpr int32_t max_probes = 65535;
-    static constexpr uint8_t used = 200;
-
-    std::vector<uint8_t> marks = std::vector<uint8_t>(slot_count, 0);
-    std::vector<int32_t> keys = std::vector<int32_t>(slot_count, 0);
-
-    void clear();
-    bool add(int32_t start, int32_t key);
-    bool find(int32_t start, int32_t key) const;
-};
-
-// The history weights of the main numbers 1..40 (drawn once per program run by the tab).
-struct history_weights {
-    std::array<int32_t, 41> key1{};  // start slot weights
-    std::array<int32_t, 41> key2{};  // key weights
-    int32_t start(const six_numbers& x) const;
-    int32_t key(const six_numbers& x) const;
-};
-
-// Fills the table from every draw of the store, last draw first.
-void fill_history_table(history_table& table, const history_weights& w, const t_s_dm& s);
 
 // Codes a tolerated miss leaves: the standard rows leave their slot number 1..121.
 enum : uint8_t {
@@ -110,8 +85,8 @@ struct filter_conditions {
     bool notequaldist = false;
     bool specnext = false;
     bool nothistory = false;
-    std::shared_ptr<const history_table> history;  // filled when nothistory is set
-    history_weights weights;
+    // The history table of the tab, filled from the cut history; only read while a run works.
+    const tzh_state* history = nullptr;
 
     row_checker_factory rows;  // null: no standard list row is checked
 
@@ -216,3 +191,10 @@ void exact_partition(result_list& r, int64_t p, int64_t& exactend);
 
 // The worker count a run uses: every core, at least one.
 int filter_thread_count();
+
+// 机选组号: n tickets from the whole pool 1..red_max, each the last six numbers of the working
+// list after it was shuffled again (every position swapped with a random one), sorted; untested,
+// code 0, repeats possible. Draws from the process-wide generator.
+result_list random_tickets(int32_t n, int32_t red_max);
+// 过滤后机选: every result (with its code) swapped with a random one, in turn.
+void shuffle_results(result_list& r);

@@ -2,19 +2,15 @@
 // The red results of the combination tab as plain data: the combinations with their tolerance
 // codes, the page arithmetic of the result grid, and the text forms of the list (the combination
 // list file of 保存组号 / 载入组号 and the print file).
-#include "core/combination_stats.h"
+#include "combination/zh_state.h"
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
-// Six main numbers of a result; ascending for everything the filter and the list commands store.
-using tcombo = six_numbers;
-
-// Room for every combination of the largest pool, C(40, 6).
-constexpr int64_t result_capacity = 3838380;
-constexpr int32_t results_per_page = 10000;
+constexpr int64_t result_capacity = tzh_state::result_room;
+constexpr int32_t results_per_page = tzh_state::page_size;
 
 // Results in order with one code each (0 = passed exactly, else the code of a tolerated miss).
 struct result_list {

@@ -3,6 +3,7 @@
 // one thread.
 #include "combination/red_filter.h"
 #include "combination/result_list.h"
+#include "core/random.h"
 #include "core/shared_state.h"
 #include "platform/platform_error.h"
 #include "test_support.h"
@@ -308,28 +309,21 @@ TEST(FilterTest, AnEntryWithoutValuesIsLeftOutAndTheNextStillRejects)
 TEST(FilterTest, HistoryTableRejectsStoredDrawsOnly)
 {
     const t_s_dm history = small_history();
+    static tzh_state tab;
+    seed_random(18);
+    tab.draw_randkeys();
+    tab.hist_fill(history);
     filter_conditions c = all_selectable();
-    for (int n = 1; n <= 40; ++n) {
-        c.weights.key1[size_t(n)] = 7919 * n * n % 200000000;
-        c.weights.key2[size_t(n)] = 104729 * n % 200000000;
-    }
-    auto table = std::make_shared<history_table>();
-    fill_history_table(*table, c.weights, history);
-    c.history = table;
+    c.history = &tab;
     c.nothistory = true;
     filter_worker w(c, history);
     uint8_t code = 0;
     EXPECT_FALSE(w.test(combo({3, 8, 15, 22, 29, 31}), 0, code));
     EXPECT_FALSE(w.test(combo({33, 25, 20, 12, 7, 1}), 0, code));
     EXPECT_TRUE(w.test(combo({3, 8, 15, 22, 29, 32}), 0, code));
-    // The same six numbers twice take two slots.
-    history_table t;
-    EXPECT_TRUE(t.add(65535, 5));
-    EXPECT_TRUE(t.add(65535, 5));
-    EXPECT_EQ(t.marks[65535], 200);
-    EXPECT_EQ(t.marks[0], 200);
-    EXPECT_TRUE(t.find(65535, 5));
-    EXPECT_FALSE(t.find(1, 5));
+    c.nothistory = false;
+    filter_worker off(c, history);
+    EXPECT_TRUE(off.test(combo({3, 8, 15, 22, 29, 31}), 0, code));
 }
 
 TEST(FilterTest, ReTestKeepsOnlySelectableCombinationsWithTheFixedCount)
