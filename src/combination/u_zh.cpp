@@ -262,6 +262,7 @@ Tf_zh::Tf_zh(QWidget* parent) : tform(parent)
 
     build_standard_rows();
     build_blue_rows();
+    build_result_commands();
 
     // The total tolerance offers 0..100 and starts at 0..3.
     combo_rcnum_from->addItems(numbers_text(0, 100));
@@ -403,6 +404,9 @@ void Tf_zh::build_red_page()
     pages->addSpacing(12);
     l_zh_pageinfo = named(new QLabel(QStringLiteral("第0页/ 0页"), ts_zqgl), "l_zh_pageinfo");
     pages->addWidget(l_zh_pageinfo);
+    pages->addSpacing(12);
+    b_result = button(ts_zqgl, "b_result", "结果处理");
+    pages->addWidget(b_result);
     pages->addStretch(1);
     right->addLayout(pages);
     page->addLayout(right, 1);
