@@ -117,44 +117,16 @@ BENCHMARK_CAPTURE(plain_reading_at_every_draw, prev_sum_tail, "[-1]z_hw");
 BENCHMARK_CAPTURE(plain_reading_at_every_draw, sum_plus_offset_mod, "(z_hz+[-2]z_num1)%10");
 BENCHMARK_CAPTURE(plain_reading_at_every_draw, max_of_three, "max(z_num1,z_num2,z_num3)");
 
-namespace {
-
-// Prints how many times faster each measured path is than its plain baseline.
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print_ratios() const
-    {
-        const std::pair<const char*, const char*> pairs[] = {
-            {"evaluate_at_every_draw/prev_sum_tail", "plain_reading_at_every_draw/prev_sum_tail"},
-            {"evaluate_at_every_draw/sum_plus_offset_mod", "plain_reading_at_every_draw/sum_plus_offset_mod"},
-            {"evaluate_at_every_draw/max_of_three", "plain_reading_at_every_draw/max_of_three"},
-            {"whole_history_omission_series/z_hz", "omission_at_every_draw/z_hz"},
-            {"whole_history_omission_series/z_num1", "omission_at_every_draw/z_num1"},
-        };
-        std::printf("\nspeed-up against the plain baseline:\n");
-        for (const auto& [fast, plain] : pairs) {
-            const auto a = times_.find(fast), b = times_.find(plain);
-            if (a != times_.end() && b != times_.end() && a->second > 0)
-                std::printf("  %-45s %8.1fx  (baseline %s)\n", fast, b->second / a->second, plain);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    ratio_reporter reporter;
+    vzbench::ratio_reporter reporter({
+        {"evaluate_at_every_draw/prev_sum_tail", "plain_reading_at_every_draw/prev_sum_tail"},
+        {"evaluate_at_every_draw/sum_plus_offset_mod", "plain_reading_at_every_draw/sum_plus_offset_mod"},
+        {"evaluate_at_every_draw/max_of_three", "plain_reading_at_every_draw/max_of_three"},
+        {"whole_history_omission_series/z_hz", "omission_at_every_draw/z_hz"},
+        {"whole_history_omission_series/z_num1", "omission_at_every_draw/z_num1"},
+    });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratios();
     benchmark::Shutdown();

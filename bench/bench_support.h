@@ -1,7 +1,15 @@
 #pragma once
-// The shipped history in a store of its own, loaded once per benchmark program.
+// The shipped history in a store of its own, loaded once per benchmark program, and the report
+// of each measured path against its plain baseline.
 #include "core/draw_text.h"
 #include "platform/files.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vzbench {
 
@@ -16,5 +24,33 @@ inline t_s_dm& shared_history()
     }();
     return s;
 }
+
+// Prints how many times faster each measured path is than its plain baseline, after the usual
+// console report.
+class ratio_reporter : public benchmark::ConsoleReporter {
+public:
+    // (measured, baseline) benchmark names.
+    explicit ratio_reporter(std::vector<std::pair<std::string, std::string>> pairs) : pairs_(std::move(pairs)) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void print_ratios() const
+    {
+        std::printf("\nspeed-up against the plain baseline:\n");
+        for (const auto& [fast, plain] : pairs_) {
+            const auto a = times_.find(fast), b = times_.find(plain);
+            if (a != times_.end() && b != times_.end() && a->second > 0)
+                std::printf("  %-45s %8.1fx  (baseline %s)\n", fast.c_str(), b->second / a->second, plain.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> pairs_;
+    std::map<std::string, double> times_;
+};
 
 } // namespace vzbench

@@ -93,9 +93,30 @@ QGridLayout* tight_grid(QWidget* parent)
 
 QListWidget* list_box(QWidget* parent, const char* name) { return named(new QListWidget(parent), name); }
 
+// Widgets side by side from the left.
+QHBoxLayout* row_of(std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    row->addStretch(1);
+    return row;
+}
+
+// A list page: the master box (and what stands beside it), the list's buttons, the list.
+void lay_out_list_page(QWidget* page, std::initializer_list<QWidget*> head, std::initializer_list<QWidget*> buttons,
+                       QListWidget* list)
+{
+    auto* g = tight_grid(page);
+    g->addLayout(row_of(head), 0, 0);
+    g->addLayout(row_of(buttons), 1, 0);
+    g->addWidget(list, 2, 0);
+    g->setRowStretch(2, 1);
+}
+
 // Width of the condition side of the main-number page: the rows, their value edits and the
 // two lines of condition tabs.
-constexpr int condition_side_width = 560;
+constexpr int condition_side_width = 540;
 
 // The condition pages: every page by its tab path (inner pages after a "/"), in tab order. The
 // standard-row builder finds its sub-tab by the same path.
@@ -303,7 +324,7 @@ void Tf_zh::build_red_page()
     numbers->setHorizontalSpacing(6);
     numbers->setVerticalSpacing(4);
     b_zqkxhm = button(left, "b_zqkxhm", "可选号码");
-    m_zqkxhm = memo(left, "m_zqkxhm", 3);
+    m_zqkxhm = memo(left, "m_zqkxhm", 2);
     b_zqdm = button(left, "b_zqdm", "红号胆码");
     m_zqdm = memo(left, "m_zqdm", 1);
     numbers->addWidget(b_zqkxhm, 0, 0, Qt::AlignTop);
@@ -368,26 +389,23 @@ void Tf_zh::build_red_page()
     rg->addWidget(me_jxzh, 2, 1, Qt::AlignLeft);
     top->addWidget(rg_zhlx);
 
-    auto* run = new QVBoxLayout;
-    run->setSpacing(6);
-    auto* issue = new QHBoxLayout;
+    auto* run = new QGridLayout;
+    run->setHorizontalSpacing(6);
+    run->setVerticalSpacing(6);
     l_glqh = named(new QLabel(QStringLiteral("设置过滤期号："), ts_zqgl), "l_glqh");
     cb_glqh = combo(ts_zqgl, "cb_glqh", {}, 110);
-    issue->addWidget(l_glqh);
-    issue->addWidget(cb_glqh);
-    issue->addStretch(1);
-    run->addLayout(issue);
-    auto* starts = new QHBoxLayout;
     b_filter = button(ts_zqgl, "b_filter", "常规过滤 ");
     b_xzsgl = button(ts_zqgl, "b_xzsgl", "过滤后旋转");
     b_contfilter = button(ts_zqgl, "b_contfilter", "继续过滤");
     b_xzsgl->setEnabled(false);
     b_contfilter->setEnabled(false);
-    for (QPushButton* b : {b_filter, b_xzsgl, b_contfilter})
-        starts->addWidget(b);
-    starts->addStretch(1);
-    run->addLayout(starts);
-    run->addStretch(1);
+    run->addWidget(l_glqh, 0, 0);
+    run->addWidget(cb_glqh, 0, 1);
+    run->addWidget(b_filter, 1, 0);
+    run->addWidget(b_xzsgl, 1, 1);
+    run->addWidget(b_contfilter, 2, 0);
+    run->setColumnStretch(2, 1);
+    run->setRowStretch(3, 1);
     top->addLayout(run, 1);
     right->addLayout(top);
 
@@ -479,17 +497,13 @@ void Tf_zh::build_list_pages()
         b_selfzb_modify = button(p, "b_selfzb_modify", "修改");
         lb_selfzb = list_box(p, "lb_selfzb");
         connect(cb_selfzb, &QCheckBox::clicked, this, &Tf_zh::cb_selfzbClick);
-        auto* buttons = new QHBoxLayout;
-        for (QPushButton* b : {b_addselfzb, b_deleteselfzb, b_selfzb_modify})
-            buttons->addWidget(b);
-        buttons->addStretch(1);
         g->addWidget(cb_selfzb, 0, 0, 1, 3);
         g->addWidget(e_selfzb, 1, 0, 1, 2);
         g->addWidget(b_fzsr, 1, 2);
         g->addWidget(b_selfzb, 2, 0);
         g->addWidget(e_selfzbqz, 2, 1);
         g->addWidget(cb_selfzbrc, 2, 2);
-        g->addLayout(buttons, 3, 0, 1, 3);
+        g->addLayout(row_of({b_addselfzb, b_deleteselfzb, b_selfzb_modify}), 3, 0, 1, 3);
         g->addWidget(lb_selfzb, 4, 0, 1, 3);
         g->setColumnStretch(1, 1);
         g->setRowStretch(4, 1);
@@ -497,7 +511,6 @@ void Tf_zh::build_list_pages()
     // 自设条件: number groups.
     {
         QWidget* p = ts_zh_selfcond;
-        auto* g = tight_grid(p);
         cb_selfcond = check_box(p, "cb_selfcond", "自设条件");
         cb_selfcondrc = check_box(p, "cb_selfcondrc", "容错");
         b_addanyzh = button(p, "b_addanyzh", "增加  ");
@@ -509,37 +522,18 @@ void Tf_zh::build_list_pages()
         b_addbczh->setVisible(false);
         lb_selfcond = list_box(p, "lb_selfcond");
         connect(cb_selfcond, &QCheckBox::clicked, this, &Tf_zh::cb_selfcondClick);
-        auto* head = new QHBoxLayout;
-        head->addWidget(cb_selfcond);
-        head->addSpacing(12);
-        head->addWidget(cb_selfcondrc);
-        head->addStretch(1);
-        auto* buttons = new QHBoxLayout;
-        for (QPushButton* b : {b_addanyzh, b_selfcondsub, b_selfcond_modify, b_addqczh, b_addbczh})
-            buttons->addWidget(b);
-        buttons->addStretch(1);
-        g->addLayout(head, 0, 0);
-        g->addLayout(buttons, 1, 0);
-        g->addWidget(lb_selfcond, 2, 0);
-        g->setRowStretch(2, 1);
+        lay_out_list_page(p, {cb_selfcond, cb_selfcondrc},
+                          {b_addanyzh, b_selfcondsub, b_selfcond_modify, b_addqczh, b_addbczh}, lb_selfcond);
     }
     // 尾数设置: tail groups.
     {
         QWidget* p = ts_zh_wsset;
-        auto* g = tight_grid(p);
         cb_wsset = check_box(p, "cb_wsset", "尾数设置");
         b_wsset_add = button(p, "b_wsset_add", "增加");
         b_wsset_delete = button(p, "b_wsset_delete", "删除");
         lb_wsset = list_box(p, "lb_wsset");
         connect(cb_wsset, &QCheckBox::clicked, this, &Tf_zh::cb_wssetClick);
-        auto* buttons = new QHBoxLayout;
-        buttons->addWidget(b_wsset_add);
-        buttons->addWidget(b_wsset_delete);
-        buttons->addStretch(1);
-        g->addWidget(cb_wsset, 0, 0);
-        g->addLayout(buttons, 1, 0);
-        g->addWidget(lb_wsset, 2, 0);
-        g->setRowStretch(2, 1);
+        lay_out_list_page(p, {cb_wsset}, {b_wsset_add, b_wsset_delete}, lb_wsset);
     }
 }
 
@@ -573,20 +567,13 @@ void Tf_zh::build_blue_page()
     groups->addWidget(gb_blueresult, 1);
     page->addLayout(groups, 1);
 
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(6);
     Button15 = button(ts_fqgl, "Button15", "重置");
     b_bluefilter = button(ts_fqgl, "b_bluefilter", "开始过滤 ");
     b_spec_add = button(ts_fqgl, "b_spec_add", "添加");
     cb_spec_add = combo(ts_fqgl, "cb_spec_add", {}, 60);
     b_spec_delete = button(ts_fqgl, "b_spec_delete", "删除");
-    bar->addWidget(Button15);
-    bar->addWidget(b_bluefilter);
-    bar->addSpacing(16);
-    bar->addWidget(b_spec_add);
-    bar->addWidget(cb_spec_add);
-    bar->addWidget(b_spec_delete);
-    bar->addStretch(1);
+    QHBoxLayout* bar = row_of({Button15, b_bluefilter, b_spec_add, cb_spec_add, b_spec_delete});
+    bar->insertSpacing(2, 16);
     page->addLayout(bar);
 }
 

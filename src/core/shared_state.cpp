@@ -24,6 +24,19 @@ tseqlist cold_reds, warm_reds, hot_reds, cold_blues, warm_blues, hot_blues;
 
 std::array<int32_t, 7> latest_draw{};
 
+void refresh_latest_draw(const t_s_dm& s)
+{
+    latest_draw.fill(0);
+    int32_t r = s.recordcount();
+    while (r >= 1 && (s.record(r)[tdrawrec::issue] == prediction_issue || s.record(r)[tdrawrec::issue] == candidate_issue))
+        --r;
+    if (r < 1)
+        return;
+    // One byte each, as the pickers have always read them.
+    for (int i = 0; i < 7; ++i)
+        latest_draw[size_t(i)] = uint8_t(s.record(r)[tdrawrec::red1 + i]);
+}
+
 QString cur_zb_code;
 QString cur_zb_formula;
 tsetaccostr zb_info;

@@ -34,8 +34,13 @@ extern int32_t red_qs, red_coldcs, red_hotcs, blue_qs, blue_coldcs, blue_hotcs;
 // Cold, warm and hot numbers of the latest draw (filled after the main window is shown).
 extern tseqlist cold_reds, warm_reds, hot_reds, cold_blues, warm_blues, hot_blues;
 
-// The seven numbers of the latest draw, copied at start-up.
+// The seven numbers of the latest draw: copied at start-up, and again after a type switch, the
+// draw database window and a download, so it always describes the current store.
 extern std::array<int32_t, 7> latest_draw;
+
+// Copies fields 1..7 of the last real draw of `s` into latest_draw (a trailing prediction or
+// candidate row is passed over); zeros when the store holds none. The cursor does not move.
+void refresh_latest_draw(const t_s_dm& s = dm);
 
 // The indicator being analysed or value-picked: a built-in code, or a formula with the code empty.
 extern QString cur_zb_code;

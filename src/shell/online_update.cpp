@@ -203,8 +203,10 @@ void online_update()
 
     const QByteArray marker = to_gbk(QStringLiteral("中奖数据"));
     const qsizetype at = page.indexOf(marker);
-    if (at >= 0)
+    if (at >= 0) {
         merge_online_draws(page.mid(at + marker.size()));
+        refresh_latest_draw();
+    }
 }
 
 void open_download_entries()

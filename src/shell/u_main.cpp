@@ -313,14 +313,12 @@ void Tf_main::FormShow()
         dm.del();
 
     // An empty store has no latest draw: the numbers stay 0 and the lists empty.
-    latest_draw.fill(0);
+    refresh_latest_draw();
     main_gs = tgs();
     for (tseqlist* l : {&cold_reds, &warm_reds, &hot_reds, &cold_blues, &warm_blues, &hot_blues})
         l->clear();
     if (!dm.isempty()) {
         dm.last();
-        for (int i = 0; i < 7; ++i)
-            latest_draw[size_t(i)] = uint8_t(dm.fieldvalue(tdrawrec::red1 + i));
         calc_lwr(dm.fieldvalue(tdrawrec::issue));
         dm.last();
         dm.moveby(-12);
@@ -514,12 +512,14 @@ void Tf_main::n_cpstyleClick()
     f_tdsh->load_scheme_files();
     f_zh->reset_conds();
     f_zh->reset_blueconds();
+    refresh_latest_draw();
 }
 
 void Tf_main::n_gxsjqClick()
 {
     hide_all_tabs({f_zh, f_fxd, f_moredb, f_zbpxz, f_tdsh});
     platform::show_modal(*f_gxsjq);
+    refresh_latest_draw();
 }
 
 void Tf_main::n_jsqClick()

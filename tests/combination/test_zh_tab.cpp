@@ -115,6 +115,8 @@ TEST_F(zh_tab, starts_with_every_number_selectable_and_only_the_two_design_switc
     EXPECT_FALSE(f->cb_xzjz->isEnabled());
     EXPECT_EQ(f->cb_xzjz->currentText(), QStringLiteral("中六保五"));
 
+    EXPECT_EQ(f->p_hmzh->currentWidget(), f->ts_zqgl);
+    EXPECT_EQ(f->PageControl2->currentWidget(), f->tb_zh1);
     EXPECT_EQ(f->resultcount, 0);
     EXPECT_EQ(f->ticketcount, 0);
     EXPECT_EQ(f->bluecount, 0);
@@ -457,6 +459,8 @@ TEST_F(zh_tab, screenshots_of_the_three_pages)
 {
     f->resize(1024, 690);
     f->show();
+    // The tab fits the smallest screen the program supports.
+    EXPECT_LE(f->minimumSizeHint().width(), 1000);
     const std::pair<QWidget*, const char*> pages[] = {
         {f->ts_zqgl, "zh_tab_red.png"}, {f->ts_fqgl, "zh_tab_blue.png"}, {f->ts_sqzh, "zh_tab_tickets.png"}};
     for (const auto& [page, name] : pages) {

@@ -292,7 +292,7 @@ TEST_F(type_switch, a_type_without_files_gets_its_draw_file_with_the_placeholder
     EXPECT_EQ(start_cpstyle, 0);
     EXPECT_EQ(type_file_lines()[0], QStringLiteral("0"));
     EXPECT_TRUE(f_main->visible_sheets().isEmpty());
-    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{9, 17, 26, 29, 30, 32, 3}));  // not refreshed
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{1, 2, 3, 4, 5, 6, 7}));  // the placeholder draw
 }
 
 TEST_F(type_switch, the_cursor_stands_nine_draws_before_the_last_and_the_special_flag_follows_the_type)

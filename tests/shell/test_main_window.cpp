@@ -207,8 +207,21 @@ TEST_F(main_window, the_type_dialog_confirmed_switches_store_pools_and_cursor)
     EXPECT_EQ(dm.getfilename(), pf.file("database/basedata4.rec"));
     EXPECT_EQ(dm.recordcount(), 1);
     EXPECT_EQ(dm.recno(), 1);
-    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{9, 17, 26, 29, 30, 32, 3}));  // not refreshed
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{1, 2, 3, 4, 5, 6, 7}));  // the new type's draw
     EXPECT_TRUE(f_main->visible_sheets().isEmpty());
+}
+
+TEST_F(main_window, the_latest_draw_follows_a_change_in_the_draw_database_window)
+{
+    vztest::responder().modal_hooks.push_back([](QDialog&) {
+        dm.last();
+        dm.del();  // the newest draw deleted in the window
+        return int(QDialog::Rejected);
+    });
+    f_main->n_gxsjq->trigger();
+    ASSERT_EQ(dm.recordcount(), 2512);
+    const tdrawrec& last = dm.record(2512);
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{last[1], last[2], last[3], last[4], last[5], last[6], last[7]}));
 }
 
 TEST_F(main_window, a_sheet_is_never_placed_past_the_last_position)
