@@ -7,6 +7,7 @@
 // Each for 33 numbers (1,107,568 combinations) and a 40-number pool (3,838,380), on one thread
 // and on every core. The baseline is the plain reading of the same test: the candidate appended
 // to the store and every condition valued by the core's routines, timed on a sample.
+#include "combination/cond_rows.h"
 #include "combination/red_filter.h"
 #include "core/evaluation.h"
 #include "core/random.h"
@@ -58,8 +59,27 @@ filter_conditions conditions(const workload& w, t_s_dm& history)
     c.red_max = red_max;
     for (int n = 1; n <= red_max; ++n)
         c.selectable[size_t(n)] = true;
-    c.bzc = {true, false, 1, 20};
-    c.lsxs = {true, false, 1, 99};
+    // Every list row allows every value it took over the history.
+    static std::vector<tseqlist> row_lists(cond_slot_limit);
+    for (const cond_row& row : cond_row_table()) {
+        if (row.is_range() || row.seventh)
+            continue;
+        std::vector<int32_t> seen;
+        for (int32_t d = 1; d <= history.recordcount(); ++d) {
+            history.setrecno(d);
+            seen.push_back(row_value(row.slot, history));
+        }
+        std::sort(seen.begin(), seen.end());
+        seen.erase(std::unique(seen.begin(), seen.end()), seen.end());
+        tseqlist& l = row_lists[size_t(row.slot)];
+        l.clear();
+        for (int32_t v : seen)
+            l.add(v);
+        c.rows.add_list_row(row.slot, false, l);
+    }
+    history.last();
+    c.rows.add_range_row(35, false, 1, 20);
+    c.rows.add_range_row(36, false, 1, 99);
     c.notequaldist = c.specnext = c.nothistory = true;
     static tzh_state tab;
     seed_random(20200103);
@@ -72,7 +92,7 @@ filter_conditions conditions(const workload& w, t_s_dm& history)
             custom_lists()[i] = history_values(f, history);
             filter_conditions::custom_cond cc;
             cc.formula = compile_formula(f);
-            cc.values = value_set(custom_lists()[i]);
+            cc.values.assign(custom_lists()[i]);
             c.customs.push_back(cc);
         }
     }
@@ -117,7 +137,7 @@ int main(int argc, char** argv)
                 cc.formula = compile_formula(QString::fromLatin1(f));
                 static tseqlist all;
                 all = history_values(QString::fromLatin1(f), history);
-                cc.values = value_set(all);
+                cc.values.assign(all);
                 c.customs.push_back(cc);
                 std::vector<uint8_t> kx;
                 for (int n = 1; n <= pool; ++n)

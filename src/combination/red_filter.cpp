@@ -11,34 +11,6 @@
 #include <thread>
 
 // ---------------------------------------------------------------------------------------------
-// Allowed values
-
-value_set::value_set(const tseqlist& list)
-{
-    const int32_t n = list.count();
-    if (n <= 0)
-        return;
-    empty_ = false;
-    int32_t lo = list.get(1), hi = lo;
-    for (int32_t i = 2; i <= n; ++i) {
-        lo = std::min(lo, list.get(i));
-        hi = std::max(hi, list.get(i));
-    }
-    // Picked values lie within a few thousand; a list loaded from a file may hold anything, and
-    // then a sorted search keeps the memory small.
-    if (int64_t(hi) - lo < 1 << 16) {
-        lo_ = lo;
-        bits_.assign(size_t(int64_t(hi) - lo + 1), 0);
-        for (int32_t i = 1; i <= n; ++i)
-            bits_[size_t(int64_t(list.get(i)) - lo)] = 1;
-    } else {
-        for (int32_t i = 1; i <= n; ++i)
-            sparse_.push_back(list.get(i));
-        std::sort(sparse_.begin(), sparse_.end());
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // The snapshot of the user condition lists
 
 void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& groups, bool wsset_on,
@@ -57,7 +29,7 @@ void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& gr
                 if (n.hm[size_t(k)] <= 63)
                     g.members |= uint64_t(1) << n.hm[size_t(k)];
             g.rc = n.rc == 1;
-            g.counts = value_set(*n.qz);
+            g.counts.assign(*n.qz);
             c.groups.push_back(std::move(g));
         }
     }
@@ -72,7 +44,7 @@ void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& gr
                     t.digits |= uint16_t(1u << n.ws[size_t(k)]);
             t.onlyone = n.onlyone == 1;
             t.rc = n.rc == 1;
-            t.counts = value_set(*n.qz);
+            t.counts.assign(*n.qz);
             c.tails.push_back(std::move(t));
         }
     }
@@ -84,7 +56,7 @@ void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& gr
             filter_conditions::custom_cond f;
             f.formula = compile_formula(n.gs.trimmed());
             f.rc = n.rc == 1;
-            f.values = value_set(*n.qz);
+            f.values.assign(*n.qz);
             c.customs.push_back(std::move(f));
         }
     }
@@ -94,24 +66,6 @@ void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& gr
 // The test
 
 namespace {
-
-// The coefficient of variation in tenths of a percent, sd / mean × 1000 rounded halves to even,
-// worked exactly on the two single-precision values.
-int64_t cv_tenths(float sd, float mean)
-{
-    if (sd <= 0.0f || mean <= 0.0f)
-        return 0;
-    int es = 0, em = 0;
-    const int64_t ms = int64_t(std::ldexp(std::frexp(sd, &es), 24));
-    const int64_t mm = int64_t(std::ldexp(std::frexp(mean, &em), 24));
-    int64_t num = 1000 * ms, den = mm;
-    const int d = std::clamp(es - em, -24, 24);
-    if (d >= 0)
-        num <<= d;
-    else
-        den <<= -d;
-    return round_half_even(num, den);
-}
 
 bool all_gaps_equal(const six_numbers& x)
 {
@@ -135,8 +89,8 @@ filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history)
     : c_(c), store_(history), history_count_(history.recordcount())
 {
     store_.filename.clear();
-    if (c_.rows)
-        rows_ = c_.rows(history);
+    if (!c_.rows.empty())
+        rows_ = c_.row_values_of_history ? c_.row_values_of_history : std::make_shared<const row_context>(store_);
 }
 
 bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
@@ -155,10 +109,9 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
     }
 
     int32_t tolerated = 0;
-    // The code left is that of the last tolerated miss in the order 标准差, 离散系数, 不同间距个数,
-    // standard rows, number groups, tails, custom indicators; groups and tails are worked out
-    // before the candidate draw is appended because they need none.
-    uint8_t last_pre = 0, last_rows = 0, last_lists = 0, last_custom = 0;
+    // The code left is that of the last tolerated miss in the order standard rows (the range
+    // rows and 不同间距个数 first), number groups, tails, custom indicators.
+    uint8_t last_rows = 0, last_lists = 0, last_custom = 0;
     auto miss = [&](bool rc, uint8_t slot, uint8_t& into) {
         if (!rc)
             return false;
@@ -167,29 +120,20 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
         return true;
     };
 
-    if (c_.bzc.on || c_.lsxs.on) {
-        float m = 0.0f, s = 0.0f;
-        mean_sd(m, s, x);
-        if (c_.bzc.on && !(double(c_.bzc.lo) <= double(s) && double(s) <= double(c_.bzc.hi)) &&
-            !miss(c_.bzc.rc, code_bzc, last_pre))
-            return false;
-        if (c_.lsxs.on) {
-            const int64_t k = cv_tenths(s, m);
-            if (!(10 * int64_t(c_.lsxs.lo) <= k && k <= 10 * int64_t(c_.lsxs.hi)) &&
-                !miss(c_.lsxs.rc, code_lsxs, last_pre))
-                return false;
-        }
-    }
-    if (!c_.gaps.values.empty() && !c_.gaps.values.contains(count_diff_gaps(x)) &&
-        !miss(c_.gaps.rc, code_gaps, last_pre))
-        return false;
-
     if (c_.notequaldist && all_gaps_equal(x))
         return false;
     if (c_.specnext && special_runs(x))
         return false;
     if (c_.nothistory && c_.history && c_.history->hist_contains(x))
         return false;
+    if (rows_) {
+        int32_t row_code = 0;
+        const int32_t before = tolerated;
+        if (!c_.rows.test(*rows_, x, tolerated, row_code))
+            return false;
+        if (tolerated > before)
+            last_rows = uint8_t(row_code);
+    }
 
     uint64_t bits = 0;
     uint16_t tail_bits = 0;
@@ -214,7 +158,7 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
             return false;
     }
 
-    if (rows_ || !c_.customs.empty()) {
+    if (!c_.customs.empty()) {
         // The candidate draw: issue 9999998 and the six numbers, every other field 0, after the
         // last draw of the history; dropped again on every way out.
         const int32_t h = history_count_;
@@ -224,22 +168,12 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
         r[tdrawrec::issue] = candidate_issue;
         for (int k = 0; k < 6; ++k)
             r[tdrawrec::red1 + k] = x[size_t(k)];
-        store_.setrecno(h + 1);
         struct drop_candidate {
             t_s_dm& s;
             int32_t h;
             ~drop_candidate() { s.setrecordcount(h); }
         } drop{store_, h};
 
-        if (rows_) {
-            uint8_t row_code = 0;
-            int32_t row_tolerated = 0;
-            if (!rows_->test(store_, row_tolerated, row_code))
-                return false;
-            tolerated += row_tolerated;
-            if (row_tolerated > 0)
-                last_rows = row_code;
-        }
         for (const auto& f : c_.customs) {
             store_.setrecno(h + 1);
             const formula_outcome o = run_formula(*f.formula, store_);
@@ -252,7 +186,7 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
 
     if (c_.total_on && !(c_.total_from <= tolerated && tolerated <= c_.total_to))
         return false;
-    code = last_custom ? last_custom : last_lists ? last_lists : last_rows ? last_rows : last_pre;
+    code = last_custom ? last_custom : last_lists ? last_lists : last_rows;
     return true;
 }
 

@@ -7,6 +7,7 @@
 // `filter_conditions` first, and every worker evaluates candidates on its own copy of the cut
 // history, so a run on several threads gives exactly the results, order and codes of one thread.
 #include "combination/result_list.h"
+#include "combination/row_context.h"
 #include "combination/zh_state.h"
 #include "core/combination_stats.h"
 #include "core/condition_state.h"
@@ -19,48 +20,13 @@
 #include <memory>
 #include <vector>
 
-// The allowed values of one condition, built once per run for a constant-time membership test.
-class value_set {
-public:
-    value_set() = default;
-    explicit value_set(const tseqlist& list);
-    bool empty() const { return empty_; }
-    bool contains(int32_t v) const
-    {
-        const uint32_t u = uint32_t(int64_t(v) - lo_);
-        if (u < bits_.size())
-            return bits_[u] != 0;
-        return !sparse_.empty() && std::binary_search(sparse_.begin(), sparse_.end(), v);
-    }
-
-private:
-    bool empty_ = true;
-    int64_t lo_ = 0;
-    std::vector<uint8_t> bits_;    // dense lists: one flag per value from lo_
-    std::vector<int32_t> sparse_;  // lists spread too wide for flags, sorted
-};
-
 // Codes a tolerated miss leaves: the standard rows leave their slot number 1..121.
 enum : uint8_t {
     code_exact = 0,
-    code_bzc = 35,
-    code_lsxs = 36,
-    code_gaps = 14,
     code_custom = 122,
     code_group = 123,
     code_tail = 124,
 };
-
-// The standard list rows of a run (everything but 标准差, 离散系数 and 不同间距个数, which the test
-// itself knows): each worker gets a checker of its own, made once per run, that tests the
-// candidate standing as the current draw of the worker's store. It reports a miss it may
-// tolerate through `tolerated` (slot number) and returns false on a miss that rejects.
-class row_checker {
-public:
-    virtual ~row_checker() = default;
-    virtual bool test(t_s_dm& s, int32_t& tolerated, uint8_t& code) = 0;
-};
-using row_checker_factory = std::function<std::unique_ptr<row_checker>(const t_s_dm& history)>;
 
 // Everything a run tests, frozen when the run starts.
 struct filter_conditions {
@@ -68,19 +34,10 @@ struct filter_conditions {
     std::array<bool, 81> selectable{};  // kxflag, by number
     std::array<bool, 81> fixed{};       // dmflag, by number
 
-    struct range_row {
-        bool on = false;
-        bool rc = false;
-        int32_t lo = 0, hi = 0;
-    };
-    range_row bzc;   // 标准差: lo <= sd <= hi
-    range_row lsxs;  // 离散系数(%): lo <= cv <= hi, compared in tenths of a percent
-
-    struct list_row {
-        bool rc = false;
-        value_set values;  // empty: the row takes no part
-    };
-    list_row gaps;  // 不同间距个数, tested before the candidate draw is needed
+    // The checked standard rows, the two range rows among them, and the values of the history
+    // they read. Without a context each worker builds its own from its copy of the history.
+    row_checks rows;
+    std::shared_ptr<const row_context> row_values_of_history;
 
     bool notequaldist = false;
     bool specnext = false;
@@ -88,12 +45,10 @@ struct filter_conditions {
     // The history table of the tab, filled from the cut history; only read while a run works.
     const tzh_state* history = nullptr;
 
-    row_checker_factory rows;  // null: no standard list row is checked
-
     struct group_cond {
         uint64_t members = 0;  // bit n: main number n belongs to the group
         bool rc = false;
-        value_set counts;
+        row_membership counts;
     };
     std::vector<group_cond> groups;  // only entries with allowed counts
 
@@ -101,14 +56,14 @@ struct filter_conditions {
         uint16_t digits = 0;  // bit d: tail digit d belongs to the group
         bool onlyone = false;
         bool rc = false;
-        value_set counts;
+        row_membership counts;
     };
     std::vector<tail_cond> tails;
 
     struct custom_cond {
         formula_ptr formula;
         bool rc = false;
-        value_set values;
+        row_membership values;
     };
     std::vector<custom_cond> customs;  // only entries with allowed values
 
@@ -124,7 +79,7 @@ void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& gr
                      const twsset& tails, bool selfzb_on, const tselfzb& customs);
 
 // One worker's evaluation place: its own copy of the cut history, with room for the candidate
-// draw after the last real one, and its own checker of the standard rows.
+// draw after the last real one.
 class filter_worker {
 public:
     filter_worker(const filter_conditions& c, const t_s_dm& history);
@@ -142,7 +97,7 @@ private:
     const filter_conditions& c_;
     t_s_dm store_;
     int32_t history_count_;
-    std::unique_ptr<row_checker> rows_;
+    std::shared_ptr<const row_context> rows_;
 };
 
 // The selectable numbers the enumeration places besides the fixed ones: kx_list without the

@@ -2,6 +2,7 @@
 // commands. The rules live in red_filter and result_list; this unit reads the controls, freezes
 // them into a snapshot, runs the filter off the GUI thread while the windows stay painted, and
 // shows what came out.
+#include "combination/cond_rows.h"
 #include "combination/red_filter.h"
 #include "combination/result_list.h"
 #include "combination/u_xgzh.h"
@@ -103,24 +104,40 @@ void store_results(tzh_state& z, const result_list& r)
 
 // A checked range row with an empty bound stops the run with its message; bounds that are not
 // whole numbers raise the conversion error. Both before anything has changed.
-bool read_range(QWidget* tab, const char* box, const char* from, const char* to, const char* rc,
-                const QString& missing, filter_conditions::range_row& out)
+bool read_range_row(const QWidget* tab, const cond_row& row, filter_conditions& c)
 {
-    auto* b = tab->findChild<QCheckBox*>(QLatin1String(box));
-    out = {};
-    if (!b || !b->isChecked())
+    const QString x = row.name.toString();
+    auto* box = tab->findChild<QCheckBox*>(QStringLiteral("cb_") + x);
+    if (!box || !box->isChecked())
         return true;
-    auto* lo = tab->findChild<QLineEdit*>(QLatin1String(from));
-    auto* hi = tab->findChild<QLineEdit*>(QLatin1String(to));
-    auto* tolerant = tab->findChild<QCheckBox*>(QLatin1String(rc));
+    auto* lo = tab->findChild<QLineEdit*>(QStringLiteral("me_") + x + QStringLiteral("from"));
+    auto* hi = tab->findChild<QLineEdit*>(QStringLiteral("me_") + x + QStringLiteral("to"));
+    auto* rc = tab->findChild<QCheckBox*>(QStringLiteral("cb_") + x + QStringLiteral("rc"));
     if (!lo || !hi || lo->text().trimmed().isEmpty() || hi->text().trimmed().isEmpty()) {
-        platform::show_message(missing);
+        platform::show_message(row.slot == 35 ? QStringLiteral("标准差还未确定范围") : QStringLiteral("离散系数还未确定范围"));
         return false;
     }
-    out.on = true;
-    out.rc = tolerant && tolerant->isChecked();
-    out.lo = platform::str_to_int(lo->text());
-    out.hi = platform::str_to_int(hi->text());
+    c.rows.add_range_row(row.slot, rc && rc->isChecked(), platform::str_to_int(lo->text()),
+                         platform::str_to_int(hi->text()));
+    return true;
+}
+
+// Every checked standard row with its tolerance box and value list.
+bool read_standard_rows(const QWidget* tab, filter_conditions& c)
+{
+    for (const cond_row* slot : {cond_row_by_slot(35), cond_row_by_slot(36)})
+        if (slot && !read_range_row(tab, *slot, c))
+            return false;
+    for (const cond_row& row : cond_row_table()) {
+        if (row.is_range())
+            continue;
+        const QString x = row.name.toString();
+        auto* box = tab->findChild<QCheckBox*>(QStringLiteral("cb_") + x);
+        if (!box || !box->isChecked())
+            continue;
+        auto* rc = tab->findChild<QCheckBox*>(QStringLiteral("cb_") + x + QStringLiteral("rc"));
+        c.rows.add_list_row(row.slot, rc && rc->isChecked(), condlists[row.list]);
+    }
     return true;
 }
 
@@ -140,10 +157,7 @@ bool freeze_conditions(Tf_zh& f, filter_conditions& c)
         c.selectable[size_t(n)] = f.kxflag[size_t(n)] != 0;
         c.fixed[size_t(n)] = f.dmflag[size_t(n)] != 0;
     }
-    if (!read_range(&f, "cb_bzc", "me_bzcfrom", "me_bzcto", "cb_bzcrc", QStringLiteral("标准差还未确定范围"), c.bzc))
-        return false;
-    if (!read_range(&f, "cb_lsxs", "me_lsxsfrom", "me_lsxsto", "cb_lsxsrc", QStringLiteral("离散系数还未确定范围"),
-                    c.lsxs))
+    if (!read_standard_rows(&f, c))
         return false;
     c.notequaldist = f.cb_notequaldist->isChecked();
     c.specnext = f.cb_specnext->isChecked();
@@ -167,9 +181,13 @@ int32_t ticket_count(const QLineEdit* e)
 }
 
 // The history as the run sees it: cut at the filter issue, the shared cold/warm/hot lists
-// recomputed for its last draw, and the history table filled when the switch asks for it.
-void prepare_history(Tf_zh& f, bool nothistory)
+// recomputed for its last draw, the history table filled when the switch asks for it, and the
+// values the standard rows read of it taken once for every worker.
+void prepare_history(Tf_zh& f, filter_conditions& c)
 {
+    const bool nothistory = c.nothistory;
+    if (!c.rows.empty())
+        c.row_values_of_history = std::make_shared<const row_context>(dm);
     if (dm.recordcount() > 0)
         calc_lwr(dm.record(dm.recordcount())[tdrawrec::issue], dm);
     if (nothistory)
@@ -210,7 +228,7 @@ void Tf_zh::b_filterClick(QObject* sender)
     result_list fresh;
     {
         glqh_cut cut = cut_guard();
-        prepare_history(*this, c.nothistory);
+        prepare_history(*this, c);
         platform::set_panel_text(0, QStringLiteral("超强组号   正在过滤中,请稍候"));
         build_kx_list(kx_list, red_max);
         std::vector<uint8_t> kx;
@@ -272,7 +290,7 @@ void Tf_zh::b_contfilterClick()
     retest_outcome out;
     {
         glqh_cut cut = cut_guard();
-        prepare_history(*this, c.nothistory);
+        prepare_history(*this, c);
         platform::set_panel_text(0, QStringLiteral("超强组号   正在筛选中,请稍候"));
         const result_list old = stored_results(*this);
         const t_s_dm& history = dm;

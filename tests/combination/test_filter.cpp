@@ -151,7 +151,7 @@ void add_group(filter_conditions& c, std::initializer_list<int> members, tseqlis
     for (int n : members)
         g.members |= uint64_t(1) << n;
     g.rc = rc;
-    g.counts = value_set(counts);
+    g.counts.assign(counts);
     c.groups.push_back(g);
 }
 
@@ -162,7 +162,7 @@ void add_tail(filter_conditions& c, std::initializer_list<int> digits, tseqlist 
         t.digits |= uint16_t(1u << d);
     t.onlyone = onlyone;
     t.rc = rc;
-    t.counts = value_set(counts);
+    t.counts.assign(counts);
     c.tails.push_back(t);
 }
 
@@ -171,7 +171,7 @@ void add_custom(filter_conditions& c, const char* formula, tseqlist values, bool
     filter_conditions::custom_cond f;
     f.formula = compile_formula(QString::fromUtf8(formula));
     f.rc = rc;
-    f.values = value_set(values);
+    f.values.assign(values);
     c.customs.push_back(f);
 }
 
@@ -199,33 +199,33 @@ TEST(FilterTest, EdgeCases)
         {"one run of three", [](filter_conditions& c) { c.specnext = true; }, combo({1, 2, 3, 8, 15, 20}), true, 0},
         {"two pairs", [](filter_conditions& c) { c.specnext = true; }, combo({1, 2, 5, 6, 20, 30}), true, 0},
         {"sd 1.708 outside 2..5",
-         [](filter_conditions& c) { c.bzc = {true, false, 2, 5}; }, combo({1, 2, 3, 4, 5, 6}), false, 0},
+         [](filter_conditions& c) { c.rows.add_range_row(35, false, 2, 5); }, combo({1, 2, 3, 4, 5, 6}), false, 0},
         {"sd 1.708 within 1..2",
-         [](filter_conditions& c) { c.bzc = {true, false, 1, 2}; }, combo({1, 2, 3, 4, 5, 6}), true, 0},
+         [](filter_conditions& c) { c.rows.add_range_row(35, false, 1, 2); }, combo({1, 2, 3, 4, 5, 6}), true, 0},
         {"sd miss tolerated leaves 35",
-         [](filter_conditions& c) { c.bzc = {true, true, 2, 5}; }, combo({1, 2, 3, 4, 5, 6}), true, 35},
+         [](filter_conditions& c) { c.rows.add_range_row(35, true, 2, 5); }, combo({1, 2, 3, 4, 5, 6}), true, 35},
         {"cv 48.8 within 48..49",
-         [](filter_conditions& c) { c.lsxs = {true, false, 48, 49}; }, combo({1, 2, 3, 4, 5, 6}), true, 0},
+         [](filter_conditions& c) { c.rows.add_range_row(36, false, 48, 49); }, combo({1, 2, 3, 4, 5, 6}), true, 0},
         {"cv 48.8 outside 49..60",
-         [](filter_conditions& c) { c.lsxs = {true, false, 49, 60}; }, combo({1, 2, 3, 4, 5, 6}), false, 0},
+         [](filter_conditions& c) { c.rows.add_range_row(36, false, 49, 60); }, combo({1, 2, 3, 4, 5, 6}), false, 0},
         {"cv 48.8 outside 10..48",
-         [](filter_conditions& c) { c.lsxs = {true, true, 10, 48}; }, combo({1, 2, 3, 4, 5, 6}), true, 36},
+         [](filter_conditions& c) { c.rows.add_range_row(36, true, 10, 48); }, combo({1, 2, 3, 4, 5, 6}), true, 36},
         {"distinct gaps miss tolerated leaves 14",
-         [](filter_conditions& c) { c.gaps = {true, value_set(list_of({2, 3}))}; }, combo({1, 2, 3, 4, 5, 6}), true, 14},
+         [](filter_conditions& c) { c.rows.add_list_row(14, true, list_of({2, 3})); }, combo({1, 2, 3, 4, 5, 6}), true, 14},
         {"distinct gaps miss rejects",
-         [](filter_conditions& c) { c.gaps = {false, value_set(list_of({2, 3}))}; }, combo({1, 2, 3, 4, 5, 6}), false, 0},
+         [](filter_conditions& c) { c.rows.add_list_row(14, false, list_of({2, 3})); }, combo({1, 2, 3, 4, 5, 6}), false, 0},
         {"distinct gaps met",
-         [](filter_conditions& c) { c.gaps = {false, value_set(list_of({1}))}; }, combo({1, 2, 3, 4, 5, 6}), true, 0},
+         [](filter_conditions& c) { c.rows.add_list_row(14, false, list_of({1})); }, combo({1, 2, 3, 4, 5, 6}), true, 0},
         {"a tolerated miss passes the total tolerance 1..3",
          [](filter_conditions& c) {
-             c.bzc = {true, true, 2, 5};
+             c.rows.add_range_row(35, true, 2, 5);
              c.total_on = true, c.total_from = 1, c.total_to = 3;
          },
          combo({1, 2, 3, 4, 5, 6}), true, 35},
         {"two tolerated misses fail the total tolerance 0..1",
          [](filter_conditions& c) {
-             c.bzc = {true, true, 2, 5};
-             c.lsxs = {true, true, 10, 20};
+             c.rows.add_range_row(35, true, 2, 5);
+             c.rows.add_range_row(36, true, 10, 20);
              c.total_on = true, c.total_from = 0, c.total_to = 1;
          },
          combo({1, 2, 3, 4, 5, 6}), false, 0},
@@ -263,7 +263,7 @@ TEST(FilterTest, EdgeCases)
          combo({1, 2, 3, 4, 5, 6}), true, 0},
         {"the last tolerated miss leaves its code",
          [](filter_conditions& c) {
-             c.bzc = {true, true, 2, 5};
+             c.rows.add_range_row(35, true, 2, 5);
              add_group(c, {1}, list_of({0}), true);
              add_custom(c, "z_hz", list_of({0}), true);
          },
@@ -405,7 +405,7 @@ TEST(FilterThreads, OneTwoAndEightThreadsAgree)
     t_s_dm history;
     vztest::load_shared_history(history);
     filter_conditions c = all_selectable();
-    c.lsxs = {true, true, 30, 60};
+    c.rows.add_range_row(36, true, 30, 60);
     add_custom(c, "z_hz-[-1]z_hz", list_of({-20, -10, -5, 0, 5, 10, 20}), true);
     add_custom(c, "getylz(z_hw)", list_of({0, 1, 2, 3, 4, 5}), false);
     add_tail(c, {1, 2}, list_of({1, 2}), false, true);
