@@ -356,7 +356,8 @@ void Tf_zh::show_page()
                            QString::number(pagecount) + QStringLiteral("页"));
     const int64_t first = int64_t(page - 1) * page_size;  // 0-based index of the first row's result
     const int64_t last = std::min<int64_t>(int64_t(page) * page_size, resultcount);
-    const int rows = int(std::max<int64_t>(0, last - first));
+    // Page 0 (the tab before its first run) and a page beyond the list show the header only.
+    const int rows = page < 1 ? 0 : int(std::max<int64_t>(0, last - first));
     platform::string_grid& g = *sg_zqresult;
     g.set_size(7, rows + 1);
     g.set_fixed_rows(1);
@@ -412,7 +413,7 @@ void Tf_zh::b_zh_nextpageClick()
 
 void Tf_zh::b_zh_lastpageClick()
 {
-    page = std::max(1, pagecount);
+    page = resultcount > 0 ? std::max(1, pagecount) : 1;
     show_page();
 }
 
