@@ -9,6 +9,8 @@
 // to the store and every condition valued by the core's routines, timed on a sample.
 #include "combination/cond_rows.h"
 #include "combination/red_filter.h"
+#include "combination/u_zh.h"
+#include "platform/files.h"
 #include "core/evaluation.h"
 #include "core/random.h"
 #include "core/shared_state.h"
@@ -17,8 +19,10 @@
 
 #include "bench_support.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -40,6 +44,13 @@ tseqlist history_values(const QString& formula, t_s_dm& s)
         if (l.count() < tseqlist::capacity)
             l.add(x);
     return l;
+}
+
+double thread_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 struct workload {
@@ -99,6 +110,17 @@ filter_conditions conditions(const workload& w, t_s_dm& history)
     return c;
 }
 
+// The plain reading of the standard rows: the candidate appended to the store and every row
+// valued by the core's routines, nanoseconds per candidate over a sample.
+double literal_rows_ns(t_s_dm& history, const enumeration_plan& plan)
+{
+    constexpr int64_t sample = 20000;
+    row_values values{};
+    const int64_t t0 = platform::microseconds();
+    enum_combos(plan, 0, sample, [&](const six_numbers& x) { literal_candidate_values(history, x, values); });
+    return double(platform::microseconds() - t0) * 1000.0 / double(sample);
+}
+
 void run(const workload& w, int pool)
 {
     red_max = pool;
@@ -109,20 +131,70 @@ void run(const workload& w, int pool)
     for (int n = 1; n <= pool; ++n)
         kx.push_back(uint8_t(n));
     const enumeration_plan plan = plan_enumeration(kx, c.fixed);
+    const double plain = literal_rows_ns(history, plan);
     for (int threads : {1, filter_thread_count()}) {
         const int64_t t0 = platform::microseconds();
+        const double cpu0 = thread_cpu_seconds();
         const run_outcome r = run_enumeration(c, history, plan, threads);
         const double s = double(platform::microseconds() - t0) / 1e6;
-        std::printf("%-3s %2d numbers %2d thread(s): %8lld combinations, 1 pass, %8lld results, %7.3f s, %10.0f combinations/s\n",
-                    w.name, pool, threads, (long long)r.tested, (long long)r.passed, s, double(r.tested) / s);
+        // On one thread the run works on this thread, so its processor time is the time it
+        // would take on an idle machine; other programs only stretch the wall clock.
+        const double cpu = thread_cpu_seconds() - cpu0;
+        const double ns = s * 1e9 / double(r.tested);
+        std::printf("%-3s %2d numbers %2d thread(s): %8lld combinations, 1 pass, %8lld results, %7.3f s%s, %10.0f combinations/s"
+                    "  (plain reading of the rows alone %.0f ns/combination: x%.1f)\n",
+                    w.name, pool, threads, (long long)r.tested, (long long)r.passed, s,
+                    threads == 1 ? QStringLiteral(" (processor %1 s)").arg(cpu, 0, 'f', 3).toUtf8().constData() : "",
+                    double(r.tested) / s, plain, plain / ns);
+        std::fflush(stdout);
     }
+}
+
+// 保存组号 and 载入组号 of every combination of 33 numbers, and one full result page.
+void lists_and_pages()
+{
+    Tf_zh tab;
+    result_list all;
+    std::vector<uint8_t> kx;
+    for (int n = 1; n <= 33; ++n)
+        kx.push_back(uint8_t(n));
+    const enumeration_plan plan = plan_enumeration(kx, {});
+    enum_combos(plan, 0, plan.total, [&](const six_numbers& x) { all.append(x); });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("all.txt"));
+    int64_t t0 = platform::microseconds();
+    const QString error = platform::save_file(path, combination_list_bytes(all));
+    const double save_s = double(platform::microseconds() - t0) / 1e6;
+    t0 = platform::microseconds();
+    QByteArray bytes;
+    platform::read_file(path, bytes);
+    result_list back;
+    QString message;
+    const bool ok = parse_combination_list(bytes, 33, back, message);
+    const double load_s = double(platform::microseconds() - t0) / 1e6;
+    std::printf("保存组号 %lld results: %.3f s%s; 载入组号: %.3f s, %s\n", (long long)all.size(), save_s,
+                error.isEmpty() ? "" : " (failed)", load_s, ok && back.combos == all.combos ? "read back alike" : "DIFFERENT");
+    for (int64_t i = 0; i < all.size(); ++i)
+        tab.results[size_t(i + 1)] = all.combos[size_t(i)];
+    tab.resultcount = int32_t(all.size());
+    tab.page = 50;
+    tab.show_page();  // the first call lays the grid out
+    constexpr int rounds = 20;
+    t0 = platform::microseconds();
+    for (int i = 0; i < rounds; ++i) {
+        tab.page = 1 + i;
+        tab.show_page();
+    }
+    std::printf("show_page of 10000 rows: %.1f ms\n", double(platform::microseconds() - t0) / 1000.0 / rounds);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     if (argc > 1 && QByteArray(argv[1]) == "--each") {
         t_s_dm& history = vzbench::shared_history();
         for (int pool : {33, 40}) {
@@ -152,10 +224,21 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (argc > 1 && QByteArray(argv[1]) == "--lists") {
+        lists_and_pages();
+        return 0;
+    }
     const workload workloads[] = {{"W1", false}, {"W2", true}};
+    if (argc > 1 && QByteArray(argv[1]) == "--w2") {
+        run(workloads[1], 33);
+        return 0;
+    }
     for (int pool : {33, 40})
         for (const workload& w : workloads)
             run(w, pool);
+    red_max = 33;
+    init_zones();
+    lists_and_pages();
     red_max = 33;
     init_zones();
     return 0;

@@ -1,4 +1,5 @@
 #include "combination/red_filter.h"
+#include "core/custom_codes.h"
 #include "core/evaluation.h"
 #include "core/random.h"
 
@@ -294,6 +295,7 @@ void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t block
     auto body = [&] {
         try {
             filter_worker w(c, history);
+            const frozen_history_scope frozen(w.store());
             for (int64_t b; !stop.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < blocks;)
                 work(w, b);
         } catch (...) {

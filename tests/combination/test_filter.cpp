@@ -493,3 +493,28 @@ TEST(ResultList, PagesAndPrintColumns)
     EXPECT_EQ(lines[1], QStringLiteral("第1条       ") + QStringLiteral("      01      05      12      22      30      33"));
     EXPECT_EQ(lines[2], QString());
 }
+
+TEST(FilterThreads, TheFrozenHistoryGivesTheWalksOwnOmissions)
+{
+    // Numbers 34..40 were never drawn in the shipped history: their omission is the whole
+    // history, whether it is walked or read from the run's table.
+    t_s_dm history;
+    vztest::load_shared_history(history);
+    red_max = 40;
+    filter_conditions c = all_selectable(40);
+    add_custom(c, "getzb(c_ylz_0_0_5)", list_of({0, 1}), false);
+    add_custom(c, "getzb(c_ylz_1_3_2600)", list_of({0, 30, 34, 35, 36, 40, 70, 75, 80}), false);
+    const enumeration_plan plan = plan_enumeration(numbers(26, 40), c.fixed);
+    const run_outcome run = run_enumeration(c, history, plan, 2);
+    result_list walked;
+    filter_worker w(c, history);
+    enum_combos(plan, 0, plan.total, [&](const six_numbers& x) {
+        uint8_t code = 0;
+        if (w.test(x, 0, code))
+            walked.append(x);
+    });
+    red_max = 33;
+    ASSERT_GT(walked.size(), 50);
+    ASSERT_LT(walked.size(), plan.total);
+    EXPECT_EQ(run.results.combos, walked.combos);
+}
