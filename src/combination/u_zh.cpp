@@ -397,6 +397,7 @@ void Tf_zh::build_red_page()
     b_filter = button(ts_zqgl, "b_filter", "常规过滤 ");
     b_xzsgl = button(ts_zqgl, "b_xzsgl", "过滤后旋转");
     b_contfilter = button(ts_zqgl, "b_contfilter", "继续过滤");
+    b_result = button(ts_zqgl, "b_result", "结果处理");
     b_xzsgl->setEnabled(false);
     b_contfilter->setEnabled(false);
     run->addWidget(l_glqh, 0, 0);
@@ -404,6 +405,7 @@ void Tf_zh::build_red_page()
     run->addWidget(b_filter, 1, 0);
     run->addWidget(b_xzsgl, 1, 1);
     run->addWidget(b_contfilter, 2, 0);
+    run->addWidget(b_result, 2, 1);
     run->setColumnStretch(2, 1);
     run->setRowStretch(3, 1);
     top->addLayout(run, 1);
@@ -422,9 +424,6 @@ void Tf_zh::build_red_page()
     pages->addSpacing(12);
     l_zh_pageinfo = named(new QLabel(QStringLiteral("第0页/ 0页"), ts_zqgl), "l_zh_pageinfo");
     pages->addWidget(l_zh_pageinfo);
-    pages->addSpacing(12);
-    b_result = button(ts_zqgl, "b_result", "结果处理");
-    pages->addWidget(b_result);
     pages->addStretch(1);
     right->addLayout(pages);
     page->addLayout(right, 1);
