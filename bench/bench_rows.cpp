@@ -11,7 +11,6 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <vector>
 
 namespace {
@@ -121,44 +120,19 @@ BENCHMARK(checks_all_rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(literal_all_rows)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(build_context)->Unit(benchmark::kMillisecond);
 
-namespace {
-
-class ratio_reporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            ns_[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e6 / candidate_count;  // ms per run
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print_ratios() const
-    {
-        auto at = [this](const char* name) {
-            const auto it = ns_.find(name);
-            return it == ns_.end() ? 0.0 : it->second;
-        };
-        const double fast = at("context_all_rows"), checks = at("checks_all_rows");
-        const double plain = at("literal_all_rows/iterations:1");
-        std::printf("\nall %d list rows, %d random candidates after %d draws:\n", int(cond_list_row_count),
-                    candidate_count, int(vzbench::shared_history().recordcount()));
-        std::printf("  context values   %10.1f ns per candidate\n", fast);
-        std::printf("  context checks   %10.1f ns per candidate (every row checked, none leaves early)\n", checks);
-        std::printf("  literal rules    %10.1f ns per candidate\n", plain);
-        if (fast > 0)
-            std::printf("  speed-up         %10.1fx\n", plain / fast);
-    }
-
-private:
-    std::map<std::string, double> ns_;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    ratio_reporter reporter;
+    const std::string fast = "context_all_rows", checks = "checks_all_rows", plain = "literal_all_rows/iterations:1";
+    vzbench::ratio_reporter reporter({{fast, plain}, {checks, plain}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The runs are timed in milliseconds over all candidates.
+    auto per_candidate = [&reporter](const std::string& name) { return reporter.time_of(name) * 1e6 / candidate_count; };
+    std::printf("\nall %d list rows, %d random candidates after %d draws:\n", int(cond_list_row_count), candidate_count,
+                int(vzbench::shared_history().recordcount()));
+    std::printf("  context values   %10.1f ns per candidate\n", per_candidate(fast));
+    std::printf("  context checks   %10.1f ns per candidate (every row checked, none leaves early)\n", per_candidate(checks));
+    std::printf("  literal rules    %10.1f ns per candidate\n", per_candidate(plain));
     reporter.print_ratios();
     benchmark::Shutdown();
     return 0;

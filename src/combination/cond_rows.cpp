@@ -347,6 +347,14 @@ void literal_candidate_values(t_s_dm& s, const six_numbers& candidate, row_value
     before.restore(s);
 }
 
+QString row_value_text(const tseqlist& values)
+{
+    QString text;
+    for (int32_t i = 1; i <= values.count(); ++i)
+        text += QString::number(values.get(i)) + QStringLiteral("  ");
+    return text;
+}
+
 int32_t picker_current_value(const cond_row& row, t_s_dm& s)
 {
     if (row.source == row_source::pair) {

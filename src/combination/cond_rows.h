@@ -13,6 +13,7 @@
 //    the cursor effects the pickers have always had.
 #include "core/combination_stats.h"
 #include "core/features.h"
+#include "core/lists.h"
 #include "core/u_s_dm.h"
 
 #include <QString>
@@ -151,6 +152,9 @@ private:
     int32_t recno_;
     uint8_t state_;
 };
+
+// The text of a row's value edit: each value of the list in decimal followed by two blanks.
+QString row_value_text(const tseqlist& values);
 
 // The current value a B or C picker hands to its dialog, read from `s` (the latest, step, amp
 // and omis kinds move the cursor to the last draw and leave it there; cursor reads where the

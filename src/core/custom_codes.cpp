@@ -261,33 +261,6 @@ bool run_pattern_formula(const pattern_formula& f, t_s_dm& s, int32_t& value)
     return out.ok;
 }
 
-// Leaves the store exactly as it was found: the record, both flags, the state and a pending key.
-// Restoring by record number rather than by a key search also finds a candidate draw that
-// stands behind the prediction row.
-class cursor_keeper {
-public:
-    explicit cursor_keeper(t_s_dm& s)
-        : s_(s), current_(s.current), keyfield_(s.keyfield), keyvalue_(s.keyvalue), bof_(s.bofflag),
-          eof_(s.eofflag), state_(s.state) {}
-    ~cursor_keeper()
-    {
-        s_.current = current_;
-        s_.keyfield = keyfield_;
-        s_.keyvalue = keyvalue_;
-        s_.bofflag = bof_;
-        s_.eofflag = eof_;
-        s_.state = state_;
-    }
-    cursor_keeper(const cursor_keeper&) = delete;
-    cursor_keeper& operator=(const cursor_keeper&) = delete;
-
-private:
-    t_s_dm& s_;
-    int32_t current_, keyfield_, keyvalue_;
-    bool bof_, eof_;
-    uint8_t state_;
-};
-
 int32_t pattern_code_value(std::span<const pattern_formula> formulas, int32_t t, t_s_dm& s)
 {
     const size_t n = formulas.size();

@@ -209,20 +209,6 @@ int32_t entry_value(const zb_entry& e, t_s_dm& s)
 // Custom codes carry their parameters in the text; every one of their prefixes contains "c_".
 bool may_be_custom(QStringView code) { return code.contains(u"c_"); }
 
-// Remembers and restores the cursor around a walk over the whole history.
-class cursor_keeper {
-public:
-    explicit cursor_keeper(t_s_dm& s) : s_(s), issue_(s.fieldvalue(0)), rec_(s.recno()) {}
-    ~cursor_keeper() { s_.return_to(rec_, issue_); }
-    cursor_keeper(const cursor_keeper&) = delete;
-    cursor_keeper& operator=(const cursor_keeper&) = delete;
-
-private:
-    t_s_dm& s_;
-    int32_t issue_;
-    int32_t rec_;
-};
-
 std::vector<int32_t> omission_series(const std::vector<int32_t>& v)
 {
     std::vector<int32_t> out(v.size());

@@ -60,3 +60,5 @@ uint8_t cur_cpstyle = 0;
 uint8_t start_cpstyle = 0;
 
 tzbpxz_zj1 zbpxz_zj1;
+
+tscheme_store hmsh_gs(60), lmsh_gs(60), hmtd_gs(15), fqtd_gs(10), selfsh_gs(100);

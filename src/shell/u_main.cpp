@@ -118,6 +118,10 @@ void Tf_main::offer_host_services()
     h.open_tab = [this](QWidget* sheet, QWidget* screen, const QString& text) { open_tab(sheet, screen, text); };
     h.sheet = [this](const QString& name) { return pagecontrol1->findChild<QWidget*>(name); };
     h.set_sheet_caption = [this](QWidget* sheet, const QString& caption) { set_sheet_caption(sheet, caption); };
+    h.hide_sheet = [this](QWidget* sheet) {
+        quiet_scope q(quiet_);
+        pagecontrol1->setTabVisible(pagecontrol1->indexOf(sheet), false);
+    };
     h.set_panel_text = [this](int panel, const QString& text) { set_panel_text(panel, text); };
     h.panel_text = [this](int panel) { return panel_text(panel); };
     h.show_wait_notice = [](const QString& text) { show_wait_notice(text); };
