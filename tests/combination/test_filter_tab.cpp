@@ -16,7 +16,6 @@
 #include "shell/u_showpic.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -38,16 +37,6 @@ tcombo combo(std::initializer_list<int> n)
     for (int v : n)
         c[i++] = uint8_t(v);
     return c;
-}
-
-void save_png(const QImage& image, const QString& name)
-{
-    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/") + name, bytes), QString());
 }
 
 class filter_tab : public testing::Test {
@@ -527,6 +516,6 @@ TEST_F(filter_tab, screenshots_of_a_run)
     ASSERT_GT(f->resultcount, 10000);
     f->b_zh_nextpage->click();
     QCoreApplication::processEvents();
-    save_png(during, QStringLiteral("filter_wait.png"));
-    save_png(f->grab().toImage(), QStringLiteral("filter_results.png"));
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("filter_wait.png"), during));
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("filter_results.png"), f->grab().toImage()));
 }
