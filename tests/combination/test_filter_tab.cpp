@@ -519,3 +519,47 @@ TEST_F(filter_tab, screenshots_of_a_run)
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("filter_wait.png"), during));
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("filter_results.png"), f->grab().toImage()));
 }
+
+TEST_F(filter_tab, standard_rows_and_range_rows_take_part_through_their_boxes)
+{
+    only_numbers(1, 8);
+    no_switches();
+    auto* sum = f->findChild<QCheckBox*>(QStringLiteral("cb_hmhz"));
+    auto* sum_rc = f->findChild<QCheckBox*>(QStringLiteral("cb_hmhzrc"));
+    ASSERT_TRUE(sum && sum_rc);
+    sum->click();
+    ASSERT_TRUE(sum->isChecked());
+    condlists[82].clear();
+    condlists[82].add(21);
+    f->b_filter->click();
+    ASSERT_EQ(f->resultcount, 1);
+    EXPECT_EQ(results()[0], combo({1, 2, 3, 4, 5, 6}));
+    // Tolerated, every combination passes; the re-test then leaves the exact one first and the
+    // tolerated ones with the row's slot.
+    sum_rc->setChecked(true);
+    f->b_filter->click();
+    EXPECT_EQ(f->resultcount, 28);
+    f->b_contfilter->click();
+    ASSERT_EQ(f->resultcount, 28);
+    EXPECT_EQ(results()[0], combo({1, 2, 3, 4, 5, 6}));
+    const auto c = codes();
+    EXPECT_EQ(c[0], 0);
+    EXPECT_EQ(std::count(c.begin(), c.end(), uint8_t(25)), 27);
+
+    // A checked range row without both bounds refuses the run, changing nothing.
+    auto* sd = f->findChild<QCheckBox*>(QStringLiteral("cb_bzc"));
+    ASSERT_TRUE(sd);
+    sd->click();
+    const auto before = results();
+    f->b_filter->click();
+    EXPECT_EQ(vztest::responder().last_text(), QStringLiteral("标准差还未确定范围"));
+    EXPECT_EQ(results(), before);
+    f->findChild<QLineEdit*>(QStringLiteral("me_bzcfrom"))->setText(QStringLiteral("1"));
+    f->findChild<QLineEdit*>(QStringLiteral("me_bzcto"))->setText(QStringLiteral("2"));
+    f->b_filter->click();
+    // σ within 1..2: seven of the 28, 1 2 3 4 5 7 (1.972) among them, 1 2 3 4 5 8 (2.267) not.
+    EXPECT_EQ(f->resultcount, 7);
+    const auto r = results();
+    EXPECT_NE(std::find(r.begin(), r.end(), combo({1, 2, 3, 4, 5, 7})), r.end());
+    EXPECT_EQ(std::find(r.begin(), r.end(), combo({1, 2, 3, 4, 5, 8})), r.end());
+}
