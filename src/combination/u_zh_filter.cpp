@@ -467,14 +467,16 @@ std::optional<tcombo> typed_combo(const Tf_xgzh& d)
     return sorted_combo(c);
 }
 
-// The 0-based result of the selected grid row, or -1 when no result row is selected.
-int64_t selected_result(const Tf_zh& f)
+// The 0-based result of the selected grid row; -1, and the user told `missing`, when no result
+// row is selected.
+int64_t selected_result(const Tf_zh& f, const QString& missing)
 {
     const int row = f.sg_zqresult->row();
-    if (row < 1 || row >= f.sg_zqresult->row_count())
-        return -1;
-    const int64_t k = result_index(f.page, row);
-    return k < f.resultcount ? k : -1;
+    const int64_t k = row >= 1 && row < f.sg_zqresult->row_count() ? result_index(f.page, row) : -1;
+    if (k >= 0 && k < f.resultcount)
+        return k;
+    platform::show_message(missing);
+    return -1;
 }
 
 } // namespace
@@ -586,11 +588,9 @@ void Tf_zh::N5Click()
         QStringLiteral("选择"));
     if (!from_list)
         return;
-    const int64_t k = selected_result(*this);
-    if (k < 0) {
-        platform::show_message(QStringLiteral("请先在上边的列表中选择一组号码"));
+    const int64_t k = selected_result(*this, QStringLiteral("请先在上边的列表中选择一组号码"));
+    if (k < 0)
         return;
-    }
     const tcombo& c = results[size_t(k + 1)];
     put_prediction_draw({c[0], c[1], c[2], c[3], c[4], c[5]}, dm);
     show_page();
@@ -617,11 +617,9 @@ void Tf_zh::N6Click()
 
 void Tf_zh::N7Click()
 {
-    const int64_t k = selected_result(*this);
-    if (k < 0) {
-        platform::show_message(QStringLiteral("请先在上边的列表中选择一组需要删除的号码"));
+    const int64_t k = selected_result(*this, QStringLiteral("请先在上边的列表中选择一组需要删除的号码"));
+    if (k < 0)
         return;
-    }
     std::copy(results.get() + k + 2, results.get() + resultcount + 1, results.get() + k + 1);
     std::copy(codes.get() + k + 2, codes.get() + resultcount + 1, codes.get() + k + 1);
     --resultcount;
@@ -630,11 +628,9 @@ void Tf_zh::N7Click()
 
 void Tf_zh::n_xgzhClick()
 {
-    const int64_t k = selected_result(*this);
-    if (k < 0) {
-        platform::show_message(QStringLiteral("请先在上边的列表中选择一组需要修改的号码"));
+    const int64_t k = selected_result(*this, QStringLiteral("请先在上边的列表中选择一组需要修改的号码"));
+    if (k < 0)
         return;
-    }
     Tf_xgzh& d = *f_xgzh;
     for (int i = 0; i < 6; ++i)
         d.red_edit(i)->setText(QString::number(results[size_t(k + 1)][size_t(i)]));

@@ -1,6 +1,7 @@
 // The red filter as a user runs it on the combination tab: the run and its status texts, the
 // random modes, filtering as of an earlier issue, runs that do not complete, the re-test, the
 // result pages and the result-list commands, and the screenshots of a run.
+#include "filter_fixture.h"
 #include "test_support.h"
 
 #include "combination/u_xgzh.h"
@@ -28,16 +29,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
-namespace {
+using namespace filter_fixture;
 
-tcombo combo(std::initializer_list<int> n)
-{
-    tcombo c{};
-    size_t i = 0;
-    for (int v : n)
-        c[i++] = uint8_t(v);
-    return c;
-}
+namespace {
 
 class filter_tab : public testing::Test {
 protected:
