@@ -19,6 +19,8 @@ void emit_line(condition_list which, const QString& line)
 
 void copy_list(tseqlist& to, const tseqlist& from)
 {
+    if (&to == &from)
+        return;
     to.clear();
     for (int32_t i = 1; i <= from.count(); ++i)
         to.add(from.get(i));
@@ -52,17 +54,17 @@ QString refusal_if_full(int32_t count, int32_t capacity, const char16_t* what)
     return QStringLiteral("%1已有%2个，不能再添加").arg(QString::fromUtf16(what)).arg(capacity);
 }
 
-bool refused(const QString& why)
+} // namespace
+
+void set_list_line_sink(list_line_sink sink) { g_sink = std::move(sink); }
+
+bool tell_refusal(const QString& why)
 {
     if (why.isEmpty())
         return false;
     platform::show_message(why);
     return true;
 }
-
-} // namespace
-
-void set_list_line_sink(list_line_sink sink) { g_sink = std::move(sink); }
 
 QString list_text(const tseqlist& values, const QString& separator)
 {
@@ -98,16 +100,27 @@ QString selfcond_refusal() { return refusal_if_full(selfcond.count, tselfcond::c
 
 QString wsset_refusal() { return refusal_if_full(wsset.count, twsset::capacity, u"尾数设置条件"); }
 
+namespace {
+
+// The next entry of `list` with a copy of `values`, or 0 (the user told why) when refused.
+template <class List>
+int32_t open_entry(List& list, const QString& refusal, const tseqlist& values)
+{
+    if (tell_refusal(refusal))
+        return 0;
+    const int32_t n = ++list.count;
+    copy_list(*list.nodes[size_t(n)].qz, values);
+    return n;
+}
+
+} // namespace
+
 int32_t append_selfzb_entry(const QString& formula, const tseqlist& values, bool tolerated)
 {
-    if (refused(selfzb_refusal(formula)))
+    const int32_t n = open_entry(selfzb, selfzb_refusal(formula), values);
+    if (n == 0)
         return 0;
-    const int32_t n = ++selfzb.count;
     tselfzbnode& node = selfzb.nodes[size_t(n)];
-    // Copy before anything else is written: the values may be the entry's own list.
-    tseqlist copy;
-    copy_list(copy, values);
-    copy_list(*node.qz, copy);
     node.gs = formula.trimmed();
     node.rc = tolerated ? 1 : 0;
     emit_line(condition_list::selfzb, selfzb_line(n));
@@ -116,9 +129,9 @@ int32_t append_selfzb_entry(const QString& formula, const tseqlist& values, bool
 
 int32_t add_group_condition(const std::vector<int32_t>& numbers, const tseqlist& counts, bool tolerated)
 {
-    if (refused(selfcond_refusal()))
+    const int32_t n = open_entry(selfcond, selfcond_refusal(), counts);
+    if (n == 0)
         return 0;
-    const int32_t n = ++selfcond.count;
     set_group_condition(n, numbers, counts, tolerated);
     emit_line(condition_list::selfcond, selfcond_line(n));
     return n;
@@ -129,22 +142,17 @@ void set_group_condition(int32_t k, const std::vector<int32_t>& numbers, const t
     if (k < 1 || k > selfcond.count)
         return;
     tselfcondnode& node = selfcond.nodes[size_t(k)];
-    tseqlist copy;
-    copy_list(copy, counts);
-    copy_list(*node.qz, copy);
+    copy_list(*node.qz, counts);
     node.count = store_ascending(node.hm, numbers);
     node.rc = tolerated ? 1 : 0;
 }
 
 int32_t add_tail_condition(const std::vector<int32_t>& digits, const tseqlist& counts, bool tolerated, bool onlyone)
 {
-    if (refused(wsset_refusal()))
+    const int32_t n = open_entry(wsset, wsset_refusal(), counts);
+    if (n == 0)
         return 0;
-    const int32_t n = ++wsset.count;
     twssetnode& node = wsset.nodes[size_t(n)];
-    tseqlist copy;
-    copy_list(copy, counts);
-    copy_list(*node.qz, copy);
     node.count = store_ascending(node.ws, digits);
     node.rc = tolerated ? 1 : 0;
     node.onlyone = onlyone ? 1 : 0;
@@ -152,49 +160,39 @@ int32_t add_tail_condition(const std::vector<int32_t>& digits, const tseqlist& c
     return n;
 }
 
-void delete_selfzb_entry(int32_t k)
+namespace {
+
+template <class List>
+void delete_entry(List& list, int32_t k)
 {
-    if (k < 1 || k > selfzb.count)
+    if (k < 1 || k > int32_t(list.count))
         return;
-    for (int32_t i = k; i < selfzb.count; ++i) {
-        tselfzbnode& to = selfzb.nodes[size_t(i)];
-        const tselfzbnode& from = selfzb.nodes[size_t(i + 1)];
-        to.gs = from.gs;
-        to.rc = from.rc;
-        copy_list(*to.qz, *from.qz);
+    for (int32_t i = k; i < int32_t(list.count); ++i) {
+        auto& to = list.nodes[size_t(i)];
+        const auto& from = list.nodes[size_t(i + 1)];
+        tseqlist* own = to.qz;
+        to = from;
+        to.qz = own;  // each entry keeps its own value list; the values are copied into it
+        copy_list(*own, *from.qz);
     }
-    --selfzb.count;
+    --list.count;
 }
 
-void delete_selfcond_entry(int32_t k)
-{
-    if (k < 1 || k > selfcond.count)
-        return;
-    for (int32_t i = k; i < selfcond.count; ++i) {
-        tselfcondnode& to = selfcond.nodes[size_t(i)];
-        const tselfcondnode& from = selfcond.nodes[size_t(i + 1)];
-        to.hm = from.hm;
-        to.count = from.count;
-        to.rc = from.rc;
-        copy_list(*to.qz, *from.qz);
-    }
-    --selfcond.count;
-}
+} // namespace
 
-void delete_wsset_entry(int32_t k)
+void delete_condition(condition_list which, int32_t k)
 {
-    if (k < 1 || k > wsset.count)
-        return;
-    for (int32_t i = k; i < wsset.count; ++i) {
-        twssetnode& to = wsset.nodes[size_t(i)];
-        const twssetnode& from = wsset.nodes[size_t(i + 1)];
-        to.ws = from.ws;
-        to.count = from.count;
-        to.rc = from.rc;
-        to.onlyone = from.onlyone;
-        copy_list(*to.qz, *from.qz);
+    switch (which) {
+    case condition_list::selfzb:
+        delete_entry(selfzb, k);
+        break;
+    case condition_list::selfcond:
+        delete_entry(selfcond, k);
+        break;
+    case condition_list::wsset:
+        delete_entry(wsset, k);
+        break;
     }
-    --wsset.count;
 }
 
 QString selfzb_line(int32_t k)

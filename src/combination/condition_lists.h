@@ -31,6 +31,8 @@ int32_t gbk_length(const QString& text);
 QString selfzb_refusal(const QString& formula);
 QString selfcond_refusal();
 QString wsset_refusal();
+// Shows a refusal to the user; false, nothing shown, for an empty one.
+bool tell_refusal(const QString& why);
 
 // The appends. Each refuses with the message above (shown to the user, nothing changed) and then
 // returns 0; otherwise it fills the next entry, hands its line to the sink and returns the entry
@@ -47,9 +49,7 @@ void set_group_condition(int32_t k, const std::vector<int32_t>& numbers, const t
 
 // Entry k (1-based) leaves its list: the later entries move up one place, each keeping its own
 // value list (the values are copied list to list). A k outside 1..count changes nothing.
-void delete_selfzb_entry(int32_t k);
-void delete_selfcond_entry(int32_t k);
-void delete_wsset_entry(int32_t k);
+void delete_condition(condition_list which, int32_t k);
 
 // Each value in decimal followed by `separator`, the way lines and edits show a set of values.
 QString list_text(const tseqlist& values, const QString& separator = QStringLiteral("  "));

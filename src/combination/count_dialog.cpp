@@ -7,6 +7,7 @@
 #include "indicators/u_zbpx.h"
 #include "platform/dialogs.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +42,25 @@ QPushButton* count_condition_dialog::make_button(const char* name, const char* c
     b->setAutoDefault(false);
     connect(b, &QPushButton::clicked, this, [h = std::move(handler)] { h(); });
     return b;
+}
+
+QHBoxLayout* count_condition_dialog::count_row()
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(label_choosegs);
+    row->addWidget(e_choosegs, 1);
+    row->addWidget(b_choosegs);
+    return row;
+}
+
+QHBoxLayout* count_condition_dialog::ok_row()
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(b_ok);
+    row->addWidget(b_filterzs);
+    return row;
 }
 
 QListWidget* count_condition_dialog::make_check_list(const char* name, int32_t columns, int32_t rows)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -52,6 +53,9 @@ protected:
     // the count changes.
     void fit_items(int32_t count);
     QPushButton* make_button(const char* name, const char* caption, std::function<void()> handler);
+    // The rows both dialogs end with: the count picker, and 确定 with 过滤助手 on the right.
+    QHBoxLayout* count_row();
+    QHBoxLayout* ok_row();
 
     // The filter assistant: value(draw) into tdrawrec.value of every draw, the analysis window
     // shown modally on 0..6 with `caption`, no code and no formula, then the cursor back on the

@@ -63,16 +63,7 @@ Tf_selfcond::Tf_selfcond(QWidget* parent) : count_condition_dialog(parent, 1)
     side->addStretch(1);
     side->addWidget(cb_selfcondrc);
 
-    auto* counts_row = new QHBoxLayout;
-    counts_row->setSpacing(6);
-    counts_row->addWidget(label_choosegs);
-    counts_row->addWidget(e_choosegs, 1);
-    counts_row->addWidget(b_choosegs);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(b_ok);
-    buttons->addWidget(b_filterzs);
 
     auto* g = new QGridLayout(this);
     g->setContentsMargins(10, 10, 10, 10);
@@ -80,8 +71,8 @@ Tf_selfcond::Tf_selfcond(QWidget* parent) : count_condition_dialog(parent, 1)
     g->setVerticalSpacing(8);
     g->addWidget(clb_selfcond, 0, 0);
     g->addLayout(side, 0, 1);
-    g->addLayout(counts_row, 1, 0, 1, 2);
-    g->addLayout(buttons, 2, 0, 1, 2);
+    g->addLayout(count_row(), 1, 0, 1, 2);
+    g->addLayout(ok_row(), 2, 0, 1, 2);
     g->setSizeConstraint(QLayout::SetFixedSize);
 
     fit_items(red_max);

@@ -36,11 +36,6 @@ Tf_wsset::Tf_wsset(QWidget* parent) : count_condition_dialog(parent, 0)
     side->addWidget(b_reset);
     side->addStretch(1);
 
-    auto* counts_row = new QHBoxLayout;
-    counts_row->setSpacing(6);
-    counts_row->addWidget(label_choosegs);
-    counts_row->addWidget(e_choosegs, 1);
-    counts_row->addWidget(b_choosegs);
 
     auto* boxes = new QHBoxLayout;
     boxes->setSpacing(16);
@@ -48,10 +43,6 @@ Tf_wsset::Tf_wsset(QWidget* parent) : count_condition_dialog(parent, 0)
     boxes->addWidget(cb_selfcond_ws_rc);
     boxes->addStretch(1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(b_ok);
-    buttons->addWidget(b_filterzs);
 
     auto* g = new QGridLayout(this);
     g->setContentsMargins(10, 10, 10, 10);
@@ -59,9 +50,9 @@ Tf_wsset::Tf_wsset(QWidget* parent) : count_condition_dialog(parent, 0)
     g->setVerticalSpacing(8);
     g->addWidget(cb1, 0, 0);
     g->addLayout(side, 0, 1);
-    g->addLayout(counts_row, 1, 0, 1, 2);
+    g->addLayout(count_row(), 1, 0, 1, 2);
     g->addLayout(boxes, 2, 0, 1, 2);
-    g->addLayout(buttons, 3, 0, 1, 2);
+    g->addLayout(ok_row(), 3, 0, 1, 2);
     g->setSizeConstraint(QLayout::SetFixedSize);
 }
 

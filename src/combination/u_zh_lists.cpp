@@ -65,8 +65,22 @@ int32_t selected_entry(const QListWidget* box)
     return item && item->isSelected() ? box->currentRow() + 1 : 0;
 }
 
-void rebuild(QListWidget* box, condition_list which)
+// The selected entry, or 0 after telling the user to select one.
+int32_t selected_or_say(const QListWidget* box, const QString& no_selection)
 {
+    const int32_t k = selected_entry(box);
+    if (k == 0)
+        platform::show_message(no_selection);
+    return k;
+}
+
+// 删除: the selected entry leaves its list and the list box is written again from the entries.
+void delete_selected(QListWidget* box, condition_list which, const QString& no_selection)
+{
+    const int32_t k = selected_or_say(box, no_selection);
+    if (k == 0)
+        return;
+    delete_condition(which, k);
     box->clear();
     for (const QString& line : list_lines(which))
         box->addItem(line);
@@ -148,14 +162,6 @@ void prepare_selfcond_dialog()
 int32_t add_group_from_dialog()
 {
     return add_group_condition(f_selfcond->checked_items(), f_selfcond->counts, f_selfcond->cb_selfcondrc->isChecked());
-}
-
-bool refuse(const QString& why)
-{
-    if (why.isEmpty())
-        return false;
-    platform::show_message(why);
-    return true;
 }
 
 } // namespace
@@ -253,22 +259,14 @@ void Tf_zh::b_addselfzbClick()
 
 void Tf_zh::b_deleteselfzbClick()
 {
-    const int32_t k = selected_entry(lb_selfzb);
-    if (k == 0) {
-        platform::show_message(QStringLiteral("请先在自定义指标列表框中选择一项要删除的条件"));
-        return;
-    }
-    delete_selfzb_entry(k);
-    rebuild(lb_selfzb, condition_list::selfzb);
+    delete_selected(lb_selfzb, condition_list::selfzb, QStringLiteral("请先在自定义指标列表框中选择一项要删除的条件"));
 }
 
 void Tf_zh::b_selfzb_modifyClick()
 {
-    const int32_t k = selected_entry(lb_selfzb);
-    if (k == 0) {
-        platform::show_message(QStringLiteral("请先在自定义指标列表框中选择一项要修改的条件"));
+    const int32_t k = selected_or_say(lb_selfzb, QStringLiteral("请先在自定义指标列表框中选择一项要修改的条件"));
+    if (k == 0)
         return;
-    }
     tselfzbnode& node = selfzb.nodes[size_t(k)];
     dm.last();
     Tf_getchoiceextend_plus* d = f_getchoiceextend_plus;
@@ -301,7 +299,7 @@ void Tf_zh::addforselfzb(const QString& formula, int32_t lo, int32_t hi)
         return;
     fill(zbvalues, d->checked_values());
     // A refused append asks nothing.
-    if (refuse(selfzb_refusal(formula)))
+    if (tell_refusal(selfzb_refusal(formula)))
         return;
     const bool tolerated = platform::ask_yes_no(QStringLiteral("是否进行容错?"), QStringLiteral("容错选择"));
     const int32_t n = append_selfzb_entry(formula, zbvalues, tolerated);
@@ -341,22 +339,14 @@ void Tf_zh::addforselfcond()
 
 void Tf_zh::b_selfcondsubClick()
 {
-    const int32_t k = selected_entry(lb_selfcond);
-    if (k == 0) {
-        platform::show_message(QStringLiteral("请先在中间的列表框中选择一项要删除的数据"));
-        return;
-    }
-    delete_selfcond_entry(k);
-    rebuild(lb_selfcond, condition_list::selfcond);
+    delete_selected(lb_selfcond, condition_list::selfcond, QStringLiteral("请先在中间的列表框中选择一项要删除的数据"));
 }
 
 void Tf_zh::b_selfcond_modifyClick()
 {
-    const int32_t k = selected_entry(lb_selfcond);
-    if (k == 0) {
-        platform::show_message(QStringLiteral("请先在中间的列表框中选择一项要修改的数据"));
+    const int32_t k = selected_or_say(lb_selfcond, QStringLiteral("请先在中间的列表框中选择一项要修改的数据"));
+    if (k == 0)
         return;
-    }
     const tselfcondnode& node = selfcond.nodes[size_t(k)];
     prepare_selfcond_dialog();
     for (int32_t i = 0; i < node.count; ++i)
@@ -383,11 +373,5 @@ void Tf_zh::b_wsset_addClick()
 
 void Tf_zh::b_wsset_deleteClick()
 {
-    const int32_t k = selected_entry(lb_wsset);
-    if (k == 0) {
-        platform::show_message(QStringLiteral("请先在中间的列表框中选择一项要删除的数据"));
-        return;
-    }
-    delete_wsset_entry(k);
-    rebuild(lb_wsset, condition_list::wsset);
+    delete_selected(lb_wsset, condition_list::wsset, QStringLiteral("请先在中间的列表框中选择一项要删除的数据"));
 }

@@ -111,40 +111,34 @@ protected:
     static auto& hooks() { return vztest::responder().modal_hooks; }
     static auto& answers() { return vztest::responder().answers; }
 
-    // The labelled value dialog: exactly `values` chosen, then OK (or Cancel); `look` sees it
+    // A value dialog: exactly `values` of its range chosen, then OK (or Cancel); `look` sees it
     // as shown.
-    static void queue_choice(std::vector<int32_t> values, bool ok = true,
-                             std::function<void(Tf_getchoiceextend&)> look = {})
+    template <class Dialog>
+    static void queue_values(Dialog* dialog, std::vector<int32_t> values, bool ok, std::function<void(Dialog&)> look,
+                             void (Dialog::*set)(int32_t, bool))
     {
         hooks().push_back([=](QDialog& d) {
-            EXPECT_EQ(&d, f_getchoiceextend);
-            auto& c = static_cast<Tf_getchoiceextend&>(d);
+            EXPECT_EQ(&d, dialog);
+            auto& c = static_cast<Dialog&>(d);
             if (look)
                 look(c);
             for (int32_t v = c.lo; v <= c.hi; ++v)
-                c.set_chosen(v, contains(values, v));
+                (c.*set)(v, contains(values, v));
             if (!ok)
                 return int(QDialog::Rejected);
             QTest::mouseClick(c.b_ok, Qt::LeftButton);
             return c.result();
         });
     }
-    // The extended value dialog: exactly `values` of its range checked.
+    static void queue_choice(std::vector<int32_t> values, bool ok = true,
+                             std::function<void(Tf_getchoiceextend&)> look = {})
+    {
+        queue_values(f_getchoiceextend, std::move(values), ok, std::move(look), &Tf_getchoiceextend::set_chosen);
+    }
     static void queue_plus(std::vector<int32_t> values, bool ok = true,
                            std::function<void(Tf_getchoiceextend_plus&)> look = {})
     {
-        hooks().push_back([=](QDialog& d) {
-            EXPECT_EQ(&d, f_getchoiceextend_plus);
-            auto& c = static_cast<Tf_getchoiceextend_plus&>(d);
-            if (look)
-                look(c);
-            for (int32_t v = c.lo; v <= c.hi; ++v)
-                c.set_checked(v, contains(values, v));
-            if (!ok)
-                return int(QDialog::Rejected);
-            QTest::mouseClick(c.b_ok, Qt::LeftButton);
-            return c.result();
-        });
+        queue_values(f_getchoiceextend_plus, std::move(values), ok, std::move(look), &Tf_getchoiceextend_plus::set_checked);
     }
     // The group dialog: `numbers` checked, `counts` picked with "  ...  ", 容错 as given.
     static void queue_group(std::vector<int32_t> numbers, std::vector<int32_t> counts, bool rc, bool ok = true,
