@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -78,6 +79,11 @@ void run_cover(benchmark::State& state, bool filtered, bool literal)
     state.counters["sets"] = last.sets;
     state.counters["picks"] = last.picks;
     state.counters["covered"] = last.covered;
+    // The plain and the ranked cover of one pool must agree pick for pick.
+    static std::map<std::pair<int32_t, int>, std::vector<tcombo>> seen;
+    const auto [it, first] = seen.try_emplace({type * 2 + (filtered ? 1 : 0), n}, m.results);
+    if (!first && it->second != m.results)
+        state.SkipWithError("the plain and the ranked cover differ");
     std::string name = std::string(literal ? "plain " : "ranked ") + (filtered ? "filtered " : "") + type_name(type);
     table().push_back({name, n, m.phases, seconds});
 }

@@ -214,6 +214,9 @@ std::vector<pool_case> every_small_pool()
     out.push_back({numbers(4, 12), {1, 2}});
     out.push_back({numbers(1, 9), {1, 2, 3, 4}});
     out.push_back({numbers(1, 8), {2, 4, 6, 8, 7}});
+    // Longer covers, where the bound and the removals interleave over many scans.
+    out.push_back({numbers(1, 14), {}});
+    out.push_back({numbers(5, 18), {9}});
     return out;
 }
 
