@@ -69,6 +69,9 @@ bool txzjz::generate(int32_t type, bool filtered, const xzjz_test& test, bool li
     phases.clear();
     xzcandcount = 0;
     xzsubcount = 0;
+    // The stores hold the sets of 33 numbers; callers refuse more before they get here.
+    if (int32_t(selectable_.size()) > max_numbers)
+        return false;
     placed = fixed_placed_;
     build_kx_list();
     if (literal && !xzhash)

@@ -67,7 +67,7 @@ public:
     // The whole matrix of a run with the type `type` (0, 1, 2, 3 or 5; 3 covers in two phases):
     // the picks land in `results` with their `codes`. `filtered` is the 过滤后旋转 button: only
     // candidates that pass `test` are picked. `literal` takes the reference cover. Returns
-    // whether the last phase covered every set.
+    // whether the last phase covered every set; more than 33 selectable numbers give no pick.
     bool generate(int32_t type, bool filtered, const xzjz_test& test, bool literal = false);
 
     // ---- the walk ----

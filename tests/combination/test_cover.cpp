@@ -110,6 +110,14 @@ TEST_F(cover_fixture, the_type_comes_from_the_box_text_and_anything_else_is_zhon
     EXPECT_EQ(text_of(run(xzjz_type(u"随便"), false, nullptr, false).results), "2 3 4 5 6 7");
 }
 
+TEST_F(cover_fixture, more_numbers_than_the_stores_hold_give_no_pick)
+{
+    m.set_pool(numbers(1, 34), {});
+    EXPECT_FALSE(m.generate(0, false, nullptr));
+    EXPECT_TRUE(m.results.empty());
+    EXPECT_EQ(m.xzcandcount, 0);
+}
+
 TEST_F(cover_fixture, zhong_wu_bao_si_covers_in_two_phases)
 {
     for (bool literal : {true, false}) {
