@@ -38,15 +38,38 @@ void evaluate_at_every_draw(benchmark::State& state, const char* formula)
     state.counters["draws"] = s.recordcount();
 }
 
-void whole_history_omission_series(benchmark::State& state, const char* formula)
+// One whole-history series per iteration.
+template <class Series>
+void time_series(benchmark::State& state, const char* formula, Series series_of)
 {
     t_s_dm& s = history();
     s.last();
     const QString f = QString::fromLatin1(formula);
     for (auto _ : state) {
-        auto series = getylz_series(f, s);
+        auto series = series_of(f, s);
         benchmark::DoNotOptimize(series.data());
     }
+}
+
+// The same numbers with the routine run at every draw on its own, one draw after the other.
+template <class Routine>
+void time_at_every_draw(benchmark::State& state, const char* formula, Routine value_at)
+{
+    t_s_dm& s = history();
+    const formula_ptr f = compile_formula(QString::fromLatin1(formula));
+    for (auto _ : state) {
+        int64_t sum = 0;
+        for (int32_t j = 1; j <= s.recordcount(); ++j) {
+            s.setrecno(j);
+            sum += value_at(*f, s);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void whole_history_omission_series(benchmark::State& state, const char* formula)
+{
+    time_series(state, formula, [](const QString& f, t_s_dm& s) { return getylz_series(f, s); });
 }
 
 // The baseline: the text read anew by the plain reading of the rules at every evaluation.
@@ -68,17 +91,26 @@ void plain_reading_at_every_draw(benchmark::State& state, const char* formula)
 // The routine as a formula function calls it: one walk back per draw.
 void omission_at_every_draw(benchmark::State& state, const char* formula)
 {
-    t_s_dm& s = history();
-    const formula_ptr f = compile_formula(QString::fromLatin1(formula));
-    for (auto _ : state) {
-        int64_t sum = 0;
-        for (int32_t j = 1; j <= s.recordcount(); ++j) {
-            s.setrecno(j);
-            sum += getylz(*f, s);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    time_at_every_draw(state, formula, [](const compiled_formula& f, t_s_dm& s) { return getylz(f, s); });
 }
+
+// A whole-history series of a formula that asks for omissions: what a screen charts.
+void formula_series_of(benchmark::State& state, const char* formula)
+{
+    time_series(state, formula, [](const QString& f, t_s_dm& s) { return formula_series(f, s); });
+}
+
+// The baseline: the formula evaluated at every draw on its own, each omission a walk back (to the
+// first draw for a value that never repeats).
+void formula_at_every_draw(benchmark::State& state, const char* formula)
+{
+    time_at_every_draw(state, formula, [](const compiled_formula& f, t_s_dm& s) { return formula_value(f, s); });
+}
+
+constexpr const char* never_repeating = "getylz(z_num1*1000000+z_num2*10000+z_num3*100+z_num4)";
+constexpr const char* three_never_repeating =
+    "getylz(z_num1*1000000+z_num2*10000+z_num3*100+z_num4)+getylz(z_num2*1000000+z_num3*10000+z_num4*100+z_num5)"
+    "+getylz(z_num3*1000000+z_num4*10000+z_num5*100+z_num6)";
 
 // The combination filter: a candidate appended as a temporary draw and a condition evaluated on it.
 void candidate_condition(benchmark::State& state, const char* formula)
@@ -112,6 +144,10 @@ BENCHMARK_CAPTURE(whole_history_omission_series, z_num1, "z_num1")->Unit(benchma
 BENCHMARK_CAPTURE(omission_at_every_draw, z_hz, "z_hz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(omission_at_every_draw, z_num1, "z_num1")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(candidate_condition, sum_tail_range, "(z_hz+[-1]z_hw)%10");
+BENCHMARK_CAPTURE(formula_series_of, never_repeating, never_repeating)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(formula_series_of, three_never_repeating, three_never_repeating)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(formula_at_every_draw, never_repeating, never_repeating)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(formula_at_every_draw, three_never_repeating, three_never_repeating)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_CAPTURE(plain_reading_at_every_draw, prev_sum_tail, "[-1]z_hw");
 BENCHMARK_CAPTURE(plain_reading_at_every_draw, sum_plus_offset_mod, "(z_hz+[-2]z_num1)%10");
@@ -126,6 +162,8 @@ int main(int argc, char** argv)
         {"evaluate_at_every_draw/max_of_three", "plain_reading_at_every_draw/max_of_three"},
         {"whole_history_omission_series/z_hz", "omission_at_every_draw/z_hz"},
         {"whole_history_omission_series/z_num1", "omission_at_every_draw/z_num1"},
+        {"formula_series_of/never_repeating", "formula_at_every_draw/never_repeating"},
+        {"formula_series_of/three_never_repeating", "formula_at_every_draw/three_never_repeating"},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratios();

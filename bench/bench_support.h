@@ -38,6 +38,12 @@ public:
             times_[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
+    // The adjusted real time of a run in its own unit, 0 when it did not run.
+    double time_of(const std::string& name) const
+    {
+        const auto it = times_.find(name);
+        return it == times_.end() ? 0.0 : it->second;
+    }
     void print_ratios() const
     {
         std::printf("\nspeed-up against the plain baseline:\n");

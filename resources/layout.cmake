@@ -13,3 +13,6 @@ foreach(root ${FROM} ${GEN})
     endforeach()
   endforeach()
 endforeach()
+
+# The help page is the program's own text, not the user's: it follows the build.
+file(COPY_FILE ${FROM}/help/help.htm ${TO}/help.htm ONLY_IF_DIFFERENT)

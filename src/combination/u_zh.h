@@ -1,4 +1,5 @@
 #pragma once
+#include "combination/cond_rows.h"
 #include "combination/glqh_cut.h"
 #include "combination/matrix_cover.h"
 #include "combination/zh_state.h"
@@ -20,6 +21,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class row_checks;
 
 namespace platform {
 class string_grid;
@@ -129,6 +131,28 @@ public:
     QPushButton* b_wsset_add;
     QPushButton* b_wsset_delete;
     QListWidget* lb_wsset;
+
+    // ---- 红号过滤: the standard rows (u_zh_rows.cpp), built from the row table ----
+    // cb_X, e_X, b_X and cb_Xrc of a row by its slot; a range row has no edit and no picker.
+    struct std_row_widgets {
+        QCheckBox* box = nullptr;
+        QLineEdit* edit = nullptr;
+        QPushButton* picker = nullptr;
+        QCheckBox* rc = nullptr;
+    };
+    std::array<std_row_widgets, cond_slot_limit> std_rows{};
+    QLineEdit* me_bzcfrom;
+    QLineEdit* me_bzcto;
+    QLineEdit* me_lsxsfrom;
+    QLineEdit* me_lsxsto;
+    // cb_XClick and b_XClick of the list row in `slot`; cb_bzcClick, cb_lsxsClick of the range rows.
+    void cb_rowClick(int32_t slot);
+    void b_rowClick(int32_t slot);
+    void cb_bzcClick();
+    void cb_lsxsClick();
+    // Adds every checked list row with its list and tolerance box to `checks`, and each checked
+    // range row whose two bounds are whole numbers (a run refuses empty bounds before this).
+    void add_checked_rows(row_checks& checks) const;
 
     // ---- 红号过滤: switches and total tolerance ----
     QCheckBox* cb_notequaldist;

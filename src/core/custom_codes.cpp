@@ -2,6 +2,7 @@
 
 #include "core/formula.h"
 #include "core/pattern_tables.h"
+#include "core/wrap_int.h"
 #include "core/zones.h"
 #include "platform/convert.h"
 #include "platform/platform_error.h"
@@ -153,7 +154,7 @@ int32_t zb_c_ylz(uint8_t sel, uint8_t lo, uint8_t hi, const t_s_dm& s)
     int32_t result = 0;
     for (size_t p = 0; p < cur.size(); ++p)
         if (omission[p] >= lo && omission[p] <= hi)
-            result += take(sel, cur[p]);
+            result = wrap_add(result, take(sel, cur[p]));
     return result;
 }
 
@@ -168,7 +169,7 @@ int32_t zb_c_fq(uint8_t sel, uint8_t z, uint8_t k, const t_s_dm& s)
     int32_t result = 0;
     for (int32_t n : main_numbers(s, r))
         if (n >= from && n <= to)
-            result += take(sel, n);
+            result = wrap_add(result, take(sel, n));
     return result;
 }
 
@@ -180,7 +181,7 @@ int32_t zb_c_ys(uint8_t sel, uint8_t d, uint8_t rem, const t_s_dm& s)
     int32_t result = 0;
     for (int32_t n : main_numbers(s, r))
         if (n % d == rem)
-            result += take(sel, n);
+            result = wrap_add(result, take(sel, n));
     return result;
 }
 
@@ -222,33 +223,6 @@ bool run_pattern_formula(const pattern_formula& f, t_s_dm& s, int32_t& value)
     value = out.read ? out.value : 0;
     return out.ok;
 }
-
-// Leaves the store exactly as it was found: the record, both flags, the state and a pending key.
-// Restoring by record number rather than by a key search also finds a candidate draw that
-// stands behind the prediction row.
-class cursor_keeper {
-public:
-    explicit cursor_keeper(t_s_dm& s)
-        : s_(s), current_(s.current), keyfield_(s.keyfield), keyvalue_(s.keyvalue), bof_(s.bofflag),
-          eof_(s.eofflag), state_(s.state) {}
-    ~cursor_keeper()
-    {
-        s_.current = current_;
-        s_.keyfield = keyfield_;
-        s_.keyvalue = keyvalue_;
-        s_.bofflag = bof_;
-        s_.eofflag = eof_;
-        s_.state = state_;
-    }
-    cursor_keeper(const cursor_keeper&) = delete;
-    cursor_keeper& operator=(const cursor_keeper&) = delete;
-
-private:
-    t_s_dm& s_;
-    int32_t current_, keyfield_, keyvalue_;
-    bool bof_, eof_;
-    uint8_t state_;
-};
 
 int32_t pattern_code_value(std::span<const pattern_formula> formulas, int32_t t, t_s_dm& s)
 {

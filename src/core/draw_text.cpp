@@ -76,7 +76,7 @@ draw_text_read read_draw_text(const QString& text, bool with_blue, int32_t red_m
             if (token.isEmpty())
                 break;  // end of the text: a missing number reads as 0
             if (!platform::try_str_to_int(token.toString(), v[n])) {
-                why = QStringLiteral("“%1”不是数字").arg(token.toString());
+                why = QStringLiteral("“%1”不是数字").arg(platform::quotable(token.toString()));
                 break;
             }
             if (n == 0 && v[0] == 0)

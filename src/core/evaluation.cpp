@@ -1,10 +1,13 @@
 #include "core/evaluation.h"
 #include "core/custom_codes.h"
 #include "core/vocabulary.h"
+#include "core/wrap_int.h"
 
 #include <QHash>
 #include <algorithm>
 #include <climits>
+#include <exception>
+#include <unordered_map>
 
 // How one code of the table is valued. Derived codes (omission, amplitude, omission amplitude)
 // point at the entry of their base code: valuing the formula made of the base code alone is
@@ -30,8 +33,6 @@ struct zb_entry {
 
 namespace {
 
-inline int32_t wrap_sub(int32_t a, int32_t b) { return int32_t(uint32_t(a) - uint32_t(b)); }
-inline int32_t wrap_abs(int32_t v) { return v < 0 ? int32_t(0u - uint32_t(v)) : v; }
 
 // The codes getzb knows, looked up by hash: built once, read-only afterwards, so threads share it.
 class code_table {
@@ -138,11 +139,122 @@ const code_table& table()
     return t;
 }
 
+// While a whole-history series is computed, the omissions its formula asks for at every draw
+// (getylz, the …yl codes, and the omission amplitudes built on them) are computed once for the
+// whole history instead: the previous equal value is found through a table keyed by value, so
+// a value that never repeats costs one step per draw, not a walk back to the first draw from
+// every draw. Valid only while the store does not change, which a series guarantees.
+class omission_tables {
+public:
+    explicit omission_tables(const t_s_dm& s) : store_(&s), count_(s.recordcount()) {}
+
+    bool serves(const t_s_dm& s) const
+    {
+        return &s == store_ && s.recordcount() == count_ && s.recno() >= 1 && s.recno() <= count_;
+    }
+
+    // The omission at the current draw of what `value` reads there, with the failure the walk back
+    // from that draw would have met first (the draw's own value, else the first draw on the way
+    // back whose value raises before one equal to it is found).
+    template <class Value>
+    int32_t omission(const void* key, Value value, t_s_dm& s)
+    {
+        auto it = tables_.find(key);
+        if (it == tables_.end())
+            it = tables_.emplace(key, build(value, s)).first;
+        const table& t = it->second;
+        const size_t j = size_t(s.recno() - 1);
+        if (!t.failures.empty() && t.failures[j])
+            std::rethrow_exception(t.failures[j]);
+        return t.omission[j];
+    }
+
+private:
+    struct table {
+        std::vector<int32_t> omission;
+        std::vector<std::exception_ptr> failures;  // empty when no draw fails
+    };
+
+    template <class Value>
+    table build(Value value, t_s_dm& s)
+    {
+        const int32_t issue = s.fieldvalue(0);
+        const int32_t rec = s.recno();
+        std::vector<int32_t> values(static_cast<size_t>(count_));
+        std::vector<std::exception_ptr> raised;
+        for (int32_t j = 1; j <= count_; ++j) {
+            s.setrecno(j);
+            try {
+                values[size_t(j - 1)] = value();
+            } catch (...) {
+                raised.resize(size_t(count_));
+                raised[size_t(j - 1)] = std::current_exception();
+            }
+        }
+        s.return_to(rec, issue);
+
+        table t;
+        t.omission.resize(size_t(count_));
+        if (!raised.empty())
+            t.failures.resize(size_t(count_));
+        QHash<int32_t, int32_t> last_seen;  // value -> 1-based draw of its latest sound occurrence
+        last_seen.reserve(count_);
+        int32_t last_raised = 0;            // the latest draw so far whose value raised
+        for (int32_t j = 1; j <= count_; ++j) {
+            const size_t i = size_t(j - 1);
+            if (!raised.empty() && raised[i]) {
+                t.failures[i] = raised[i];
+                last_raised = j;
+                continue;
+            }
+            const auto seen = last_seen.find(values[i]);
+            const int32_t match = seen == last_seen.end() ? 0 : seen.value();
+            if (last_raised > match)
+                t.failures[i] = raised[size_t(last_raised - 1)];
+            else
+                t.omission[i] = match == 0 ? j - 1 : j - match - 1;
+            last_seen.insert(values[i], j);
+        }
+        return t;
+    }
+
+    const t_s_dm* store_;
+    int32_t count_;
+    std::unordered_map<const void*, table> tables_;
+};
+
+thread_local omission_tables* g_series_omissions = nullptr;
+
+// Makes the omissions of one series come from tables; nested series on the same store share them.
+class series_scope {
+public:
+    explicit series_scope(const t_s_dm& s)
+    {
+        if (g_series_omissions)
+            return;
+        own_ = std::make_unique<omission_tables>(s);
+        g_series_omissions = own_.get();
+    }
+    ~series_scope()
+    {
+        if (own_)
+            g_series_omissions = nullptr;
+    }
+    series_scope(const series_scope&) = delete;
+    series_scope& operator=(const series_scope&) = delete;
+
+private:
+    std::unique_ptr<omission_tables> own_;
+};
+
 // Omission of a value at the current draw: draws back to the last one with the same value, not
-// counting that one; all earlier draws when none has it.
+// counting that one; all earlier draws when none has it. `key` names what is valued (the same
+// key always the same value rule), so a series can serve it from its table.
 template <class Value>
-int32_t omission_of(Value value, t_s_dm& s, bool back_by_number = false)
+int32_t omission_of(const void* key, Value value, t_s_dm& s, bool back_by_number = false)
 {
+    if (key && !back_by_number && g_series_omissions && g_series_omissions->serves(s))
+        return g_series_omissions->omission(key, value, s);
     const int32_t issue = s.fieldvalue(0);
     const int32_t rec = s.recno();
     int32_t count = 0;
@@ -185,9 +297,9 @@ int32_t amplitude_of(Value value, t_s_dm& s)
 }
 
 template <class Value>
-int32_t omission_amplitude_of(Value value, t_s_dm& s)
+int32_t omission_amplitude_of(const void* key, Value value, t_s_dm& s)
 {
-    return amplitude_of([&] { return omission_of(value, s); }, s);
+    return amplitude_of([&] { return omission_of(key, value, s); }, s);
 }
 
 int32_t entry_value(const zb_entry& e, t_s_dm& s)
@@ -195,12 +307,13 @@ int32_t entry_value(const zb_entry& e, t_s_dm& s)
     switch (e.kind) {
     case zb_entry::feature: return e.fn(s);
     case zb_entry::value_field: return s.fieldvalue(tdrawrec::value);
-    case zb_entry::line_sum: return int32_t(uint32_t(s.fieldvalue(e.a)) + uint32_t(s.fieldvalue(e.b)));
+    case zb_entry::line_sum: return wrap_add(s.fieldvalue(e.a), s.fieldvalue(e.b));
     case zb_entry::line_diff: return wrap_sub(s.fieldvalue(e.a), s.fieldvalue(e.b));
     case zb_entry::last_digit: return s.fieldvalue(e.a) % 10;
-    case zb_entry::omission: return omission_of([&] { return entry_value(*e.base, s); }, s);
+    case zb_entry::omission: return omission_of(e.base, [&] { return entry_value(*e.base, s); }, s);
     case zb_entry::amplitude: return amplitude_of([&] { return entry_value(*e.base, s); }, s);
-    case zb_entry::omission_amplitude: return omission_amplitude_of([&] { return entry_value(*e.base, s); }, s);
+    case zb_entry::omission_amplitude:
+        return omission_amplitude_of(e.base, [&] { return entry_value(*e.base, s); }, s);
     case zb_entry::none: break;
     }
     return -999;
@@ -208,20 +321,6 @@ int32_t entry_value(const zb_entry& e, t_s_dm& s)
 
 // Custom codes carry their parameters in the text; every one of their prefixes contains "c_".
 bool may_be_custom(QStringView code) { return code.contains(u"c_"); }
-
-// Remembers and restores the cursor around a walk over the whole history.
-class cursor_keeper {
-public:
-    explicit cursor_keeper(t_s_dm& s) : s_(s), issue_(s.fieldvalue(0)), rec_(s.recno()) {}
-    ~cursor_keeper() { s_.return_to(rec_, issue_); }
-    cursor_keeper(const cursor_keeper&) = delete;
-    cursor_keeper& operator=(const cursor_keeper&) = delete;
-
-private:
-    t_s_dm& s_;
-    int32_t issue_;
-    int32_t rec_;
-};
 
 std::vector<int32_t> omission_series(const std::vector<int32_t>& v)
 {
@@ -283,7 +382,7 @@ int32_t getzb(QStringView code, t_s_dm& s)
 
 int32_t getylz(const compiled_formula& f, t_s_dm& s)
 {
-    return omission_of([&] { return formula_value(f, s); }, s);
+    return omission_of(&f, [&] { return formula_value(f, s); }, s);
 }
 
 int32_t getzf(const compiled_formula& f, t_s_dm& s)
@@ -293,7 +392,7 @@ int32_t getzf(const compiled_formula& f, t_s_dm& s)
 
 int32_t getylzzf(const compiled_formula& f, t_s_dm& s)
 {
-    return omission_amplitude_of([&] { return formula_value(f, s); }, s);
+    return omission_amplitude_of(&f, [&] { return formula_value(f, s); }, s);
 }
 
 int32_t getylz(const QString& formula, t_s_dm& s) { return getylz(*compile_formula(formula), s); }
@@ -302,7 +401,7 @@ int32_t getylzzf(const QString& formula, t_s_dm& s) { return getylzzf(*compile_f
 
 int32_t getylz_fn(feature_fn f, t_s_dm& s)
 {
-    return omission_of([&] { return f(s); }, s, true);
+    return omission_of(nullptr, [&] { return f(s); }, s, true);
 }
 
 int32_t getzf_fn(feature_fn f, t_s_dm& s)
@@ -393,6 +492,7 @@ std::vector<int32_t> formula_series(const compiled_formula& f, t_s_dm& s)
 {
     std::vector<int32_t> v(size_t(std::max(0, s.recordcount())));
     cursor_keeper keep(s);
+    const series_scope omissions(s);
     for (int32_t j = 1; j <= s.recordcount(); ++j) {
         s.setrecno(j);
         v[size_t(j - 1)] = formula_value(f, s);

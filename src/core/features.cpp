@@ -1,6 +1,7 @@
 #include "core/features.h"
 
 #include "core/formatting.h"
+#include "core/wrap_int.h"
 
 #include <algorithm>
 #include <array>
@@ -55,7 +56,7 @@ int32_t sum_if(const six& r, Pred p)
     int32_t t = 0;
     for (int32_t v : r)
         if (p(v))
-            t += v;
+            t = wrap_add(t, v);
     return t;
 }
 
@@ -98,7 +99,7 @@ int32_t count_distinct(const std::array<int32_t, N>& v)
 
 std::array<int32_t, 5> gaps(const six& r)
 {
-    return {r[1] - r[0], r[2] - r[1], r[3] - r[2], r[4] - r[3], r[5] - r[4]};
+    return {wrap_sub(r[1], r[0]), wrap_sub(r[2], r[1]), wrap_sub(r[3], r[2]), wrap_sub(r[4], r[3]), wrap_sub(r[5], r[4])};
 }
 
 int32_t nearest_distance(int32_t v, const six& others, size_t skip = SIZE_MAX)
@@ -106,7 +107,7 @@ int32_t nearest_distance(int32_t v, const six& others, size_t skip = SIZE_MAX)
     int32_t best = INT32_MAX;
     for (size_t j = 0; j < others.size(); ++j)
         if (j != skip)
-            best = std::min(best, std::abs(v - others[j]));
+            best = std::min(best, wrap_distance(v, others[j]));
     return best;
 }
 
@@ -122,7 +123,7 @@ int32_t rem_sum(t_s_dm& s, int32_t m)
 {
     int32_t t = 0;
     for (int32_t v : reds(s))
-        t += v % m;
+        t = wrap_add(t, v % m);
     return t;
 }
 
@@ -206,7 +207,7 @@ int32_t zb_z_hz(t_s_dm& s)
 {
     int32_t t = 0;
     for (int32_t v : reds(s))
-        t += v;
+        t = wrap_add(t, v);
     return t;
 }
 
@@ -215,9 +216,9 @@ int32_t zb_z_wh(t_s_dm& s) { return rem_sum(s, 10); }
 int32_t zb_z_jshe(t_s_dm& s) { return sum_if(reds(s), is_odd); }
 int32_t zb_z_oshe(t_s_dm& s) { return sum_if(reds(s), [](int32_t v) { return !is_odd(v); }); }
 int32_t zb_z_zshe(t_s_dm& s) { return sum_if(reds(s), is_prime); }
-int32_t zb_z_hshe(t_s_dm& s) { return zb_z_hz(s) - zb_z_zshe(s); }
+int32_t zb_z_hshe(t_s_dm& s) { return wrap_sub(zb_z_hz(s), zb_z_zshe(s)); }
 int32_t zb_z_dxqdshe(t_s_dm& s) { return sum_if(reds(s), [](int32_t v) { return v > zones2[1]; }); }
-int32_t zb_z_dxqxshe(t_s_dm& s) { return zb_z_hz(s) - zb_z_dxqdshe(s); }
+int32_t zb_z_dxqxshe(t_s_dm& s) { return wrap_sub(zb_z_hz(s), zb_z_dxqdshe(s)); }
 int32_t zb_z_dzxqxshe(t_s_dm& s) { return sum_if(reds(s), [](int32_t v) { return v <= zones3[1]; }); }
 
 int32_t zb_z_dzxqzshe(t_s_dm& s)
@@ -238,7 +239,7 @@ int32_t zb_z_gwhe(t_s_dm& s)
     int32_t t = 0;
     for (int32_t v : reds(s))
         if (v % 10 >= 5)
-            t += v % 10;
+            t = wrap_add(t, v % 10);
     return t;
 }
 
@@ -253,7 +254,7 @@ int32_t zb_z_dhhe(t_s_dm& s) { return sum_if(reds(s), [](int32_t v) { return big
 
 // Halves round up here (sum / 6 + 0.5, truncated), unlike the rounding elsewhere in the
 // program; (sum + 3) / 6 is the same value without floating point.
-int32_t zb_z_aver(t_s_dm& s) { return (zb_z_hz(s) + 3) / 6; }
+int32_t zb_z_aver(t_s_dm& s) { return wrap_add(zb_z_hz(s), 3) / 6; }
 
 int32_t zb_z_dsgs(t_s_dm& s)
 {
@@ -293,7 +294,7 @@ int32_t zb_z_nmzs(t_s_dm& s)
     if (!previous_reds(s, prev))
         prev = r;
     return count_if6(r, [&prev](int32_t v) {
-        return std::any_of(prev.begin(), prev.end(), [v](int32_t p) { return std::abs(v - p) == 1; });
+        return std::any_of(prev.begin(), prev.end(), [v](int32_t p) { return follows(v, p) || follows(p, v); });
     });
 }
 
@@ -304,7 +305,7 @@ int32_t zb_z_ac(t_s_dm& s)
     size_t k = 0;
     for (size_t i = 0; i < r.size(); ++i)
         for (size_t j = i + 1; j < r.size(); ++j)
-            diffs[k++] = std::abs(r[j] - r[i]);
+            diffs[k++] = wrap_distance(r[j], r[i]);
     return count_distinct(diffs) - 5;
 }
 
@@ -335,7 +336,7 @@ int32_t zb_z_maxlh(t_s_dm& s)
     int32_t best = 1;
     for (size_t i = 0; i + 1 < r.size(); ++i) {
         size_t j = i;
-        while (j + 1 < r.size() && r[j + 1] - r[j] == 1)
+        while (j + 1 < r.size() && follows(r[j], r[j + 1]))
             ++j;
         best = std::max(best, int32_t(j - i + 1));
     }
@@ -420,7 +421,7 @@ QString lh_text(t_s_dm& s)
     QString text;
     for (size_t i = 0; i < r.size();) {
         size_t j = i;
-        while (j + 1 < r.size() && r[j + 1] - r[j] == 1)
+        while (j + 1 < r.size() && follows(r[j], r[j + 1]))
             ++j;
         if (j > i) {
             if (!text.isEmpty())
@@ -441,7 +442,7 @@ QString nh_text(t_s_dm& s)
         prev = r;
     QString text;
     for (int32_t v : r)
-        if (std::any_of(prev.begin(), prev.end(), [v](int32_t p) { return std::abs(v - p) == 1; }))
+        if (std::any_of(prev.begin(), prev.end(), [v](int32_t p) { return follows(v, p) || follows(p, v); }))
             text += inttostr2(v) + u',';
     return text;
 }

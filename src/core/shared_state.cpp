@@ -24,6 +24,19 @@ tseqlist cold_reds, warm_reds, hot_reds, cold_blues, warm_blues, hot_blues;
 
 std::array<int32_t, 7> latest_draw{};
 
+void refresh_latest_draw(const t_s_dm& s)
+{
+    latest_draw.fill(0);
+    int32_t r = s.recordcount();
+    while (r >= 1 && (s.record(r)[tdrawrec::issue] == prediction_issue || s.record(r)[tdrawrec::issue] == candidate_issue))
+        --r;
+    if (r < 1)
+        return;
+    // One byte each, as the pickers have always read them.
+    for (int i = 0; i < 7; ++i)
+        latest_draw[size_t(i)] = uint8_t(s.record(r)[tdrawrec::red1 + i]);
+}
+
 QString cur_zb_code;
 QString cur_zb_formula;
 tsetaccostr zb_info;
@@ -47,3 +60,5 @@ uint8_t cur_cpstyle = 0;
 uint8_t start_cpstyle = 0;
 
 tzbpxz_zj1 zbpxz_zj1;
+
+tscheme_store hmsh_gs(60), lmsh_gs(60), hmtd_gs(15), fqtd_gs(10), selfsh_gs(100);

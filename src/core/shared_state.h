@@ -8,8 +8,10 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 extern t_s_dm dm;       // the draw store of the current lottery type
 extern t_s_dm dm_hold;  // file-less store of the draws after a chosen issue (combination tab)
@@ -34,8 +36,13 @@ extern int32_t red_qs, red_coldcs, red_hotcs, blue_qs, blue_coldcs, blue_hotcs;
 // Cold, warm and hot numbers of the latest draw (filled after the main window is shown).
 extern tseqlist cold_reds, warm_reds, hot_reds, cold_blues, warm_blues, hot_blues;
 
-// The seven numbers of the latest draw, copied at start-up.
+// The seven numbers of the latest draw: copied at start-up, and again after a type switch, the
+// draw database window and a download, so it always describes the current store.
 extern std::array<int32_t, 7> latest_draw;
+
+// Copies fields 1..7 of the last real draw of `s` into latest_draw (a trailing prediction or
+// candidate row is passed over); zeros when the store holds none. The cursor does not move.
+void refresh_latest_draw(const t_s_dm& s = dm);
 
 // The indicator being analysed or value-picked: a built-in code, or a formula with the code empty.
 extern QString cur_zb_code;
@@ -88,3 +95,26 @@ struct tzbpxz_zj1 {
 
 // The components the property table shows, in display order; kept for the program's run.
 extern tzbpxz_zj1 zbpxz_zj1;
+
+// Ten schemes of kill or fixed-number formulas, scheme-major and 1-based: formula n (1..P) of
+// scheme s (1..10) is element (s - 1) * P + n. Element 0 is not used.
+struct tscheme_store {
+    static constexpr int32_t schemes = 10;
+
+    explicit tscheme_store(int32_t per_scheme) : per_scheme(per_scheme), items(size_t(schemes * per_scheme + 1)) {}
+
+    int32_t size() const { return schemes * per_scheme; }
+    QString& operator[](int32_t i) { return items[size_t(i)]; }
+    const QString& operator[](int32_t i) const { return items[size_t(i)]; }
+    QString& formula(int32_t scheme, int32_t n) { return items[size_t((scheme - 1) * per_scheme + n)]; }
+    const QString& formula(int32_t scheme, int32_t n) const { return items[size_t((scheme - 1) * per_scheme + n)]; }
+    void clear() { std::fill(items.begin(), items.end(), QString()); }
+
+    const int32_t per_scheme;
+    std::vector<QString> items;
+};
+
+// The schemes of the kill and fixed-number page: red kill, special kill, red fixed, special
+// fixed (read from the current type's scheme files) and the self-defined kill schemes of the
+// last loaded ".scs" file, which outlive a change of lottery type.
+extern tscheme_store hmsh_gs, lmsh_gs, hmtd_gs, fqtd_gs, selfsh_gs;

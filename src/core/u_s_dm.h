@@ -183,3 +183,31 @@ private:
 
     int32_t capacity_ = capacity_step;
 };
+
+// Leaves the store exactly as it was found when the scope ends, also when a platform error
+// passes through: the record, both flags, the state and a pending key. Restoring by record
+// number rather than by a key search also finds a candidate draw that stands behind the
+// prediction row, and a repeated issue cannot put the cursor on its twin.
+class cursor_keeper {
+public:
+    explicit cursor_keeper(t_s_dm& s)
+        : s_(s), current_(s.current), keyfield_(s.keyfield), keyvalue_(s.keyvalue), bof_(s.bofflag),
+          eof_(s.eofflag), state_(s.state) {}
+    ~cursor_keeper()
+    {
+        s_.current = current_;
+        s_.keyfield = keyfield_;
+        s_.keyvalue = keyvalue_;
+        s_.bofflag = bof_;
+        s_.eofflag = eof_;
+        s_.state = state_;
+    }
+    cursor_keeper(const cursor_keeper&) = delete;
+    cursor_keeper& operator=(const cursor_keeper&) = delete;
+
+private:
+    t_s_dm& s_;
+    int32_t current_, keyfield_, keyvalue_;
+    bool bof_, eof_;
+    uint8_t state_;
+};

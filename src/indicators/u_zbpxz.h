@@ -1,9 +1,28 @@
 #pragma once
+#include "core/chart_frame.h"
 #include "platform/form.h"
 
+#include <QPoint>
+#include <array>
 #include <cstdint>
 
-// The indicator analysis window.
+class QComboBox;
+class QGroupBox;
+class QRadioButton;
+class QTabWidget;
+class QVBoxLayout;
+namespace platform {
+class image_view;
+}
+
+// The indicator analysis window: fifteen pages of tables and charts of one integer series, the
+// `value` field of every draw, over the value range qzfrom..qzto. Its openers write the series
+// and the range (open_zbpxz in u_zbpx.h); the window itself only reads them.
+//
+// Each page is a sheet of pc_zbpxz holding, from top to bottom, its picture (an image, or a
+// grid on 特性图表 and 遗漏分布图表), room for a scroll bar, and its group box of controls. The
+// pages' own drawing lives in files of their own, which add their controls to page_body() and
+// page_group().
 class Tf_zbpxz : public tform {
     Q_OBJECT
 public:
@@ -12,6 +31,111 @@ public:
     // The value range of the analysed series, set by every opener.
     int32_t qzfrom = 0;
     int32_t qzto = 0;
+
+    // The chart frame every self-drawn chart fills completely before drawing.
+    tcoordinate coord;
+    // The last crosshair position, -1 when there is none.
+    int32_t cross_x = -1;
+    int32_t cross_y = -1;
+
+    enum page : int {
+        pg_ftc, pg_txd, pg_jzzs, pg_ylfbd, pg_mlsjfbd, pg_mlsjtyzsd, pg_fxtj, pg_tjt, pg_ylcstjt, pg_sjzfdzs,
+        pg_ylzzs, pg_dgqzylzs, pg_yszsd, pg_tzd, pg_change, page_count
+    };
+
+    QTabWidget* pc_zbpxz;
+    QWidget* ts_ftc;
+    QWidget* ts_txd;
+    QWidget* ts_jzzs;
+    QWidget* ts_ylfbd;
+    QWidget* ts_mlsjfbd;
+    QWidget* ts_mlsjtyzsd;
+    QWidget* ts_fxtj;
+    QWidget* ts_tjt;
+    QWidget* ts_ylcstjt;
+    QWidget* ts_sjzfdzs;
+    QWidget* ts_ylzzs;
+    QWidget* ts_dgqzylzs;
+    QWidget* ts_yszsd;
+    QWidget* ts_tzd;
+    QWidget* ts_change;
+    QWidget* sheet(int p) const { return sheets_[size_t(p)]; }
+
+    // The chart images; the grid pages have none (null there).
+    platform::image_view* i_ftc_kxd;
+    platform::image_view* i_zhzs;
+    platform::image_view* i_mlsjfbd;
+    platform::image_view* i_mlsjtyzsd;
+    platform::image_view* i_fxtj;
+    platform::image_view* i_tjt;
+    platform::image_view* i_ylcstjt;
+    platform::image_view* i_sjzfdzs;
+    platform::image_view* i_ylzzs;
+    platform::image_view* i_dgqzylzs;
+    platform::image_view* i_yszsd;
+    platform::image_view* i_tzd;
+    platform::image_view* i_change;
+    platform::image_view* image(int p) const { return images_[size_t(p)]; }
+
+    // Where a page puts its picture and scroll bar (top, stretching), and its controls.
+    QVBoxLayout* page_body(int p) const { return bodies_[size_t(p)]; }
+    QGroupBox* page_group(int p) const { return groups_[size_t(p)]; }
+
+    // The issue ranges of five pages: every stored issue, refilled at each opening.
+    QComboBox* cb_ylfbd_startfrom;
+    QComboBox* cb_ylfbd_to;
+    QComboBox* cb_txd_startfrom;
+    QComboBox* cb_txd_to;
+    QComboBox* me_from;
+    QComboBox* me_to;
+    QComboBox* me_ylcsfrom;
+    QComboBox* me_ylcsto;
+    QComboBox* cb_fxtj_from;
+    QComboBox* cb_fxtj_to;
+    // The ten in from/to pairs.
+    std::array<std::array<QComboBox*, 2>, 5> issue_ranges() const;
+
+    QComboBox* cb_dgqzylzs;  // the value of 单个取值遗漏走势
+    QComboBox* combo_fq;     // zones of 分项统计
+    QComboBox* combo_ys;     // divisor of 分项统计
+    QComboBox* cb_ftc_dxd;   // the threshold of the signal page's 大小图
+    QRadioButton* rb_ftc_cgd;
+    QRadioButton* rb_ftc_sjd;
+
+    // Page state reset at every opening.
+    std::array<bool, 500> txd_marks{};  // the property table's pick row
+    int32_t ylfbd_mark = -1;            // the omission table's picked value
+    int32_t tjt_first = 0;
+    int32_t tjt_page = 36;
+    int32_t ylcs_first = 0;
+    int32_t ylcs_page = 30;
+    int32_t seg_count = 0;
+    int32_t seg_shown = 0;
+
+    // Work of the pages that every opening runs: the occurrence counts, the segments of the
+    // segment trend and the signal page's showing.
+    void count_values();
+    void calc_segments();
+    void ts_ftcShow();
+
+    // The crosshair of every chart image, at picture point `p` of `img`.
+    void i_zhzsMouseMove(platform::image_view* img, QPoint p);
+    // A chart that redrew its picture wiped the old crosshair lines.
+    void forget_crosshair();
+
+    // Runs the opening again on a window that is already docked and open.
+    void show_again() { FormShow(); }
+
+protected:
+    void FormShow() override;
+    void FormClose() override;
+
+private:
+    std::array<QWidget*, page_count> sheets_{};
+    std::array<platform::image_view*, page_count> images_{};
+    std::array<QVBoxLayout*, page_count> bodies_{};
+    std::array<QGroupBox*, page_count> groups_{};
+    const platform::image_view* cross_image_ = nullptr;
 };
 
 extern Tf_zbpxz* f_zbpxz;

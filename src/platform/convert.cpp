@@ -3,6 +3,21 @@
 
 namespace platform {
 
+QString quotable(const QString& text, int max_chars)
+{
+    QString out;
+    const bool cut = text.size() > max_chars;
+    QStringView kept = QStringView(text).left(max_chars);
+    if (cut && !kept.isEmpty() && kept.back().isHighSurrogate())
+        kept.chop(1);  // never half a character
+    out.reserve(kept.size() + 1);
+    for (QChar c : kept)
+        out += c.category() == QChar::Other_Control || c == QChar::ReplacementCharacter ? QChar(u'?') : c;
+    if (cut)
+        out += u'…';
+    return out;
+}
+
 bool try_str_to_int(const QString& text, int32_t& out)
 {
     const int n = int(text.size());

@@ -9,6 +9,11 @@ namespace platform {
 // anything else raises the platform conversion error.
 int32_t str_to_int(const QString& text, bool trimmed = true);
 
+// A piece of outside text fit to be quoted in a message: control characters shown as "?", and
+// cut to `max_chars` characters (with "…" after a cut), so a line of a foreign file never makes
+// a box as wide as the screen.
+QString quotable(const QString& text, int max_chars = 40);
+
 // The lenient reading: `fallback` when the text is not such a number.
 int32_t str_to_int_def(const QString& text, int32_t fallback);
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QWindow>
 
 namespace platform {
 
@@ -21,11 +22,7 @@ responder* set_responder(responder* r)
     return previous == &g_qt_responder ? nullptr : previous;
 }
 
-QString app_title()
-{
-    const QString t = QApplication::applicationDisplayName();
-    return t.isEmpty() ? QStringLiteral("vazazer") : t;
-}
+QString app_title() { return QStringLiteral("vazazer"); }
 
 void show_message(const QString& text) { current_responder().message(app_title(), text); }
 
@@ -34,6 +31,12 @@ void message_box(const QString& text, const QString& caption) { current_responde
 bool ask_yes_no(const QString& text, const QString& caption)
 {
     return current_responder().question(caption.isEmpty() ? app_title() : caption, text, buttons::yes_no) == answer::yes;
+}
+
+bool ask_yes_no_default_no(const QString& text, const QString& caption)
+{
+    return current_responder().question(caption.isEmpty() ? app_title() : caption, text, buttons::yes_no_default_no) ==
+           answer::yes;
 }
 
 bool ask_ok_cancel(const QString& text, const QString& caption)
@@ -51,32 +54,80 @@ QString save_file_dialog(const QString& filter, const QString& title, const QStr
     return current_responder().file_dialog({true, title, filter, start_dir, file_name});
 }
 
-bool show_modal(QDialog& form) { return current_responder().run_modal(form) == QDialog::Accepted; }
+void make_modal_frame(QDialog& form)
+{
+    const Qt::WindowFlags f = form.windowFlags();
+    // Docked screens, frameless windows (splash, wait and notice windows) keep what they are.
+    if (!form.isWindow() || (f & Qt::FramelessWindowHint) || (f & Qt::WindowType_Mask) != Qt::Dialog)
+        return;
+    const Qt::WindowFlags frame = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    const Qt::WindowFlags kept = f & (Qt::WindowStaysOnTopHint | Qt::WindowStaysOnBottomHint);
+    if (f != (frame | kept))
+        form.setWindowFlags(frame | kept);  // the form is hidden here, so nothing flickers
+}
+
+bool show_modal(QDialog& form)
+{
+    make_modal_frame(form);
+    QWidget* owner = QApplication::activeWindow();
+    if (owner && owner != &form && form.isWindow()) {
+        form.winId();
+        if (QWindow* w = form.windowHandle())
+            w->setTransientParent(owner->window()->windowHandle());
+    }
+    return current_responder().run_modal(form) == QDialog::Accepted;
+}
 
 // ---- Qt ----
 
 void qt_responder::message(const QString& caption, const QString& text)
 {
-    QMessageBox::information(QApplication::activeWindow(), caption, text);
+    question_box(QApplication::activeWindow(), caption, text, buttons::ok)->exec();
+}
+
+std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& caption, const QString& text, buttons kind)
+{
+    auto box = std::make_unique<QMessageBox>(kind == buttons::ok ? QMessageBox::Information : QMessageBox::Question,
+                                             caption, text, QMessageBox::NoButton, parent);
+    switch (kind) {
+    case buttons::ok:
+        box->setStandardButtons(QMessageBox::Ok);
+        box->setDefaultButton(QMessageBox::Ok);
+        break;
+    case buttons::yes_no:
+    case buttons::yes_no_default_no:
+        box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box->setDefaultButton(kind == buttons::yes_no ? QMessageBox::Yes : QMessageBox::No);
+        box->setEscapeButton(QMessageBox::No);
+        break;
+    case buttons::ok_cancel:
+        box->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box->setDefaultButton(QMessageBox::Ok);
+        box->setEscapeButton(QMessageBox::Cancel);
+        break;
+    }
+    return box;
+}
+
+answer answer_of(int standard_button)
+{
+    switch (standard_button) {
+    case QMessageBox::Yes: return answer::yes;
+    case QMessageBox::No: return answer::no;
+    case QMessageBox::Ok: return answer::ok;
+    default: return answer::cancel;
+    }
 }
 
 answer qt_responder::question(const QString& caption, const QString& text, buttons kind)
 {
-    QWidget* parent = QApplication::activeWindow();
-    switch (kind) {
-    case buttons::ok:
-        QMessageBox::information(parent, caption, text);
-        return answer::ok;
-    case buttons::yes_no:
-        return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes
-                   ? answer::yes
-                   : answer::no;
-    case buttons::ok_cancel:
-        return QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok
-                   ? answer::ok
-                   : answer::cancel;
-    }
-    return answer::cancel;
+    const std::unique_ptr<QMessageBox> box = question_box(QApplication::activeWindow(), caption, text, kind);
+    box->exec();
+    const answer a = answer_of(box->standardButton(box->clickedButton()));
+    // A box closed by its window button counts as its escape button.
+    if (a == answer::cancel && (kind == buttons::yes_no || kind == buttons::yes_no_default_no))
+        return answer::no;
+    return kind == buttons::ok ? answer::ok : a;
 }
 
 QString qt_responder::file_dialog(const file_request& r)
@@ -95,21 +146,30 @@ int qt_responder::run_modal(QDialog& form) { return form.exec(); }
 
 void scripted_responder::message(const QString& caption, const QString& text)
 {
-    log.push_back({caption, text, false});
+    log.push_back({caption, text, false, buttons::ok});
 }
 
 answer scripted_responder::question(const QString& caption, const QString& text, buttons kind)
 {
-    log.push_back({caption, text, true});
+    log.push_back({caption, text, true, kind});
     if (kind == buttons::ok)
         return answer::ok;
+    const bool yes_no = kind == buttons::yes_no || kind == buttons::yes_no_default_no;
     if (answers.empty()) {
         ++unanswered;
-        return kind == buttons::yes_no ? answer::no : answer::cancel;
+        return yes_no ? answer::no : answer::cancel;
     }
     const answer a = answers.front();
     answers.pop_front();
-    return a;
+    if (a != answer::enter)
+        return a;
+    switch (kind) {
+    case buttons::yes_no: return answer::yes;
+    case buttons::yes_no_default_no: return answer::no;
+    case buttons::ok_cancel:
+    case buttons::ok: break;
+    }
+    return answer::ok;
 }
 
 QString scripted_responder::file_dialog(const file_request& request)

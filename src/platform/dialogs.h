@@ -3,14 +3,19 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <memory>
 
 class QDialog;
+class QMessageBox;
 class QWidget;
 
 namespace platform {
 
-enum class buttons { ok, yes_no, ok_cancel };
-enum class answer { ok, cancel, yes, no };
+// yes_no_default_no: Yes and No with No as the default button, which Enter (and Escape) choose.
+enum class buttons { ok, yes_no, ok_cancel, yes_no_default_no };
+// `enter` is never answered by a box: a test queues it to press Enter on the next question, which
+// the scripted responder turns into that question's default button.
+enum class answer { ok, cancel, yes, no, enter };
 
 struct file_request {
     bool save = false;
@@ -37,20 +42,36 @@ responder& current_responder();
 // Installs `r` (not owned) and returns the previous one; nullptr restores the Qt responder.
 responder* set_responder(responder* r);
 
-// The caption of plain messages: the application title.
+// The caption of plain messages: the program's title, "vazazer". It is not the toolkit's
+// application display name on purpose: under X11 the toolkit appends that name to every window
+// title (" — vazazer"), so the program never sets one and captions stay as the screens give them.
 QString app_title();
 
 void show_message(const QString& text);
 void message_box(const QString& text, const QString& caption);
-// yes/no question; true for yes.
+// yes/no question; true for yes. Yes is the default button.
 bool ask_yes_no(const QString& text, const QString& caption = QString());
+// The question for every command whose Yes deletes or overwrites the user's data (emptying the
+// draw history, deleting a draw, replacing a file): No is the default button, so a stray Enter
+// keeps the data. True for yes.
+bool ask_yes_no_default_no(const QString& text, const QString& caption = QString());
 // OK/Cancel question; true for OK.
 bool ask_ok_cancel(const QString& text, const QString& caption = QString());
 QString open_file_dialog(const QString& filter, const QString& title = QString(), const QString& start_dir = QString());
 QString save_file_dialog(const QString& filter, const QString& title = QString(), const QString& start_dir = QString(),
                          const QString& file_name = QString());
-// Shows a form modally through the responder; true when it closed with OK.
+// Shows a form modally through the responder; true when it closed with OK. The form first gets
+// the frame of a modal dialog (title and close button only: a modal dialog minimised under a
+// window manager would leave the window it blocks with no way back) and is made transient for the
+// window that opens it, so the window manager keeps it above that window.
 bool show_modal(QDialog& form);
+// The window flags show_modal gives a form.
+void make_modal_frame(QDialog& form);
+
+// The box the Qt responder shows for a message (buttons::ok) or a question, not yet shown.
+std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& caption, const QString& text, buttons kind);
+// What the user chose in a box; cancel for a box closed without a standard button.
+answer answer_of(int standard_button);
 
 // The real boxes and dialogs.
 class qt_responder : public responder {
@@ -62,13 +83,16 @@ public:
 };
 
 // Queued answers for tests. A question with no queued answer is a test fault: it answers
-// no/cancel and is counted in `unanswered`. A modal form with no hook is rejected.
+// no/cancel and is counted in `unanswered`. A queued answer::enter answers the question with its
+// default button (No for yes_no_default_no, Yes for yes_no, OK for ok_cancel). A modal form with
+// no hook is rejected.
 class scripted_responder : public responder {
 public:
     struct shown {
         QString caption;
         QString text;
         bool question = false;
+        buttons kind = buttons::ok;  // of a question
     };
 
     std::deque<answer> answers;

@@ -32,6 +32,22 @@ bool read_file(const QString& path, QByteArray& out)
     return true;
 }
 
+bool is_text(const QByteArray& bytes)
+{
+    if (bytes.contains('\0'))
+        return false;
+    // decode() only describes the work; the text must be taken for the decoder to run.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString as_utf8 = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return true;
+    QStringDecoder gbk("GB18030", QStringDecoder::Flag::Stateless);
+    if (!gbk.isValid())
+        return false;
+    const QString as_gbk = gbk.decode(bytes);
+    return !gbk.hasError();
+}
+
 QString decode_text(const QByteArray& bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

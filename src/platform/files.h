@@ -15,6 +15,9 @@ bool read_file(const QString& path, QByteArray& out);
 // Text files are written as UTF-8; read as UTF-8, or as GBK when the bytes are not valid
 // UTF-8 (files written by the Windows predecessor of this program).
 QString decode_text(const QByteArray& bytes);
+// Whether the bytes can be a text file at all: no NUL byte, and valid UTF-8 or valid GBK. A
+// binary file (a picture, a draw file, an archive) fails this.
+bool is_text(const QByteArray& bytes);
 bool read_text_file(const QString& path, QString& out);
 QString save_text_file(const QString& path, const QString& text);
 

@@ -21,6 +21,15 @@ void tform::dock_into(QWidget* sheet)
     l->addWidget(this);
 }
 
+void tform::place_at(int left, int top) { setGeometry(QRect(QPoint(left, top), size())); }
+
+void tform::accept()
+{
+    if (accept_check && !accept_check())
+        return;
+    QDialog::accept();
+}
+
 void tform::showEvent(QShowEvent* e)
 {
     // A docked screen also gets show events whenever its sheet comes back to the front; those

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 // Every screen and dialog of the program is a tform: created once at start-up, its constructor
 // being its create handler, and kept for the program's life.
@@ -20,6 +21,18 @@ public:
 
     // Makes the form a borderless child that fills `sheet`. It stays hidden until shown.
     void dock_into(QWidget* sheet);
+
+    // Puts the client area's top left corner at (left, top) of the screen, the same place on
+    // every opening. (Moving a window places its frame once the window manager has framed it,
+    // but its client area before, so a form moved in its show handler would open a title bar
+    // lower from its second opening on.)
+    void place_at(int left, int top);
+
+    // Consulted when the form is about to close with OK (accept()); false keeps it open with
+    // everything typed, the check having told the user why. A caller sets it for one showing
+    // and clears it afterwards.
+    std::function<bool()> accept_check;
+    void accept() override;
 
 protected:
     virtual void FormShow() {}

@@ -22,6 +22,12 @@ void set_sheet_caption(QWidget* sheet, const QString& caption)
         host().set_sheet_caption(sheet, caption);
 }
 
+void hide_sheet(QWidget* sheet)
+{
+    if (host().hide_sheet)
+        host().hide_sheet(sheet);
+}
+
 void set_panel_text(int panel, const QString& text)
 {
     if (host().set_panel_text)

@@ -16,6 +16,8 @@ struct host_services {
     // The main window's sheet of that object name ("ts_zbpxz" …), or null.
     std::function<QWidget*(const QString& name)> sheet;
     std::function<void(QWidget* sheet, const QString& caption)> set_sheet_caption;
+    // Hides the sheet's tab; the count of open tabs stays (a screen closing its own sheet).
+    std::function<void(QWidget* sheet)> hide_sheet;
     // Status panel `panel` (0 or 1), painted at once for runs that block.
     std::function<void(int panel, const QString& text)> set_panel_text;
     std::function<QString(int panel)> panel_text;
@@ -29,6 +31,7 @@ host_services& host();
 void open_tab(QWidget* sheet, QWidget* screen, const QString& text);
 QWidget* host_sheet(const QString& name);
 void set_sheet_caption(QWidget* sheet, const QString& caption);
+void hide_sheet(QWidget* sheet);
 void set_panel_text(int panel, const QString& text);
 QString panel_text(int panel);
 void show_wait_notice(const QString& text);

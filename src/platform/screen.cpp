@@ -20,6 +20,17 @@ QSize primary_size()
 
 } // namespace
 
+QRect screen_available_geometry()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (const QScreen* s = QGuiApplication::primaryScreen()) {
+            const QRect r = s->availableGeometry();
+            if (r.width() > 0 && r.height() > 0)
+                return r;
+        }
+    return QRect(QPoint(0, 0), primary_size());
+}
+
 int screen_width() { return primary_size().width(); }
 int screen_height() { return primary_size().height(); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <QRect>
+#include <QSize>
 
 namespace platform {
 
@@ -6,5 +8,10 @@ namespace platform {
 // called before the application object exists).
 int screen_width();
 int screen_height();
+
+// The part of the primary screen that windows may take (without panels and docks), in screen
+// coordinates; the whole screen where nothing is reserved.
+QRect screen_available_geometry();
+inline QSize screen_available_size() { return screen_available_geometry().size(); }
 
 } // namespace platform

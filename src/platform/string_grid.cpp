@@ -421,6 +421,9 @@ void string_grid::invalidate_cell(int col, int row)
         viewport()->update(r.adjusted(0, 0, line_, line_));
 }
 
+QColor string_grid::highlight_colour() { return highlight; }
+QColor string_grid::highlight_text_colour() { return highlight_text; }
+
 unsigned string_grid::state_of(int c, int r) const
 {
     if (c < fixed_cols() || r < fixed_rows())

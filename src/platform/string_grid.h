@@ -33,6 +33,10 @@ public:
     };
     using draw_cell_fn = std::function<void(canvas&, int col, int row, const QRect& rect, unsigned state)>;
 
+    // The colours of the selection, for owner drawing that paints it itself.
+    static QColor highlight_colour();
+    static QColor highlight_text_colour();
+
     explicit string_grid(QWidget* parent = nullptr);
     ~string_grid() override;
 

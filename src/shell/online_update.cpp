@@ -178,11 +178,17 @@ int merge_online_draws(const QByteArray& entries, t_s_dm& store)
     return appended;
 }
 
+namespace {
+QString notice_address() { return platform::settings_store::instance().read_string(notice_url_setting).trimmed(); }
+} // namespace
+
+bool online_update_configured() { return !notice_address().isEmpty(); }
+
 void online_update()
 {
     if (cur_cpstyle != 0)
         return;
-    const QString url = platform::settings_store::instance().read_string(notice_url_setting).trimmed();
+    const QString url = notice_address();
     if (url.isEmpty())
         return;
     const platform::http_result reply =
@@ -203,8 +209,10 @@ void online_update()
 
     const QByteArray marker = to_gbk(QStringLiteral("中奖数据"));
     const qsizetype at = page.indexOf(marker);
-    if (at >= 0)
+    if (at >= 0) {
         merge_online_draws(page.mid(at + marker.size()));
+        refresh_latest_draw();
+    }
 }
 
 void open_download_entries()

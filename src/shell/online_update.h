@@ -27,6 +27,9 @@ inline const QString notice_url_setting = QStringLiteral("notice_url");
 constexpr int notice_default_timeout_ms = 10000;
 extern int notice_timeout_ms;
 
+// Whether the settings name a notice page address at all.
+bool online_update_configured();
+
 // Fetches the notice page and appends the draws it lists (built-in type only). Every failure is
 // silent and changes nothing. It blocks: callers show the wait window first.
 void online_update();

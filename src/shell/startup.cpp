@@ -48,7 +48,11 @@
 #include "views/u_xtqz.h"
 #include "views/u_zsdset.h"
 
+#include "platform/dialogs.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QLockFile>
 
 namespace shell {
 
@@ -73,6 +77,35 @@ void delete_form(T*& form)
 } // namespace
 
 QString default_program_folder() { return program_folder_path(QCoreApplication::applicationDirPath()); }
+
+program_lock::program_lock(const QString& program_folder)
+    : file_(std::make_unique<QLockFile>(program_folder_path(program_folder) + lock_file_name))
+{
+    // A running copy holds its lock however long it runs; only a dead copy's lock is stale.
+    file_->setStaleLockTime(0);
+    if (!file_->tryLock(0))
+        held_elsewhere_ = file_->error() == QLockFile::LockFailedError;
+}
+
+program_lock::~program_lock() = default;
+
+int run_program(const startup_options& options)
+{
+    const QString folder = options.program_folder.isEmpty() ? default_program_folder()
+                                                            : program_folder_path(options.program_folder);
+    const program_lock lock(folder);
+    if (lock.held_elsewhere()) {
+        platform::show_message(already_running_text);
+        return 1;
+    }
+    startup_options opened = options;
+    opened.program_folder = folder;
+    create_forms(opened);
+    f_main->show();  // its show handler docks the screens, updates the data and opens 综合分析
+    const int rc = QApplication::exec();
+    free_forms();
+    return rc;
+}
 
 const std::vector<QWidget*>& created_forms() { return g_created; }
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <memory>
 #include <vector>
 
+class QLockFile;
 class QWidget;
 
 // The start-up sequence as a routine of its own, so tests can run it on a program folder of
@@ -26,5 +28,32 @@ void free_forms();
 
 // The program folder the start-up uses when none is given, with its trailing '/'.
 QString default_program_folder();
+
+// One program per program folder: two copies editing one draw file would overwrite each other's
+// draws. The lock is the file "vazazer.lock" beside database/, held while this object lives;
+// the lock of a copy that crashed is taken over.
+class program_lock {
+public:
+    explicit program_lock(const QString& program_folder);
+    ~program_lock();
+    program_lock(const program_lock&) = delete;
+    program_lock& operator=(const program_lock&) = delete;
+
+    // Another running copy holds the folder. (A folder where no lock can be made at all, a
+    // read-only one, does not stop the program.)
+    bool held_elsewhere() const { return held_elsewhere_; }
+
+private:
+    std::unique_ptr<QLockFile> file_;
+    bool held_elsewhere_ = false;
+};
+
+inline const QString lock_file_name = QStringLiteral("vazazer.lock");
+inline const QString already_running_text = QStringLiteral("vazazer 已经在运行。同一个程序文件夹只能运行一个 vazazer。");
+
+// The whole program after the application object exists: the folder's lock, the forms, the
+// main window and the message loop; returns the exit code. A second start on a folder whose
+// lock is held shows already_running_text and returns 1 before any file is read or written.
+int run_program(const startup_options& options = {});
 
 } // namespace shell

@@ -184,7 +184,7 @@ void Tf_addsj::layout_result_slots(int rows, int columns) { layout_labels(result
 
 void Tf_addsj::FormShow()
 {
-    move((screen_width - width()) / 2, (screen_height - height()) / 2);
+    place_at((screen_width - width()) / 2, (screen_height - height()) / 2);
     layout_number_boxes(4, 10);
     b_resetClick();
 }

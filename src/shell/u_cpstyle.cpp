@@ -80,7 +80,8 @@ public:
         while (pos_ < t_.size() && t_[pos_] != u'\n')
             ++pos_;
         QString s = t_.mid(start, pos_ - start);
-        if (s.endsWith(u'\r'))
+        // A hand-edited file may end its lines in several CRs; none of them is part of the name.
+        while (s.endsWith(u'\r'))
             s.chop(1);
         if (pos_ < t_.size())
             ++pos_;

@@ -6,7 +6,9 @@
 #include "platform/canvas.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/application.h"
 #include "platform/files.h"
+#include "platform/settings_store.h"
 #include "platform/string_grid.h"
 #include "shell/u_addsj.h"
 #include "shell/online_update.h"
@@ -200,6 +202,8 @@ Tf_gxsjq::Tf_gxsjq(QWidget* parent) : tform(parent)
     sg_sjk->set_fixed_cols(1);
     sg_sjk->set_fixed_rows(1);
     sg_sjk->set_default_drawing(false);
+    // The draw that 修改 and 删除 act on stays lit while a button has the focus.
+    sg_sjk->set_row_select(true);
     sg_sjk->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned state) {
         sg_sjkDrawCell(c, col, row, rect, state);
     };
@@ -252,7 +256,7 @@ Tf_gxsjq::Tf_gxsjq(QWidget* parent) : tform(parent)
 
 void Tf_gxsjq::FormShow()
 {
-    move((screen_width - width()) / 2, (screen_height - height()) / 2);
+    place_at((screen_width - width()) / 2, (screen_height - height()) / 2);
     refresh_grid();
 }
 
@@ -290,10 +294,14 @@ void Tf_gxsjq::refresh_grid()
 void Tf_gxsjq::sg_sjkDrawCell(platform::canvas& c, int col, int row, const QRect& rect, unsigned state)
 {
     const bool header = row == 0;
+    // The issue column is a header column of the grid, lit with the rest of the row all the same.
+    const bool lit = !header && row == sg_sjk->row();
     c.pen.style = platform::pen_style::clear;
-    c.brush = platform::brush_t{header ? header_back : col == 0 ? issue_back : number_back, platform::brush_style::solid};
+    const QColor back = lit ? platform::string_grid::highlight_colour() : header ? header_back : col == 0 ? issue_back : number_back;
+    c.brush = platform::brush_t{back, platform::brush_style::solid};
     c.fill_rect(rect);
-    c.font.color = !header && col == 0 ? QColor(0, 0, 255) : QColor(0, 0, 0);
+    c.font.color = lit ? platform::string_grid::highlight_text_colour()
+                       : !header && col == 0 ? QColor(0, 0, 255) : QColor(0, 0, 0);
     c.brush.style = platform::brush_style::clear;
     const QString text = sg_sjk->cell(col, row);
     c.text_rect(rect, rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
@@ -302,6 +310,34 @@ void Tf_gxsjq::sg_sjkDrawCell(platform::canvas& c, int col, int row, const QRect
         c.rectangle(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);
     }
 }
+
+namespace {
+
+// The draw as the number edit dialog holds it: the stored issue with the typed numbers. Raises
+// the conversion error for an edit that is not a number.
+draw_numbers modified_draw(const draw_numbers& stored)
+{
+    draw_numbers d = stored;
+    for (int i = 0; i < 6; ++i)
+        d.reds[size_t(i)] = platform::str_to_int(masked_text(f_xgzh->red_edit(i)));
+    const int32_t blue = platform::str_to_int(masked_text(f_xgzh->me_blue));
+    d.blue = has_blue ? blue : 1;
+    return d;
+}
+
+// The issue is not edited here: only the numbers are judged, so a draw stored under an odd issue
+// can still have its numbers put right. The main numbers come back in ascending order.
+bool draw_passes_as_modified(draw_numbers& d)
+{
+    draw_numbers probe = d;
+    probe.issue = 2000001;
+    if (!draw_passes(probe))
+        return false;
+    d.reds = probe.reds;
+    return true;
+}
+
+} // namespace
 
 int32_t Tf_gxsjq::selected_row() const
 {
@@ -369,21 +405,26 @@ void Tf_gxsjq::b_modifyClick()
         f_xgzh->red_edit(i)->setText(QString::number(dm.fieldvalue(tdrawrec::red1 + i)));
     f_xgzh->me_blue->setText(QString::number(dm.fieldvalue(tdrawrec::blue)));
     f_xgzh->setWindowTitle(QStringLiteral("修改开奖号"));
-    if (!platform::show_modal(*f_xgzh))
+    // A refused value is told while the dialog stays open, so the other edits are not lost.
+    const draw_numbers stored = draw_at_cursor(dm);
+    draw_numbers d = stored;
+    f_xgzh->accept_check = [&d, &stored] {
+        try {
+            d = modified_draw(stored);
+        } catch (const std::exception& e) {
+            platform::report_command_error(e);
+            return false;
+        }
+        return draw_passes_as_modified(d);
+    };
+    const bool ok = platform::show_modal(*f_xgzh);
+    f_xgzh->accept_check = nullptr;
+    if (!ok)
         return;
-
-    draw_numbers d = draw_at_cursor(dm);
-    for (int i = 0; i < 6; ++i)
-        d.reds[size_t(i)] = platform::str_to_int(masked_text(f_xgzh->red_edit(i)));
-    const int32_t blue = platform::str_to_int(masked_text(f_xgzh->me_blue));
-    d.blue = has_blue ? blue : 1;
-    // The issue is not edited here: only the numbers are judged, so a draw stored under an odd
-    // issue can still have its numbers put right.
-    draw_numbers probe = d;
-    probe.issue = 2000001;
-    if (!draw_passes(probe))
+    // Read again: a dialog closed with OK without passing its check (a test) is judged here.
+    d = modified_draw(stored);
+    if (!draw_passes_as_modified(d))
         return;
-    d.reds = probe.reds;
     overwrite_draw(dm, d);
     commit_store(dm);
     refresh_grid();
@@ -396,7 +437,7 @@ void Tf_gxsjq::b_deleteClick()
         platform::show_message(QStringLiteral("请先在上边的列表中选择一期需要删除的号码"));
         return;
     }
-    if (!platform::ask_yes_no(QStringLiteral("是否删除当前记录？"), QStringLiteral("删除")))
+    if (!platform::ask_yes_no_default_no(QStringLiteral("是否删除当前记录？"), QStringLiteral("删除")))
         return;
     dm.setrecno(r);
     delete_and_commit(dm);
@@ -405,7 +446,8 @@ void Tf_gxsjq::b_deleteClick()
 
 void Tf_gxsjq::Button4Click()
 {
-    if (!platform::ask_yes_no(QStringLiteral("清空数据库后，数据库里的数据都将被删除，是否继续?"), QStringLiteral("确认")))
+    if (!platform::ask_yes_no_default_no(QStringLiteral("清空数据库后，数据库里的数据都将被删除，是否继续?"),
+                                         QStringLiteral("确认")))
         return;
     replace_draws(dm, {});
     commit_store(dm);
@@ -425,11 +467,16 @@ void Tf_gxsjq::b_adddrClick(QObject* sender)
 
     // The whole file is read and judged before the store is touched: a file that cannot be read
     // or holds a bad line changes nothing, and 覆盖导入 cannot leave the history half replaced.
-    QString text;
-    if (!platform::read_text_file(path, text)) {
+    QByteArray bytes;
+    if (!platform::read_file(path, bytes)) {
         platform::show_message(QStringLiteral("无法读取文件“") + path + QStringLiteral("”，没有导入任何开奖数据。"));
         return;
     }
+    if (!platform::is_text(bytes)) {
+        platform::show_message(QStringLiteral("所选文件不是开奖数据文本文件，没有导入任何开奖数据。"));
+        return;
+    }
+    const QString text = platform::decode_text(bytes);
     // A type without a special number stores 1 for every draw, whatever the file carries.
     draw_text_read read = read_draw_text(text, with_blue, red_max, has_blue ? blue_max : INT32_MAX);
     if (!has_blue)
@@ -476,6 +523,13 @@ void Tf_gxsjq::b_dcClick()
 
 void Tf_gxsjq::Button1Click()
 {
+    // The command would otherwise do nothing the user can see.
+    if (cur_cpstyle == 0 && !online_update_configured()) {
+        platform::show_message(QStringLiteral("没有设置在线更新的公告地址，数据库没有改变。\n请在设置文件“") +
+                               platform::settings_store::instance().file() +
+                               QStringLiteral("”的 [General] 一节中写入 notice_url=网址（见 README）。"));
+        return;
+    }
     show_wait_notice(QStringLiteral("在线更新中，请稍候."));
     try {
         online_update();

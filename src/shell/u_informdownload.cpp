@@ -77,7 +77,7 @@ void Tf_informdownload::FormShow()
     const int client_height = (lines + 4) * fm.height();
     Button1->setGeometry(border_width, border_width, Button1->width(), client_height);
     resize(Button1->width() + 2 * border_width, client_height + 2 * border_width);
-    move(screen_width - width(), screen_height - height() - 30);
+    place_at(screen_width - width(), screen_height - height() - 30);
 
     Button1->setText(notice_text);
 }

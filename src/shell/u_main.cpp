@@ -37,6 +37,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Tf_main* f_main = nullptr;
@@ -118,6 +119,10 @@ void Tf_main::offer_host_services()
     h.open_tab = [this](QWidget* sheet, QWidget* screen, const QString& text) { open_tab(sheet, screen, text); };
     h.sheet = [this](const QString& name) { return pagecontrol1->findChild<QWidget*>(name); };
     h.set_sheet_caption = [this](QWidget* sheet, const QString& caption) { set_sheet_caption(sheet, caption); };
+    h.hide_sheet = [this](QWidget* sheet) {
+        quiet_scope q(quiet_);
+        pagecontrol1->setTabVisible(pagecontrol1->indexOf(sheet), false);
+    };
     h.set_panel_text = [this](int panel, const QString& text) { set_panel_text(panel, text); };
     h.panel_text = [this](int panel) { return panel_text(panel); };
     h.show_wait_notice = [](const QString& text) { show_wait_notice(text); };
@@ -283,8 +288,10 @@ void Tf_main::showEvent(QShowEvent* e)
 
 void Tf_main::FormShow()
 {
-    // Without a window manager a maximised state alone does not size the window.
-    resize(screen_width, screen_height);
+    // Without a window manager a maximised state alone does not size the window; with one, this
+    // is the size it returns to when the user leaves the maximised state (fit_on_screen then
+    // takes the frame off it).
+    resize(platform::screen_available_size());
     setWindowState(windowState() | Qt::WindowMaximized);
 
     {
@@ -313,14 +320,12 @@ void Tf_main::FormShow()
         dm.del();
 
     // An empty store has no latest draw: the numbers stay 0 and the lists empty.
-    latest_draw.fill(0);
+    refresh_latest_draw();
     main_gs = tgs();
     for (tseqlist* l : {&cold_reds, &warm_reds, &hot_reds, &cold_blues, &warm_blues, &hot_blues})
         l->clear();
     if (!dm.isempty()) {
         dm.last();
-        for (int i = 0; i < 7; ++i)
-            latest_draw[size_t(i)] = uint8_t(dm.fieldvalue(tdrawrec::red1 + i));
         calc_lwr(dm.fieldvalue(tdrawrec::issue));
         dm.last();
         dm.moveby(-12);
@@ -330,6 +335,33 @@ void Tf_main::FormShow()
         platform::show_message(QStringLiteral("请将分辨率调至1024*768以上，否则某些页面不能完全显示"));
 
     n_fxdClick();
+}
+
+void Tf_main::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
+                                                                     Qt::WindowFullScreen)))
+        return;
+    fit_on_screen();
+    // The window manager frames the restored window a moment later; fit again then.
+    QTimer::singleShot(0, this, &Tf_main::fit_on_screen);
+}
+
+void Tf_main::fit_on_screen()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QRect area = platform::screen_available_geometry();
+    const QRect frame = frameGeometry();
+    const QSize border = frame.size() - size();
+    const QSize fitting(std::min(width(), area.width() - border.width()), std::min(height(), area.height() - border.height()));
+    if (fitting != size())
+        resize(fitting);
+    const QRect now = frameGeometry();
+    if (now.top() < area.top() || now.left() < area.left() || now.bottom() > area.bottom() || now.right() > area.right())
+        move(std::clamp(now.left(), area.left(), std::max(area.left(), area.right() + 1 - now.width())),
+             std::clamp(now.top(), area.top(), std::max(area.top(), area.bottom() + 1 - now.height())));
 }
 
 void Tf_main::closeEvent(QCloseEvent* e)
@@ -514,12 +546,14 @@ void Tf_main::n_cpstyleClick()
     f_tdsh->load_scheme_files();
     f_zh->reset_conds();
     f_zh->reset_blueconds();
+    refresh_latest_draw();
 }
 
 void Tf_main::n_gxsjqClick()
 {
     hide_all_tabs({f_zh, f_fxd, f_moredb, f_zbpxz, f_tdsh});
     platform::show_modal(*f_gxsjq);
+    refresh_latest_draw();
 }
 
 void Tf_main::n_jsqClick()
@@ -541,12 +575,15 @@ void Tf_main::n_jsbClick()
 
 void Tf_main::n_helpClick()
 {
+    // The program ships help.htm; "missing" is said only when there is no help at all, not while
+    // the page opens.
     const QString chm = exe_dir + QStringLiteral("database/help.chm");
+    const QString htm = exe_dir + QStringLiteral("help.htm");
     if (QFileInfo::exists(chm))
         platform::shell_open_file(chm);
-    else
+    else if (!QFileInfo::exists(htm))
         platform::show_message(QStringLiteral("帮助文件丢失"));
-    platform::shell_open_file(exe_dir + QStringLiteral("help.htm"));
+    platform::shell_open_file(htm);
 }
 
 void Tf_main::n_exitClick() { close(); }

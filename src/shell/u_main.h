@@ -99,8 +99,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // Brings the window back inside the available area of its screen: no larger than it, frame
+    // included, and the title bar not above its top. Run whenever it leaves the maximised state.
+    void fit_on_screen();
 
 private:
     void build_window();

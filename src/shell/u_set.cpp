@@ -35,6 +35,25 @@ void fill_memo(QPlainTextEdit* m, const QStringList& lines)
     m->setTextCursor(c);
 }
 
+// Chinese text may wrap between any two characters; a zone ("十二区<31..33>") must wrap only as
+// a whole, at the blanks between zones. A word joiner (invisible, and never a break) between
+// the characters of every run without blanks keeps each run in one piece.
+QStringList joined_runs(const QStringList& lines)
+{
+    QStringList out;
+    for (const QString& line : lines) {
+        QString joined;
+        joined.reserve(line.size() * 2);
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (i > 0 && line[i] != u' ' && line[i - 1] != u' ')
+                joined += word_joiner;
+            joined += line[i];
+        }
+        out << joined;
+    }
+    return out;
+}
+
 QString numeral(int n)
 {
     QString s;
@@ -140,6 +159,6 @@ bool Tf_set::eventFilter(QObject* watched, QEvent* event)
     return tform::eventFilter(watched, event);
 }
 
-void Tf_set::ts_fqsmShow() { fill_memo(Memo1, zone_listing_lines()); }
+void Tf_set::ts_fqsmShow() { fill_memo(Memo1, joined_runs(zone_listing_lines())); }
 
 void Tf_set::TabSheet1Show() { fill_memo(m_xtsm, pattern_listing_lines()); }

@@ -32,6 +32,10 @@ protected:
 
 extern Tf_set* f_set;
 
-// The lines the two pages show, for the pool and tables in force.
+// Shown between the characters of each zone of 分区说明 so that a line wraps only between
+// zones; it takes no room and is no break.
+constexpr QChar word_joiner = QChar(0x2060);
+
+// The lines the two pages show, for the pool and tables in force (分区说明 with word joiners).
 QStringList zone_listing_lines();
 QStringList pattern_listing_lines();

@@ -28,7 +28,7 @@ void Tf_showpic::size_to_text()
     const int label_width = text_width + 30;
     l_showpic->setGeometry(11, 16, label_width, l_showpic->sizeHint().height());
     setFixedSize(label_width + 30, client_height);
-    move((screen_width - width()) / 2, (screen_height - height()) / 2);
+    place_at((screen_width - width()) / 2, (screen_height - height()) / 2);
 }
 
 void Tf_showpic::FormShow() { size_to_text(); }

@@ -1,11 +1,192 @@
 #pragma once
+#include "core/chart_frame.h"
+#include "core/u_s_grid.h"
+#include "core/u_s_zsd.h"
 #include "platform/form.h"
+#include "views/fxd_rules.h"
 
-// The trend analysis window: omission tables, charts and the prediction area.
+#include <QPoint>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QTimer;
+
+namespace platform {
+class image_view;
+class string_grid;
+}
+
+// The trend analysis window: one page control of 18 pages, each analysing the draw history of
+// the shared store its own way. The window itself holds what its pages share: the issue-range
+// lists refilled at every show, the chart frame, the crosshair, the ball display mode, and the
+// popup menu with its auto-scroll timers. The omission pages live in u_fxd_omission.cpp; every
+// further page's behaviour lives in a file of its own.
 class Tf_fxd : public tform {
     Q_OBJECT
 public:
     explicit Tf_fxd(QWidget* parent = nullptr);
+    ~Tf_fxd() override;
+
+    // ---- pages ----
+    QTabWidget* pc_redfxd = nullptr;
+    QWidget *ts_hns = nullptr, *ts_zbzs = nullptr, *ts_cgd = nullptr, *ts_fbd = nullptr, *ts_zhyltb = nullptr,
+            *ts_fqyltb = nullptr, *ts_ws_zqyltb = nullptr, *ts_zhb = nullptr, *ts_extend = nullptr,
+            *ts_extend2 = nullptr, *ts_zbzhxt = nullptr, *ts_zhxtdb = nullptr, *ts_zbzhdb = nullptr,
+            *ts_ysd = nullptr, *ts_jgd = nullptr, *ts_dgqzylzs = nullptr, *ts_fhylzs = nullptr, *ts_average = nullptr;
+    QTabWidget *pc_hns = nullptr, *pc_sjb = nullptr, *pc_zhb = nullptr;
+    QWidget *ts_hns_oper = nullptr, *ts_hns_filter1 = nullptr, *ts_hns_filter2 = nullptr, *ts_hns_filter3 = nullptr;
+    QWidget *ts_sjb1 = nullptr, *ts_sjb2 = nullptr, *ts_sjb3 = nullptr;
+    QWidget *ts_zhb1 = nullptr, *TabSheet2 = nullptr;
+
+    // ---- red omission table ----
+    platform::string_grid* sg_zhyltb = nullptr;
+    QGroupBox* gb_zhyltb = nullptr;
+    QComboBox *cb_zhyltb_startfrom = nullptr, *cb_zhyltb_to = nullptr, *cb_specshow = nullptr, *cb_fq = nullptr,
+              *cb_sortaccofq = nullptr;
+    QRadioButton *rb_show_zh = nullptr, *rb_show_spec = nullptr, *rb_show_zhspec = nullptr;
+    QPushButton* b_zhyltb = nullptr;
+    // ---- tail omission table ----
+    platform::string_grid* sg_ws_zqyltb = nullptr;
+    QGroupBox* gb_ws_zqyltb = nullptr;
+    QComboBox *cb_ws_startfrom = nullptr, *cb_ws_to = nullptr, *cb_ws_specshow = nullptr, *cb_ws_fq = nullptr,
+              *cb_ws_sortaccofq = nullptr;
+    QRadioButton *rb_ws_show_zh = nullptr, *rb_ws_show_zhspec = nullptr;
+    QPushButton* b_ws_zqyltb = nullptr;
+    // ---- special-number omission table ----
+    platform::string_grid* sg_fqyltb = nullptr;
+    QGroupBox* gb_fqyltb = nullptr;
+    QComboBox *cb_fqyltb_startfrom = nullptr, *cb_fqyltb_to = nullptr, *cb_f_specshow = nullptr, *cb_f_fq = nullptr;
+    QPushButton* b_fqyltb = nullptr;
+
+    // ---- controls of later pages that creation and showing fill ----
+    platform::image_view *i_zbzs = nullptr, *i_extend = nullptr, *i_extend2 = nullptr, *i_zbzhxt = nullptr,
+                         *i_ysd = nullptr, *i_jgd = nullptr, *i_dgqzylzs = nullptr, *i_fhylzs = nullptr,
+                         *i_average = nullptr;
+    QComboBox *cb_zbzs_zjz = nullptr, *cb_zbzs_tz = nullptr, *cb_zbzs_showzbtz = nullptr;
+    QScrollBar *sb_zbzs_h = nullptr, *sb_fbd_v = nullptr;
+    QPushButton* b_fbd_refresh = nullptr;
+    QComboBox *cb_zhb1_dc = nullptr, *cb_zhb1sh_param1 = nullptr, *cb_zhb1sh_param2 = nullptr,
+              *cb_zhb1sh_qsfrom = nullptr, *cb_zhb1sh_qsto = nullptr;
+    QComboBox *cb_zbzh_from = nullptr, *cb_zbzh_to = nullptr, *cb_zhxtdb_startfrom = nullptr, *cb_zhxtdb_to = nullptr;
+    QComboBox *cb_c_lwr_1 = nullptr, *cb_c_lwr_2 = nullptr, *cb_c_lwr_3 = nullptr, *cb_c_ylz_1 = nullptr,
+              *cb_c_ylz_2 = nullptr, *cb_c_gqch_1 = nullptr, *cb_c_gqch_2 = nullptr, *cb_c_cz = nullptr,
+              *cb_c_xw_cz = nullptr, *cb_c_hz = nullptr, *cb_c_xw_hz = nullptr, *cb_c_fq_1 = nullptr,
+              *cb_c_fq_2 = nullptr, *cb_c_ys_1 = nullptr, *cb_c_ys_2 = nullptr, *cb_c_same_1 = nullptr,
+              *cb_c_same_2 = nullptr, *cb_c_twyc_2 = nullptr;
+
+    // ---- popup menus ----
+    QMenu *pm1 = nullptr, *pm2 = nullptr, *pm3 = nullptr;
+    QMenu *N1 = nullptr, *pm_item_movedir = nullptr, *N9 = nullptr;
+    QAction *pm_item_ballnum = nullptr, *pm_item_ball = nullptr, *pm_item_squarenum = nullptr, *pm_item_square = nullptr;
+    QAction *pm_item_startmove = nullptr, *N_stopmove = nullptr, *N_scroll_down = nullptr, *n_scroll_up = nullptr;
+    QAction *pm_item_slow = nullptr, *pm_item_mid = nullptr, *pm_item_quick = nullptr, *pm_item_veryquick = nullptr;
+    QAction* n_selfcond = nullptr;
+    QAction *n_clearxh = nullptr, *n_xhtoyc = nullptr, *n_clearyc = nullptr;
+    QAction *N7 = nullptr, *MenuItem1 = nullptr, *N5 = nullptr;
+
+    // ---- auto-scroll timers, one per scrolling page ----
+    QTimer *t_zhyltb_scroll = nullptr, *t_ws_zqyltb_scroll = nullptr, *t_redfbd_scroll = nullptr,
+           *t_zbzs_scroll = nullptr;
+
+    // ---- state the pages share ----
+    std::unique_ptr<t_s_zsd> zbzs_chart;
+    std::unique_ptr<t_s_zsd> zbzs_feature_chart;
+    std::unique_ptr<t_s_grid> fbd_grid;
+    static constexpr int32_t indicator_set_max = 50;
+    std::array<QString, indicator_set_max> indicator_set_lines;
+    int32_t indicator_set_count = 0;
+    QString indicator_set_path;
+    std::array<omission_stat, 2001> omission_stats;
+    std::array<uint8_t, 41> red_selection{};   // by number, 1..40
+    std::array<uint8_t, 10> tail_selection{};  // by digit: 0 unmarked, 1..3 the ball cell + 1
+    uint8_t hns_rows = 6, hns_cols = 6;
+    int32_t crosshair_x = -1, crosshair_y = -1;
+    std::array<int32_t, 4> hns_selection_rect{};
+    std::array<int32_t, 51> hns_selection{};
+    tcoordinate coord;  // the one chart frame of every line chart here (the statistics area borrows it)
+    struct omission_point {
+        int32_t issue = 0;
+        int32_t omission = 0;
+    };
+    static constexpr int32_t omission_series_max = 10000;
+    std::vector<omission_point> omission_series;  // room for omission_series_max
+    int32_t omission_series_count = 0, omission_series_maximum = 0, omission_series_first = 0;
+    uint8_t display_mode = 0;  // 0 球+数字, 1 球, 2 方块+数字, 3 方块
+    QString pattern_class_chars;
+
+    // ---- entry points ----
+    void fill_zhyltb();
+    void fill_fqyltb();
+    void fill_ws_zqyltb();
+    void refresh_display();
+    // One wheel notch moves the scroll bar of the active chart page: away from the user back.
+    void FormMouseWheel(int delta);
+    // The crosshair over a chart image; i_zbzsMouseMove is the same for the indicator trend.
+    void i_hzzsMouseMove(platform::image_view* image, const QPoint& pos);
+    void i_zbzsMouseMove(const QPoint& pos) { i_hzzsMouseMove(i_zbzs, pos); }
+    // Every chart routine calls this after repainting its image: the repaint already removed the
+    // last crosshair, so the next move must not XOR it back.
+    void chart_repainted();
+
+    // ---- handlers of the omission pages and pm2 ----
+    void n_clearxhClick();
+    void n_xhtoycClick();
+    void n_clearycClick();
+
+    // The page whose auto-scroll timer this is, for the timers' ticks and the menu items.
+    QTimer* timer_of(QWidget* page) const;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormCreate();
+    void build_pages();
+    void build_later_page_controls();
+    void build_menus();
+    void build_timers();
+    void build_omission_pages();
+    void fill_option_lists();
+    void fill_issue_lists();
+    void load_indicator_set();
+    // Runs the show handler of `page` (nothing for a page whose behaviour is not built).
+    void page_show(QWidget* page);
+    void set_display_mode(uint8_t mode);
+    void start_scroll(bool on);
+    void set_scroll_speed(int interval);
+    void scroll_tick(QTimer* timer);
+    bool wheel_on_chart_page(QObject* receiver, QEvent* event);
+
+    // omission pages
+    struct omission_view;
+    void ts_zhyltbShow();
+    void ts_ws_zqyltbShow();
+    void ts_fqyltbShow();
+    void omission_page_resized(QObject* page);
+    void show_special_parts();
+    void layout_omission_page(omission_view& v);
+    void size_omission_columns(omission_view& v);
+    void fill_omission(omission_view& v);
+    void draw_omission_cell(omission_view& v, platform::canvas& c, int col, int row, const QRect& rect);
+    void sg_zhyltbMouseDown(Qt::MouseButton button, const QPoint& pos, int col, int row);
+    void sg_ws_zqyltbMouseDown(Qt::MouseButton button, const QPoint& pos, int col, int row);
+    void paint_ball_cell(platform::canvas& c, const QRect& rect, uint8_t ball, const QString& text, const QColor& colour);
+    void popup_at(QMenu* menu, QWidget* on, const QPoint& pos);
+    void add_prediction_item(bool add);
+
+    std::array<std::unique_ptr<omission_view>, 3> omission_views_;
+    platform::image_view* crosshair_image_ = nullptr;  // the image the remembered point is on
 };
 
 extern Tf_fxd* f_fxd;

@@ -244,6 +244,75 @@ TEST(Omission, WholeHistorySeriesEqualTheRoutineAtEveryDraw)
     }
 }
 
+// A series computes the omissions its formula asks for from one table per omission; each value
+// and each failure must be what evaluating at that draw alone gives, whose walk back runs to the
+// first draw for a value that never repeats.
+TEST(Omission, SeriesOfFormulasThatAskForOmissionsEqualEvaluationAtEveryDraw)
+{
+    t_s_dm s;
+    vztest::load_shared_history(s);
+    s.setrecordcount(700);
+    s.setrecno(321);
+    QStringList derived;  // a few …yl and …ylzf codes of the vocabulary
+    for (const zb_code_row& row : zb_vocabulary())
+        if ((row.code.endsWith(u"yl") || row.code.endsWith(u"ylzf")) && derived.size() < 4)
+            derived << row.code.toString();
+    ASSERT_EQ(derived.size(), 4);
+    int raising = 0;
+    const QStringList formulas = {
+        QStringLiteral("getylz(z_num1*1000000+z_num2*10000+z_num3*100+z_num4)"),
+        QStringLiteral("getylz(z_hz)+getylzzf(z_num1)+[-1]getylz(z_ac)"),
+        QStringLiteral("[-1]getylz(z_ac)*1000+getylz(z_num2*1000+z_num1)"),
+        QStringLiteral("[-3]getylzzf(z_num1*100+z_num6)"),
+        derived.join(u'+'),
+        // An argument ends at the first ")", so these divide by tail digits: they raise where one is 0.
+        QStringLiteral("getylz(100/z_num1_w)"),
+        QStringLiteral("getylz(z_hz)+100/(z_num6-33)"),  // raises outside the omission
+        QStringLiteral("getylz(z_num2*1000+1000/z_num3_w)"),
+    };
+    for (const QString& f : formulas) {
+        SCOPED_TRACE(f.toStdString());
+        const formula_ptr c = compile_formula(f);
+        // Draw by draw, outside any series.
+        std::vector<int32_t> expected;
+        QString first_failure;
+        int32_t failing_draw = 0;
+        for (int32_t j = 1; j <= s.recordcount() && first_failure.isEmpty(); ++j) {
+            s.setrecno(j);
+            try {
+                expected.push_back(formula_value(*c, s));
+            } catch (const platform::platform_error& e) {
+                first_failure = e.message();
+                failing_draw = j;
+            }
+        }
+        s.setrecno(321);
+        if (first_failure.isEmpty()) {
+            EXPECT_EQ(formula_series(f, s), expected);
+            EXPECT_EQ(s.recno(), 321);
+            continue;
+        }
+        ++raising;
+        // The history up to the draw before the first failure gives the same values; with that
+        // draw it fails with the same message.
+        t_s_dm before = s;
+        before.setrecordcount(failing_draw - 1);
+        before.setrecno(1);
+        EXPECT_EQ(formula_series(f, before), expected);
+        t_s_dm upto = s;
+        upto.setrecordcount(failing_draw);
+        upto.setrecno(1);
+        try {
+            formula_series(f, upto);
+            ADD_FAILURE() << "no failure at draw " << failing_draw;
+        } catch (const platform::platform_error& e) {
+            EXPECT_EQ(e.message(), first_failure);
+        }
+        EXPECT_EQ(upto.recno(), 1);
+    }
+    EXPECT_EQ(raising, 3);  // the failure path was taken
+}
+
 TEST(SegmentStat, StatisticsOfTheValueColumn)
 {
     t_s_dm s;

@@ -1,4 +1,11 @@
+#include "core/custom_codes.h"
+#include "core/evaluation.h"
+#include "core/features.h"
+#include "core/formula.h"
+#include "core/pattern_tables.h"
 #include "core/u_s_dm.h"
+#include "core/vocabulary.h"
+#include "core/zones.h"
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -7,6 +14,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
+#include <climits>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -756,3 +764,82 @@ TEST(DrawStore, RealHistoryOpensAndRewritesUnchanged)
     s.setrecordcount(2600);
     EXPECT_EQ(s.record(2513), tdrawrec{});
 }
+
+// A draw file damaged by hand or by a disk: numbers far outside any pool, down to the limits of
+// 32 bits. The store keeps the records as they are, and every feature, code and formula reads
+// them in wrapping arithmetic (this test is the one to run under the undefined-behaviour
+// sanitizer).
+TEST(DrawStore, DamagedRecordsAreKeptAndEveryIndicatorReadsThemSafely)
+{
+    std::vector<tdrawrec> recs = draws_of({2009001, 2009002, 2009003, 2009004, 2009005});
+    const int32_t wild[][7] = {
+        {INT_MAX, INT_MIN, 0, 33, INT_MAX - 1, -1, INT_MAX},
+        {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX, -7, 100, INT_MIN},
+        {-1, -2, -3, -2147483000, 2147483000, 5, 0},
+    };
+    for (size_t k = 0; k < std::size(wild); ++k)
+        for (int i = 0; i < 7; ++i)
+            recs[k + 1][1 + i] = wild[k][i];
+    recs[2][tdrawrec::value] = INT_MAX;
+    recs[3][tdrawrec::value] = INT_MIN;
+    filed_store f(recs);
+    t_s_dm& s = f.s;
+    ASSERT_EQ(s.recordcount(), 5);
+    for (int32_t n = 1; n <= 5; ++n)
+        for (int i = 0; i < tdrawrec::field_count; ++i)
+            ASSERT_EQ(s.record(n)[i], recs[size_t(n - 1)][i]) << n << " " << i;
+
+    red_max = 33;
+    blue_max = 16;
+    init_zones();
+    for (size_t i = 0; i < hns_filter_cells.size(); ++i)
+        hns_filter_cells[i] = uint8_t(i + 1);
+
+    QStringList codes;
+    for (const zb_code_row& row : zb_vocabulary())
+        codes << row.code.toString();
+    codes << QStringLiteral("c_cz_1") << QStringLiteral("c_hz_5") << QStringLiteral("c_xw_cz_2") << QStringLiteral("c_xw_hz_3")
+          << QStringLiteral("c_ylz_1_0_10") << QStringLiteral("c_ylz_0_0_10") << QStringLiteral("c_fq_1_3_2")
+          << QStringLiteral("c_ys_1_3_1") << QStringLiteral("c_ys_1_3_0") << QStringLiteral("c_hnskhkn_2_10_10")
+          << QStringLiteral("c_hnszhxt_2_5_5");
+    for (int t = 0; t < pattern_types_two; ++t)
+        codes << QStringLiteral("c_2zbzh_z_hz|z_num1:%1").arg(t);
+    for (int t = 0; t < pattern_types_three; ++t)
+        codes << QStringLiteral("c_3zbzh_z_num1|z_num2|z_hz:%1").arg(t);
+    const QStringList formulas = {QStringLiteral("z_hz*1000+z_num1"), QStringLiteral("getylz(z_num1*1000000+z_num2)"),
+                                  QStringLiteral("getzf(z_hz)"), QStringLiteral("getylzzf(z_ac)"),
+                                  QStringLiteral("mid(z_num1,z_num2,z_num3)"), QStringLiteral("[-1]xh12+abs(xc61)")};
+    tgs g;
+    for (int32_t n = 1; n <= 5; ++n) {
+        SCOPED_TRACE(n);
+        for (const feature_entry& e : feature_table()) {
+            s.setrecno(n);
+            e.fn(s);
+            EXPECT_EQ(s.recno(), n) << e.code.toString().toStdString();
+        }
+        s.setrecno(n);
+        lh_text(s);
+        nh_text(s);
+        tw_text(s);
+        for (const QString& code : codes) {
+            s.setrecno(n);
+            getzb(code, s);
+            EXPECT_EQ(s.recno(), n) << code.toStdString();
+        }
+        for (const QString& formula : formulas) {
+            s.setrecno(n);
+            int32_t v = 0;
+            g.calc(formula, v, s);
+        }
+    }
+    for (const QString& formula : formulas) {
+        getylz_series(formula, s);
+        getylzzf_series(formula, s);
+    }
+    // Reading changed nothing.
+    for (int32_t n = 1; n <= 5; ++n)
+        for (int i = 0; i <= tdrawrec::blue; ++i)
+            EXPECT_EQ(s.record(n)[i], recs[size_t(n - 1)][i]);
+    EXPECT_EQ(file_bytes(f.path), bytes_of(recs));
+}
+

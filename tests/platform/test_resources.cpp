@@ -5,6 +5,7 @@
 #include "support/test_support.h"
 
 #include <QImage>
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -157,3 +158,22 @@ TEST(LotteryTypeFile, StartsOnTheBuiltInTypeWithElevenTypes)
         EXPECT_EQ(shipped[at + 3], QStringLiteral("1"));
     }
 }
+
+TEST(HelpPage, IsShippedIntoTheProgramFolderAsUtf8AndCoversTheMenusAndFiles)
+{
+    QByteArray bytes;
+    ASSERT_TRUE(platform::read_file(vztest::build_dir() + QStringLiteral("/bin/help.htm"), bytes));
+    QByteArray source;
+    ASSERT_TRUE(platform::read_file(vztest::source_dir() + QStringLiteral("/resources/help/help.htm"), source));
+    EXPECT_EQ(bytes, source);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    ASSERT_FALSE(utf8.hasError());
+    EXPECT_TRUE(text.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+    for (const char* needle : {"超强组号", "综合分析", "更多图表", "蓝号分析", "统计区", "指标管理", "定胆杀号", "设置",
+                               "彩种选择", "数据更新", "计算器", "记事本", "帮助主题", "退出", "追加导入", "覆盖导入",
+                               "导出", "在线更新", "2009001 05 10 15 20 25 30 16", "vuvorururoz.ini", "notice_url=",
+                               "vazazer.lock"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(needle))) << needle;
+}
+

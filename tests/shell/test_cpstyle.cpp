@@ -99,6 +99,27 @@ TEST(type_file, a_number_that_cannot_be_read_or_is_out_of_range_takes_the_shippe
     }
 }
 
+TEST(type_file, names_lose_every_trailing_carriage_return_so_a_save_writes_what_was_read)
+{
+    const struct {
+        const char* ending;
+    } rows[] = {{"\r\n"}, {"\r\r\n"}, {"\r\r\r\n"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(QByteArray(r.ending).toPercentEncoding().toStdString());
+        QStringList lines = shipped_file_text().split(u'\n');
+        lines[5] = QStringLiteral("我的彩种");  // the name of type 1
+        read_cpstyles(lines.join(QString::fromLatin1(r.ending)));
+        EXPECT_EQ(cpstyles[1].name, QStringLiteral("我的彩种"));
+        EXPECT_EQ(cpstyles[0].name, QStringLiteral("双色球"));
+        EXPECT_EQ(cpstyles[1].maxred, 35);
+        // Read back from what it writes, nothing changes.
+        const QString written = cpstyles_text();
+        read_cpstyles(written);
+        EXPECT_EQ(cpstyles_text(), written);
+        EXPECT_EQ(cpstyles[1].name, QStringLiteral("我的彩种"));
+    }
+}
+
 TEST(pool_sizes, only_whole_numbers_within_the_supported_pools_are_taken)
 {
     const QString main_refused = QStringLiteral("彩种范围必须是6到40之间的整数。");
@@ -292,7 +313,7 @@ TEST_F(type_switch, a_type_without_files_gets_its_draw_file_with_the_placeholder
     EXPECT_EQ(start_cpstyle, 0);
     EXPECT_EQ(type_file_lines()[0], QStringLiteral("0"));
     EXPECT_TRUE(f_main->visible_sheets().isEmpty());
-    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{9, 17, 26, 29, 30, 32, 3}));  // not refreshed
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{1, 2, 3, 4, 5, 6, 7}));  // the placeholder draw
 }
 
 TEST_F(type_switch, the_cursor_stands_nine_draws_before_the_last_and_the_special_flag_follows_the_type)

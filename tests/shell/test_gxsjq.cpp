@@ -4,12 +4,16 @@
 #include "core/draw_text.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
+#include "platform/settings_store.h"
 #include "platform/string_grid.h"
+#include "shell/online_update.h"
 #include "shell/u_addsj.h"
 #include "shell/u_gxsjq.h"
 #include "shell/u_showpic.h"
 #include "test_support.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -778,6 +782,10 @@ TEST_F(gxsjq_test, GraphicalEntryAddsAndTheGridFollows)
 
 TEST_F(gxsjq_test, OnlineUpdateShowsTheWaitWindowAndRefreshes)
 {
+    // An address that refuses at once: the update fails silently, and the window still shows
+    // the wait notice and rebuilds.
+    platform::settings_store::instance().set_file(tmp.file(QStringLiteral("settings.ini")));
+    platform::settings_store::instance().write_string(notice_url_setting, QStringLiteral("http://127.0.0.1:9/notice.txt"));
     open_store(small_history());
     // A draw that reached the store behind the window's back appears after the update.
     dm.append();
@@ -789,6 +797,27 @@ TEST_F(gxsjq_test, OnlineUpdateShowsTheWaitWindowAndRefreshes)
     EXPECT_EQ(f_showpic->l_showpic->text(), QStringLiteral("在线更新中，请稍候."));
     EXPECT_FALSE(f_showpic->isVisible());
     EXPECT_EQ(grid()->row_count(), 5);
+    EXPECT_TRUE(vztest::responder().log.empty());
+    platform::settings_store::instance().set_file(QString());
+}
+
+TEST_F(gxsjq_test, OnlineUpdateWithoutAnAddressSaysWhereToSetOne)
+{
+    const QString settings = tmp.file(QStringLiteral("settings.ini"));
+    platform::settings_store::instance().set_file(settings);
+    open_store(small_history());
+    const QByteArray before = file_bytes(draw_file);
+    f_showpic->l_showpic->setText(QString());
+    click("Button1");
+    const QStringList texts = vztest::responder().texts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("没有设置在线更新的公告地址，数据库没有改变。"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(settings));
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("notice_url=")));
+    EXPECT_TRUE(f_showpic->l_showpic->text().isEmpty());  // no wait window either
+    EXPECT_EQ(file_bytes(draw_file), before);
+    EXPECT_FALSE(QFile::exists(settings));
+    platform::settings_store::instance().set_file(QString());
 }
 
 TEST_F(gxsjq_test, NumberDialogControls)
@@ -811,6 +840,172 @@ TEST_F(gxsjq_test, NumberDialogControls)
     f_xgzh->show();
     QTest::mouseClick(f_xgzh->b_cancel, Qt::LeftButton);
     EXPECT_EQ(f_xgzh->result(), QDialog::Rejected);
+}
+
+// ---- what a new user met ----
+
+// A click into the empty middle of a masked edit, then typed keys: every key is kept.
+void click_middle_and_type(QLineEdit* e, const char* keys)
+{
+    QTest::mouseClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(e->width() / 2, e->height() / 2));
+    QTest::keyClicks(e, QString::fromLatin1(keys));
+}
+
+TEST_F(gxsjq_test, TypingIntoMaskedEditsAfterAClickInTheMiddleKeepsEveryDigit)
+{
+    open_store(small_history());
+    struct row {
+        const char* edit;
+        const char* keys;
+        const char* text;
+    };
+    const row rows[] = {
+        {"e_qs", "2026098", "2026098"},
+        {"e_zh", "050312203101", "05-03-12-20-31-01"},
+        {"e_spec", "09", "09"},
+    };
+    for (const row& r : rows) {
+        QLineEdit* e = control<QLineEdit>(r.edit);
+        click_middle_and_type(e, r.keys);
+        EXPECT_EQ(masked_text(e), QString::fromLatin1(r.text)) << r.edit;
+    }
+    // What was typed is a draw like any other.
+    click("Button2");
+    EXPECT_TRUE(vztest::responder().log.empty());
+    EXPECT_EQ(contents(dm).back(), (std::array<int32_t, 8>{2026098, 1, 3, 5, 12, 20, 31, 9}));
+
+    // A partly typed box: a click past the typed digits continues after them.
+    QLineEdit* qs = control<QLineEdit>("e_qs");
+    QTest::keyClicks(qs, QStringLiteral("20"));
+    click_middle_and_type(qs, "26099");
+    EXPECT_EQ(masked_text(qs), QStringLiteral("2026099"));
+
+    // The graphical entry's issue box and the edits of 修改开奖号 follow the same rule.
+    f_addsj->show();
+    click_middle_and_type(f_addsj->e_qs, "2026100");
+    EXPECT_EQ(masked_text(f_addsj->e_qs), QStringLiteral("2026100"));
+    f_addsj->hide();
+    f_xgzh->show();
+    for (int i = 0; i < 6; ++i) {
+        f_xgzh->red_edit(i)->clear();
+        click_middle_and_type(f_xgzh->red_edit(i), "12");
+        EXPECT_EQ(masked_text(f_xgzh->red_edit(i)), QStringLiteral("12")) << i;
+    }
+    f_xgzh->me_blue->clear();
+    click_middle_and_type(f_xgzh->me_blue, "7");
+    EXPECT_EQ(f_xgzh->me_blue->text(), QStringLiteral("7"));
+    f_xgzh->hide();
+}
+
+TEST_F(gxsjq_test, TheSelectedDrawStaysLitWhenAButtonHasTheFocus)
+{
+    open_store(small_history());
+    grid()->set_current(1, 2);
+    f_gxsjq->b_delete->setFocus();
+    const QImage shot = grid()->render_to_image();
+    const QColor lit = platform::string_grid::highlight_colour();
+    for (int col = 0; col < 8; ++col) {
+        const QRect cell = grid()->cell_rect(col, 2);
+        // Left of the centred text, inside the cell.
+        EXPECT_EQ(QColor(shot.pixel(cell.left() + 2, cell.center().y())), lit) << col;
+    }
+    // Other rows keep their own colours.
+    EXPECT_EQ(QColor(shot.pixel(grid()->cell_rect(3, 1).left() + 2, grid()->cell_rect(3, 1).center().y())),
+              QColor(206, 255, 255));
+    EXPECT_EQ(QColor(shot.pixel(grid()->cell_rect(0, 3).left() + 2, grid()->cell_rect(0, 3).center().y())),
+              QColor(251, 232, 210));
+
+    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    f_gxsjq->grab().save(&buf, "PNG");
+    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/gxsjq_selected_row.png"), bytes),
+              QString());
+}
+
+TEST_F(gxsjq_test, EnterOnTheDestructiveQuestionsKeepsTheDraws)
+{
+    open_store(small_history());
+    const QByteArray before = file_bytes(draw_file);
+    auto& r = vztest::responder();
+    for (const char* button : {"Button4", "b_delete"}) {
+        r.clear();
+        grid()->set_current(1, 2);
+        r.answers.push_back(answer::enter);
+        click(button);
+        ASSERT_EQ(r.log.size(), 1u) << button;
+        EXPECT_EQ(r.log[0].kind, platform::buttons::yes_no_default_no) << button;
+        EXPECT_EQ(dm.recordcount(), 3) << button;
+        EXPECT_EQ(file_bytes(draw_file), before) << button;
+    }
+}
+
+TEST_F(gxsjq_test, ARefusedModificationKeepsTheDialogOpenWithEverythingTyped)
+{
+    open_store(small_history());
+    auto& r = vztest::responder();
+    grid()->set_current(1, 2);
+    bool stayed_open = false;
+    QStringList kept;
+    QStringList messages;
+    r.modal_hooks.push_back([&](QDialog& form) {
+        auto& x = static_cast<Tf_xgzh&>(form);
+        const char* typed[] = {"33", "2", "", "4", "5", "6", "12"};
+        for (int i = 0; i < 6; ++i)
+            x.red_edit(i)->setText(QString::fromLatin1(typed[i]));
+        x.me_blue->setText(QString::fromLatin1(typed[6]));
+        QTest::mouseClick(x.b_ok, Qt::LeftButton);
+        stayed_open = x.isVisible() && x.result() != QDialog::Accepted;
+        messages = vztest::responder().texts();
+        for (int i = 0; i < 6; ++i)
+            kept << x.red_edit(i)->text();
+        kept << x.me_blue->text();
+        // The user mends the one box and confirms.
+        x.red_edit(2)->setText(QStringLiteral("30"));
+        QTest::mouseClick(x.b_ok, Qt::LeftButton);
+        return x.result();
+    });
+    click("b_modify");
+    EXPECT_TRUE(stayed_open);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("“  ”不是有效的整数。")});
+    EXPECT_EQ(kept, QStringList({"33", "2", "", "4", "5", "6", "12"}));
+    EXPECT_EQ(contents(dm)[1], (std::array<int32_t, 8>{2009002, 2, 4, 5, 6, 30, 33, 12}));
+    EXPECT_EQ(on_disk(draw_file), contents(dm));
+    EXPECT_EQ(f_xgzh->accept_check, nullptr);
+}
+
+TEST_F(gxsjq_test, AFileThatIsNoTextOrHasALongBadLineGivesAShortMessage)
+{
+    open_store(small_history());
+    const QByteArray before = file_bytes(draw_file);
+    const QString not_text = QStringLiteral("所选文件不是开奖数据文本文件，没有导入任何开奖数据。");
+    QByteArray long_junk = "2009005 01 02 03 04 05 06 07\n2009006 ";
+    long_junk += QByteArray(300, 'x') + " 02 03 04 05 06 07\n";
+    struct row {
+        const char* name;
+        QByteArray bytes;
+        QString message;
+    };
+    const row rows[] = {
+        {"draws.txt", file_bytes(draw_file), not_text},                                   // a draw file: NUL bytes
+        {"png.txt", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), not_text},          // a picture
+        {"noise.txt", QByteArray("2009005 \x80\xff\xfe\x80\xff 01"), not_text},           // neither UTF-8 nor GBK
+        {"long.txt", long_junk,
+         QStringLiteral("文件中有不正确的开奖数据，没有导入任何开奖数据：\n第2行：“") + QString(40, u'x') +
+             QStringLiteral("…”不是数字")},
+        {"control.txt", QByteArray("2009005 01\x01\x02 02 03 04 05 06 07\n"),
+         QStringLiteral("文件中有不正确的开奖数据，没有导入任何开奖数据：\n第1行：“01??”不是数字")},
+    };
+    for (const row& c : rows) {
+        vztest::responder().clear();
+        import("b_overlapdr", write_text(c.name, c.bytes), true);
+        EXPECT_EQ(vztest::responder().texts().size(), 2) << c.name;  // the special-number question, the message
+        EXPECT_EQ(vztest::responder().last_text(), c.message) << c.name;
+        EXPECT_LE(vztest::responder().last_text().count(u'\n'), 5) << c.name;
+        EXPECT_EQ(contents(dm), contents(small_history())) << c.name;
+        EXPECT_EQ(file_bytes(draw_file), before) << c.name;
+    }
 }
 
 // ---- the rules without the window ----

@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
+#include "platform/screen.h"
 #include "platform/shell.h"
 #include "shell/startup.h"
 #include "shell/u_cpstyle.h"
@@ -207,8 +208,21 @@ TEST_F(main_window, the_type_dialog_confirmed_switches_store_pools_and_cursor)
     EXPECT_EQ(dm.getfilename(), pf.file("database/basedata4.rec"));
     EXPECT_EQ(dm.recordcount(), 1);
     EXPECT_EQ(dm.recno(), 1);
-    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{9, 17, 26, 29, 30, 32, 3}));  // not refreshed
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{1, 2, 3, 4, 5, 6, 7}));  // the new type's draw
     EXPECT_TRUE(f_main->visible_sheets().isEmpty());
+}
+
+TEST_F(main_window, the_latest_draw_follows_a_change_in_the_draw_database_window)
+{
+    vztest::responder().modal_hooks.push_back([](QDialog&) {
+        dm.last();
+        dm.del();  // the newest draw deleted in the window
+        return int(QDialog::Rejected);
+    });
+    f_main->n_gxsjq->trigger();
+    ASSERT_EQ(dm.recordcount(), 2512);
+    const tdrawrec& last = dm.record(2512);
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{last[1], last[2], last[3], last[4], last[5], last[6], last[7]}));
 }
 
 TEST_F(main_window, a_sheet_is_never_placed_past_the_last_position)
@@ -251,6 +265,22 @@ public:
     QStringList calls;
 };
 
+TEST_F(main_window, leaving_the_maximised_state_keeps_the_window_and_its_title_bar_on_the_screen)
+{
+    const QRect area = platform::screen_available_geometry();
+    f_main->showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(f_main->windowState() & Qt::WindowMaximized);
+    const QRect frame = f_main->frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    EXPECT_GE(f_main->geometry().top(), area.top());
+
+    // A window the user left too large or above the screen is brought back.
+    f_main->setGeometry(QRect(area.left() - 50, area.top() - 40, area.width() + 300, area.height() + 200));
+    f_main->fit_on_screen();
+    EXPECT_TRUE(area.contains(f_main->frameGeometry()));
+}
+
 TEST_F(main_window, help_opens_the_help_files_of_the_program_folder)
 {
     desktop_calls desk;
@@ -258,10 +288,11 @@ TEST_F(main_window, help_opens_the_help_files_of_the_program_folder)
     EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("帮助文件丢失")});
     EXPECT_TRUE(desk.calls.isEmpty());
 
+    // The shipped page alone: it opens, and nothing says help is missing.
     vztest::responder().clear();
     platform::save_file(pf.file("help.htm"), QByteArray("<html></html>"));
     f_main->n_help->trigger();
-    EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("帮助文件丢失")});
+    EXPECT_TRUE(vztest::responder().texts().isEmpty());
     EXPECT_EQ(desk.calls, QStringList{QStringLiteral("file:") + pf.path() + QStringLiteral("help.htm")});
 
     vztest::responder().clear();

@@ -537,6 +537,10 @@ TEST_F(OnlineUpdate, TheRealHistoryCatchesUpFromThePage)
         ASSERT_EQ(got[tdrawrec::blue], want.blue) << want.issue;
     }
     EXPECT_EQ(issues_on_disk().back(), 2020003);
+    // The pickers' latest draw is the downloaded one.
+    const draw_numbers& newest = history.draws.back();
+    EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{newest.reds[0], newest.reds[1], newest.reds[2], newest.reds[3],
+                                                   newest.reds[4], newest.reds[5], newest.blue}));
 }
 
 TEST_F(OnlineUpdate, TheNoticeWindowSitsInTheBottomRightCorner)

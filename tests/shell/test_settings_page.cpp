@@ -8,14 +8,22 @@
 #include "shell/u_main.h"
 #include "shell/u_set.h"
 
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList memo_lines(const QPlainTextEdit* m) { return m->toPlainText().split(u'\n'); }
+// The lines as the user reads them: the word joiners that keep zones whole take no room.
+QStringList memo_lines(const QPlainTextEdit* m)
+{
+    return m->toPlainText().remove(word_joiner).split(u'\n');
+}
 
 class settings_page : public testing::Test {
 protected:
@@ -136,6 +144,32 @@ TEST_F(settings_page, coming_back_to_the_tab_after_a_type_switch_lists_the_new_z
     f_main->n_set->trigger();
     EXPECT_EQ(memo_lines(f_set->Memo1)[1], QStringLiteral("小区<1..16>          大区<17..33>"));
     shell::free_forms();
+}
+
+TEST_F(settings_page, a_narrow_zone_page_wraps_only_between_zones)
+{
+    auto* f = new Tf_set;
+    f->resize(260, 400);
+    f->show();
+    f->ts_fqsmShow();
+    QApplication::processEvents();
+    QPlainTextEdit* m = f->Memo1;
+    int wrapped = 0;
+    for (QTextBlock b = m->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        ASSERT_NE(layout, nullptr);
+        for (int i = 1; i < layout->lineCount(); ++i) {
+            ++wrapped;
+            const int start = layout->lineAt(i).textStart();
+            // A line may only start after the blanks that separate two zones.
+            EXPECT_EQ(b.text()[start - 1], u' ') << b.text().remove(word_joiner).toStdString() << " @" << start;
+            EXPECT_NE(b.text()[start], word_joiner);
+        }
+    }
+    EXPECT_GT(wrapped, 10);  // the page was narrow enough to wrap
+    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
+    f->grab().save(vztest::build_dir() + QStringLiteral("/screenshots/settings_zones_narrow.png"));
+    delete f;
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "shell/u_runpic.h"
 #include "shell/u_showpic.h"
 
+#include <QDir>
+#include <map>
+#include <QDirIterator>
 #include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -314,6 +317,50 @@ TEST_F(startup, closing_saves_and_deletes_the_snapshot_ring)
         EXPECT_FALSE(QFileInfo::exists(pf.file(QStringLiteral("hfset%1.zh").arg(n)))) << n;
     EXPECT_TRUE(QFileInfo::exists(pf.file("hfset5.zh")));
     EXPECT_FALSE(f_main->isVisible());
+}
+
+// Every file below the folder with its bytes.
+std::map<QString, QByteArray> folder_contents(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        QByteArray b;
+        platform::read_file(f, b);
+        out[f] = b;
+    }
+    return out;
+}
+
+TEST_F(startup, a_second_start_on_one_program_folder_says_so_and_touches_no_file)
+{
+    const shell::program_lock first(pf.path());
+    ASSERT_FALSE(first.held_elsewhere());
+    EXPECT_TRUE(QFile::exists(pf.file(shell::lock_file_name)));
+    const auto before = folder_contents(pf.path());
+
+    EXPECT_EQ(shell::run_program({pf.path(), false}), 1);
+    EXPECT_EQ(vztest::responder().texts(), QStringList{shell::already_running_text});
+    EXPECT_EQ(f_main, nullptr);  // no form was made
+    EXPECT_EQ(folder_contents(pf.path()), before);
+}
+
+TEST_F(startup, the_lock_is_the_running_programs_and_free_again_when_it_ends)
+{
+    {
+        const shell::program_lock first(pf.path());
+        EXPECT_TRUE(shell::program_lock(pf.path()).held_elsewhere());
+        // Another program folder is another program.
+        vztest::temp_folder other;
+        EXPECT_FALSE(shell::program_lock(other.path()).held_elsewhere());
+    }
+    EXPECT_FALSE(QFile::exists(pf.file(shell::lock_file_name)));
+    EXPECT_FALSE(shell::program_lock(pf.path()).held_elsewhere());
+    // Forms made twice in one process take no lock at all.
+    start();
+    restart();
+    EXPECT_FALSE(shell::program_lock(pf.path()).held_elsewhere());
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 #include "core/draw_text.h"
 #include "platform/files.h"
 
+#include <QBuffer>
+#include <QDir>
+
 namespace vztest {
 
 platform::scripted_responder& responder()
@@ -17,6 +20,18 @@ void load_shared_history(t_s_dm& s)
     s.setfilename(QString());
     s.setrecordcount(0);
     append_draws(s, read_draw_text(text, true, 33, 16).draws);
+}
+
+bool write_screenshot(const QString& name, const QImage& image)
+{
+    const QString dir = build_dir() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    if (!image.save(&buf, "PNG"))
+        return false;
+    return platform::save_file(dir + u'/' + name, bytes).isEmpty();
 }
 
 temp_folder::temp_folder() : dir_(QDir::tempPath() + QStringLiteral("/vztest-XXXXXX")) {}

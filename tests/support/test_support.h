@@ -3,6 +3,7 @@
 
 class t_s_dm;
 
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,6 +20,9 @@ inline QString build_dir() { return QStringLiteral(VZ_BUILD_DIR); }
 // Replaces the content of `s` (in memory, no file name) with the shipped history, 2513 draws;
 // the store is left in key state on the last draw.
 void load_shared_history(t_s_dm& s);
+
+// Writes `image` as build/screenshots/<name> (a PNG); false when it could not be written.
+bool write_screenshot(const QString& name, const QImage& image);
 
 // A fresh folder for one test, removed at the end of its scope.
 class temp_folder {

@@ -1,0 +1,187 @@
+// The trend window's omission tables over the whole shipped history (2513 draws): a fill of the
+// red table (33 columns) with one paint of the viewport, a scroll by one row with its repaint,
+// the same for the tail table, and the window's show (twelve issue lists and the option lists).
+// Each figure is printed with its ratio to a plain baseline: writing the same texts into a bare
+// grid, repainting the same grid with its default drawing, and filling one plain issue list.
+#include "bench_support.h"
+#include "core/shared_state.h"
+#include "platform/string_grid.h"
+#include "views/u_fxd.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+Tf_fxd& window()
+{
+    static Tf_fxd* w = [] {
+        red_min = 1;
+        red_max = 33;
+        blue_min = 1;
+        blue_max = 16;
+        has_blue = true;
+        dm = vzbench::shared_history();
+        dm.last();
+        auto* f = new Tf_fxd;
+        f->resize(1280, 800);
+        f->show();
+        return f;
+    }();
+    return *w;
+}
+
+// Milliseconds of the fastest of a few runs of `f`.
+template <class F>
+double best_ms(F&& f, int runs = 5)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+// Times the loop body itself, so the figure and its ratio to the baseline print side by side.
+class loop_clock {
+public:
+    void start() { t_.start(); }
+    void stop() { ns_ += t_.nsecsElapsed(); }
+    void report(benchmark::State& state, double baseline_ms) const
+    {
+        const double ms = double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["ms"] = ms;
+        state.counters["baseline_ms"] = baseline_ms;
+        state.counters["ratio"] = ms / baseline_ms;
+    }
+
+private:
+    QElapsedTimer t_;
+    qint64 ns_ = 0;
+};
+
+// The same number of texts written into a bare grid of the same shape, no rules.
+double bare_fill_ms(const platform::string_grid& like)
+{
+    platform::string_grid grid;
+    grid.resize(like.size());
+    return best_ms([&] {
+        grid.set_size(like.col_count(), like.row_count());
+        QStringList row;
+        for (int r = 0; r < like.row_count(); ++r) {
+            row.clear();
+            for (int c = 0; c < like.col_count(); ++c)
+                row << QString::number(r + c);
+            grid.set_row_texts(r, row);
+        }
+        benchmark::DoNotOptimize(grid.render_to_image());
+    });
+}
+
+
+// One omission page over every draw: its fill with one paint, or a scroll by one row.
+struct omission_page {
+    QWidget* Tf_fxd::*page;
+    platform::string_grid* Tf_fxd::*grid;
+    QComboBox* Tf_fxd::*from;
+    void (Tf_fxd::*fill)();
+};
+const omission_page red_page{&Tf_fxd::ts_zhyltb, &Tf_fxd::sg_zhyltb, &Tf_fxd::cb_zhyltb_startfrom, &Tf_fxd::fill_zhyltb};
+const omission_page tail_page{&Tf_fxd::ts_ws_zqyltb, &Tf_fxd::sg_ws_zqyltb, &Tf_fxd::cb_ws_startfrom,
+                              &Tf_fxd::fill_ws_zqyltb};
+
+platform::string_grid* open_page(Tf_fxd& f, const omission_page& p)
+{
+    f.pc_redfxd->setCurrentWidget(f.*p.page);
+    (f.*p.from)->setCurrentIndex(0);
+    (f.*p.fill)();
+    return f.*p.grid;
+}
+
+void fill_and_paint(benchmark::State& state, const omission_page& p)
+{
+    Tf_fxd& f = window();
+    platform::string_grid* g = open_page(f, p);
+    loop_clock clock;
+    for (auto _ : state) {
+        clock.start();
+        (f.*p.fill)();
+        benchmark::DoNotOptimize(g->render_to_image());
+        clock.stop();
+    }
+    state.counters["rows"] = g->row_count();
+    clock.report(state, bare_fill_ms(*g));
+}
+
+void scroll_one_row(benchmark::State& state, const omission_page& p)
+{
+    platform::string_grid* g = open_page(window(), p);
+    int top = 1;
+    auto step = [&] {
+        top = top + 1 < g->row_count() - 40 ? top + 1 : 1;
+        g->set_top_row(top);
+        benchmark::DoNotOptimize(g->render_to_image());
+    };
+    loop_clock clock;
+    for (auto _ : state) {
+        clock.start();
+        step();
+        clock.stop();
+    }
+    // The same grid repainted with the grid's own plain drawing only.
+    const auto draw = g->on_draw_cell;
+    g->on_draw_cell = nullptr;
+    g->set_default_drawing(true);
+    clock.report(state, best_ms(step));
+    g->set_default_drawing(false);
+    g->on_draw_cell = draw;
+}
+
+BENCHMARK_CAPTURE(fill_and_paint, red_table, red_page)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scroll_one_row, red_table, red_page)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(fill_and_paint, tail_table, tail_page)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(scroll_one_row, tail_table, tail_page)->Unit(benchmark::kMillisecond);
+
+// The show handler on a page that computes nothing itself: the lists only.
+void BM_form_show(benchmark::State& state)
+{
+    Tf_fxd& f = window();
+    f.pc_redfxd->setCurrentWidget(f.ts_cgd);
+    loop_clock clock;
+    for (auto _ : state) {
+        f.close();
+        clock.start();
+        f.show();
+        clock.stop();
+    }
+    state.counters["issue_items"] = 12.0 * f.cb_zhyltb_to->count();
+    QComboBox plain;
+    QStringList issues;
+    for (int n = 1; n <= dm.recordcount(); ++n)
+        issues << QString::number(dm.record(n)[tdrawrec::issue]);
+    clock.report(state, best_ms([&] {
+                     plain.clear();
+                     plain.addItems(issues);
+                 }));
+}
+BENCHMARK(BM_form_show)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The standard rows at filter speed.
+//
+// How a filter run uses this file:
+//
+//     row_context ctx(dm);              // once per run, from the history the run sees
+//     row_checks checks;                // once per run, from the checked rows
+//     checks.add_list_row(slot, tolerant, condlists[row.list]);   // each checked list row
+//     checks.add_range_row(35, tolerant, lo, hi);                 // 标准差 / 离散系数, when checked
+//     ...
+//     int32_t tolerated = 0, code = 0;
+//     if (checks.test(ctx, candidate, tolerated, code)) ...       // each candidate
+//
+// `row_context` reads the history once: the previous draw as a bit mask and its base values,
+// every number's omission, the cold/warm/hot classes of the window, for each omission base the
+// last position of every value. A candidate's row values are then a few table reads, without
+// appending it to the store, moving a cursor or walking the history; nothing is allocated per
+// candidate, and a context is only read, so threads may share one. It gives exactly the values
+// of the literal rules (combination/cond_rows.h) for six distinct ascending numbers of
+// 1..red_max, which the tests check on the real history.
+//
+// A six-number candidate has no seventh number: the rows of slots 49, 82 and 115 are skipped
+// for it, neither met nor missed.
+#include "combination/cond_rows.h"
+#include "core/lists.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class row_context {
+public:
+    // From draws 1..recordcount() of `history`, with red_max, the zones and the cold/hot settings
+    // as they are now. The cursor of `history` ends where it was.
+    explicit row_context(t_s_dm& history);
+
+    // Every list row's value for the candidate (ascending, distinct, within 1..red_max); the
+    // range rows, slot 37 and the seventh-number rows hold no_row_value.
+    void values(const six_numbers& candidate, row_values& out) const;
+
+    int32_t history_length() const { return n_; }
+
+private:
+    // Omission bases, in the order of the omission tables.
+    enum base : uint8_t { b_num1, b_num2, b_num3, b_num4, b_num5, b_num6, b_pd, b_sd, b_aver, b_hz, b_hw, b_wh, base_count };
+    static constexpr int32_t value_span = 256;  // base values of a candidate of 1..40 stay below
+
+    // What one number adds to the candidate's sums and counts, by lane; the six numbers' lanes
+    // added up give most row values at once.
+    enum lane : uint8_t {
+        l_value, l_tail, l_high_tail_sum, l_odd_sum, l_prime_sum, l_dxq_big_sum, l_dzxq_big_sum,
+        l_dzxq_mid_sum, l_dzxq_small_sum, l_mod3_sum, l_mod4_sum, l_mod5_sum, l_route0_sum,
+        l_route1_sum, l_route2_sum, l_big, l_odd, l_prime, l_zone1, l_zone2, l_zone3, l_mod3_0,
+        l_mod4_0 = l_mod3_0 + 3, l_mod5_0 = l_mod4_0 + 4, l_high_tail = l_mod5_0 + 5, l_cold, l_warm,
+        l_hot, l_repeat, l_neighbour, l_omission, lane_count
+    };
+    static constexpr int lane_width = (lane_count + 3) / 4 * 4;
+    using lanes = std::array<int32_t, lane_width>;
+
+    int32_t n_ = 0;
+    bool has_prev_ = false;
+    std::array<lanes, 64> lanes_{};
+    std::array<uint8_t, 64> odd_{}, prime_{};
+    std::array<int32_t, 64> prev_distance_{};   // distance to the nearest number of the previous draw
+    std::array<int32_t, 6> prev_numbers_{};
+    int32_t prev_hz_ = 0, prev_wh_ = 0, prev_ylhz_ = 0;
+    std::array<std::array<int32_t, value_span + 1>, base_count> omission_{};
+};
+
+// Allowed values of one row: a bit set held in place over the values pickers offer, a sorted
+// table for anything else (a hand-edited condition set).
+class row_membership {
+public:
+    static constexpr int32_t bit_span = 768;
+
+    void assign(const tseqlist& list);
+    bool contains(int32_t v) const
+    {
+        if (uint32_t(v) < uint32_t(bit_span))
+            return (bits_[size_t(v) >> 6] >> (uint32_t(v) & 63u)) & 1u;
+        return !others_.empty() && contains_other(v);
+    }
+    bool empty() const { return empty_; }
+
+private:
+    bool contains_other(int32_t v) const;
+    std::array<uint64_t, bit_span / 64> bits_{};
+    std::vector<int32_t> others_;
+    bool empty_ = true;
+};
+
+// The checked standard rows of a run with their allowed values and tolerance flags.
+class row_checks {
+public:
+    // A checked list row; a row with an empty list takes no part (it is neither met nor
+    // missed). The rows of the seventh number take no part for candidates either.
+    void add_list_row(int32_t slot, bool tolerant, const tseqlist& allowed);
+    // A checked range row, slot 35 (标准差) or 36 (离散系数), bounds inclusive.
+    void add_range_row(int32_t slot, bool tolerant, int32_t lo, int32_t hi);
+    void clear();
+    bool empty() const { return lists_.empty() && ranges_.empty(); }
+
+    // Tests a candidate (ascending, distinct, within 1..red_max): the range rows first, then
+    // 不同间距个数, then the other rows in slot order. False at the first miss that is not
+    // tolerated; each tolerated miss adds one to `tolerated` and leaves its slot in `code`.
+    bool test(const row_context& ctx, const six_numbers& candidate, int32_t& tolerated, int32_t& code) const;
+
+private:
+    struct list_check {
+        int32_t slot;
+        bool tolerant;
+        row_membership allowed;
+    };
+    struct range_check {
+        int32_t slot;
+        bool tolerant;
+        int32_t lo, hi;
+    };
+    std::vector<list_check> lists_;
+    std::vector<range_check> ranges_;
+};

@@ -1,0 +1,37 @@
+#include "core/prediction.h"
+
+namespace {
+
+bool find_prediction(t_s_dm& store)
+{
+    store.setkey();
+    store.setfieldvalue(tdrawrec::issue, prediction_issue);
+    return store.gotokey();
+}
+
+} // namespace
+
+bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store)
+{
+    if (find_prediction(store)) {
+        store.edit();
+    } else {
+        store.append();
+        for (int i = 0; i < tdrawrec::field_count; ++i)
+            store.setfieldvalue(i, 0);
+    }
+    for (int i = 0; i < 6; ++i)
+        store.setfieldvalue(tdrawrec::red1 + i, reds[size_t(i)]);
+    store.setfieldvalue(tdrawrec::blue, 1);
+    store.setfieldvalue(tdrawrec::mark, 2);
+    store.setfieldvalue(tdrawrec::issue, prediction_issue);
+    return store.post();
+}
+
+bool clear_prediction_draw(t_s_dm& store)
+{
+    if (!find_prediction(store))
+        return false;
+    store.del();
+    return true;
+}

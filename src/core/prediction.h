@@ -1,0 +1,21 @@
+#pragma once
+#include "core/shared_state.h"
+
+#include <array>
+#include <cstdint>
+
+// The prediction row is a pseudo draw (issue 9999999, mark 2) that every chart shows as "预测区".
+// The trend window's selection row and the combination tab's result list both write it; it is
+// saved like a real draw, so it reaches the draw file, and removed again the same way.
+
+// Writes the six main numbers (ascending) as the prediction row: the stored one is overwritten
+// in place, keeping its other fields; without one a new draw is appended with every other field
+// zero (a store slot keeps what it last held, and that would reach the draw file). Special
+// number 1, mark 2. The store is posted (sorted, draw file rewritten) and the cursor is left on
+// the prediction row. False when the draw file could not be written (the user was told; the
+// row stays in memory).
+bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store = dm);
+
+// Deletes the stored prediction row and rewrites the draw file. False, with nothing changed,
+// when there is none.
+bool clear_prediction_draw(t_s_dm& store = dm);
