@@ -7,6 +7,7 @@
 #include "combination/result_list.h"
 #include "combination/u_xgzh.h"
 #include "combination/u_zh.h"
+#include "combination/matrix_cover.h"
 #include "core/coldhot.h"
 #include "core/prediction.h"
 #include "core/condition_state.h"
@@ -207,16 +208,16 @@ void Tf_zh::b_filterClick(QObject* sender)
         n_clearpredictClick();
         return;
     }
-    // The rotation matrix is a mode of its own; its cover is built elsewhere.
-    if (rb_xzjz->isChecked())
-        return;
     const bool after_filter = sender == b_xzsgl;
+    const bool matrix_mode = rb_xzjz->isChecked();
     const bool tickets_only = rb_jxzh->isChecked() && !after_filter;
 
     // Start checks and the frozen conditions come before anything changes: a refused run leaves
-    // results, codes, page, store and cursor as they were.
+    // results, codes, page, store and cursor as they were. So does Cancel at the matrix's question.
     filter_conditions c;
     if (!freeze_conditions(*this, c))
+        return;
+    if (matrix_mode && !xzjz_may_start())
         return;
     const int32_t tickets = rb_jxzh->isChecked() ? ticket_count(me_jxzh) : 0;
     const int32_t recno = dm.recno();
@@ -234,7 +235,24 @@ void Tf_zh::b_filterClick(QObject* sender)
         std::vector<uint8_t> kx;
         for (int32_t i = 1; i <= kx_list.count(); ++i)
             kx.push_back(uint8_t(kx_list.get(i)));
-        if (tickets_only) {
+        int64_t matrix_exactend = 0;
+        if (matrix_mode) {
+            const int32_t type = xzjz_begin();
+            const t_s_dm& history = dm;
+            fresh = off_gui_thread([&] {
+                filter_worker w(c, history);
+                xzjz_test test;
+                if (after_filter)
+                    test = [&w](const tcombo& combo, uint8_t& code) { return w.test(combo, 0, code); };
+                matrix->generate(type, after_filter, test);
+                result_list r;
+                for (size_t i = 0; i < matrix->results.size(); ++i)
+                    r.append(matrix->results[i], matrix->codes[i]);
+                return r;
+            });
+            matrix_exactend = matrix->exactend;
+            passcount = int32_t(fresh.size());
+        } else if (tickets_only) {
             fresh = random_tickets(tickets, red_max);
             passcount = 0;
         } else {
@@ -249,13 +267,13 @@ void Tf_zh::b_filterClick(QObject* sender)
             }
         }
         cut.restore();
+        exactend = int32_t(matrix_exactend) + 1;
     }
     // The run is complete: only now does it replace the results.
     placed = {};
     for (int n = 1; n <= red_max; ++n)
         if (dmflag[size_t(n)] != 0 && placed[0] < 6)
             placed[size_t(++placed[0])] = uint8_t(n);
-    exactend = 1;
     store_results(*this, fresh);
     elapsed = platform::microseconds() - start;
     starttick = start;
