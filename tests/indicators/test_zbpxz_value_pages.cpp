@@ -149,6 +149,24 @@ TEST_F(value_pages, ShowingAPageSetsItsScrollBarAndTheFeatureMiddle)
     EXPECT_EQ(f_zbpxz->coord.ylabels[11], QStringLiteral("11"));
 }
 
+TEST_F(value_pages, NegativeValuesGiveNegativeRemaindersDrawnByTheirDistance)
+{
+    // -7 mod 5 is -2 and its last digit -7: the point painter places them by their distance
+    // from the axis minimum, as it does for every value below the axis.
+    open_on(60, -10, 0, [](int32_t) { return -7; });
+    const int32_t rec = dm.recno();
+    const QColor blue(0, 0, 255);
+    const struct {
+        int page;
+        double y;
+    } cases[] = {{Tf_zbpxz::pg_yszsd, 2}, {Tf_zbpxz::pg_change, 7}};
+    for (const auto& c : cases) {
+        platform::canvas& pic = show(c.page);
+        const QPoint p = pixel_of(rec + 1, c.y);
+        EXPECT_EQ(pic.pixel(p.x(), p.y() + 2), blue) << c.page;  // off the lines through the centre
+    }
+}
+
 TEST_F(value_pages, DistributionRowsBandsAndBalls)
 {
     open_on(80, 0, 35, [](int32_t n) { return n % 36; });
@@ -168,13 +186,13 @@ TEST_F(value_pages, DistributionRowsBandsAndBalls)
     EXPECT_GT(count_colour(pic, purple, line), int(c.width) / 4);
     EXPECT_EQ(count_colour(pic, purple, pixel_of(0, 10.5).y()), 0);
 
-    // The first point a dot, later points blue balls (the pixel below the value text).
+    // The first point a dot, later points blue balls (the pixel between the value text and the outline).
     const int32_t rec = dm.recno();
     const QColor blue(0, 0, 255);
     for (int k = 0; k <= 3; ++k) {
         const int32_t value = dm.record(rec + k)[tdrawrec::value];
         const QPoint p = pixel_of(rec + k, f_zbpxz->fbd_position(value));
-        EXPECT_EQ(pic.pixel(p.x(), p.y() + 9) == blue, k > 0) << k;
+        EXPECT_EQ(pic.pixel(p.x(), p.y() + 8) == blue, k > 0) << k;
     }
 
     struct row {
