@@ -20,16 +20,6 @@ using namespace zbpxz_chart;
 
 namespace {
 
-const QColor purple(128, 0, 128);
-
-void dashed_at(platform::canvas& cv, const tcoordinate& c, double rows_up)
-{
-    const int y = c.y0 - coord_round((rows_up - c.ymin) * double(c.yscale));
-    cv.pen = {purple, 1, platform::pen_style::dash};
-    line(cv, {c.x0, y}, {c.x0 + int(c.width), y});
-    cv.pen = {Qt::black, 1, platform::pen_style::solid};
-}
-
 // The ball path both charts draw: the first draw a small dot, every later one a line from the
 // edge of the previous ball and a blue ball with the value in white.
 void ball_path(const tcoordinate& c, platform::canvas& cv, int32_t n, const std::function<int32_t(int32_t)>& row_of)
@@ -102,11 +92,7 @@ void Tf_zbpxz::draw_distribution_chart()
     const int32_t max = platform::str_to_int(vpc->e_fbd_max->text());
     const int32_t min = platform::str_to_int(vpc->e_fbd_min->text());
     platform::canvas& cv = begin_picture(i_mlsjfbd);
-    coord = tcoordinate{};
-    frame_defaults(coord, cv, cv.width());
-    coord.y0 = cv.height() - 40;
-    coord.height = float(cv.height() - 60);
-    trend_x_axis(coord, dm, n);
+    whole_picture_trend(coord, cv, n);
     coord.ymin = 1;
     coord.ymax = int32_t(std::clamp<int64_t>(int64_t(max) - min + 1, INT32_MIN, INT32_MAX));
     coord.ystep = coord.ylabelstep = 1;
@@ -131,15 +117,11 @@ void Tf_zbpxz::draw_field_chart()
     const int32_t n = qs_from_text(vpc->cb_sysjtyzsdqs->currentText());
     platform::canvas& cv = begin_picture(i_mlsjtyzsd);
     const QString& first_row = tyd_rows[l][1];
-    coord = tcoordinate{};
-    frame_defaults(coord, cv, cv.width());
+    whole_picture_trend(coord, cv, n);
     coord.x0 = cv.text_width(first_row) + 20;
     coord.width = float(cv.width() - 220);
     coord.xlabelwidth = cv.text_width(QStringLiteral("2007001"));
     coord.ylabelwidth = cv.text_width(first_row);
-    coord.y0 = cv.height() - 40;
-    coord.height = float(cv.height() - 60);
-    trend_x_axis(coord, dm, n);
     coord.ymin = 0;
     coord.ymax = r + 1;
     coord.ystep = coord.ylabelstep = 1;

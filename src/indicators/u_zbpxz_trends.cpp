@@ -35,25 +35,41 @@ void line(platform::canvas& c, QPoint from, QPoint to)
     c.line_to(to.x(), to.y());
 }
 
-} // namespace zbpxz_chart
+void whole_picture_trend(tcoordinate& c, const platform::canvas& cv, int32_t n)
+{
+    c = tcoordinate{};
+    frame_defaults(c, cv, cv.width());
+    c.y0 = cv.height() - 40;
+    c.height = float(cv.height() - 60);
+    trend_x_axis(c, dm, n);
+}
 
-namespace {
-
-const QColor purple(128, 0, 128);
-
-// A dashed purple line across the plot at pixel row y; the pen solid black after.
 void dashed_across(platform::canvas& cv, const tcoordinate& c, int y)
 {
-    cv.pen = {purple, 1, platform::pen_style::dash};
+    cv.pen = {QColor(128, 0, 128), 1, platform::pen_style::dash};
     line(cv, {c.x0, y}, {c.x0 + int(c.width), y});
     cv.pen = {Qt::black, 1, platform::pen_style::solid};
 }
 
-// Origin y and height of chart j (0-based) of k charts stacked on a picture of height h.
-void stack_place(tcoordinate& c, int h, int k, int j)
+void dashed_at(platform::canvas& cv, const tcoordinate& c, double y)
 {
+    dashed_across(cv, c, c.y0 - coord_round((y - c.ymin) * double(c.yscale)));
+}
+
+} // namespace zbpxz_chart
+
+namespace {
+
+// The frame of chart j (0-based) of k trend charts stacked on the picture, y labels measured on
+// `y_sample`.
+void stacked_trend(tcoordinate& c, const platform::canvas& cv, int32_t n, int k, int j, const QString& y_sample)
+{
+    c = tcoordinate{};
+    frame_defaults(c, cv, cv.width(), QStringLiteral("2006001"), y_sample);
+    const int h = cv.height();
     c.y0 = j == k - 1 ? h - 30 : (h / k) * (j + 1) - 30;
     c.height = float(h / k - 50);
+    trend_x_axis(c, dm, n);
 }
 
 // One small chart of a stacked page: radius-4 points joined by black lines, with an optional
@@ -110,11 +126,7 @@ void Tf_zbpxz::draw_average_chart()
                                       QColor(255, 0, 0), QColor(0, 0, 255)};
     const int32_t n = qs_from_text(vpc->cb_jzzsshowqs->currentText());
     platform::canvas& cv = begin_picture(i_zhzs);
-    coord = tcoordinate{};
-    frame_defaults(coord, cv, cv.width());
-    coord.y0 = cv.height() - 40;
-    coord.height = float(cv.height() - 60);
-    trend_x_axis(coord, dm, n);
+    whole_picture_trend(coord, cv, n);
     zbpxz_rules::average_axis(coord, qzfrom, qzto);
     coord_drawaxes(coord, cv, QString());
     dashed_across(cv, coord, coord.y0 - coord_round(coord.height / 2.0));
@@ -156,10 +168,7 @@ void Tf_zbpxz::draw_remainder_chart()
     const int k = int(divisors.size());
     for (int j = 0; j < k; ++j) {
         const int32_t d = divisors[size_t(j)];
-        coord = tcoordinate{};
-        frame_defaults(coord, cv, cv.width(), QStringLiteral("2006001"), QStringLiteral("0"));
-        stack_place(coord, cv.height(), k, j);
-        trend_x_axis(coord, dm, n);
+        stacked_trend(coord, cv, n, k, j, QStringLiteral("0"));
         coord.ymin = 0;
         coord.ymax = d - 1;
         coord.ystep = coord.ylabelstep = 1;
@@ -187,11 +196,8 @@ void Tf_zbpxz::draw_feature_chart()
     platform::canvas& cv = begin_picture(i_tzd);
     for (int j = 0; j < 3; ++j) {
         const row& r = rows[j];
-        coord = tcoordinate{};
-        frame_defaults(coord, cv, cv.width(), QStringLiteral("2006001"), QString::fromUtf8(r.high));
+        stacked_trend(coord, cv, n, 3, j, QString::fromUtf8(r.high));
         coord.ylabelheight = cv.text_height(QStringLiteral("0"));
-        stack_place(coord, cv.height(), 3, j);
-        trend_x_axis(coord, dm, n);
         coord.ymin = 0;
         coord.ymax = 3;
         coord.ystep = coord.ylabelstep = 1;
@@ -215,10 +221,7 @@ void Tf_zbpxz::draw_change_chart()
         {[] { return value_now() % 10; }, number, above_by("0")},
     };
     for (int j = 0; j < 3; ++j) {
-        coord = tcoordinate{};
-        frame_defaults(coord, cv, cv.width(), QStringLiteral("2006001"), QStringLiteral("-15"));
-        stack_place(coord, cv.height(), 3, j);
-        trend_x_axis(coord, dm, n);
+        stacked_trend(coord, cv, n, 3, j, QStringLiteral("-15"));
         if (j == 0) {
             zbpxz_rules::span_axis(coord, qzfrom, w);
         } else if (j == 1) {
