@@ -221,8 +221,11 @@ void Tf_tjq::build_chart_page()
     b_f_coldhotset = named(new QPushButton(QStringLiteral("蓝号冷热设置 ")), "b_f_coldhotset");
     l_coldhot = named(new QLabel, "l_coldhot");
     l_f_coldhot = named(new QLabel, "l_f_coldhot");
-    for (QLabel* l : {l_coldhot, l_f_coldhot})
+    // A long list wraps inside the fixed width rather than being cut off.
+    for (QLabel* l : {l_coldhot, l_f_coldhot}) {
         l->setFixedWidth(801);
+        l->setWordWrap(true);
+    }
     grid->addWidget(b_coldhotset, 1, 0);
     grid->addWidget(l_coldhot, 1, 1, Qt::AlignLeft);
     grid->addWidget(b_f_coldhotset, 2, 0);
@@ -312,6 +315,7 @@ void Tf_tjq::build_item_pages()
             ++r;
         }
         grid->setRowStretch(r, 1);
+        grid->setColumnStretch(3, 1);
         return box;
     };
     auto columns = [&](QWidget* parent, const char* title, const std::vector<group_def>& groups, int per_column) {
@@ -406,11 +410,10 @@ void Tf_tjq::draw_hmtj_jzd()
     const platform::brush_t white{};
     c.brush = {QColor(255, 0, 0)};
     c.fill_rect(platform::lrtb(10, H - 20, 20, H - 10));
-    c.brush = white;
-    c.text_out(20, H - 20, QStringLiteral("出现次数"));
     c.brush = {QColor(0, 0, 255)};
     c.fill_rect(platform::lrtb(60, H - 20, 80, H - 10));
     c.brush = white;
+    c.text_out(20, H - 20, QStringLiteral("出现次数"));
     c.text_out(80, H - 20, QStringLiteral("遗漏次数"));
 
     const bool red = rb_hhtj->isChecked();
