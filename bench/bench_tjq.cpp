@@ -21,6 +21,8 @@
 
 namespace {
 
+using vzbench::best_ms;
+
 void load()
 {
     static bool done = [] {
@@ -35,19 +37,6 @@ void load()
         return true;
     }();
     (void)done;
-}
-
-template <class F>
-double best_ms(F&& f, int runs = 5)
-{
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
 }
 
 void report(benchmark::State& state, const char* what, double ms, double baseline_ms)

@@ -70,20 +70,15 @@ void Tf_fxd::build_fbd_page()
 
     connect(b_fbd_refresh, &QPushButton::clicked, this, [this] { draw_fbd(); });
     connect(cb_fbd, &QComboBox::currentTextChanged, this, [this] { draw_fbd(); });
-    connect(rb_fbd_gl, &QRadioButton::clicked, this, [this] {
-        if (!rb_fbd_gl->isChecked())
-            return;
-        b_fbd_lwr->setEnabled(false);
-        cb_fbd->setEnabled(true);
-        draw_fbd();
-    });
-    connect(rb_fbd_lwr, &QRadioButton::clicked, this, [this] {
-        if (!rb_fbd_lwr->isChecked())
-            return;
-        b_fbd_lwr->setEnabled(true);
-        cb_fbd->setEnabled(false);
-        draw_fbd();
-    });
+    // The mark choice belongs to the association mode, the cold/hot settings to the other.
+    for (QRadioButton* mode : {rb_fbd_gl, rb_fbd_lwr})
+        connect(mode, &QRadioButton::clicked, this, [this, mode] {
+            if (!mode->isChecked())
+                return;
+            b_fbd_lwr->setEnabled(mode == rb_fbd_lwr);
+            cb_fbd->setEnabled(mode == rb_fbd_gl);
+            draw_fbd();
+        });
     connect(b_fbd_lwr, &QPushButton::clicked, this, [this] {
         try {
             b_fbd_lwrClick();
