@@ -225,6 +225,7 @@ void Tf_tjq::build_chart_page()
     for (QLabel* l : {l_coldhot, l_f_coldhot}) {
         l->setFixedWidth(801);
         l->setWordWrap(true);
+        l->setMinimumHeight(2 * l->fontMetrics().height() + 2);
     }
     grid->addWidget(b_coldhotset, 1, 0);
     grid->addWidget(l_coldhot, 1, 1, Qt::AlignLeft);
