@@ -604,8 +604,11 @@ void Tf_zh::N5Click()
     const bool from_list = platform::ask_yes_no(
         QStringLiteral("如果想将上面列表中选中的号码组加到预测区，请选“是”;如果想手工输入号码组，请选“否”"),
         QStringLiteral("选择"));
-    if (!from_list)
+    if (!from_list) {
+        platform::enter_draw(9999999, QStringLiteral("添加到预测区"));
+        show_page();
         return;
+    }
     const int64_t k = selected_result(*this, QStringLiteral("请先在上边的列表中选择一组号码"));
     if (k < 0)
         return;

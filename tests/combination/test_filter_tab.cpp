@@ -608,3 +608,18 @@ TEST_F(filter_tab, rotation_after_filter_picks_only_passing_candidates)
     f->b_xzsgl->click();
     EXPECT_EQ(f->resultcount, 0);
 }
+
+TEST_F(filter_tab, prediction_row_by_hand_opens_the_graphical_entry_for_it)
+{
+    int32_t asked_issue = 0;
+    QString asked_caption;
+    platform::host().enter_draw = [&](int32_t issue, const QString& caption) {
+        asked_issue = issue;
+        asked_caption = caption;
+    };
+    vztest::responder().answers.push_back(platform::answer::no);
+    f->N5->trigger();
+    EXPECT_EQ(asked_issue, 9999999);
+    EXPECT_EQ(asked_caption, QStringLiteral("添加到预测区"));
+    EXPECT_EQ(dm.recordcount(), 2513);
+}
