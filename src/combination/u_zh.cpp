@@ -531,6 +531,7 @@ void Tf_zh::build_list_pages()
         connect(cb_wsset, &QCheckBox::clicked, this, &Tf_zh::cb_wssetClick);
         lay_out_list_page(p, {cb_wsset}, {b_wsset_add, b_wsset_delete}, lb_wsset);
     }
+    wire_lists();
 }
 
 // ---- the special-number page ----

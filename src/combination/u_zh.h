@@ -76,6 +76,25 @@ public:
     void cb_wssetClick();
     void cb_rcnumlimitClick();
 
+    // ---- the number pickers and the three condition lists (u_zh_lists.cpp) ----
+    void b_zqkxhmClick();  // also a click on m_zqkxhm
+    void b_zqdmClick();    // also a click on m_zqdm
+    void b_fzsrClick();
+    void b_selfzbClick();
+    void b_addselfzbClick();
+    void b_deleteselfzbClick();
+    void b_selfzb_modifyClick();
+    void b_addanyzhClick();
+    void b_selfcondsubClick();
+    void b_selfcond_modifyClick();
+    void b_wsset_addClick();
+    void b_wsset_deleteClick();
+    // Published for the screens that export conditions: the user picks the allowed values lo..hi
+    // of `formula` (nothing happens for a blank formula) and decides on tolerance, or picks a
+    // number group in f_selfcond; the entry is appended, its master box checked, and the user told.
+    void addforselfzb(const QString& formula, int32_t lo, int32_t hi);
+    void addforselfcond();
+
     // ---- pages ----
     QTabWidget* p_hmzh;
     QWidget* ts_zqgl;  // 红号过滤
@@ -210,6 +229,7 @@ private:
     void build_red_page();
     void build_condition_pages(QWidget* host);
     void build_list_pages();
+    void wire_lists();  // u_zh_lists.cpp
     void build_blue_page();
     void build_ticket_page();
     void fill_glqh_issues();
