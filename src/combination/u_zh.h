@@ -16,6 +16,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -217,6 +219,39 @@ public:
     QPushButton* Button8;   // 清除预测区
     QPushButton* Button14;  // 对奖
 
+    // ---- the red filter run, the re-test and the result pages (u_zh_filter.cpp) ----
+    // The run of b_filter and b_xzsgl: `sender` is the button clicked.
+    void b_filterClick(QObject* sender);
+    void b_contfilterClick();
+    void rb_cgzhClick();
+    void rb_xzjzClick();
+    void rb_jxzhClick();
+    void show_page();
+    void b_zh_firstpageClick();
+    void b_zh_priorpageClick();
+    void b_zh_nextpageClick();
+    void b_zh_lastpageClick();
+    void b_resultMouseDown();
+    void N1Click();             // 保存组号
+    void N2Click();             // 载入组号
+    void n_clearpredictClick(); // 清除预测区
+    void N5Click();             // 加到预测区
+    void N6Click();             // 添加组号
+    void N7Click();             // 删除组号
+    void n_xgzhClick();         // 修改组号
+    void N9Click();             // 打印投注结果
+
+    QPushButton* b_result;  // 结果处理
+    QMenu* pm_result;
+    QAction* N1;
+    QAction* N2;
+    QAction* n_clearpredict;
+    QAction* N5;
+    QAction* N6;
+    QAction* N7;
+    QAction* n_xgzh;
+    QAction* N9;
+
 protected:
     void FormShow() override;
 
@@ -227,6 +262,7 @@ private:
     void build_blue_rows();
 
     void build_red_page();
+    void build_result_commands();  // u_zh_filter.cpp
     void build_condition_pages(QWidget* host);
     void build_list_pages();
     void wire_lists();  // u_zh_lists.cpp
