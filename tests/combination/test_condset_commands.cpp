@@ -243,6 +243,7 @@ TEST_F(condset_menu, stepping_back_loads_the_snapshots_of_earlier_runs)
 TEST_F(condset_menu, a_batch_runs_every_existing_file_and_a_missing_first_one_makes_them_all_re_tests)
 {
     auto& r = vztest::responder();
+    f->show();  // the show handler fills the filter-issue box the runs read
     set_row(1, {2});
     ASSERT_EQ(f->save_glcond(exe_dir + QStringLiteral("save/b1.zh")), QString());
     set_row(1, {3});
@@ -282,7 +283,7 @@ TEST_F(condset_menu, the_report_with_defaults_and_its_labels)
     set_row(82, {3});
     f->N11Click();
     const QStringList l = report();
-    EXPECT_EQ(l.mid(4, 4), (QStringList{"除3余0个数：1，2，（容错）", "ac值：", "红号七：3，", "平数值：15，"}));
+    EXPECT_EQ(l.mid(5, 4), (QStringList{"除3余0个数：1，2，（容错）", "ac值：", "红号七：3，", "平数值：15，"}));
 }
 
 TEST_F(condset_menu, the_check_gives_each_condition_its_verdict)
@@ -336,12 +337,14 @@ TEST_F(condset_menu, mode_two_with_everything_wrong_keeps_titles_and_lines_witho
     f->kxflag[3] = 0;
     f->dmflag[33] = -1;
     set_row(1, {});
+    f->cb_specnext->setChecked(false);
     f->cb_nothistory->setChecked(true);
     f->cb_rcnumlimit->setChecked(true);
     check(issue, 2);
     EXPECT_EQ(report(), (QStringList{"", "指标过滤设置：", "", "", "不允许和历史数据相同", "已设定了容错个数", "0<=总容错<=3"}));
     check(issue, 3);
-    EXPECT_EQ(report().value(2), QStringLiteral("错误 大数个数："));
+    EXPECT_EQ(report().value(5), QStringLiteral("错误 大数个数："));
+    EXPECT_EQ(report().value(8), QStringLiteral("错误 去除等间距组合"));
 }
 
 TEST_F(condset_menu, the_check_refuses_before_writing)
