@@ -155,11 +155,12 @@ TEST_F(condset_menu, the_menu_holds_its_commands_in_order_with_the_restore_subme
     f->b_glMouseDown();
     EXPECT_TRUE(f->pm_gl->isVisible());
     f->N12->popup(f->pm_gl->pos() + QPoint(f->pm_gl->width(), 0));
-    QImage shot(f->pm_gl->width() + f->N12->width() + 8, std::max(f->pm_gl->height(), f->N12->height()) + 8,
+    const int sub_top = f->pm_gl->actionGeometry(f->N12->menuAction()).top();
+    QImage shot(f->pm_gl->width() + f->N12->width() + 8, std::max(f->pm_gl->height(), sub_top + f->N12->height()) + 8,
                 QImage::Format_ARGB32);
     shot.fill(Qt::white);
     f->pm_gl->render(&shot, QPoint(4, 4));
-    f->N12->render(&shot, QPoint(4 + f->pm_gl->width(), 4 + f->pm_gl->actionGeometry(f->N12->menuAction()).top()));
+    f->N12->render(&shot, QPoint(4 + f->pm_gl->width(), 4 + sub_top));
     save_png(shot, QStringLiteral("condset_pm_gl.png"));
     save_png(f->grab().toImage(), QStringLiteral("condset_tab.png"));
     f->N12->hide();
