@@ -15,32 +15,21 @@ constexpr int32_t on_flag = -1;
 
 int32_t flag(bool on) { return on ? on_flag : 0; }
 
-// qz[0] and qz[1..n] from a list; the values beyond n keep what they held.
-void put_values(tglcondrec& r, const std::vector<int32_t>& values)
+// A counted array ([0] the count, then the items) from a list; items beyond the count keep what
+// they held.
+void put_counted(int32_t* to, int32_t room, const std::vector<int32_t>& items)
 {
-    const int32_t n = std::min<int32_t>(int32_t(values.size()), max_values);
-    r.qz[0] = n;
-    for (int32_t j = 0; j < n; ++j)
-        r.qz[j + 1] = values[size_t(j)];
+    const int32_t n = std::min<int32_t>(int32_t(items.size()), room);
+    to[0] = n;
+    std::copy(items.begin(), items.begin() + n, to + 1);
 }
 
-std::vector<int32_t> get_values(const tglcondrec& r)
-{
-    return {r.qz + 1, r.qz + 1 + std::clamp(r.qz[0], 0, max_values)};
-}
+std::vector<int32_t> get_counted(const int32_t* from, int32_t room) { return {from + 1, from + 1 + std::clamp(from[0], 0, room)}; }
 
-void put_members(tglcondrec& r, const std::vector<int32_t>& members)
-{
-    const int32_t n = std::min<int32_t>(int32_t(members.size()), max_members);
-    r.group[0] = n;
-    for (int32_t j = 0; j < n; ++j)
-        r.group[j + 1] = members[size_t(j)];
-}
-
-std::vector<int32_t> get_members(const tglcondrec& r)
-{
-    return {r.group + 1, r.group + 1 + std::clamp(r.group[0], 0, max_members)};
-}
+void put_values(tglcondrec& r, const std::vector<int32_t>& values) { put_counted(r.qz, max_values, values); }
+std::vector<int32_t> get_values(const tglcondrec& r) { return get_counted(r.qz, max_values); }
+void put_members(tglcondrec& r, const std::vector<int32_t>& members) { put_counted(r.group, max_members, members); }
+std::vector<int32_t> get_members(const tglcondrec& r) { return get_counted(r.group, max_members); }
 
 bool whole_in(double v, int32_t lo, int32_t hi)
 {

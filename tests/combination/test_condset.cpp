@@ -1,6 +1,6 @@
 // Condition-set files: the byte layout, names, the round trip through the tab (also into a fresh
 // tab), fields kept for unchecked rows, damaged files refused whole, and the snapshot ring.
-#include "test_support.h"
+#include "condset_support.h"
 
 #include "combination/condition_lists.h"
 #include "combination/condset_file.h"
@@ -21,6 +21,8 @@
 
 namespace {
 
+using condset_test::seq;
+
 int32_t int_at(const QByteArray& b, int64_t offset)
 {
     int32_t v = 0;
@@ -36,14 +38,6 @@ QStringList lines(const QListWidget* box)
     for (int i = 0; i < box->count(); ++i)
         out << box->item(i)->text();
     return out;
-}
-
-tseqlist seq(std::initializer_list<int32_t> values)
-{
-    tseqlist l;
-    for (int32_t v : values)
-        l.add(v);
-    return l;
 }
 
 class condset_tab : public testing::Test {
@@ -72,18 +66,7 @@ protected:
         return b;
     }
 
-    void set_row(int32_t slot, std::initializer_list<int32_t> values, bool rc)
-    {
-        const cond_row* row = cond_row_by_slot(slot);
-        const Tf_zh::std_row_widgets& w = f->std_rows[size_t(slot)];
-        w.box->setChecked(true);
-        f->cb_rowClick(slot);
-        condlists[row->list].clear();
-        for (int32_t v : values)
-            condlists[row->list].add(v);
-        w.edit->setText(row_value_text(condlists[row->list]));
-        w.rc->setChecked(rc);
-    }
+    void set_row(int32_t slot, std::initializer_list<int32_t> values, bool rc) { condset_test::set_row(*f, slot, values, rc); }
     void set_range(int32_t slot, const char* from, const char* to, bool rc)
     {
         f->std_rows[size_t(slot)].box->setChecked(true);

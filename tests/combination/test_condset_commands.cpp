@@ -1,7 +1,7 @@
 // The menu 过滤操作 on the combination tab: the regular and exit sets, stepping back through the
 // snapshots of the runs, the batch, the condition report and the check against a draw, and the
 // small dialogs these commands show.
-#include "test_support.h"
+#include "condset_support.h"
 
 #include "combination/condition_lists.h"
 #include "combination/condset_report.h"
@@ -31,23 +31,8 @@
 
 namespace {
 
-void save_png(const QImage& image, const QString& name)
-{
-    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/") + name, bytes), QString());
-}
-
-tseqlist seq(std::initializer_list<int32_t> values)
-{
-    tseqlist l;
-    for (int32_t v : values)
-        l.add(v);
-    return l;
-}
+using condset_test::save_png;
+using condset_test::seq;
 
 class condset_menu : public testing::Test {
 protected:
@@ -86,18 +71,7 @@ protected:
         exe_dir.clear();
     }
 
-    void set_row(int32_t slot, std::initializer_list<int32_t> values, bool rc = false)
-    {
-        const cond_row* row = cond_row_by_slot(slot);
-        const Tf_zh::std_row_widgets& w = f->std_rows[size_t(slot)];
-        w.box->setChecked(true);
-        f->cb_rowClick(slot);
-        condlists[row->list].clear();
-        for (int32_t v : values)
-            condlists[row->list].add(v);
-        w.edit->setText(row_value_text(condlists[row->list]));
-        w.rc->setChecked(rc);
-    }
+    void set_row(int32_t slot, std::initializer_list<int32_t> values, bool rc = false) { condset_test::set_row(*f, slot, values, rc); }
     QStringList report() const
     {
         QString text;
