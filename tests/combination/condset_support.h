@@ -1,15 +1,13 @@
 #pragma once
 // What the condition-set tests share: value lists, a standard row set on the tab as its picker
-// would leave it, and the screenshot writer.
+// would leave it, and screenshots.
 #include "test_support.h"
 
 #include "combination/u_zh.h"
 #include "core/condition_state.h"
 #include "platform/files.h"
 
-#include <QBuffer>
 #include <QCheckBox>
-#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -37,14 +35,6 @@ inline void set_row(Tf_zh& f, int32_t slot, std::initializer_list<int32_t> value
     w.rc->setChecked(rc);
 }
 
-inline void save_png(const QImage& image, const QString& name)
-{
-    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/") + name, bytes), QString());
-}
+inline void save_png(const QImage& image, const QString& name) { EXPECT_TRUE(vztest::write_screenshot(name, image)) << name.toStdString(); }
 
 } // namespace condset_test

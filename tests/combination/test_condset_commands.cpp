@@ -42,6 +42,7 @@ protected:
         blue_max = 16;
         exe_dir = folder.path() + QStringLiteral("/");
         QDir().mkpath(exe_dir + QStringLiteral("save"));
+        working_dir = QDir::currentPath();
         vztest::load_shared_history(dm);
         f_qh = new Tf_qh;
         f_condchoice = new Tf_condchoice;
@@ -69,6 +70,7 @@ protected:
         dm.setrecordcount(0);
         red_max = 33;
         exe_dir.clear();
+        QDir::setCurrent(working_dir);  // the commands move it into the test's folder
     }
 
     void set_row(int32_t slot, std::initializer_list<int32_t> values, bool rc = false) { condset_test::set_row(*f, slot, values, rc); }
@@ -110,6 +112,7 @@ protected:
     std::unique_ptr<Tf_zh> f;
     QStringList opened;
     QStringList panels;
+    QString working_dir;
 };
 
 TEST_F(condset_menu, the_menu_holds_its_commands_in_order_with_the_restore_submenu)
