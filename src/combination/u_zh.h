@@ -2,6 +2,7 @@
 #include "combination/cond_rows.h"
 #include "combination/condset_file.h"
 #include "combination/glqh_cut.h"
+#include "combination/matrix_cover.h"
 #include "combination/zh_state.h"
 #include "platform/form.h"
 
@@ -65,6 +66,16 @@ public:
     [[nodiscard]] glqh_cut cut_guard() const;
     void cut_glqh_draws();
     void restore_glqh_draws();
+
+    // ---- 旋转矩阵 (u_zh_cover.cpp) ----
+    // The start checks of a matrix run, before anything changes: more than 33 selectable numbers
+    // are refused with a message, more than 20 are asked about; false when the run must not start.
+    bool xzjz_may_start() const;
+    // Loads `matrix` with the run's selectable and fixed numbers and the history weights, and
+    // gives the type that `cb_xzjz` names. On the GUI thread; `matrix->generate` may then run on
+    // any thread.
+    int32_t xzjz_begin();
+    std::unique_ptr<txzjz> matrix;  // made at the first matrix run
 
     // The snapshot ring the filter runs write: exe_dir + "hfset" + n + ".zh", n = 0..4.
     static constexpr int snapshot_count = 5;

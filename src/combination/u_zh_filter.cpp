@@ -7,6 +7,7 @@
 #include "combination/result_list.h"
 #include "combination/u_xgzh.h"
 #include "combination/u_zh.h"
+#include "combination/matrix_cover.h"
 #include "core/coldhot.h"
 #include "core/prediction.h"
 #include "core/condition_state.h"
@@ -207,16 +208,16 @@ void Tf_zh::b_filterClick(QObject* sender)
         n_clearpredictClick();
         return;
     }
-    // The rotation matrix is a mode of its own; its cover is built elsewhere.
-    if (rb_xzjz->isChecked())
-        return;
     const bool after_filter = sender == b_xzsgl;
+    const bool matrix_mode = rb_xzjz->isChecked();
     const bool tickets_only = rb_jxzh->isChecked() && !after_filter;
 
     // Start checks and the frozen conditions come before anything changes: a refused run leaves
-    // results, codes, page, store and cursor as they were.
+    // results, codes, page, store and cursor as they were. So does Cancel at the matrix's question.
     filter_conditions c;
     if (!freeze_conditions(*this, c))
+        return;
+    if (matrix_mode && !xzjz_may_start())
         return;
     const int32_t tickets = rb_jxzh->isChecked() ? ticket_count(me_jxzh) : 0;
     const int32_t recno = dm.recno();
@@ -234,7 +235,24 @@ void Tf_zh::b_filterClick(QObject* sender)
         std::vector<uint8_t> kx;
         for (int32_t i = 1; i <= kx_list.count(); ++i)
             kx.push_back(uint8_t(kx_list.get(i)));
-        if (tickets_only) {
+        int64_t matrix_exactend = 0;
+        if (matrix_mode) {
+            const int32_t type = xzjz_begin();
+            const t_s_dm& history = dm;
+            fresh = off_gui_thread([&] {
+                filter_worker w(c, history);
+                xzjz_test test;
+                if (after_filter)
+                    test = [&w](const tcombo& combo, uint8_t& code) { return w.test(combo, 0, code); };
+                matrix->generate(type, after_filter, test);
+                result_list r;
+                for (size_t i = 0; i < matrix->results.size(); ++i)
+                    r.append(matrix->results[i], matrix->codes[i]);
+                return r;
+            });
+            matrix_exactend = matrix->exactend;
+            passcount = int32_t(fresh.size());
+        } else if (tickets_only) {
             fresh = random_tickets(tickets, red_max);
             passcount = 0;
         } else {
@@ -249,13 +267,13 @@ void Tf_zh::b_filterClick(QObject* sender)
             }
         }
         cut.restore();
+        exactend = int32_t(matrix_exactend) + 1;
     }
     // The run is complete: only now does it replace the results.
     placed = {};
     for (int n = 1; n <= red_max; ++n)
         if (dmflag[size_t(n)] != 0 && placed[0] < 6)
             placed[size_t(++placed[0])] = uint8_t(n);
-    exactend = 1;
     store_results(*this, fresh);
     elapsed = platform::microseconds() - start;
     starttick = start;
@@ -469,14 +487,16 @@ std::optional<tcombo> typed_combo(const Tf_xgzh& d)
     return sorted_combo(c);
 }
 
-// The 0-based result of the selected grid row, or -1 when no result row is selected.
-int64_t selected_result(const Tf_zh& f)
+// The 0-based result of the selected grid row; -1, and the user told `missing`, when no result
+// row is selected.
+int64_t selected_result(const Tf_zh& f, const QString& missing)
 {
     const int row = f.sg_zqresult->row();
-    if (row < 1 || row >= f.sg_zqresult->row_count())
-        return -1;
-    const int64_t k = result_index(f.page, row);
-    return k < f.resultcount ? k : -1;
+    const int64_t k = row >= 1 && row < f.sg_zqresult->row_count() ? result_index(f.page, row) : -1;
+    if (k >= 0 && k < f.resultcount)
+        return k;
+    platform::show_message(missing);
+    return -1;
 }
 
 } // namespace
@@ -588,11 +608,9 @@ void Tf_zh::N5Click()
         QStringLiteral("选择"));
     if (!from_list)
         return;
-    const int64_t k = selected_result(*this);
-    if (k < 0) {
-        platform::show_message(QStringLiteral("请先在上边的列表中选择一组号码"));
+    const int64_t k = selected_result(*this, QStringLiteral("请先在上边的列表中选择一组号码"));
+    if (k < 0)
         return;
-    }
     const tcombo& c = results[size_t(k + 1)];
     put_prediction_draw({c[0], c[1], c[2], c[3], c[4], c[5]}, dm);
     show_page();
@@ -619,11 +637,9 @@ void Tf_zh::N6Click()
 
 void Tf_zh::N7Click()
 {
-    const int64_t k = selected_result(*this);
-    if (k < 0) {
-        platform::show_message(QStringLiteral("请先在上边的列表中选择一组需要删除的号码"));
+    const int64_t k = selected_result(*this, QStringLiteral("请先在上边的列表中选择一组需要删除的号码"));
+    if (k < 0)
         return;
-    }
     std::copy(results.get() + k + 2, results.get() + resultcount + 1, results.get() + k + 1);
     std::copy(codes.get() + k + 2, codes.get() + resultcount + 1, codes.get() + k + 1);
     --resultcount;
@@ -632,11 +648,9 @@ void Tf_zh::N7Click()
 
 void Tf_zh::n_xgzhClick()
 {
-    const int64_t k = selected_result(*this);
-    if (k < 0) {
-        platform::show_message(QStringLiteral("请先在上边的列表中选择一组需要修改的号码"));
+    const int64_t k = selected_result(*this, QStringLiteral("请先在上边的列表中选择一组需要修改的号码"));
+    if (k < 0)
         return;
-    }
     Tf_xgzh& d = *f_xgzh;
     for (int i = 0; i < 6; ++i)
         d.red_edit(i)->setText(QString::number(results[size_t(k + 1)][size_t(i)]));

@@ -6,28 +6,14 @@
 #include "core/random.h"
 #include "core/shared_state.h"
 #include "platform/platform_error.h"
+#include "filter_fixture.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+using namespace filter_fixture;
+
 namespace {
-
-tcombo combo(std::initializer_list<int> n)
-{
-    tcombo c{};
-    size_t i = 0;
-    for (int v : n)
-        c[i++] = uint8_t(v);
-    return c;
-}
-
-std::vector<uint8_t> numbers(int from, int to)
-{
-    std::vector<uint8_t> v;
-    for (int n = from; n <= to; ++n)
-        v.push_back(uint8_t(n));
-    return v;
-}
 
 filter_conditions all_selectable(int red = 33)
 {
@@ -36,14 +22,6 @@ filter_conditions all_selectable(int red = 33)
     for (int n = 1; n <= red; ++n)
         c.selectable[size_t(n)] = true;
     return c;
-}
-
-tseqlist list_of(std::initializer_list<int> values)
-{
-    tseqlist l;
-    for (int v : values)
-        l.add(v);
-    return l;
 }
 
 std::vector<tcombo> enumerate(const std::vector<uint8_t>& kx, std::initializer_list<int> fixed)

@@ -6,9 +6,12 @@
 #include "combination/red_filter.h"
 #include "core/random.h"
 #include "core/shared_state.h"
+#include "filter_fixture.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+using namespace filter_fixture;
 
 namespace {
 
@@ -204,22 +207,6 @@ const std::array<uint8_t, 7> retest_reference[] = {
 {6,7,8,12,13,15,35}, {3,6,10,11,13,15,35}, {4,7,8,11,13,15,35}, {5,8,10,11,12,15,35}, {2,7,10,12,13,14,35},
 {3,6,10,12,13,14,35}, {4,7,8,12,13,14,35}, {5,6,10,11,12,14,35}
 };
-
-tseqlist list_of(std::initializer_list<int> values)
-{
-    tseqlist l;
-    for (int v : values)
-        l.add(v);
-    return l;
-}
-
-tseqlist range_list(int from, int to)
-{
-    tseqlist l;
-    for (int v = from; v <= to; ++v)
-        l.add(v);
-    return l;
-}
 
 struct reference_conditions {
     tseqlist odd = list_of({2, 3, 4}), repeats = list_of({0, 1}), gaps = list_of({3, 4, 5}), sum = range_list(58, 63);

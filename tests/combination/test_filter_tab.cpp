@@ -1,6 +1,7 @@
 // The red filter as a user runs it on the combination tab: the run and its status texts, the
 // random modes, filtering as of an earlier issue, runs that do not complete, the re-test, the
 // result pages and the result-list commands, and the screenshots of a run.
+#include "filter_fixture.h"
 #include "test_support.h"
 
 #include "combination/u_xgzh.h"
@@ -16,7 +17,6 @@
 #include "shell/u_showpic.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -29,26 +29,9 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+using namespace filter_fixture;
+
 namespace {
-
-tcombo combo(std::initializer_list<int> n)
-{
-    tcombo c{};
-    size_t i = 0;
-    for (int v : n)
-        c[i++] = uint8_t(v);
-    return c;
-}
-
-void save_png(const QImage& image, const QString& name)
-{
-    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    image.save(&buf, "PNG");
-    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/") + name, bytes), QString());
-}
 
 class filter_tab : public testing::Test {
 protected:
@@ -527,6 +510,101 @@ TEST_F(filter_tab, screenshots_of_a_run)
     ASSERT_GT(f->resultcount, 10000);
     f->b_zh_nextpage->click();
     QCoreApplication::processEvents();
-    save_png(during, QStringLiteral("filter_wait.png"));
-    save_png(f->grab().toImage(), QStringLiteral("filter_results.png"));
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("filter_wait.png"), during));
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("filter_results.png"), f->grab().toImage()));
+}
+
+TEST_F(filter_tab, standard_rows_and_range_rows_take_part_through_their_boxes)
+{
+    only_numbers(1, 8);
+    no_switches();
+    auto* sum = f->findChild<QCheckBox*>(QStringLiteral("cb_hmhz"));
+    auto* sum_rc = f->findChild<QCheckBox*>(QStringLiteral("cb_hmhzrc"));
+    ASSERT_TRUE(sum && sum_rc);
+    sum->click();
+    ASSERT_TRUE(sum->isChecked());
+    condlists[82].clear();
+    condlists[82].add(21);
+    f->b_filter->click();
+    ASSERT_EQ(f->resultcount, 1);
+    EXPECT_EQ(results()[0], combo({1, 2, 3, 4, 5, 6}));
+    // Tolerated, every combination passes; the re-test then leaves the exact one first and the
+    // tolerated ones with the row's slot.
+    sum_rc->setChecked(true);
+    f->b_filter->click();
+    EXPECT_EQ(f->resultcount, 28);
+    f->b_contfilter->click();
+    ASSERT_EQ(f->resultcount, 28);
+    EXPECT_EQ(results()[0], combo({1, 2, 3, 4, 5, 6}));
+    const auto c = codes();
+    EXPECT_EQ(c[0], 0);
+    EXPECT_EQ(std::count(c.begin(), c.end(), uint8_t(25)), 27);
+
+    // A checked range row without both bounds refuses the run, changing nothing.
+    auto* sd = f->findChild<QCheckBox*>(QStringLiteral("cb_bzc"));
+    ASSERT_TRUE(sd);
+    sd->click();
+    const auto before = results();
+    f->b_filter->click();
+    EXPECT_EQ(vztest::responder().last_text(), QStringLiteral("标准差还未确定范围"));
+    EXPECT_EQ(results(), before);
+    f->findChild<QLineEdit*>(QStringLiteral("me_bzcfrom"))->setText(QStringLiteral("1"));
+    f->findChild<QLineEdit*>(QStringLiteral("me_bzcto"))->setText(QStringLiteral("2"));
+    f->b_filter->click();
+    // σ within 1..2: seven of the 28, 1 2 3 4 5 7 (1.972) among them, 1 2 3 4 5 8 (2.267) not.
+    EXPECT_EQ(f->resultcount, 7);
+    const auto r = results();
+    EXPECT_NE(std::find(r.begin(), r.end(), combo({1, 2, 3, 4, 5, 7})), r.end());
+    EXPECT_EQ(std::find(r.begin(), r.end(), combo({1, 2, 3, 4, 5, 8})), r.end());
+}
+
+TEST_F(filter_tab, rotation_matrix_runs_through_the_filter_button)
+{
+    only_numbers(1, 7);
+    no_switches();
+    f->rb_xzjz->click();
+    f->cb_xzjz->setCurrentText(QStringLiteral("中五保五"));
+    const int32_t recno = dm.recno();
+    f->b_filter->click();
+    ASSERT_EQ(f->resultcount, 6);
+    EXPECT_EQ(results(), (std::vector<tcombo>{combo({2, 3, 4, 5, 6, 7}), combo({1, 2, 3, 4, 5, 6}),
+                                              combo({1, 2, 3, 4, 5, 7}), combo({1, 2, 3, 4, 6, 7}),
+                                              combo({1, 2, 3, 5, 6, 7}), combo({1, 2, 4, 5, 6, 7})}));
+    EXPECT_EQ(codes(), std::vector<uint8_t>(6, 0));
+    EXPECT_EQ(f->l_zh_pageinfo->text(), QStringLiteral("第1页/ 1页"));
+    EXPECT_EQ(dm.recno(), recno);
+    EXPECT_EQ(dm.recordcount(), 2513);
+    f->resize(1024, 690);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("matrix_1_7.png"), f->grab().toImage()));
+
+    // Cancel at the question for a wide pool changes nothing: results, page, draws, cursor.
+    const auto before = results();
+    const auto draws_before = draws();
+    const QString page_before = f->l_zh_pageinfo->text();
+    only_numbers(1, 21);
+    vztest::responder().answers.push_back(platform::answer::cancel);
+    f->b_filter->click();
+    EXPECT_EQ(results(), before);
+    EXPECT_EQ(f->l_zh_pageinfo->text(), page_before);
+    EXPECT_EQ(dm.recno(), recno);
+    const auto draws_after = draws();
+    ASSERT_EQ(draws_after.size(), draws_before.size());
+    EXPECT_TRUE(std::equal(draws_after.begin(), draws_after.end(), draws_before.begin()));
+}
+
+TEST_F(filter_tab, rotation_after_filter_picks_only_passing_candidates)
+{
+    only_numbers(1, 8);
+    no_switches();
+    f->rb_xzjz->click();
+    f->cb_xzjz->setCurrentText(QStringLiteral("中六保五"));
+    custom_entry(QStringLiteral("z_num1"), {1}, false);
+    f->b_xzsgl->click();
+    ASSERT_GT(f->resultcount, 0);
+    for (const tcombo& c : results())
+        EXPECT_EQ(c[0], 1);
+    custom_entry(QStringLiteral("z_num1"), {30}, false);
+    f->b_xzsgl->click();
+    EXPECT_EQ(f->resultcount, 0);
 }
