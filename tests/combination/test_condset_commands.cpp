@@ -14,6 +14,7 @@
 #include "core/shared_state.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/platform_error.h"
 #include "platform/shell.h"
 
 #include <QAction>
@@ -348,6 +349,15 @@ TEST_F(condset_menu, the_check_refuses_before_writing)
     });
     f->N13Click();
     EXPECT_TRUE(r.last_text().contains(QStringLiteral("1999001")));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(dm.recno(), before);
+
+    // A typed issue that is no number: the conversion error, nothing written, the store in place.
+    r.modal_hooks.push_back([](QDialog&) {
+        f_qh->cb_qh->setCurrentText(QStringLiteral("20a"));
+        return int(QDialog::Accepted);
+    });
+    EXPECT_THROW(f->N13Click(), platform::platform_error);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(dm.recno(), before);
 
