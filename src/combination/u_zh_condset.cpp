@@ -139,7 +139,7 @@ void write_and_open_report(const QString& text)
     const QString path = report_file();
     QDir().mkpath(exe_dir + QStringLiteral("database"));
     if (const QString why = platform::save_text_file(path, text); !why.isEmpty()) {
-        platform::show_message(QStringLiteral("条件文件无法写入：") + why);
+        platform::show_message(QStringLiteral("条件报告无法写入：") + why);
         return;
     }
     platform::shell_open_file(path);
