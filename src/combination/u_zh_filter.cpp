@@ -285,6 +285,7 @@ void Tf_zh::b_filterClick(QObject* sender)
                                     QStringLiteral("个"));
     if (issue != 0)
         dm.return_to(recno, issue);
+    take_snapshot();
 }
 
 void Tf_zh::b_contfilterClick()
@@ -330,6 +331,7 @@ void Tf_zh::b_contfilterClick()
                                     QString::number(resultcount));
     if (issue != 0)
         dm.return_to(recno, issue);
+    take_snapshot();
 }
 
 // ---- generation modes ----------------------------------------------------------------------------
