@@ -198,6 +198,9 @@ void Tf_zbpxz::build_count_pages()
             });
     }
 
+    let_group_shrink(*this, pg_tjt);
+    let_group_shrink(*this, pg_fxtj);
+
     connect(pc_zbpxz, &QTabWidget::currentChanged, this, [this](int p) {
         if (p == pg_sjzfdzs)
             ts_sjzfdzsShow();

@@ -58,6 +58,7 @@ void Tf_zbpxz::build_omission_pages()
             {"Button32", "常规显示  ", [sorting] { sorting(true, true); }},
         });
     }
+    let_group_shrink(*this, pg_ylcstjt);
     {
         QWidget* g = page_group(pg_ylzzs);
         sb_ylzzs_h = picture_bar(*this, pg_ylzzs, "sb_ylzzs_h");

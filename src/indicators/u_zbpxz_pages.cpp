@@ -26,6 +26,14 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption)
     return b;
 }
 
+void let_group_shrink(Tf_zbpxz& f, int page)
+{
+    QGroupBox* g = f.page_group(page);
+    QSizePolicy p = g->sizePolicy();
+    p.setHorizontalPolicy(QSizePolicy::Ignored);
+    g->setSizePolicy(p);
+}
+
 void add_buttons(Tf_zbpxz& f, int page, std::initializer_list<button_def> buttons)
 {
     for (const button_def& d : buttons) {

@@ -22,6 +22,9 @@ namespace zbpxz_page {
 // `w` into the page's group, after what is there (before the closing stretch), or at `index`.
 void add(Tf_zbpxz& f, int page, QWidget* w, int index = -1);
 QPushButton* button(QWidget* parent, const char* name, const char* caption);
+// A group wider than the window may become: it no longer sets the window's smallest width, so
+// the window still covers a narrower sheet.
+void let_group_shrink(Tf_zbpxz& f, int page);
 // A row of buttons, each running its action when clicked, added to the page's group in order.
 struct button_def {
     const char* name;

@@ -91,11 +91,11 @@ TEST_F(omission_pages, OmissionCountChartStatisticsPagingSortingAndColours)
     click("Button25");
     EXPECT_EQ(f_zbpxz->ylcs_first, 0);
     click("Button26");
-    EXPECT_EQ(f_zbpxz->ylcs_first, 28);
-    click("Button26");
-    EXPECT_EQ(f_zbpxz->ylcs_first, 28);
-    click("Button28");
     EXPECT_EQ(f_zbpxz->ylcs_first, 29);
+    click("Button26");
+    EXPECT_EQ(f_zbpxz->ylcs_first, 29);
+    click("Button28");
+    EXPECT_EQ(f_zbpxz->ylcs_first, 30);
     click("Button27");
     click("Button25");
     EXPECT_EQ(f_zbpxz->ylcs_first, 0);
