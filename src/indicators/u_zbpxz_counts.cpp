@@ -1,6 +1,7 @@
 // The counting pages of the analysis window: the segment trend (按期数分段走势), the occurrence
 // counts of every value (出现次数统计图) and the item statistics (分项统计).
 #include "core/shared_state.h"
+#include "indicators/u_fqfw.h"
 #include "indicators/u_zbpxz.h"
 #include "indicators/u_zbpxz_pages.h"
 #include "indicators/zbpxz_charts.h"
@@ -190,6 +191,11 @@ void Tf_zbpxz::build_count_pages()
         add(*this, pg_fxtj, rb_fxtj_xsbfb, 2);
         for (QRadioButton* r : {rb_fxtj_xscs, rb_fxtj_xsbfb, rb_jo, rb_zh, rb_fq, rb_ys})
             connect(r, &QRadioButton::clicked, this, [this] { draw_item_stats(); });
+        // A new range changes the zones at once.
+        add_buttons(*this, pg_fxtj, {{"b_fxtj_fqfw", "分区及范围  ", [this] {
+                                          ask_value_range(qzfrom, qzto);
+                                          draw_item_stats();
+                                      }}});
         const std::pair<QComboBox*, QRadioButton*> combos[] = {{combo_fq, rb_fq}, {combo_ys, rb_ys}};
         for (const auto& [combo, rb] : combos)
             connect(combo, &QComboBox::currentIndexChanged, this, [this, rb] {

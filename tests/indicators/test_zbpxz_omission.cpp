@@ -4,6 +4,7 @@
 
 #include "core/evaluation.h"
 #include "indicators/zbpxz_charts.h"
+#include "indicators/u_fqfw.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/image_view.h"
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QLineEdit>
 #include <QTest>
 #include <numeric>
 
@@ -281,6 +283,24 @@ TEST_F(omission_pages, CountsAndItemsSurviveSortingAndUseTheirBases)
     EXPECT_EQ(f_zbpxz->coord.xmin, 0);
     f_zbpxz->rb_zh->click();
     EXPECT_EQ(f_zbpxz->coord.xlabels[2], QStringLiteral("合"));
+
+    // 分区及范围: the range the dialog applies splits the zones at once.
+    f_zbpxz->rb_fq->click();
+    pick(f_zbpxz->combo_fq, QStringLiteral("3"));
+    EXPECT_EQ(f_zbpxz->coord.ymax, 40);  // the last 100 draws, one value a zone: 34 at most
+    vztest::responder().modal_hooks.push_back([](QDialog&) {
+        f_fqfw->me_zbqzfrom->setText(QStringLiteral("1"));
+        f_fqfw->me_zbqzto->setText(QStringLiteral("10"));
+        f_fqfw->b_apply->click();
+        return int(QDialog::Accepted);
+    });
+    click("b_fxtj_fqfw");
+    EXPECT_EQ(f_zbpxz->qzfrom, 1);
+    EXPECT_EQ(f_zbpxz->qzto, 10);
+    // 0 below the new range counts in zone 1 (1..3), so do 1 and 2: one bar of 100 draws.
+    EXPECT_EQ(f_zbpxz->coord.ymax, 110);
+    f_zbpxz->qzfrom = 0;
+    f_zbpxz->qzto = 2;
     // Paging the counts stays within the range.
     show_page(Tf_zbpxz::pg_tjt);
     click("b_tjtnext");
