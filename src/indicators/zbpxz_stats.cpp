@@ -29,26 +29,13 @@ int32_t range_floor(const t_s_dm& s, int32_t from_issue)
 
 } // namespace
 
-int32_t record_of(const t_s_dm& s, int32_t issue)
+int32_t record_of(t_s_dm& s, int32_t issue)
 {
-    const int32_t cur = s.recno();
-    if (cur >= 1 && cur <= s.recordcount() && s.record(cur)[tdrawrec::issue] == issue)
-        return cur;
-    int32_t lo = 1, hi = s.recordcount();
-    while (lo <= hi) {
-        int32_t mid = lo + (hi - lo) / 2;
-        const int32_t v = s.record(mid)[tdrawrec::issue];
-        if (v == issue) {
-            while (mid < s.recordcount() && s.record(mid + 1)[tdrawrec::issue] == issue)
-                ++mid;
-            return mid;
-        }
-        if (issue < v)
-            hi = mid - 1;
-        else
-            lo = mid + 1;
-    }
-    return cur;
+    const cursor_keeper keep(s);
+    s.setkey();
+    s.setfieldvalue(tdrawrec::issue, issue);
+    s.gotokey();
+    return s.recno();
 }
 
 int32_t gap_before(t_s_dm& s, int32_t from_issue, int32_t /*to_issue*/, int32_t at_issue, int32_t v)
@@ -66,7 +53,7 @@ int32_t gap_before(t_s_dm& s, int32_t from_issue, int32_t /*to_issue*/, int32_t 
     return count;
 }
 
-void calc_omission_stats(const t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_issue, int32_t to_issue,
+void calc_omission_stats(t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_issue, int32_t to_issue,
                          ylcs_table& stats)
 {
     const int32_t lo = std::max(qzfrom, 0);
@@ -112,7 +99,7 @@ void calc_omission_stats(const t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t 
     }
 }
 
-int32_t calc_ylcs_stats(const t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_issue, int32_t to_issue,
+int32_t calc_ylcs_stats(t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_issue, int32_t to_issue,
                         cur_yl_table& cur_yl, ylcs_table& stats)
 {
     for (int32_t i = 0; i < ylcs_size; ++i)
@@ -215,7 +202,7 @@ std::vector<segment> calc_segments(t_s_dm& s, int32_t length, int32_t offset, QS
     return out;
 }
 
-int32_t count_values(const t_s_dm& s, bool custom, int32_t n, int32_t from_issue, int32_t to_issue,
+int32_t count_values(t_s_dm& s, bool custom, int32_t n, int32_t from_issue, int32_t to_issue,
                      count_table& counts)
 {
     for (int32_t i = 0; i < count_size; ++i)

@@ -43,20 +43,20 @@ using count_table = std::array<value_pair, count_size>;
 
 // The record holding `issue`, found by key; the current record when no draw holds it (0 in an
 // empty store).
-int32_t record_of(const t_s_dm& s, int32_t issue);
+int32_t record_of(t_s_dm& s, int32_t issue);
 
 // Draws before the draw `at_issue`, back to the previous draw with value v, counting only draws
 // whose issue is not below `from_issue`. `to_issue` plays no part.
 int32_t gap_before(t_s_dm& s, int32_t from_issue, int32_t to_issue, int32_t at_issue, int32_t v);
 
 // The omission statistics of every value qzfrom..qzto over the draws from_issue..to_issue.
-void calc_omission_stats(const t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_issue, int32_t to_issue,
+void calc_omission_stats(t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_issue, int32_t to_issue,
                          ylcs_table& stats);
 
 // calc_omission_stats plus the current omission of every value (gap before the range's last
 // draw + 1; 0 for the value of that draw) in value order; returns the number of draws of the
 // range, the base of the percentages (0 or less for a range that ends before it starts).
-int32_t calc_ylcs_stats(const t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_issue, int32_t to_issue,
+int32_t calc_ylcs_stats(t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_issue, int32_t to_issue,
                         cur_yl_table& cur_yl, ylcs_table& stats);
 
 // The core omission of draw `rec`'s value: earlier draws back to the previous draw with the same
@@ -96,7 +96,7 @@ std::vector<segment> calc_segments(t_s_dm& s, int32_t length, int32_t offset, QS
 // Occurrences of every value 0..1000: `n` draws backwards from the last draw (stopping at the
 // first), or, when `custom`, the draws from_issue..to_issue. Returns the percentage base: n, or
 // the draws of the custom range (0 or less counts nothing).
-int32_t count_values(const t_s_dm& s, bool custom, int32_t n, int32_t from_issue, int32_t to_issue,
+int32_t count_values(t_s_dm& s, bool custom, int32_t n, int32_t from_issue, int32_t to_issue,
                      count_table& counts);
 
 // The item statistics: a category count per draw over up to n draws backwards from record

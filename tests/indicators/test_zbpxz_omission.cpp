@@ -126,6 +126,15 @@ TEST_F(omission_pages, OmissionCountChartStatisticsPagingSortingAndColours)
     EXPECT_GT(pixels_of(c, QColor(255, 0, 0)), 0);
     EXPECT_EQ(pixels_of(c, QColor(237, 160, 18)), 0);
     EXPECT_GT(pixels_of(c, QColor(0, 128, 0)), 0);
+
+    // "显示次数" off: the bar texts become shares of the 4 draws ("50%" over "2"), wider.
+    const QImage counts = c.image();
+    f_zbpxz->rb_xsbfb->setChecked(true);
+    click("Button29");
+    EXPECT_NE(c.image(), counts);
+    f_zbpxz->rb_xscs->setChecked(true);
+    click("Button29");
+    EXPECT_EQ(c.image(), counts);
 }
 
 TEST_F(omission_pages, ColourCascadeByAverageLastAndLargest)

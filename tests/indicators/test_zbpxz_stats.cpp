@@ -267,7 +267,7 @@ TEST(occurrence_counts, RecentDrawsAndCustomRanges)
     std::vector<int32_t> values(200);
     for (int i = 0; i < 200; ++i)
         values[size_t(i)] = i % 4 == 0 ? 1200 : i % 4;  // every fourth above the table
-    const t_s_dm s = store_of(values);
+    t_s_dm s = store_of(values);
     count_table c;
     EXPECT_EQ(count_values(s, false, 300, 0, 0, c), 300);
     EXPECT_EQ(c[1].n + c[2].n + c[3].n, 150);
