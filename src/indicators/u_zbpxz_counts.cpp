@@ -207,22 +207,9 @@ void Tf_zbpxz::build_count_pages()
     let_group_shrink(*this, pg_tjt);
     let_group_shrink(*this, pg_fxtj);
 
-    connect(pc_zbpxz, &QTabWidget::currentChanged, this, [this](int p) {
-        if (p == pg_sjzfdzs)
-            ts_sjzfdzsShow();
-        else if (p == pg_tjt)
-            ts_tjtShow();
-        else if (p == pg_fxtj)
-            ts_fxtjShow();
-    });
-    const std::pair<int, void (Tf_zbpxz::*)()> redraws[] = {{pg_sjzfdzs, &Tf_zbpxz::draw_segment_chart},
-                                                            {pg_tjt, &Tf_zbpxz::draw_count_chart},
-                                                            {pg_fxtj, &Tf_zbpxz::draw_item_stats}};
-    for (const auto& [p, draw] : redraws)
-        connect(image(p), &platform::image_view::resized, this, [this, p, draw] {
-            if (pc_zbpxz->currentIndex() == p)
-                (this->*draw)();
-        });
+    hook_pages(*this, {{pg_sjzfdzs, &Tf_zbpxz::ts_sjzfdzsShow, &Tf_zbpxz::draw_segment_chart},
+                       {pg_tjt, &Tf_zbpxz::ts_tjtShow, &Tf_zbpxz::draw_count_chart},
+                       {pg_fxtj, &Tf_zbpxz::ts_fxtjShow, &Tf_zbpxz::draw_item_stats}});
 }
 
 // An opening runs it with the cursor on the last draw.

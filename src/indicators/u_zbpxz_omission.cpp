@@ -93,23 +93,9 @@ void Tf_zbpxz::build_omission_pages()
             ts_dgqzylzsShow();
     });
 
-    connect(pc_zbpxz, &QTabWidget::currentChanged, this, [this](int p) {
-        if (p == pg_ylcstjt)
-            ts_ylcstjtShow();
-        else if (p == pg_ylzzs)
-            ts_ylzzsShow();
-        else if (p == pg_dgqzylzs)
-            ts_dgqzylzsShow();
-    });
-    // A picture that changed size is drawn anew from what the page last computed.
-    const std::pair<int, void (Tf_zbpxz::*)()> redraws[] = {{pg_ylcstjt, &Tf_zbpxz::draw_omission_count_chart},
-                                                            {pg_ylzzs, &Tf_zbpxz::draw_omission_trend},
-                                                            {pg_dgqzylzs, &Tf_zbpxz::draw_value_omission_chart}};
-    for (const auto& [p, draw] : redraws)
-        connect(image(p), &platform::image_view::resized, this, [this, p, draw] {
-            if (pc_zbpxz->currentIndex() == p)
-                (this->*draw)();
-        });
+    hook_pages(*this, {{pg_ylcstjt, &Tf_zbpxz::ts_ylcstjtShow, &Tf_zbpxz::draw_omission_count_chart},
+                       {pg_ylzzs, &Tf_zbpxz::ts_ylzzsShow, &Tf_zbpxz::draw_omission_trend},
+                       {pg_dgqzylzs, &Tf_zbpxz::ts_dgqzylzsShow, &Tf_zbpxz::draw_value_omission_chart}});
 }
 
 int32_t Tf_zbpxz::gap_before(int32_t from_issue, int32_t to_issue, int32_t at_issue, int32_t v)

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace zbpxz_page {
@@ -67,6 +68,20 @@ void set_bar(QScrollBar* bar, int min, int max, int pos)
     bar->setPageStep(10);
     bar->setRange(min, std::max(min, max));
     bar->setValue(pos);
+}
+
+void hook_pages(Tf_zbpxz& f, std::initializer_list<page_hooks> pages)
+{
+    for (const page_hooks& h : pages) {
+        QObject::connect(f.pc_zbpxz, &QTabWidget::currentChanged, &f, [&f, h](int p) {
+            if (p == h.page)
+                (f.*h.show)();
+        });
+        QObject::connect(f.image(h.page), &platform::image_view::resized, &f, [&f, h] {
+            if (f.pc_zbpxz->currentIndex() == h.page)
+                (f.*h.draw)();
+        });
+    }
 }
 
 platform::canvas& picture(Tf_zbpxz& f, int page)

@@ -39,6 +39,15 @@ QScrollBar* picture_bar(Tf_zbpxz& f, int page, const char* name);
 // Scroll bar settings the page shows: large change 10, range min..max, position pos.
 void set_bar(QScrollBar* bar, int min, int max, int pos);
 
+// A page's showing runs `show`; its picture, when it changes size on the shown page, is drawn
+// anew by `draw` from what the page last computed.
+struct page_hooks {
+    int page;
+    void (Tf_zbpxz::*show)();
+    void (Tf_zbpxz::*draw)();
+};
+void hook_pages(Tf_zbpxz& f, std::initializer_list<page_hooks> pages);
+
 // The page's picture at the size its sheet gives it, ready to draw on.
 platform::canvas& picture(Tf_zbpxz& f, int page);
 // Shows what was drawn on the page's picture; the crosshair's memory is gone with it.
