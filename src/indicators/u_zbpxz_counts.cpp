@@ -204,8 +204,10 @@ void Tf_zbpxz::build_count_pages()
             });
     }
 
-    let_group_shrink(*this, pg_tjt);
-    let_group_shrink(*this, pg_fxtj);
+    for (int p : {pg_tjt, pg_fxtj}) {
+        two_rows(*this, p, 1);
+        let_group_shrink(*this, p);
+    }
 
     hook_pages(*this, {{pg_sjzfdzs, &Tf_zbpxz::ts_sjzfdzsShow, &Tf_zbpxz::draw_segment_chart},
                        {pg_tjt, &Tf_zbpxz::ts_tjtShow, &Tf_zbpxz::draw_count_chart},

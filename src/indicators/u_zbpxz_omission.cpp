@@ -58,6 +58,7 @@ void Tf_zbpxz::build_omission_pages()
             {"Button32", "常规显示  ", [sorting] { sorting(true, true); }},
         });
     }
+    two_rows(*this, pg_ylcstjt, 4);
     let_group_shrink(*this, pg_ylcstjt);
     {
         QWidget* g = page_group(pg_ylzzs);

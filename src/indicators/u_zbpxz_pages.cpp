@@ -35,6 +35,31 @@ void let_group_shrink(Tf_zbpxz& f, int page)
     g->setSizePolicy(p);
 }
 
+void two_rows(Tf_zbpxz& f, int page, int split)
+{
+    QGroupBox* g = f.page_group(page);
+    auto* gl = static_cast<QHBoxLayout*>(g->layout());
+    std::vector<QWidget*> controls;
+    for (int i = 0; i < gl->count(); ++i)
+        if (QWidget* w = gl->itemAt(i)->widget())
+            controls.push_back(w);
+    auto* rows = new QWidget(g);
+    auto* vl = new QVBoxLayout(rows);
+    vl->setContentsMargins(0, 0, 0, 0);
+    QHBoxLayout* row = nullptr;
+    for (size_t i = 0; i < controls.size(); ++i) {
+        if (i == 0 || int(i) == split) {
+            row = new QHBoxLayout;
+            vl->addLayout(row);
+        }
+        gl->removeWidget(controls[i]);
+        row->addWidget(controls[i]);
+    }
+    for (int i = 0; i < vl->count(); ++i)
+        static_cast<QHBoxLayout*>(vl->itemAt(i)->layout())->addStretch(1);
+    gl->insertWidget(0, rows);
+}
+
 void add_buttons(Tf_zbpxz& f, int page, std::initializer_list<button_def> buttons)
 {
     for (const button_def& d : buttons) {

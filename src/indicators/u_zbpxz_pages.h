@@ -25,6 +25,8 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption);
 // A group wider than the window may become: it no longer sets the window's smallest width, so
 // the window still covers a narrower sheet.
 void let_group_shrink(Tf_zbpxz& f, int page);
+// The page's group in two rows: its first `split` controls above, the others below.
+void two_rows(Tf_zbpxz& f, int page, int split);
 // A row of buttons, each running its action when clicked, added to the page's group in order.
 struct button_def {
     const char* name;

@@ -153,6 +153,7 @@ TEST_F(omission_pages, ColourCascadeByAverageLastAndLargest)
 
 TEST_F(omission_pages, RealHistoryPagesAndScreenshots)
 {
+    f_main->resize(1280, 800);  // a usual desktop
     open_real();
     const int32_t n = dm.recordcount();
     const int32_t cursor = dm.recno();
