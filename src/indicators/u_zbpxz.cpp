@@ -206,6 +206,8 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
     combo_fq->addItems(numbers(2, 35));
     combo_ys->clear();
     combo_ys->addItems(numbers(2, 35));
+    build_omission_pages();
+    build_count_pages();
     setGeometry(0, 60, std::max(screen_width, 200), std::max(screen_height - 90, 200));
     cross_x = -1;
     cross_y = -1;

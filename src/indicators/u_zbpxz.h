@@ -1,5 +1,6 @@
 #pragma once
 #include "core/chart_frame.h"
+#include "indicators/zbpxz_stats.h"
 #include "platform/form.h"
 
 #include <QPoint>
@@ -8,9 +9,11 @@
 #include <cstdint>
 
 class QComboBox;
+class QLabel;
 struct value_page_controls;
 class QGroupBox;
 class QRadioButton;
+class QScrollBar;
 class QTabWidget;
 class QVBoxLayout;
 namespace platform {
@@ -125,6 +128,65 @@ public:
     // A chart that redrew its picture wiped the old crosshair lines.
     void forget_crosshair();
 
+    // The omission pages (u_zbpxz_omission.cpp): 遗漏次数统计图, 遗漏值走势, 单个取值遗漏走势.
+    zbpxz_stats::ylcs_table ylcs_stats{};
+    zbpxz_stats::cur_yl_table cur_yl{};
+    int32_t ylcs_draws = 0;
+    std::vector<zbpxz_stats::dg_point> dg_points;  // entry k is dg_points[k - 1]
+    int32_t dg_count = 0;
+    int32_t dg_first = 1;
+    int32_t dg_max = 0;
+    QComboBox* cb_ylzzs;
+    QRadioButton* rb_ylzzs_dt;
+    QRadioButton* rb_ylzzs_y_max;
+    QComboBox* cb_ylzzs_y_max;
+    QScrollBar* sb_ylzzs_h;
+    QScrollBar* sb_dgqzylzzs_h;
+    int32_t gap_before(int32_t from_issue, int32_t to_issue, int32_t at_issue, int32_t v);
+    void calc_omission_stats(int32_t from_issue, int32_t to_issue);
+    void calc_ylcs_stats(int32_t from_issue, int32_t to_issue);
+    void draw_omission_count_chart();
+    void calc_yl_columns();
+    void draw_omission_trend();
+    void calc_value_omissions(int32_t v);
+    void draw_value_omission_chart();
+    void ts_ylcstjtShow();
+    void ts_ylzzsShow();
+    void ts_dgqzylzsShow();
+
+    // The counting pages (u_zbpxz_counts.cpp): 按期数分段走势, 出现次数统计图, 分项统计.
+    std::vector<zbpxz_stats::segment> segments;  // segment k (1 the newest) is segments[k - 1]
+    zbpxz_stats::count_table value_counts{};
+    int32_t tjt_draws = 0;
+    QComboBox* cb_qdcd;
+    QComboBox* cb_wztj;
+    QComboBox* cb_xslr;
+    QScrollBar* sb_sjzfdzs_h;
+    QRadioButton* rb_xscs;
+    QRadioButton* rb_xsbfb;
+    QRadioButton* rb_tjt_nearqs;
+    QComboBox* combo_tjt_nearqs;
+    QScrollBar* sb_tjt;
+    QRadioButton* rb_tjt_self;
+    QLabel* l_tjt;
+    QRadioButton* rb_fxtj_xscs;
+    QRadioButton* rb_fxtj_xsbfb;
+    QRadioButton* rb_jo;
+    QRadioButton* rb_zh;
+    QRadioButton* rb_fq;
+    QRadioButton* rb_ys;
+    QRadioButton* rb_fxtj_nearqs;
+    QComboBox* combo_fxtj_nearqs;
+    QScrollBar* sb_fxtj;
+    QRadioButton* rb_fxtj_self;
+    QLabel* l_fxtj;
+    void calc_segments(int32_t length, int32_t offset, QStringView kind);
+    void draw_segment_chart();
+    void draw_count_chart();
+    void draw_item_stats();
+    void ts_sjzfdzsShow();
+    void ts_tjtShow();
+    void ts_fxtjShow();
     // The value pages: averages, remainders, features, changes, the distribution and field
     // charts (u_zbpxz_trends.cpp, u_zbpxz_fields.cpp), with the export and the observed range.
     void draw_average_chart();
@@ -158,6 +220,8 @@ protected:
     void FormClose() override;
 
 private:
+    void build_omission_pages();
+    void build_count_pages();
     void build_value_pages();
 
     std::array<QWidget*, page_count> sheets_{};
