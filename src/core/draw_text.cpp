@@ -132,3 +132,8 @@ QString format_draw_line(const draw_numbers& d, bool with_blue)
         line += field(d.blue) + u' ';
     return line;
 }
+
+QString export_file_name(const QString& chosen)
+{
+    return chosen.contains(QStringLiteral(".txt"), Qt::CaseSensitive) ? chosen : chosen + QStringLiteral(".txt");
+}

@@ -40,3 +40,7 @@ void append_draws(t_s_dm& s, const std::vector<draw_numbers>& draws);
 
 // The export format: each field two digits at least, one blank after every field (the last too).
 QString format_draw_line(const draw_numbers& d, bool with_blue);
+
+// The name a text export (draws, indicator values) is written to: ".txt" appended unless the name
+// already holds it (the comparison is case-sensitive, so "abc.TXT" becomes "abc.TXT.txt").
+QString export_file_name(const QString& chosen);

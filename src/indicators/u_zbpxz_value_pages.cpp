@@ -2,6 +2,7 @@
 // page buttons for the observed range and the export.
 #include "indicators/u_zbpxz.h"
 
+#include "core/draw_text.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
 #include "indicators/zbpxz_value_pages.h"
@@ -235,7 +236,7 @@ void Tf_zbpxz::b_dczbzClick()
     const QString chosen = platform::save_file_dialog(QStringLiteral("指标值(*.txt)"), QStringLiteral("导出指标值"), exe_dir);
     if (chosen.isEmpty())
         return;
-    const QString path = zbpxz_rules::export_name(chosen);
+    const QString path = export_file_name(chosen);
     const QString why = platform::save_text_file(path, zbpxz_rules::export_values_text(dm));
     if (!why.isEmpty())
         platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);

@@ -212,11 +212,6 @@ QString export_values_text(const t_s_dm& store)
     return out;
 }
 
-QString export_name(const QString& chosen)
-{
-    return chosen.contains(QStringLiteral(".txt"), Qt::CaseSensitive) ? chosen : chosen + QStringLiteral(".txt");
-}
-
 bool observed_range(const t_s_dm& store, int32_t& lo, int32_t& hi)
 {
     if (store.isempty())

@@ -75,9 +75,6 @@ QString zone_listing(int32_t from, int32_t to, int32_t first, int32_t last);
 
 // One line per draw: the issue, four blanks, the analysed value.
 QString export_values_text(const t_s_dm& store);
-// The name the export is written to: ".txt" appended unless the name already holds it
-// (case-sensitive, anywhere).
-QString export_name(const QString& chosen);
 
 // The smallest and largest analysed value of all draws; nothing for an empty store.
 bool observed_range(const t_s_dm& store, int32_t& lo, int32_t& hi);

@@ -127,11 +127,6 @@ QString export_text(const t_s_dm& store, bool with_blue)
 
 QString masked_text(const QLineEdit* edit) { return edit->displayText(); }
 
-QString export_file_name(const QString& chosen)
-{
-    return chosen.contains(QStringLiteral(".txt"), Qt::CaseSensitive) ? chosen : chosen + QStringLiteral(".txt");
-}
-
 // ---- the window ----
 
 namespace {

@@ -59,10 +59,6 @@ QString export_text(const t_s_dm& store, bool with_blue);
 // then seen and refused by the conversion instead of being dropped ("2009 01" is not 200901).
 QString masked_text(const QLineEdit* edit);
 
-// The name an export is written to: ".txt" appended unless the name already holds it (the
-// comparison is case-sensitive, so "abc.TXT" becomes "abc.TXT.txt").
-QString export_file_name(const QString& chosen);
-
 // The draw database window: lists every stored draw and adds, modifies, deletes, clears, imports
 // and exports them. Every change is on disk before the command returns.
 class Tf_gxsjq : public tform {

@@ -183,7 +183,7 @@ TEST(ValueRules, ExportTextAndName)
     const std::pair<const char*, const char*> names[] = {
         {"abc", "abc.txt"}, {"abc.txt", "abc.txt"}, {"abc.TXT", "abc.TXT.txt"}, {"a.txt.bak", "a.txt.bak"}};
     for (const auto& [in, out] : names)
-        EXPECT_EQ(export_name(QString::fromLatin1(in)), QString::fromLatin1(out));
+        EXPECT_EQ(export_file_name(QString::fromLatin1(in)), QString::fromLatin1(out));
 }
 
 class layout_files : public testing::Test {
