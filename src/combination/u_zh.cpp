@@ -283,6 +283,7 @@ Tf_zh::Tf_zh(QWidget* parent) : tform(parent)
 
     build_standard_rows();
     build_blue_rows();
+    build_ticket_commands();
 
     // The total tolerance offers 0..100 and starts at 0..3.
     combo_rcnum_from->addItems(numbers_text(0, 100));
