@@ -29,12 +29,16 @@ const char* const ticket_columns[] = {"序号", "红号一", "红号二", "红�
 const QString ticket_filter = QStringLiteral("组号结果文件(*.txt)|*.txt");
 
 // Centred text; the header row salmon, the numbering column cream with blue text, the numbers
-// pale cyan.
-void paint_ticket_cell(platform::canvas& cv, const platform::string_grid& g, int col, int row, const QRect& rect)
+// pale cyan, the selected ticket (which 删除, 修改 and 加到预测区 act on) highlighted.
+void paint_ticket_cell(platform::canvas& cv, const platform::string_grid& g, int col, int row, const QRect& rect,
+                       unsigned state)
 {
     QColor fill(206, 255, 255), ink(Qt::black);
     if (row == 0) {
         fill = QColor(255, 203, 179);
+    } else if (state & platform::string_grid::state_selected) {
+        fill = platform::string_grid::highlight_colour();
+        ink = platform::string_grid::highlight_text_colour();
     } else if (col == 0) {
         fill = QColor(251, 232, 210);
         ink = QColor(0, 0, 255);
@@ -121,8 +125,8 @@ std::optional<std::array<QString, 7>> ask_drawn_result()
 void Tf_zh::build_ticket_commands()
 {
     sg_sqzh->set_default_drawing(false);
-    sg_sqzh->on_draw_cell = [g = sg_sqzh](platform::canvas& cv, int col, int row, const QRect& rect, unsigned) {
-        paint_ticket_cell(cv, *g, col, row, rect);
+    sg_sqzh->on_draw_cell = [g = sg_sqzh](platform::canvas& cv, int col, int row, const QRect& rect, unsigned state) {
+        paint_ticket_cell(cv, *g, col, row, rect, state);
     };
     struct command {
         QPushButton* Tf_zh::*button;
