@@ -244,6 +244,9 @@ private:
     void build_standard_rows();
     void build_blue_rows();
     void build_ticket_commands();  // u_zh_tickets.cpp
+    // Shows the plain (or the extended) value dialog preselecting list `listno`; on OK the list
+    // takes the chosen values lo..hi and `edit` shows them. False when it was cancelled.
+    bool run_list_picker(bool extended, int32_t listno, int32_t lo, int32_t hi, QLineEdit* edit);
     void show_blue_numbers();      // lb_bluefilter as plain numbers
 
     void build_red_page();

@@ -13,7 +13,6 @@
 #include "core/formatting.h"
 #include "core/prediction.h"
 #include "core/shared_state.h"
-#include "indicators/u_zbpxz.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
@@ -185,7 +184,6 @@ void Tf_zh::b_blue_rowClick(int32_t code)
 {
     const blue_cond_spec& s = blue_cond_table()[size_t(code - 1)];
     const blue_row_widgets& w = blue_row[size_t(code - 1)];
-    tseqlist& list = condlists[s.list];
     const bool extended = s.rule == blue_rule::omission;
     if (!(extended ? static_cast<tform*>(f_getchoiceextend_plus) : static_cast<tform*>(f_getchoiceextend)))
         return;
@@ -223,23 +221,8 @@ void Tf_zh::b_blue_rowClick(int32_t code)
         }
     }
     cur_zb_code.clear();
-    if (f_zbpxz && f_zbpxz->is_open())
-        f_zbpxz->close();
     // Each picker preselects its own list.
-    if (extended) {
-        f_getchoiceextend_plus->listindex = s.list;
-        if (!platform::show_modal(*f_getchoiceextend_plus))
-            return;
-    } else {
-        f_getchoiceextend->listindex = s.list;
-        if (!platform::show_modal(*f_getchoiceextend))
-            return;
-    }
-    list.clear();
-    for (int32_t v = lo; v <= hi; ++v)
-        if (extended ? f_getchoiceextend_plus->checked(v) : f_getchoiceextend->chosen(v))
-            list.add(v);
-    w.edit->setText(row_value_text(list));
+    run_list_picker(extended, s.list, lo, hi, w.edit);
 }
 
 void Tf_zh::b_bluefilterClick()
