@@ -283,6 +283,7 @@ Tf_zh::Tf_zh(QWidget* parent) : tform(parent)
 
     build_standard_rows();
     build_blue_rows();
+    build_result_commands();
     build_ticket_commands();
 
     // The total tolerance offers 0..100 and starts at 0..3.
@@ -397,6 +398,7 @@ void Tf_zh::build_red_page()
     b_filter = button(ts_zqgl, "b_filter", "常规过滤 ");
     b_xzsgl = button(ts_zqgl, "b_xzsgl", "过滤后旋转");
     b_contfilter = button(ts_zqgl, "b_contfilter", "继续过滤");
+    b_result = button(ts_zqgl, "b_result", "结果处理");
     b_xzsgl->setEnabled(false);
     b_contfilter->setEnabled(false);
     run->addWidget(l_glqh, 0, 0);
@@ -404,6 +406,7 @@ void Tf_zh::build_red_page()
     run->addWidget(b_filter, 1, 0);
     run->addWidget(b_xzsgl, 1, 1);
     run->addWidget(b_contfilter, 2, 0);
+    run->addWidget(b_result, 2, 1);
     run->setColumnStretch(2, 1);
     run->setRowStretch(3, 1);
     top->addLayout(run, 1);
@@ -532,6 +535,7 @@ void Tf_zh::build_list_pages()
         connect(cb_wsset, &QCheckBox::clicked, this, &Tf_zh::cb_wssetClick);
         lay_out_list_page(p, {cb_wsset}, {b_wsset_add, b_wsset_delete}, lb_wsset);
     }
+    wire_lists();
 }
 
 // ---- the special-number page ----

@@ -1,6 +1,7 @@
 #pragma once
 #include "combination/cond_rows.h"
 #include "combination/glqh_cut.h"
+#include "combination/matrix_cover.h"
 #include "combination/zh_state.h"
 #include "platform/form.h"
 
@@ -16,6 +17,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -58,6 +61,16 @@ public:
     void cut_glqh_draws();
     void restore_glqh_draws();
 
+    // ---- 旋转矩阵 (u_zh_cover.cpp) ----
+    // The start checks of a matrix run, before anything changes: more than 33 selectable numbers
+    // are refused with a message, more than 20 are asked about; false when the run must not start.
+    bool xzjz_may_start() const;
+    // Loads `matrix` with the run's selectable and fixed numbers and the history weights, and
+    // gives the type that `cb_xzjz` names. On the GUI thread; `matrix->generate` may then run on
+    // any thread.
+    int32_t xzjz_begin();
+    std::unique_ptr<txzjz> matrix;  // made at the first matrix run
+
     // The snapshot ring the filter runs write: exe_dir + "hfset" + n + ".zh", n = 0..4.
     static constexpr int snapshot_count = 5;
     static QString snapshot_file(int n);
@@ -75,6 +88,25 @@ public:
     void cb_selfcondClick();
     void cb_wssetClick();
     void cb_rcnumlimitClick();
+
+    // ---- the number pickers and the three condition lists (u_zh_lists.cpp) ----
+    void b_zqkxhmClick();  // also a click on m_zqkxhm
+    void b_zqdmClick();    // also a click on m_zqdm
+    void b_fzsrClick();
+    void b_selfzbClick();
+    void b_addselfzbClick();
+    void b_deleteselfzbClick();
+    void b_selfzb_modifyClick();
+    void b_addanyzhClick();
+    void b_selfcondsubClick();
+    void b_selfcond_modifyClick();
+    void b_wsset_addClick();
+    void b_wsset_deleteClick();
+    // Published for the screens that export conditions: the user picks the allowed values lo..hi
+    // of `formula` (nothing happens for a blank formula) and decides on tolerance, or picks a
+    // number group in f_selfcond; the entry is appended, its master box checked, and the user told.
+    void addforselfzb(const QString& formula, int32_t lo, int32_t hi);
+    void addforselfcond();
 
     // ---- pages ----
     QTabWidget* p_hmzh;
@@ -220,6 +252,39 @@ public:
     QPushButton* Button8;   // 清除预测区
     QPushButton* Button14;  // 对奖
 
+    // ---- the red filter run, the re-test and the result pages (u_zh_filter.cpp) ----
+    // The run of b_filter and b_xzsgl: `sender` is the button clicked.
+    void b_filterClick(QObject* sender);
+    void b_contfilterClick();
+    void rb_cgzhClick();
+    void rb_xzjzClick();
+    void rb_jxzhClick();
+    void show_page();
+    void b_zh_firstpageClick();
+    void b_zh_priorpageClick();
+    void b_zh_nextpageClick();
+    void b_zh_lastpageClick();
+    void b_resultMouseDown();
+    void N1Click();             // 保存组号
+    void N2Click();             // 载入组号
+    void n_clearpredictClick(); // 清除预测区
+    void N5Click();             // 加到预测区
+    void N6Click();             // 添加组号
+    void N7Click();             // 删除组号
+    void n_xgzhClick();         // 修改组号
+    void N9Click();             // 打印投注结果
+
+    QPushButton* b_result;  // 结果处理
+    QMenu* pm_result;
+    QAction* N1;
+    QAction* N2;
+    QAction* n_clearpredict;
+    QAction* N5;
+    QAction* N6;
+    QAction* N7;
+    QAction* n_xgzh;
+    QAction* N9;
+
     // ---- 双区匹配 handlers (u_zh_tickets.cpp) ----
     void b_kszhClick();
     void b_zh_jxhmClick();
@@ -250,8 +315,10 @@ private:
     void show_blue_numbers();      // lb_bluefilter as plain numbers
 
     void build_red_page();
+    void build_result_commands();  // u_zh_filter.cpp
     void build_condition_pages(QWidget* host);
     void build_list_pages();
+    void wire_lists();  // u_zh_lists.cpp
     void build_blue_page();
     void build_ticket_page();
     void fill_glqh_issues();

@@ -8,7 +8,6 @@
 #include "core/formatting.h"
 #include "core/prediction.h"
 #include "core/shared_state.h"
-#include "platform/canvas.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -27,30 +26,6 @@ namespace {
 const char* const ticket_columns[] = {"序号", "红号一", "红号二", "红号三", "红号四", "红号五", "红号六", "蓝号", "中奖情况"};
 
 const QString ticket_filter = QStringLiteral("组号结果文件(*.txt)|*.txt");
-
-// Centred text; the header row salmon, the numbering column cream with blue text, the numbers
-// pale cyan, the selected ticket (which 删除, 修改 and 加到预测区 act on) highlighted.
-void paint_ticket_cell(platform::canvas& cv, const platform::string_grid& g, int col, int row, const QRect& rect,
-                       unsigned state)
-{
-    QColor fill(206, 255, 255), ink(Qt::black);
-    if (row == 0) {
-        fill = QColor(255, 203, 179);
-    } else if (state & platform::string_grid::state_selected) {
-        fill = platform::string_grid::highlight_colour();
-        ink = platform::string_grid::highlight_text_colour();
-    } else if (col == 0) {
-        fill = QColor(251, 232, 210);
-        ink = QColor(0, 0, 255);
-    }
-    cv.brush.color = fill;
-    cv.brush.style = platform::brush_style::solid;
-    cv.fill_rect(rect);
-    const QString text = g.cell(col, row);
-    cv.font.color = ink;
-    cv.brush.style = platform::brush_style::clear;
-    cv.text_out(rect.left() + (rect.width() - cv.text_width(text)) / 2, rect.top() + 4, text);
-}
 
 std::span<tticket> ticket_span(Tf_zh& f) { return {f.tickets.get() + 1, size_t(f.ticketcount)}; }
 
@@ -124,10 +99,6 @@ std::optional<std::array<QString, 7>> ask_drawn_result()
 
 void Tf_zh::build_ticket_commands()
 {
-    sg_sqzh->set_default_drawing(false);
-    sg_sqzh->on_draw_cell = [g = sg_sqzh](platform::canvas& cv, int col, int row, const QRect& rect, unsigned state) {
-        paint_ticket_cell(cv, *g, col, row, rect, state);
-    };
     struct command {
         QPushButton* Tf_zh::*button;
         void (Tf_zh::*handler)();

@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -132,12 +133,49 @@ int32_t zb_c_hz(uint8_t n, const t_s_dm& s) { return pairs_within(s, n, sum_is);
 int32_t zb_c_xw_cz(uint8_t n, const t_s_dm& s) { return pairs_across(s, n, difference_is); }
 int32_t zb_c_xw_hz(uint8_t n, const t_s_dm& s) { return pairs_across(s, n, sum_is); }
 
+namespace {
+
+// The history a frozen_history_scope vouches for on this thread: the store, its draw count, and
+// per number 0..255 the last draw holding it (0: none).
+struct frozen_history {
+    const t_s_dm* store = nullptr;
+    int32_t count = 0;
+    std::array<int32_t, 256> last{};
+};
+thread_local frozen_history frozen;
+
+} // namespace
+
+frozen_history_scope::frozen_history_scope(const t_s_dm& s)
+{
+    frozen.store = &s;
+    frozen.count = s.recordcount();
+    frozen.last.fill(0);
+    for (int32_t r = 1; r <= frozen.count; ++r)
+        for (int32_t n : main_numbers(s, r))
+            if (n >= 0 && n <= 255)
+                frozen.last[size_t(n)] = r;
+}
+
+frozen_history_scope::~frozen_history_scope() { frozen.store = nullptr; }
+
 int32_t zb_c_ylz(uint8_t sel, uint8_t lo, uint8_t hi, const t_s_dm& s)
 {
     const int32_t r = current_record(s);
     if (r == 0)
         return 0;
     const six cur = main_numbers(s, r);
+    if (frozen.store == &s && r == frozen.count + 1 &&
+        std::all_of(cur.begin(), cur.end(), [](int32_t n) { return n >= 0 && n <= 255; })) {
+        int32_t result = 0;
+        for (int32_t n : cur) {
+            const int32_t at = frozen.last[size_t(n)];
+            const int32_t omission = at == 0 ? r - 1 : r - 1 - at;
+            if (omission >= lo && omission <= hi)
+                result += take(sel, n);
+        }
+        return result;
+    }
     // One walk back serves all six numbers: each position stops at the first earlier draw that
     // holds its number; positions never found keep the count of all earlier draws.
     std::array<int32_t, 6> omission;

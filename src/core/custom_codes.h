@@ -45,3 +45,16 @@ int32_t zb_c_hnszhxt(uint8_t sel, uint8_t columns, uint8_t rows, const t_s_dm& s
 // at the current draw, -999 for a type that does not exist for that many formulas.
 int32_t zb_c_2zbzh(QStringView f1, QStringView f2, int32_t t, t_s_dm& s = dm);
 int32_t zb_c_3zbzh(QStringView f1, QStringView f2, QStringView f3, int32_t t, t_s_dm& s = dm);
+
+// A promise, for the life of the scope and on the calling thread only, that draws 1..count of
+// `s` (its count when the scope is made) do not change: the omission code valued at the draw
+// right after them (the red filter's candidate) then reads every number's last appearance from
+// a table made once, instead of walking the whole history for a number that was never drawn.
+// Any other store or draw is valued the usual way.
+class frozen_history_scope {
+public:
+    explicit frozen_history_scope(const t_s_dm& s);
+    ~frozen_history_scope();
+    frozen_history_scope(const frozen_history_scope&) = delete;
+    frozen_history_scope& operator=(const frozen_history_scope&) = delete;
+};

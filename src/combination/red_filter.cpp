@@ -1,0 +1,428 @@
+#include "combination/red_filter.h"
+#include "core/custom_codes.h"
+#include "core/evaluation.h"
+#include "core/random.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+// ---------------------------------------------------------------------------------------------
+// The snapshot of the user condition lists
+
+void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& groups, bool wsset_on,
+                     const twsset& tails, bool selfzb_on, const tselfzb& customs)
+{
+    c.groups.clear();
+    c.tails.clear();
+    c.customs.clear();
+    if (selfcond_on) {
+        for (int32_t i = 1; i <= std::min<int32_t>(groups.count, tselfcond::capacity); ++i) {
+            const tselfcondnode& n = groups.nodes[size_t(i)];
+            if (!n.qz || n.qz->count() == 0)
+                continue;
+            filter_conditions::group_cond g;
+            for (int k = 0; k < std::min<int>(n.count, 40); ++k)
+                if (n.hm[size_t(k)] <= 63)
+                    g.members |= uint64_t(1) << n.hm[size_t(k)];
+            g.rc = n.rc == 1;
+            g.counts.assign(*n.qz);
+            c.groups.push_back(std::move(g));
+        }
+    }
+    if (wsset_on) {
+        for (int32_t i = 1; i <= std::min<int32_t>(tails.count, twsset::capacity); ++i) {
+            const twssetnode& n = tails.nodes[size_t(i)];
+            if (!n.qz || n.qz->count() == 0)
+                continue;
+            filter_conditions::tail_cond t;
+            for (int k = 0; k < std::min<int>(n.count, 40); ++k)
+                if (n.ws[size_t(k)] <= 9)
+                    t.digits |= uint16_t(1u << n.ws[size_t(k)]);
+            t.onlyone = n.onlyone == 1;
+            t.rc = n.rc == 1;
+            t.counts.assign(*n.qz);
+            c.tails.push_back(std::move(t));
+        }
+    }
+    if (selfzb_on) {
+        for (int32_t i = 1; i <= std::min<int32_t>(customs.count, tselfzb::capacity); ++i) {
+            const tselfzbnode& n = customs.nodes[size_t(i)];
+            if (!n.qz || n.qz->count() == 0)
+                continue;
+            filter_conditions::custom_cond f;
+            f.formula = compile_formula(n.gs.trimmed());
+            f.rc = n.rc == 1;
+            f.values.assign(*n.qz);
+            c.customs.push_back(std::move(f));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The test
+
+namespace {
+
+bool all_gaps_equal(const six_numbers& x)
+{
+    const int g = x[1] - x[0];
+    for (size_t i = 2; i < 6; ++i)
+        if (x[i] - x[i - 1] != g)
+            return false;
+    return true;
+}
+
+bool special_runs(const six_numbers& x)
+{
+    return (x[2] - x[0] == 2 && x[5] - x[3] == 2) ||
+           (x[1] - x[0] == 1 && x[3] - x[2] == 1 && x[5] - x[4] == 1) || x[3] - x[0] == 3 ||
+           x[4] - x[1] == 3 || x[5] - x[2] == 3;
+}
+
+} // namespace
+
+filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history)
+    : c_(c), store_(history), history_count_(history.recordcount())
+{
+    store_.filename.clear();
+    if (!c_.rows.empty())
+        rows_ = c_.row_values_of_history ? c_.row_values_of_history : std::make_shared<const row_context>(store_);
+}
+
+bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
+{
+    const six_numbers x = sorted_combo(combo);
+    code = code_exact;
+    if (mode == 1) {
+        int32_t fixed = 0;
+        for (uint8_t n : x) {
+            if (n > 80 || (!c_.selectable[n] && !c_.fixed[n]))
+                return false;
+            fixed += c_.fixed[n] ? 1 : 0;
+        }
+        if (fixed != c_.dancount)
+            return false;
+    }
+
+    int32_t tolerated = 0;
+    // The code left is that of the last tolerated miss in the order standard rows (the range
+    // rows and 不同间距个数 first), number groups, tails, custom indicators.
+    uint8_t last_rows = 0, last_lists = 0, last_custom = 0;
+    auto miss = [&](bool rc, uint8_t slot, uint8_t& into) {
+        if (!rc)
+            return false;
+        ++tolerated;
+        into = slot;
+        return true;
+    };
+
+    if (c_.notequaldist && all_gaps_equal(x))
+        return false;
+    if (c_.specnext && special_runs(x))
+        return false;
+    if (c_.nothistory && c_.history && c_.history->hist_contains(x))
+        return false;
+    if (rows_) {
+        int32_t row_code = 0;
+        const int32_t before = tolerated;
+        if (!c_.rows.test(*rows_, x, tolerated, row_code))
+            return false;
+        if (tolerated > before)
+            last_rows = uint8_t(row_code);
+    }
+
+    uint64_t bits = 0;
+    uint16_t tail_bits = 0;
+    for (uint8_t n : x) {
+        bits |= uint64_t(1) << (n & 63);
+        tail_bits |= uint16_t(1u << (n % 10));
+    }
+    for (const auto& g : c_.groups) {
+        const int32_t hits = std::popcount(bits & g.members);
+        if (!g.counts.contains(hits) && !miss(g.rc, code_group, last_lists))
+            return false;
+    }
+    for (const auto& t : c_.tails) {
+        int32_t v = 0;
+        if (t.onlyone) {
+            v = std::popcount(unsigned(tail_bits & t.digits));
+        } else {
+            for (uint8_t n : x)
+                v += (t.digits >> (n % 10)) & 1;
+        }
+        if (!t.counts.contains(v) && !miss(t.rc, code_tail, last_lists))
+            return false;
+    }
+
+    if (!c_.customs.empty()) {
+        // The candidate draw: issue 9999998 and the six numbers, every other field 0, after the
+        // last draw of the history; dropped again on every way out.
+        const int32_t h = history_count_;
+        store_.setrecordcount(h + 1);
+        tdrawrec& r = store_.record(h + 1);
+        r = tdrawrec{};
+        r[tdrawrec::issue] = candidate_issue;
+        for (int k = 0; k < 6; ++k)
+            r[tdrawrec::red1 + k] = x[size_t(k)];
+        struct drop_candidate {
+            t_s_dm& s;
+            int32_t h;
+            ~drop_candidate() { s.setrecordcount(h); }
+        } drop{store_, h};
+
+        for (const auto& f : c_.customs) {
+            store_.setrecno(h + 1);
+            const formula_outcome o = run_formula(*f.formula, store_);
+            if (!o.ok)
+                continue;  // a formula that cannot be evaluated neither passes nor misses
+            if (!f.values.contains(o.value) && !miss(f.rc, code_custom, last_custom))
+                return false;
+        }
+    }
+
+    if (c_.total_on && !(c_.total_from <= tolerated && tolerated <= c_.total_to))
+        return false;
+    code = last_custom ? last_custom : last_lists ? last_lists : last_rows;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enumeration
+
+namespace {
+
+struct binomials {
+    std::array<std::array<int64_t, 7>, 82> c{};
+    binomials()
+    {
+        for (int n = 0; n < 82; ++n) {
+            c[size_t(n)][0] = 1;
+            for (int k = 1; k <= 6; ++k)
+                c[size_t(n)][size_t(k)] = n == 0 ? 0 : c[size_t(n - 1)][size_t(k - 1)] + c[size_t(n - 1)][size_t(k)];
+        }
+    }
+    int64_t operator()(int n, int k) const { return n < 0 || k < 0 || k > 6 ? 0 : c[size_t(n)][size_t(k)]; }
+};
+
+const binomials& binom()
+{
+    static const binomials b;
+    return b;
+}
+
+} // namespace
+
+enumeration_plan plan_enumeration(const std::vector<uint8_t>& kx_list, const std::array<bool, 81>& fixed)
+{
+    enumeration_plan p;
+    for (int n = 1; n <= 80; ++n)
+        if (fixed[size_t(n)])
+            p.fixed.push_back(uint8_t(n));
+    for (uint8_t n : kx_list)
+        if (n <= 80 && !fixed[n])
+            p.free.push_back(n);
+    std::sort(p.free.begin(), p.free.end());
+    p.free.erase(std::unique(p.free.begin(), p.free.end()), p.free.end());
+    p.need = 6 - int32_t(p.fixed.size());
+    p.total = p.need < 0 || p.need > int32_t(p.free.size()) ? 0 : binom()(int(p.free.size()), p.need);
+    return p;
+}
+
+void enum_combos(const enumeration_plan& plan, int64_t first, int64_t last,
+                 const std::function<void(const six_numbers&)>& visit)
+{
+    last = std::min(last, plan.total);
+    if (first >= last)
+        return;
+    const int r = plan.need;
+    const binomials& b = binom();
+    // The order is the co-lexicographic order of the chosen free positions, read backwards:
+    // index t is colex rank total - 1 - t. c[1..r] are 1-based positions in `free`, ascending.
+    std::array<int, 7> c{};
+    int64_t rank = plan.total - 1 - first;
+    int top = int(plan.free.size());
+    for (int j = r; j >= 1; --j) {
+        int v = top;
+        while (b(v - 1, j) > rank)
+            --v;
+        c[size_t(j)] = v;
+        rank -= b(v - 1, j);
+        top = v - 1;
+    }
+    six_numbers x{};
+    for (int64_t t = first; t < last; ++t) {
+        // Fixed and chosen numbers are both ascending: merge them.
+        size_t fi = 0, ci = 1, o = 0;
+        while (o < 6) {
+            const bool take_fixed =
+                fi < plan.fixed.size() && (ci > size_t(r) || plan.fixed[fi] < plan.free[size_t(c[ci] - 1)]);
+            x[o++] = take_fixed ? plan.fixed[fi++] : plan.free[size_t(c[ci++] - 1)];
+        }
+        visit(x);
+        if (t + 1 == last)
+            break;
+        int j = 1;
+        while (j <= r && c[size_t(j)] == j)
+            ++j;
+        --c[size_t(j)];
+        for (int i = j - 1; i >= 1; --i)
+            c[size_t(i)] = c[size_t(i + 1)] - 1;
+    }
+}
+
+int filter_thread_count()
+{
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+namespace {
+
+// Runs `work(worker, block)` for blocks 0..blocks-1 on `threads` workers, each with its own
+// filter_worker. The first platform error stops the others and is raised again here.
+template <typename Work>
+void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t blocks, int threads, Work work)
+{
+    threads = int(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, blocks)));
+    std::atomic<int64_t> next{0};
+    std::atomic<bool> stop{false};
+    std::exception_ptr error;
+    std::mutex error_lock;
+    auto body = [&] {
+        try {
+            filter_worker w(c, history);
+            const frozen_history_scope frozen(w.store());
+            for (int64_t b; !stop.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < blocks;)
+                work(w, b);
+        } catch (...) {
+            std::lock_guard<std::mutex> g(error_lock);
+            if (!error)
+                error = std::current_exception();
+            stop = true;
+        }
+    };
+    if (threads == 1) {
+        body();
+    } else {
+        std::vector<std::thread> pool;
+        for (int i = 0; i < threads; ++i)
+            pool.emplace_back(body);
+        for (auto& t : pool)
+            t.join();
+    }
+    if (error)
+        std::rethrow_exception(error);
+}
+
+constexpr int64_t block_size = 8192;
+
+} // namespace
+
+run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, const enumeration_plan& plan,
+                            int threads)
+{
+    run_outcome out;
+    const int64_t blocks = (plan.total + block_size - 1) / block_size;
+    std::vector<std::vector<tcombo>> passes(static_cast<size_t>(blocks));
+    run_blocks(c, history, blocks, threads, [&](filter_worker& w, int64_t b) {
+        auto& mine = passes[size_t(b)];
+        enum_combos(plan, b * block_size, (b + 1) * block_size, [&](const six_numbers& x) {
+            uint8_t code = 0;
+            if (w.test(x, 0, code))
+                mine.push_back(x);
+        });
+    });
+    size_t total = 0;
+    for (const auto& p : passes)
+        total += p.size();
+    out.results.combos.reserve(total);
+    for (const auto& p : passes)
+        out.results.combos.insert(out.results.combos.end(), p.begin(), p.end());
+    out.results.codes.assign(total, 0);
+    out.tested = plan.total;
+    out.passed = int64_t(total);
+    return out;
+}
+
+void exact_partition(result_list& r, int64_t p, int64_t& exactend)
+{
+    while (exactend != p && r.codes[size_t(exactend)] == 0)
+        ++exactend;
+    if (exactend == p) {
+        r.codes[size_t(p)] = 0;
+        return;
+    }
+    std::swap(r.combos[size_t(exactend)], r.combos[size_t(p)]);
+    r.codes[size_t(p)] = r.codes[size_t(exactend)];
+    r.codes[size_t(exactend)] = 0;
+    ++exactend;
+}
+
+retest_outcome run_retest(const filter_conditions& c, const t_s_dm& history, const result_list& old, int threads)
+{
+    const int64_t n = old.size();
+    // Every stored result is tested exactly once whatever the replacements do, and its verdict
+    // depends on nothing but itself, so the verdicts are worked out first, on any thread.
+    std::vector<uint8_t> pass(static_cast<size_t>(n), 0), code(static_cast<size_t>(n), 0);
+    const int64_t blocks = (n + block_size - 1) / block_size;
+    run_blocks(c, history, blocks, threads, [&](filter_worker& w, int64_t b) {
+        for (int64_t i = b * block_size; i < std::min(n, (b + 1) * block_size); ++i)
+            pass[size_t(i)] = w.test(old.combos[size_t(i)], 1, code[size_t(i)]) ? 1 : 0;
+    });
+
+    retest_outcome out;
+    out.results = old;
+    result_list& r = out.results;
+    std::vector<int64_t> origin(static_cast<size_t>(n));
+    for (int64_t i = 0; i < n; ++i)
+        origin[size_t(i)] = i;
+    int64_t count = n, p = 0, exactend = 0;
+    for (int64_t round = 0; round < n; ++round) {
+        const int64_t o = origin[size_t(p)];
+        if (!pass[size_t(o)]) {
+            --count;
+            r.combos[size_t(p)] = r.combos[size_t(count)];
+            r.codes[size_t(p)] = r.codes[size_t(count)];
+            origin[size_t(p)] = origin[size_t(count)];
+            continue;
+        }
+        ++out.passed;
+        if (code[size_t(o)] != 0) {
+            r.codes[size_t(p)] = code[size_t(o)];
+        } else {
+            // The partition swaps numbers only; the origin of a moved result no longer matters,
+            // as everything before p has been tested.
+            exact_partition(r, p, exactend);
+        }
+        ++p;
+    }
+    r.truncate(count);
+    return out;
+}
+
+result_list random_tickets(int32_t n, int32_t red_max)
+{
+    result_list out;
+    std::vector<uint8_t> pool(static_cast<size_t>(red_max));
+    for (int32_t i = 0; i < red_max; ++i)
+        pool[size_t(i)] = uint8_t(i + 1);
+    for (int32_t t = 0; t < n; ++t) {
+        for (int32_t p = 0; p < red_max; ++p)
+            std::swap(pool[size_t(p)], pool[size_t(random_below(red_max))]);
+        tcombo c{};
+        std::copy(pool.end() - 6, pool.end(), c.begin());
+        out.append(sorted_combo(c));
+    }
+    return out;
+}
+
+void shuffle_results(result_list& r)
+{
+    const int64_t n = r.size();
+    for (int64_t i = 0; i < n; ++i)
+        r.swap_entries(i, random_below(int32_t(n)));
+}

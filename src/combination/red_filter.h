@@ -1,0 +1,155 @@
+#pragma once
+// The red filter without its window: the conditions of one run frozen into a snapshot, the test
+// of one combination against them with its tolerance, the enumeration of the selectable numbers,
+// the re-test of stored results and the ordering rules both keep.
+//
+// A run never reads a control or a shared list while it works: the tab freezes everything into a
+// `filter_conditions` first, and every worker evaluates candidates on its own copy of the cut
+// history, so a run on several threads gives exactly the results, order and codes of one thread.
+#include "combination/result_list.h"
+#include "combination/row_context.h"
+#include "combination/zh_state.h"
+#include "core/combination_stats.h"
+#include "core/condition_state.h"
+#include "core/formula.h"
+#include "core/u_s_dm.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Codes a tolerated miss leaves: the standard rows leave their slot number 1..121.
+enum : uint8_t {
+    code_exact = 0,
+    code_custom = 122,
+    code_group = 123,
+    code_tail = 124,
+};
+
+// Everything a run tests, frozen when the run starts.
+struct filter_conditions {
+    int32_t red_max = 33;
+    std::array<bool, 81> selectable{};  // kxflag, by number
+    std::array<bool, 81> fixed{};       // dmflag, by number
+
+    // The checked standard rows, the two range rows among them, and the values of the history
+    // they read. Without a context each worker builds its own from its copy of the history.
+    row_checks rows;
+    std::shared_ptr<const row_context> row_values_of_history;
+
+    bool notequaldist = false;
+    bool specnext = false;
+    bool nothistory = false;
+    // The history table of the tab, filled from the cut history; only read while a run works.
+    const tzh_state* history = nullptr;
+
+    struct group_cond {
+        uint64_t members = 0;  // bit n: main number n belongs to the group
+        bool rc = false;
+        row_membership counts;
+    };
+    std::vector<group_cond> groups;  // only entries with allowed counts
+
+    struct tail_cond {
+        uint16_t digits = 0;  // bit d: tail digit d belongs to the group
+        bool onlyone = false;
+        bool rc = false;
+        row_membership counts;
+    };
+    std::vector<tail_cond> tails;
+
+    struct custom_cond {
+        formula_ptr formula;
+        bool rc = false;
+        row_membership values;
+    };
+    std::vector<custom_cond> customs;  // only entries with allowed values
+
+    bool total_on = false;
+    int32_t total_from = 0, total_to = 0;
+
+    int32_t dancount = 0;  // fixed numbers when the re-test began (mode 1)
+};
+
+// Copies the three user condition lists into the snapshot, as the test reads them: an entry with
+// an empty value list takes no part. A master box that is off leaves its list out.
+void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& groups, bool wsset_on,
+                     const twsset& tails, bool selfzb_on, const tselfzb& customs);
+
+// One worker's evaluation place: its own copy of the cut history, with room for the candidate
+// draw after the last real one.
+class filter_worker {
+public:
+    filter_worker(const filter_conditions& c, const t_s_dm& history);
+
+    // The test of six distinct numbers (any order). mode 0: a new combination; mode 1: a stored
+    // result under re-test, which must still be made of selectable or fixed numbers and hold as
+    // many fixed numbers as when the re-test began. Returns the pass flag; `code` is 0 when no
+    // condition missed, else the code of a tolerated miss. The platform error of a formula
+    // (division by zero) passes through; the store holds its history again either way.
+    bool test(const six_numbers& combo, int mode, uint8_t& code);
+
+    t_s_dm& store() { return store_; }
+
+private:
+    const filter_conditions& c_;
+    t_s_dm store_;
+    int32_t history_count_;
+    std::shared_ptr<const row_context> rows_;
+};
+
+// The selectable numbers the enumeration places besides the fixed ones: kx_list without the
+// fixed numbers, ascending.
+struct enumeration_plan {
+    std::vector<uint8_t> fixed;       // ascending
+    std::vector<uint8_t> free;        // ascending
+    int32_t need = 0;                 // numbers taken from `free`
+    int64_t total = 0;                // combinations enumerated (C(free, need), 0 when impossible)
+};
+enumeration_plan plan_enumeration(const std::vector<uint8_t>& kx_list, const std::array<bool, 81>& fixed);
+
+// Calls `visit` for combinations index first..last-1 of the enumeration order: the fixed numbers
+// with the largest free ones first, each combination read from its largest number down in
+// decreasing order (for 1..8: 3 4 5 6 7 8, 2 4 5 6 7 8, 1 4 5 6 7 8, 2 3 5 6 7 8 … 1 2 3 4 5 6).
+// The combination is handed over ascending.
+void enum_combos(const enumeration_plan& plan, int64_t first, int64_t last,
+                 const std::function<void(const six_numbers&)>& visit);
+
+// The whole enumeration of a run: every combination that passes, in enumeration order, ascending;
+// codes are not kept (a fresh run leaves them 0). `threads` workers (1 = this thread only)
+// split the order in blocks and their passes are joined in order. `tested` counts the tests.
+struct run_outcome {
+    result_list results;
+    int64_t tested = 0;
+    int64_t passed = 0;
+};
+run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history,
+                            const enumeration_plan& plan, int threads);
+
+// The re-test of stored results against the conditions (mode 1), with the result list's own
+// rules: a failure is replaced by the last result, which is tested next at that place; a pass
+// keeps its code; an exact pass moves ahead of the tolerated ones. Verdicts are worked out on
+// `threads` workers and replayed in order, so the outcome is that of one thread.
+struct retest_outcome {
+    result_list results;
+    int64_t passed = 0;
+};
+retest_outcome run_retest(const filter_conditions& c, const t_s_dm& history, const result_list& old,
+                          int threads);
+
+// The exact partition step for a result at 0-based position p that passed with code 0:
+// exact results stay ahead of tolerated ones, in the order they had among themselves.
+// `exactend` is the 0-based partition index, starting at 0.
+void exact_partition(result_list& r, int64_t p, int64_t& exactend);
+
+// The worker count a run uses: every core, at least one.
+int filter_thread_count();
+
+// 机选组号: n tickets from the whole pool 1..red_max, each the last six numbers of the working
+// list after it was shuffled again (every position swapped with a random one), sorted; untested,
+// code 0, repeats possible. Draws from the process-wide generator.
+result_list random_tickets(int32_t n, int32_t red_max);
+// 过滤后机选: every result (with its code) swapped with a random one, in turn.
+void shuffle_results(result_list& r);
