@@ -1,12 +1,12 @@
 #include "combination/tickets.h"
 
+#include "combination/result_list.h"
 #include "core/prediction.h"
 #include "core/random.h"
 #include "platform/convert.h"
 
 #include <QStringList>
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -15,28 +15,6 @@ const char* const number_names[7] = {"红号一", "红号二", "红号三", "红
 const char* const level_texts[7] = {"未中奖", "一等奖", "二等奖", "三等奖", "四等奖", "五等奖", "六等奖"};
 
 QString style_text(const char* s) { return QString::fromUtf8(s); }
-
-bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
-
-// Reads seven blank-separated whole numbers from the start of a line; false when there are
-// fewer, or one is no decimal number within a byte.
-bool read_seven(const char* p, const char* end, std::array<int32_t, 7>& v)
-{
-    for (int32_t& out : v) {
-        while (p < end && is_blank(*p))
-            ++p;
-        const char* digits = p;
-        int64_t n = 0;
-        while (p < end && *p >= '0' && *p <= '9') {
-            n = std::min<int64_t>(n * 10 + (*p - '0'), 1000);
-            ++p;
-        }
-        if (p == digits || (p < end && !is_blank(*p)) || n > 255)
-            return false;
-        out = int32_t(n);
-    }
-    return true;
-}
 
 void put_two_digits(QString& s, int32_t n)
 {
@@ -217,41 +195,21 @@ bool parse_ticket_file(const QByteArray& bytes, int32_t red_max, int32_t blue_ma
                        QString& message)
 {
     std::vector<tticket> read;
-    QStringList bad;
-    int64_t bad_count = 0, line = 0;
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    while (p < end) {
-        const char* eol = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
-        const char* e = eol ? eol : end;
-        ++line;
-        if (e > p && e[-1] == '\r')
-            --e;
-        const char* q = p;
-        while (q < e && is_blank(*q))
-            ++q;
-        if (q < e) {
-            std::array<int32_t, 7> v{};
-            tticket t;
-            bool ok = read_seven(q, e, v);
-            if (ok) {
-                for (size_t i = 0; i < 6; ++i)
-                    t.reds[i] = uint8_t(v[i]);
-                t.blue = uint8_t(v[6]);
-                ok = valid_ticket(t, red_max, blue_max);
-            }
-            if (!ok) {
-                if (++bad_count <= 5)
-                    bad.append(QString::number(line));
-            } else if (bad_count == 0) {
-                read.push_back(t);
-            }
-        }
-        p = eol ? eol + 1 : end;
-    }
-    if (bad_count > 0) {
+    const QString bad = bad_list_lines(bytes, [&](const char* p, const char* e) {
+        std::array<uint8_t, 7> v{};
+        if (!read_list_numbers(p, e, v.data(), 7))
+            return false;
+        tticket t;
+        std::copy(v.begin(), v.begin() + 6, t.reds.begin());
+        t.blue = v[6];
+        if (!valid_ticket(t, red_max, blue_max))
+            return false;
+        read.push_back(t);
+        return true;
+    });
+    if (!bad.isEmpty()) {
         message = QStringLiteral("组号文件第%1行不是六个1到%2之间互不相同的红号加一个1到%3之间的蓝号，没有载入任何组号。")
-                      .arg(bad.join(QStringLiteral("、")) + (bad_count > 5 ? QStringLiteral("等") : QString()))
+                      .arg(bad)
                       .arg(red_max)
                       .arg(blue_max);
         return false;
