@@ -145,25 +145,29 @@ bool parse_combination_list(const QByteArray& bytes, int32_t red_max, result_lis
     return true;
 }
 
+void append_print_line(QString& out, int64_t number, const uint8_t* numbers, int n)
+{
+    // "第n条" then blanks, twelve columns wide; the two CJK characters take two columns each.
+    const QString label = QStringLiteral("第") + QString::number(number) + QStringLiteral("条");
+    int width = 0;
+    for (QChar ch : label)
+        width += ch.unicode() < 0x80 ? 1 : 2;
+    out += label;
+    out += QString(std::max(0, 12 - width), u' ');
+    for (int k = 0; k < n; ++k) {
+        out += QStringLiteral("      ");
+        out += QChar(u'0' + numbers[k] / 10 % 10);
+        out += QChar(u'0' + numbers[k] % 10);
+    }
+    out += QStringLiteral("\r\n");
+}
+
 QString print_file_text(const result_list& r)
 {
     QString out;
     out.reserve(qsizetype(r.size()) * 58 + 80);
     out += QStringLiteral("记录号          红号一  红号二  红号三  红号四  红号五  红号六  红号七\r\n");
-    for (int64_t i = 0; i < r.size(); ++i) {
-        // "第n条" then blanks, twelve columns wide; the two CJK characters take two columns each.
-        const QString label = QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("条");
-        int width = 0;
-        for (QChar ch : label)
-            width += ch.unicode() < 0x80 ? 1 : 2;
-        out += label;
-        out += QString(std::max(0, 12 - width), u' ');
-        for (uint8_t n : r.combos[size_t(i)]) {
-            out += QStringLiteral("      ");
-            out += QChar(u'0' + n / 10 % 10);
-            out += QChar(u'0' + n % 10);
-        }
-        out += QStringLiteral("\r\n");
-    }
+    for (int64_t i = 0; i < r.size(); ++i)
+        append_print_line(out, i + 1, r.combos[size_t(i)].data(), 6);
     return out;
 }

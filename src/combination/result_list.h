@@ -68,3 +68,5 @@ QString bad_list_lines(const QByteArray& bytes, const std::function<bool(const c
 // The print file: a header line, then per result "第n条" padded to 12 columns (a CJK character
 // takes two) and for each number six blanks and the two-digit number. Lines end in CR LF.
 QString print_file_text(const result_list& r);
+// One line of a print file: record `number` and n numbers, with its CR LF.
+void append_print_line(QString& out, int64_t number, const uint8_t* numbers, int n);

@@ -16,11 +16,6 @@ const char* const level_texts[7] = {"未中奖", "一等奖", "二等奖", "三�
 
 QString style_text(const char* s) { return QString::fromUtf8(s); }
 
-void put_two_digits(QString& s, int32_t n)
-{
-    s += QChar(u'0' + n / 10 % 10);
-    s += QChar(u'0' + n % 10);
-}
 
 } // namespace
 
@@ -229,19 +224,10 @@ QString ticket_print_text(std::span<const tticket> tickets)
     out += QStringLiteral("记录号          红号一  红号二  红号三  红号四  红号五  红号六  蓝号\r\n");
     int64_t i = 0;
     for (const tticket& t : tickets) {
-        const QString label = QStringLiteral("第") + QString::number(++i) + QStringLiteral("条");
-        int width = 0;
-        for (QChar ch : label)
-            width += ch.unicode() < 0x80 ? 1 : 2;
-        out += label;
-        out += QString(std::max(0, 12 - width), u' ');
-        for (uint8_t n : t.reds) {
-            out += QStringLiteral("      ");
-            put_two_digits(out, n);
-        }
-        out += QStringLiteral("      ");
-        put_two_digits(out, t.blue);
-        out += QStringLiteral("\r\n");
+        std::array<uint8_t, 7> numbers{};
+        std::copy(t.reds.begin(), t.reds.end(), numbers.begin());
+        numbers[6] = t.blue;
+        append_print_line(out, ++i, numbers.data(), 7);
     }
     return out;
 }
