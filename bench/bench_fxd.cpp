@@ -17,6 +17,8 @@
 
 namespace {
 
+using vzbench::best_ms;
+
 Tf_fxd& window()
 {
     static Tf_fxd* w = [] {
@@ -33,20 +35,6 @@ Tf_fxd& window()
         return f;
     }();
     return *w;
-}
-
-// Milliseconds of the fastest of a few runs of `f`.
-template <class F>
-double best_ms(F&& f, int runs = 5)
-{
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
 }
 
 // Times the loop body itself, so the figure and its ratio to the baseline print side by side.

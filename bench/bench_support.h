@@ -4,6 +4,8 @@
 #include "core/draw_text.h"
 #include "platform/files.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
@@ -12,6 +14,20 @@
 #include <vector>
 
 namespace vzbench {
+
+// Milliseconds of the fastest of a few runs of `f`.
+template <class F>
+double best_ms(F&& f, int runs = 5)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
 
 inline t_s_dm& shared_history()
 {

@@ -1,9 +1,45 @@
 #include "combination/u_qh.h"
 
+#include "core/shared_state.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
 Tf_qh* f_qh = nullptr;
 
 Tf_qh::Tf_qh(QWidget* parent) : tform(parent)
 {
     setObjectName(QStringLiteral("f_qh"));
     setWindowTitle(QStringLiteral("选择期号"));
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(18, 16, 18, 14);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(12);
+    auto* label = new QLabel(QStringLiteral("期号"), this);
+    label->setObjectName(QStringLiteral("l_qh"));
+    cb_qh = new QComboBox(this);
+    cb_qh->setObjectName(QStringLiteral("cb_qh"));
+    cb_qh->setEditable(true);
+    cb_qh->setMinimumWidth(120);
+    b_ok = new QPushButton(QStringLiteral("确定"), this);
+    b_ok->setObjectName(QStringLiteral("b_ok"));
+    b_ok->setDefault(true);
+    g->addWidget(label, 0, 0);
+    g->addWidget(cb_qh, 0, 1);
+    g->addWidget(b_ok, 1, 0, 1, 2, Qt::AlignHCenter);
+    connect(b_ok, &QPushButton::clicked, this, &Tf_qh::accept);
+    setFixedSize(sizeHint());
+}
+
+void Tf_qh::FormShow()
+{
+    cb_qh->clear();
+    QStringList issues;
+    issues.reserve(dm.recordcount());
+    for (int32_t r = 1; r <= dm.recordcount(); ++r)
+        issues << QString::number(dm.record(r)[tdrawrec::issue]);
+    cb_qh->addItems(issues);
+    cb_qh->setCurrentIndex(int(issues.size()) - 1);
 }

@@ -284,6 +284,7 @@ Tf_zh::Tf_zh(QWidget* parent) : tform(parent)
     build_standard_rows();
     build_blue_rows();
     build_result_commands();
+    build_condset_commands();
     build_ticket_commands();
 
     // The total tolerance offers 0..100 and starts at 0..3.
@@ -399,6 +400,7 @@ void Tf_zh::build_red_page()
     b_xzsgl = button(ts_zqgl, "b_xzsgl", "过滤后旋转");
     b_contfilter = button(ts_zqgl, "b_contfilter", "继续过滤");
     b_result = button(ts_zqgl, "b_result", "结果处理");
+    b_gl = button(ts_zqgl, "b_gl", "过滤操作");
     b_xzsgl->setEnabled(false);
     b_contfilter->setEnabled(false);
     run->addWidget(l_glqh, 0, 0);
@@ -407,8 +409,9 @@ void Tf_zh::build_red_page()
     run->addWidget(b_xzsgl, 1, 1);
     run->addWidget(b_contfilter, 2, 0);
     run->addWidget(b_result, 2, 1);
+    run->addWidget(b_gl, 3, 0);
     run->setColumnStretch(2, 1);
-    run->setRowStretch(3, 1);
+    run->setRowStretch(4, 1);
     top->addLayout(run, 1);
     right->addLayout(top);
 
@@ -622,8 +625,6 @@ void Tf_zh::build_ticket_page()
 }
 
 // ---- state ----
-
-void Tf_zh::save_glcond(const QString& filename) { Q_UNUSED(filename); }
 
 void Tf_zh::reset_conds()
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "combination/cond_rows.h"
+#include "combination/condset_file.h"
 #include "combination/glqh_cut.h"
 #include "combination/matrix_cover.h"
 #include "combination/zh_state.h"
@@ -48,8 +49,13 @@ class Tf_zh : public tform, public tzh_state {
 public:
     explicit Tf_zh(QWidget* parent = nullptr);
 
-    // Writes the condition set of the tab to a condition-set file.
-    void save_glcond(const QString& filename);
+    // Writes the red panel to a condition-set file (".zh" added when the name lacks it). Shows
+    // nothing: returns why nothing was written (a range or total-tolerance text that is no whole
+    // number, a failed write), empty on success; the commands tell the user, the close does not.
+    QString save_glcond(const QString& filename);
+    // Reads a condition-set file whole and checks it; only a sound file resets the red panel and
+    // puts its conditions on it. Otherwise the user is told and nothing changes. True when loaded.
+    bool load_glcond(const QString& filename);
     // Reset the red and the special-number conditions for the pools of the current type.
     void reset_conds();
     void reset_blueconds();
@@ -74,6 +80,38 @@ public:
     // The snapshot ring the filter runs write: exe_dir + "hfset" + n + ".zh", n = 0..4.
     static constexpr int snapshot_count = 5;
     static QString snapshot_file(int n);
+    // After a complete run or re-test: the next slot of the ring and the panel saved there.
+    void take_snapshot();
+
+    // ---- condition sets, the report and the check (u_zh_condset.cpp) ----
+    void b_glMouseDown();
+    void N4Click();   // 重置
+    void N8Click();   // 保存条件
+    void N10Click();  // 载入条件
+    void N11Click();  // 显示条件
+    void N13Click();  // 条件对错
+    void N14Click();  // 载入常规过滤条件
+    void N15Click();  // 覆盖常规过滤条件
+    void N17Click();  // 载入上次退出前的过滤条件
+    void N18Click();  // 恢复上一次过滤条件
+    void N3Click();   // 批量过滤
+    static bool show_cond_line(uint8_t mode, bool right);
+
+    condset::image condrecs;
+    tjlq snapshots;
+    QPushButton* b_gl;  // 过滤操作
+    QMenu* pm_gl;
+    QAction* N4;
+    QAction* N8;
+    QAction* N10;
+    QAction* N11;
+    QMenu* N12;  // 恢复操作
+    QAction* N14;
+    QAction* N15;
+    QAction* N17;
+    QAction* N18;
+    QAction* N13;
+    QAction* N3;
 
     // The page of the condition page control by its tab captions: "常规1", or an inner page as
     // "振幅系列/振幅系列一"; null for an unknown path.
@@ -316,6 +354,7 @@ private:
 
     void build_red_page();
     void build_result_commands();  // u_zh_filter.cpp
+    void build_condset_commands(); // u_zh_condset.cpp
     void build_condition_pages(QWidget* host);
     void build_list_pages();
     void wire_lists();  // u_zh_lists.cpp

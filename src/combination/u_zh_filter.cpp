@@ -7,6 +7,7 @@
 #include "combination/result_list.h"
 #include "combination/u_xgzh.h"
 #include "combination/u_zh.h"
+#include "combination/matrix_cover.h"
 #include "combination/zh_cells.h"
 #include "core/coldhot.h"
 #include "core/prediction.h"
@@ -208,16 +209,16 @@ void Tf_zh::b_filterClick(QObject* sender)
         n_clearpredictClick();
         return;
     }
-    // The rotation matrix is a mode of its own; its cover is built elsewhere.
-    if (rb_xzjz->isChecked())
-        return;
     const bool after_filter = sender == b_xzsgl;
+    const bool matrix_mode = rb_xzjz->isChecked();
     const bool tickets_only = rb_jxzh->isChecked() && !after_filter;
 
     // Start checks and the frozen conditions come before anything changes: a refused run leaves
-    // results, codes, page, store and cursor as they were.
+    // results, codes, page, store and cursor as they were. So does Cancel at the matrix's question.
     filter_conditions c;
     if (!freeze_conditions(*this, c))
+        return;
+    if (matrix_mode && !xzjz_may_start())
         return;
     const int32_t tickets = rb_jxzh->isChecked() ? ticket_count(me_jxzh) : 0;
     const int32_t recno = dm.recno();
@@ -235,7 +236,24 @@ void Tf_zh::b_filterClick(QObject* sender)
         std::vector<uint8_t> kx;
         for (int32_t i = 1; i <= kx_list.count(); ++i)
             kx.push_back(uint8_t(kx_list.get(i)));
-        if (tickets_only) {
+        int64_t matrix_exactend = 0;
+        if (matrix_mode) {
+            const int32_t type = xzjz_begin();
+            const t_s_dm& history = dm;
+            fresh = off_gui_thread([&] {
+                filter_worker w(c, history);
+                xzjz_test test;
+                if (after_filter)
+                    test = [&w](const tcombo& combo, uint8_t& code) { return w.test(combo, 0, code); };
+                matrix->generate(type, after_filter, test);
+                result_list r;
+                for (size_t i = 0; i < matrix->results.size(); ++i)
+                    r.append(matrix->results[i], matrix->codes[i]);
+                return r;
+            });
+            matrix_exactend = matrix->exactend;
+            passcount = int32_t(fresh.size());
+        } else if (tickets_only) {
             fresh = random_tickets(tickets, red_max);
             passcount = 0;
         } else {
@@ -250,13 +268,13 @@ void Tf_zh::b_filterClick(QObject* sender)
             }
         }
         cut.restore();
+        exactend = int32_t(matrix_exactend) + 1;
     }
     // The run is complete: only now does it replace the results.
     placed = {};
     for (int n = 1; n <= red_max; ++n)
         if (dmflag[size_t(n)] != 0 && placed[0] < 6)
             placed[size_t(++placed[0])] = uint8_t(n);
-    exactend = 1;
     store_results(*this, fresh);
     elapsed = platform::microseconds() - start;
     starttick = start;
@@ -268,6 +286,7 @@ void Tf_zh::b_filterClick(QObject* sender)
                                     QStringLiteral("个"));
     if (issue != 0)
         dm.return_to(recno, issue);
+    take_snapshot();
 }
 
 void Tf_zh::b_contfilterClick()
@@ -313,6 +332,7 @@ void Tf_zh::b_contfilterClick()
                                     QString::number(resultcount));
     if (issue != 0)
         dm.return_to(recno, issue);
+    take_snapshot();
 }
 
 // ---- generation modes ----------------------------------------------------------------------------
@@ -564,8 +584,11 @@ void Tf_zh::N5Click()
     const bool from_list = platform::ask_yes_no(
         QStringLiteral("如果想将上面列表中选中的号码组加到预测区，请选“是”;如果想手工输入号码组，请选“否”"),
         QStringLiteral("选择"));
-    if (!from_list)
+    if (!from_list) {
+        platform::enter_draw(9999999, QStringLiteral("添加到预测区"));
+        show_page();
         return;
+    }
     const int64_t k = selected_result(*this, QStringLiteral("请先在上边的列表中选择一组号码"));
     if (k < 0)
         return;

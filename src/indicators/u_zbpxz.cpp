@@ -197,6 +197,8 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
         sl->addWidget(blue(QStringLiteral("）")));
     }
 
+    build_value_pages();
+
     // Creation: the fixed lists, the window's place, no crosshair yet.
     cb_ftc_dxd->clear();
     cb_ftc_dxd->addItems(numbers(1, 1000));

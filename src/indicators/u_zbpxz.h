@@ -3,10 +3,12 @@
 #include "platform/form.h"
 
 #include <QPoint>
+#include <QString>
 #include <array>
 #include <cstdint>
 
 class QComboBox;
+struct value_page_controls;
 class QGroupBox;
 class QRadioButton;
 class QTabWidget;
@@ -123,6 +125,31 @@ public:
     // A chart that redrew its picture wiped the old crosshair lines.
     void forget_crosshair();
 
+    // The value pages: averages, remainders, features, changes, the distribution and field
+    // charts (u_zbpxz_trends.cpp, u_zbpxz_fields.cpp), with the export and the observed range.
+    void draw_average_chart();
+    void draw_remainder_chart();
+    void draw_feature_chart();
+    void draw_change_chart();
+    void arrange_fbd_values(int32_t min, int32_t max, int32_t stride);
+    int32_t fbd_position(int32_t v) const;
+    void draw_distribution_chart();
+    void draw_field_chart();
+    void b_fbd_gxClick();
+    void cb_tyd_zhsChange();
+    void b_tyd_modifyClick();
+    void b_adjust_qzfwClick();
+    void b_dczbzClick();
+    // The distribution layout: values in row order (row 1 at the bottom), rows per band.
+    std::array<int32_t, 101> fbd_order{};
+    int32_t fbd_count = 0;
+    int32_t fbd_groups = 0;
+    std::array<int32_t, 21> fbd_group_sizes{};
+    // The field layouts of the chosen row count: [layout 1..10][row 1..10].
+    std::array<std::array<QString, 11>, 11> tyd_rows;
+    // The value pages' own controls, children of this window.
+    value_page_controls* vpc = nullptr;
+
     // Runs the opening again on a window that is already docked and open.
     void show_again() { FormShow(); }
 
@@ -131,6 +158,8 @@ protected:
     void FormClose() override;
 
 private:
+    void build_value_pages();
+
     std::array<QWidget*, page_count> sheets_{};
     std::array<platform::image_view*, page_count> images_{};
     std::array<QVBoxLayout*, page_count> bodies_{};

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 namespace platform {
 
@@ -70,5 +71,17 @@ bool read_text_file(const QString& path, QString& out)
 }
 
 QString save_text_file(const QString& path, const QString& text) { return save_file(path, text.toUtf8()); }
+
+QByteArray to_gbk(const QString& text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder(text);
+}
+
+QString from_gbk(QByteArrayView bytes)
+{
+    QStringDecoder decoder("GB18030");
+    return decoder(bytes);
+}
 
 } // namespace platform

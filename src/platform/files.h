@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace platform {
@@ -19,6 +20,11 @@ QString decode_text(const QByteArray& bytes);
 // binary file (a picture, a draw file, an archive) fails this.
 bool is_text(const QByteArray& bytes);
 bool read_text_file(const QString& path, QString& out);
+
+// The GBK (GB18030) bytes of a text and back: the code page of the files and pages the program
+// shares with its Windows predecessor.
+QByteArray to_gbk(const QString& text);
+QString from_gbk(QByteArrayView bytes);
 QString save_text_file(const QString& path, const QString& text);
 
 } // namespace platform

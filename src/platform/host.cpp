@@ -48,4 +48,10 @@ void hide_wait_notice()
         host().hide_wait_notice();
 }
 
+void enter_draw(int32_t issue, const QString& caption)
+{
+    if (host().enter_draw)
+        host().enter_draw(issue, caption);
+}
+
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 class QWidget;
@@ -24,6 +25,9 @@ struct host_services {
     // The wait window: shown and painted before the caller blocks, hidden when done.
     std::function<void(const QString& text)> show_wait_notice;
     std::function<void()> hide_wait_notice;
+    // The graphical draw entry for the draw of `issue` (added, or overwritten when stored), its
+    // issue box hidden and preset, under `caption`; modal. It saves the draw file itself.
+    std::function<void(int32_t issue, const QString& caption)> enter_draw;
 };
 
 host_services& host();
@@ -36,5 +40,6 @@ void set_panel_text(int panel, const QString& text);
 QString panel_text(int panel);
 void show_wait_notice(const QString& text);
 void hide_wait_notice();
+void enter_draw(int32_t issue, const QString& caption);
 
 } // namespace platform

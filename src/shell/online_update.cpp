@@ -1,6 +1,7 @@
 #include "shell/online_update.h"
 #include "core/draw_text.h"
 #include "platform/convert.h"
+#include "platform/files.h"
 #include "platform/http.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
@@ -21,17 +22,8 @@ int notice_timeout_ms = notice_default_timeout_ms;
 namespace {
 
 // The page is searched as the bytes it was sent in, so markers are turned into the same bytes.
-QByteArray to_gbk(const QString& text)
-{
-    QStringEncoder encoder("GB18030");
-    return encoder(text);
-}
-
-QString from_gbk(QByteArrayView bytes)
-{
-    QStringDecoder decoder("GB18030");
-    return decoder(bytes);
-}
+using platform::from_gbk;
+using platform::to_gbk;
 
 bool is_pseudo_issue(int32_t issue) { return issue == prediction_issue || issue == candidate_issue; }
 

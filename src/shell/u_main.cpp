@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
+#include "shell/u_addsj.h"
 #include "shell/u_cpstyle.h"
 #include "shell/u_gxsjq.h"
 #include "shell/u_informdownload.h"
@@ -126,6 +127,18 @@ void Tf_main::offer_host_services()
     h.set_panel_text = [this](int panel, const QString& text) { set_panel_text(panel, text); };
     h.panel_text = [this](int panel) { return panel_text(panel); };
     h.show_wait_notice = [](const QString& text) { show_wait_notice(text); };
+    h.enter_draw = [](int32_t issue, const QString& caption) {
+        if (!f_addsj)
+            return;
+        f_addsj->addmode = 1;
+        f_addsj->l_qs->hide();
+        f_addsj->e_qs->hide();
+        f_addsj->e_qs->setText(QString::number(issue));
+        f_addsj->setWindowTitle(caption);
+        platform::show_modal(*f_addsj);
+        f_addsj->l_qs->show();
+        f_addsj->e_qs->show();
+    };
     h.hide_wait_notice = [] {
         if (f_showpic)
             f_showpic->hide();

@@ -218,15 +218,7 @@ void Tf_fxd::build_later_page_controls()
         sb_zbzs_h = row.add(new QScrollBar(Qt::Horizontal), 400);
         sb_zbzs_h->setObjectName(QStringLiteral("sb_zbzs_h"));
     }
-    // 红号分布图
-    {
-        row_placer row(ts_fbd);
-        b_fbd_refresh = row.add(new QPushButton(QStringLiteral("更新")), 75);
-        b_fbd_refresh->setObjectName(QStringLiteral("b_fbd_refresh"));
-        sb_fbd_v = new QScrollBar(Qt::Vertical, ts_fbd);
-        sb_fbd_v->setObjectName(QStringLiteral("sb_fbd_v"));
-        sb_fbd_v->setGeometry(620, 40, 17, 400);
-    }
+    build_fbd_page();
     // 转换法杀号
     {
         row_placer table(ts_zhb1);
@@ -511,6 +503,7 @@ void Tf_fxd::page_show(QWidget* page)
         {&Tf_fxd::ts_zhyltb, &Tf_fxd::ts_zhyltbShow},
         {&Tf_fxd::ts_ws_zqyltb, &Tf_fxd::ts_ws_zqyltbShow},
         {&Tf_fxd::ts_fqyltb, &Tf_fxd::ts_fqyltbShow},
+        {&Tf_fxd::ts_fbd, &Tf_fxd::ts_fbdShow},
     };
     for (const page_handler& h : handlers)
         if (this->*h.page == page) {
@@ -654,7 +647,11 @@ bool Tf_fxd::eventFilter(QObject* watched, QEvent* event)
         if (wheel_on_chart_page(watched, event))
             return true;
         break;
-    case QEvent::Resize: omission_page_resized(watched); break;
+    case QEvent::Resize:
+        omission_page_resized(watched);
+        if (watched == ts_fbd && pc_redfxd->currentWidget() == ts_fbd)
+            ts_fbdShow();
+        break;
     default: break;
     }
     return tform::eventFilter(watched, event);

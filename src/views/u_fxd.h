@@ -84,6 +84,14 @@ public:
               *cb_c_fq_2 = nullptr, *cb_c_ys_1 = nullptr, *cb_c_ys_2 = nullptr, *cb_c_same_1 = nullptr,
               *cb_c_same_2 = nullptr, *cb_c_twyc_2 = nullptr;
 
+    // ---- red distribution page (u_fxd_fbd.cpp) ----
+    platform::image_view* i_fbd = nullptr;
+    QScrollBar* sb_fbd_h = nullptr;
+    QGroupBox* gb_fbd = nullptr;
+    QRadioButton *rb_fbd_gl = nullptr, *rb_fbd_lwr = nullptr;
+    QComboBox* cb_fbd = nullptr;
+    QPushButton* b_fbd_lwr = nullptr;
+
     // ---- popup menus ----
     QMenu *pm1 = nullptr, *pm2 = nullptr, *pm3 = nullptr;
     QMenu *N1 = nullptr, *pm_item_movedir = nullptr, *N9 = nullptr;
@@ -138,6 +146,16 @@ public:
     // last crosshair, so the next move must not XOR it back.
     void chart_repainted();
 
+    // ---- the red distribution page ----
+    void ts_fbdShow();
+    void draw_fbd();
+    void draw_fbd_gl();
+    void draw_fbd_lwr();
+    void i_fbdMouseDown(Qt::MouseButton button, const QPoint& pos);
+    void b_fbd_lwrClick();
+    void sb_fbd_vChange();
+    void sb_fbd_hChange();
+
     // ---- handlers of the omission pages and pm2 ----
     void n_clearxhClick();
     void n_xhtoycClick();
@@ -167,6 +185,13 @@ private:
     void set_scroll_speed(int interval);
     void scroll_tick(QTimer* timer);
     bool wheel_on_chart_page(QObject* receiver, QEvent* event);
+
+    // red distribution page
+    void build_fbd_page();
+    // The steps both modes share; the record shown in the first data row (0: nothing to show).
+    int32_t fbd_layout();
+    void fbd_paint();
+    int32_t fbd_first_ = 0;  // record in the first data row of the last drawing
 
     // omission pages
     struct omission_view;

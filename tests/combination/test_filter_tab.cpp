@@ -557,3 +557,69 @@ TEST_F(filter_tab, standard_rows_and_range_rows_take_part_through_their_boxes)
     EXPECT_NE(std::find(r.begin(), r.end(), combo({1, 2, 3, 4, 5, 7})), r.end());
     EXPECT_EQ(std::find(r.begin(), r.end(), combo({1, 2, 3, 4, 5, 8})), r.end());
 }
+
+TEST_F(filter_tab, rotation_matrix_runs_through_the_filter_button)
+{
+    only_numbers(1, 7);
+    no_switches();
+    f->rb_xzjz->click();
+    f->cb_xzjz->setCurrentText(QStringLiteral("中五保五"));
+    const int32_t recno = dm.recno();
+    f->b_filter->click();
+    ASSERT_EQ(f->resultcount, 6);
+    EXPECT_EQ(results(), (std::vector<tcombo>{combo({2, 3, 4, 5, 6, 7}), combo({1, 2, 3, 4, 5, 6}),
+                                              combo({1, 2, 3, 4, 5, 7}), combo({1, 2, 3, 4, 6, 7}),
+                                              combo({1, 2, 3, 5, 6, 7}), combo({1, 2, 4, 5, 6, 7})}));
+    EXPECT_EQ(codes(), std::vector<uint8_t>(6, 0));
+    EXPECT_EQ(f->l_zh_pageinfo->text(), QStringLiteral("第1页/ 1页"));
+    EXPECT_EQ(dm.recno(), recno);
+    EXPECT_EQ(dm.recordcount(), 2513);
+    f->resize(1024, 690);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("matrix_1_7.png"), f->grab().toImage()));
+
+    // Cancel at the question for a wide pool changes nothing: results, page, draws, cursor.
+    const auto before = results();
+    const auto draws_before = draws();
+    const QString page_before = f->l_zh_pageinfo->text();
+    only_numbers(1, 21);
+    vztest::responder().answers.push_back(platform::answer::cancel);
+    f->b_filter->click();
+    EXPECT_EQ(results(), before);
+    EXPECT_EQ(f->l_zh_pageinfo->text(), page_before);
+    EXPECT_EQ(dm.recno(), recno);
+    const auto draws_after = draws();
+    ASSERT_EQ(draws_after.size(), draws_before.size());
+    EXPECT_TRUE(std::equal(draws_after.begin(), draws_after.end(), draws_before.begin()));
+}
+
+TEST_F(filter_tab, rotation_after_filter_picks_only_passing_candidates)
+{
+    only_numbers(1, 8);
+    no_switches();
+    f->rb_xzjz->click();
+    f->cb_xzjz->setCurrentText(QStringLiteral("中六保五"));
+    custom_entry(QStringLiteral("z_num1"), {1}, false);
+    f->b_xzsgl->click();
+    ASSERT_GT(f->resultcount, 0);
+    for (const tcombo& c : results())
+        EXPECT_EQ(c[0], 1);
+    custom_entry(QStringLiteral("z_num1"), {30}, false);
+    f->b_xzsgl->click();
+    EXPECT_EQ(f->resultcount, 0);
+}
+
+TEST_F(filter_tab, prediction_row_by_hand_opens_the_graphical_entry_for_it)
+{
+    int32_t asked_issue = 0;
+    QString asked_caption;
+    platform::host().enter_draw = [&](int32_t issue, const QString& caption) {
+        asked_issue = issue;
+        asked_caption = caption;
+    };
+    vztest::responder().answers.push_back(platform::answer::no);
+    f->N5->trigger();
+    EXPECT_EQ(asked_issue, 9999999);
+    EXPECT_EQ(asked_caption, QStringLiteral("添加到预测区"));
+    EXPECT_EQ(dm.recordcount(), 2513);
+}

@@ -24,10 +24,13 @@ protected:
         screen_width = 1024;
         screen_height = 768;
         f_xgzh = new Tf_xgzh;
+        f_checkreward = new Tf_checkreward;
     }
     static void TearDownTestSuite()
     {
+        delete f_checkreward;
         delete f_xgzh;
+        f_checkreward = nullptr;
         f_xgzh = nullptr;
     }
     void SetUp() override
@@ -238,6 +241,13 @@ TEST_F(tickets_tab, prize_check_levels_sort_and_summary)
     f->Button5->click();
     ASSERT_EQ(f->ticketcount, 4);
 
+    // The drawn result goes into the prize-check dialog.
+    vztest::responder().modal_hooks.push_back([](QDialog& d) {
+        EXPECT_EQ(&d, f_checkreward);
+        return int(QDialog::Rejected);
+    });
+    f->Button14->click();
+    EXPECT_EQ(f->sg_sqzh->col_count(), 8) << "cancelled";
     type_numbers({"05", "05", "05", "05", "05", "05", "07"});
     f->Button14->click();
     EXPECT_TRUE(vztest::responder().last_text().contains(QStringLiteral("重复")));

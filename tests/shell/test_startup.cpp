@@ -1,12 +1,14 @@
 // The start-up and shut-down sequence driven on a program folder of the test's own.
 #include "program_folder.h"
 
+#include "combination/u_zh.h"
 #include "core/shared_state.h"
 #include "shell/startup.h"
 #include "shell/u_main.h"
 #include "shell/u_runpic.h"
 #include "shell/u_showpic.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <map>
 #include <QDirIterator>
@@ -317,6 +319,32 @@ TEST_F(startup, closing_saves_and_deletes_the_snapshot_ring)
         EXPECT_FALSE(QFileInfo::exists(pf.file(QStringLiteral("hfset%1.zh").arg(n)))) << n;
     EXPECT_TRUE(QFileInfo::exists(pf.file("hfset5.zh")));
     EXPECT_FALSE(f_main->isVisible());
+}
+
+TEST_F(startup, closing_writes_the_whole_exit_set)
+{
+    start();
+    f_main->n_exit->trigger();
+    QByteArray exit;
+    ASSERT_TRUE(platform::read_file(pf.file("exitset.zh"), exit));
+    EXPECT_EQ(exit.size(), 10081200);
+}
+
+TEST_F(startup, closing_with_an_empty_range_bound_closes_keeps_the_exit_set_and_deletes_the_snapshots)
+{
+    start();
+    platform::save_file(pf.file("exitset.zh"), QByteArray("old"));
+    platform::save_file(pf.file("hfset1.zh"), QByteArray("x"));
+    f_zh->std_rows[35].box->setChecked(true);
+    f_zh->cb_bzcClick();
+    vztest::responder().clear();
+    f_main->n_exit->trigger();
+    QByteArray exit;
+    ASSERT_TRUE(platform::read_file(pf.file("exitset.zh"), exit));
+    EXPECT_EQ(exit, QByteArray("old"));
+    EXPECT_FALSE(QFileInfo::exists(pf.file("hfset1.zh")));
+    EXPECT_FALSE(f_main->isVisible());
+    EXPECT_TRUE(vztest::responder().log.empty());
 }
 
 // Every file below the folder with its bytes.

@@ -531,7 +531,9 @@ TEST_F(trend_window, each_page_keeps_its_speed_and_a_tick_elsewhere_stops_the_ti
 
 TEST_F(trend_window, the_wheel_moves_the_bar_of_the_active_chart_page)
 {
-    open_on(plain_draws(20));
+    // The distribution page sets its bar's range to the draws when it is shown.
+    open_on(plain_draws(100));
+    show_page(form->ts_fbd);
     form->sb_fbd_v->setRange(1, 100);
     form->sb_fbd_v->setValue(50);
     form->sb_zbzs_h->setRange(1, 100);

@@ -1,0 +1,283 @@
+// The statistics area driven headless: the first run, the range controls, the bar chart's frame
+// and orders, the item statistics shown, the cold/hot settings, and screenshots over the real
+// history.
+#include "core/chart_fixture.h"
+#include "core/zones.h"
+#include "fxd_fixture.h"
+#include "platform/settings_store.h"
+#include "views/u_coldhot.h"
+#include "views/u_fxd.h"
+#include "views/u_tjq.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+using namespace fxdtest;
+
+namespace {
+
+class statistics_area : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        standard_pools();
+        init_zones();
+        red_qs = 10, red_coldcs = 0, red_hotcs = 3, blue_qs = 10, blue_coldcs = 0, blue_hotcs = 3;
+        platform::settings_store::instance().set_file(folder.file(QStringLiteral("settings.ini")));
+        vztest::install_strips();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        trend.reset();
+        f_fxd = nullptr;
+        dm = t_s_dm();
+        platform::settings_store::instance().set_file(QString());
+    }
+    void open_on(const std::vector<draw>& draws)
+    {
+        dm = t_s_dm();
+        fill_store(dm, draws);
+        open();
+    }
+    void open()
+    {
+        // The chart frame lives in the trend window.
+        trend = std::make_unique<Tf_fxd>();
+        f_fxd = trend.get();
+        form = std::make_unique<Tf_tjq>();
+        form->resize(1280, 800);
+        form->show();
+    }
+    QString text(const char* name) const
+    {
+        auto* l = qobject_cast<QLabel*>(form->item_widget(QString::fromLatin1(name)));
+        return l ? l->text() : QStringLiteral("<none>");
+    }
+    int32_t red_total() const
+    {
+        int32_t sum = 0;
+        for (int n = 1; n <= 33; ++n)
+            sum += form->red_stats[size_t(n)].cs;
+        return sum;
+    }
+    // `k` draws of 1..6, then the rest of the store of other numbers.
+    static std::vector<draw> repeated_low(int k)
+    {
+        std::vector<draw> out;
+        for (int i = 0; i < k; ++i)
+            out.push_back({2015001 + i, {1, 2, 3, 4, 5, 6}, 1});
+        return out;
+    }
+
+    vztest::temp_folder folder;
+    std::unique_ptr<Tf_fxd> trend;
+    std::unique_ptr<Tf_tjq> form;
+};
+
+TEST_F(statistics_area, first_show_counts_the_last_hundred_draws)
+{
+    open_on(plain_draws(300));
+    EXPECT_TRUE(form->stats_done);
+    EXPECT_EQ(form->sb_fxtj->maximum(), 300);
+    EXPECT_EQ(form->sb_fxtj->value(), 100);
+    EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QStringLiteral("100"));
+    EXPECT_EQ(red_total(), 600);
+    EXPECT_EQ(dm.recno(), 300) << "the cursor stays on the range end";
+    EXPECT_EQ(form->cb_fxtj_from->currentText(), QStringLiteral("2010201"));
+    EXPECT_EQ(form->cb_fxtj_to->currentText(), QStringLiteral("2010300"));
+    EXPECT_EQ(text("l_jsgs").left(5), QStringLiteral("奇数个数:"));
+    EXPECT_TRUE(form->l_coldhot->text().startsWith(QStringLiteral("红码冷号:")));
+    EXPECT_TRUE(form->l_f_coldhot->text().startsWith(QStringLiteral("蓝码冷号:")));
+}
+
+TEST_F(statistics_area, the_combo_and_the_bar_follow_each_other_clamped)
+{
+    open_on(plain_draws(300));
+    struct {
+        const char* typed;
+        int bar;
+        const char* shown;
+        int total;
+    } cases[] = {{"500", 300, "300", 1800}, {"20", 20, "20", 120}, {"500", 300, "300", 1800}, {"0", 1, "1", 6},
+                 {"所有", 300, "300", 1800}};
+    for (const auto& c : cases) {
+        form->combo_fxtj_nearqs->setEditText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(form->sb_fxtj->value(), c.bar) << c.typed;
+        EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(red_total(), c.total) << c.typed;
+    }
+    form->sb_fxtj->setValue(7);
+    EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(red_total(), 42);
+
+    // A text that is no number: the conversion message, and the counts stay.
+    vztest::responder().clear();
+    form->combo_fxtj_nearqs->setEditText(QStringLiteral("1a"));
+    EXPECT_EQ(vztest::responder().log.size(), 1u);
+    EXPECT_EQ(red_total(), 42);
+}
+
+TEST_F(statistics_area, custom_range_counts_between_the_issues_and_empty_when_reversed)
+{
+    open_on(plain_draws(300));
+    form->cb_fxtj_from->setEditText(QStringLiteral("2010011"));
+    form->cb_fxtj_to->setEditText(QStringLiteral("2010020"));
+    form->rb_fxtj_self->click();
+    EXPECT_FALSE(form->combo_fxtj_nearqs->isEnabled());
+    EXPECT_TRUE(form->cb_fxtj_from->isEnabled());
+    EXPECT_EQ(form->l_tjq->text(), QStringLiteral("共10期"));
+    EXPECT_EQ(red_total(), 60);
+    EXPECT_EQ(dm.recno(), 20);
+
+    form->cb_fxtj_from->setEditText(QStringLiteral("2010030"));
+    EXPECT_EQ(form->l_tjq->text(), QStringLiteral("共-9期"));
+    EXPECT_EQ(red_total(), 0);
+    EXPECT_EQ(text("l_jsgsper"), QStringLiteral("0%"));
+    EXPECT_EQ(text("l_hzaver"), QStringLiteral("和值平均值:0"));
+    EXPECT_EQ(text("l_minhz"), QStringLiteral("最小和值:0"));
+    EXPECT_EQ(form->item_widget(QStringLiteral("l_jsgspic"))->width(), 0);
+    EXPECT_EQ(form->item_widget(QStringLiteral("l_osgspic"))->width(), 0);
+
+    form->rb_fxtj_nearqs->click();
+    EXPECT_TRUE(form->l_tjq->text().isEmpty());
+    EXPECT_FALSE(form->cb_fxtj_to->isEnabled());
+    EXPECT_EQ(red_total(), 6 * form->sb_fxtj->value());
+}
+
+TEST_F(statistics_area, y_axis_and_orders_of_the_bar_chart)
+{
+    struct {
+        int k;
+        int ymax;
+    } cases[] = {{9, 10}, {10, 20}, {20, 30}};
+    for (const auto& c : cases) {
+        open_on(repeated_low(c.k));
+        form->combo_fxtj_nearqs->setEditText(QStringLiteral("所有"));
+        EXPECT_EQ(f_fxd->coord.ymax, c.ymax) << c.k;
+        EXPECT_EQ(f_fxd->coord.ylabels[1], QString::number(c.ymax / 10)) << c.k;
+        EXPECT_EQ(f_fxd->coord.xmax, 33);
+    }
+    // Equal counts keep number order: the 27 zeros first, then 1..6.
+    form->rb_aappcs->click();
+    for (int i = 1; i <= 27; ++i)
+        EXPECT_EQ(f_fxd->coord.xlabels[size_t(i)], QString::number(i + 6)) << i;
+    for (int i = 28; i <= 33; ++i)
+        EXPECT_EQ(f_fxd->coord.xlabels[size_t(i)], QString::number(i - 27)) << i;
+    form->rb_lhtj->click();
+    EXPECT_EQ(f_fxd->coord.xmax, 16);
+    EXPECT_EQ(f_fxd->coord.xlabels[16], QStringLiteral("1"));
+    form->rb_ahm->click();
+    EXPECT_EQ(f_fxd->coord.xlabels[16], QStringLiteral("16"));
+}
+
+TEST_F(statistics_area, item_statistics_follow_the_remainder_choice)
+{
+    open_on(repeated_low(4));
+    form->combo_fxtj_nearqs->setEditText(QStringLiteral("1"));
+    EXPECT_EQ(text("l_2lhqs"), QStringLiteral("2组连号:0期"));
+    EXPECT_EQ(text("l_5lhqs"), QStringLiteral("5组连号:1期"));
+    EXPECT_EQ(form->item_widget(QStringLiteral("l_5lhqspic"))->width(), 70);
+    EXPECT_EQ(text("l_5lhqsper"), QStringLiteral("100%"));
+    EXPECT_TRUE(form->item_widget(QStringLiteral("l_y3"))->isHidden());
+    form->cb_ys->setCurrentText(QStringLiteral("除四余数"));
+    EXPECT_FALSE(form->item_widget(QStringLiteral("l_y3"))->isHidden());
+    EXPECT_TRUE(form->item_widget(QStringLiteral("l_y4"))->isHidden());
+    EXPECT_EQ(text("l_y0"), QStringLiteral("除四余零数:1"));
+    EXPECT_EQ(text("l_y1"), QStringLiteral("除四余一数:2"));
+    form->cb_blueys->setCurrentText(QStringLiteral("除五余数"));
+    EXPECT_FALSE(form->item_widget(QStringLiteral("l_bluey4"))->isHidden());
+    EXPECT_EQ(text("l_bluey1"), QStringLiteral("除五余一数:1"));
+    EXPECT_EQ(form->item_widget(QStringLiteral("l_bluey1pic"))->width(), 35);
+    EXPECT_EQ(text("l_bluey1per"), QStringLiteral("100%"));
+    auto* zone1 = form->findChild<QLineEdit*>(QStringLiteral("e_1to5"));
+    ASSERT_NE(zone1, nullptr);
+    EXPECT_EQ(zone1->text(), QStringLiteral("4"));
+}
+
+TEST_F(statistics_area, cold_hot_settings_are_stored_and_shown)
+{
+    open_on(plain_draws(60));
+    struct {
+        bool special;
+        const char* keys[3];
+    } cases[] = {{false, {"qs", "coldcs", "hotcs"}}, {true, {"f_qs", "f_coldcs", "f_hotcs"}}};
+    for (const auto& c : cases) {
+        vztest::responder().modal_hooks.push_back([](QDialog& d) {
+            auto& dlg = dynamic_cast<Tf_coldhotset&>(d);
+            EXPECT_EQ(dlg.e_qsfield->text(), QStringLiteral("10"));
+            dlg.e_qsfield->setText(QStringLiteral(" 20 "));
+            dlg.e_cold->setText(QStringLiteral("1"));
+            dlg.e_hot->setText(QStringLiteral("5"));
+            return int(QDialog::Accepted);
+        });
+        (c.special ? form->b_f_coldhotset : form->b_coldhotset)->click();
+        const int32_t expected[] = {20, 1, 5};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(platform::settings_store::instance().read_integer(QString::fromLatin1(c.keys[i]), -1), expected[i])
+                << c.keys[i];
+        EXPECT_EQ(dm.recno(), 60);
+    }
+    EXPECT_EQ(red_qs, 20);
+    EXPECT_EQ(blue_hotcs, 5);
+    const QString label = form->l_coldhot->text();
+    EXPECT_TRUE(label.startsWith(QStringLiteral("红码冷号:")));
+    EXPECT_TRUE(label.contains(QStringLiteral(";  红码温号:")));
+    EXPECT_TRUE(label.contains(QStringLiteral(";  红码热号:")));
+    EXPECT_FALSE(label.contains(QStringLiteral(":0"))) << "numbers without leading zeros";
+
+    // A cold value that is not an integer: the message, and nothing changes anywhere.
+    vztest::responder().clear();
+    vztest::responder().modal_hooks.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<Tf_coldhotset&>(d);
+        dlg.e_qsfield->setText(QStringLiteral("30"));
+        dlg.e_cold->setText(QStringLiteral("1.5"));
+        return int(QDialog::Accepted);
+    });
+    form->b_coldhotset->click();
+    EXPECT_EQ(vztest::responder().log.size(), 1u);
+    EXPECT_EQ(red_qs, 20);
+    EXPECT_EQ(red_coldcs, 1);
+    EXPECT_EQ(platform::settings_store::instance().read_integer(QStringLiteral("qs"), -1), 20);
+    EXPECT_EQ(form->l_coldhot->text(), label);
+
+    // Cancel changes nothing either.
+    vztest::responder().modal_hooks.push_back([](QDialog& d) {
+        dynamic_cast<Tf_coldhotset&>(d).e_qsfield->setText(QStringLiteral("40"));
+        return int(QDialog::Rejected);
+    });
+    form->b_coldhotset->click();
+    EXPECT_EQ(red_qs, 20);
+}
+
+TEST_F(statistics_area, screenshots_over_the_real_history)
+{
+    if (!vztest::load_built_strips())
+        vztest::install_strips();
+    vztest::load_shared_history(dm);
+    dm.last();
+    open();
+    EXPECT_EQ(form->sb_fxtj->maximum(), 2513);
+    EXPECT_EQ(red_total(), 600);
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("tjq_bars.png"), form->grab().toImage()));
+    form->combo_fxtj_nearqs->setEditText(QStringLiteral("所有"));
+    form->PageControl2->setCurrentWidget(form->ts_fxtj1);
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("tjq_items1.png"), form->grab().toImage()));
+    form->cb_ys->setCurrentText(QStringLiteral("除五余数"));
+    form->cb_blueys->setCurrentText(QStringLiteral("除四余数"));
+    form->PageControl2->setCurrentWidget(form->ts_fxtj2);
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("tjq_items2.png"), form->grab().toImage()));
+
+    Tf_coldhotset dialog;
+    dialog.adjustSize();
+    dialog.show();
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("coldhotset.png"), dialog.grab().toImage()));
+}
+
+} // namespace
