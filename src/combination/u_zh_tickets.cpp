@@ -70,28 +70,15 @@ std::optional<tticket> edit_ticket(const QString& caption, const std::array<QStr
     return t;
 }
 
-// The drawn result typed into the prize-check dialog (me_hm1..me_hm6, me_hm7 the special
-// number). Where that dialog has no number edits the number dialog asks instead.
+// The drawn result typed into the prize-check dialog: me_hm1..me_hm6 and me_hm7 the special
+// number.
 std::optional<std::array<QString, 7>> ask_drawn_result()
 {
-    std::array<QLineEdit*, 7> edits{};
-    tform* dialog = f_checkreward;
-    bool found = dialog != nullptr;
-    for (size_t i = 0; found && i < 7; ++i) {
-        edits[i] = dialog->findChild<QLineEdit*>(QStringLiteral("me_hm") + QString::number(i + 1));
-        found = edits[i] != nullptr;
-    }
-    if (!found) {
-        if (!f_xgzh)
-            return std::nullopt;
-        dialog = f_xgzh;
-        edits = xgzh_edits();
-        f_xgzh->setWindowTitle(QStringLiteral("对奖"));
-        for (QLineEdit* e : edits)
-            e->clear();
-    }
-    if (!platform::show_modal(*dialog))
+    if (!f_checkreward || !platform::show_modal(*f_checkreward))
         return std::nullopt;
+    const auto numbers = f_checkreward->numbers();
+    std::array<QLineEdit*, 7> edits{};
+    std::copy(numbers.begin(), numbers.begin() + 7, edits.begin());
     return texts_of(edits);
 }
 
