@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 
 void result_list::remove(int64_t k)
 {
@@ -73,11 +74,11 @@ namespace {
 
 bool is_blank(char ch) { return ch == ' ' || ch == '\t'; }
 
-// Reads the first six blank-separated integers of one line; false when the line has fewer or
-// one of them is not a decimal integer within the pool's reach.
-bool read_six(const char* p, const char* end, tcombo& c)
+} // namespace
+
+bool read_list_numbers(const char* p, const char* end, uint8_t* out, int n)
 {
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < n; ++k) {
         while (p < end && is_blank(*p))
             ++p;
         const char* start = p;
@@ -96,16 +97,13 @@ bool read_six(const char* p, const char* end, tcombo& c)
             return false;
         if (negative || v > 255)
             return false;
-        c[size_t(k)] = uint8_t(v);
+        out[k] = uint8_t(v);
     }
     return true;
 }
 
-} // namespace
-
-bool parse_combination_list(const QByteArray& bytes, int32_t red_max, result_list& out, QString& message)
+QString bad_list_lines(const QByteArray& bytes, const std::function<bool(const char*, const char*)>& take)
 {
-    result_list r;
     QStringList bad;
     int64_t bad_count = 0;
     const char* p = bytes.constData();
@@ -113,33 +111,55 @@ bool parse_combination_list(const QByteArray& bytes, int32_t red_max, result_lis
     int64_t line = 0;
     while (p < end) {
         const char* eol = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
-        const char* stop = eol ? eol : end;
+        const char* e = eol ? eol : end;
         ++line;
-        const char* e = stop;
         if (e > p && e[-1] == '\r')
             --e;
         const char* q = p;
         while (q < e && is_blank(*q))
             ++q;
-        if (q < e) {
-            tcombo c{};
-            if (!read_six(q, e, c) || !valid_combo(c, red_max) || r.size() >= result_capacity) {
-                if (++bad_count <= 5)
-                    bad.append(QString::number(line));
-            } else if (bad_count == 0) {
-                r.append(sorted_combo(c));
-            }
-        }
+        if (q < e && !take(q, e) && ++bad_count <= 5)
+            bad.append(QString::number(line));
         p = eol ? eol + 1 : end;
     }
-    if (bad_count > 0) {
-        message = QStringLiteral("组号文件第%1行不是六个1到%2之间互不相同的号码，没有载入任何组号。")
-                      .arg(bad.join(QStringLiteral("、")) + (bad_count > 5 ? QStringLiteral("等") : QString()))
-                      .arg(red_max);
+    if (bad_count == 0)
+        return {};
+    return bad.join(QStringLiteral("、")) + (bad_count > 5 ? QStringLiteral("等") : QString());
+}
+
+bool parse_combination_list(const QByteArray& bytes, int32_t red_max, result_list& out, QString& message)
+{
+    result_list r;
+    const QString bad = bad_list_lines(bytes, [&](const char* p, const char* e) {
+        tcombo c{};
+        if (!read_list_numbers(p, e, c.data(), 6) || !valid_combo(c, red_max) || r.size() >= result_capacity)
+            return false;
+        r.append(sorted_combo(c));
+        return true;
+    });
+    if (!bad.isEmpty()) {
+        message = QStringLiteral("组号文件第%1行不是六个1到%2之间互不相同的号码，没有载入任何组号。").arg(bad).arg(red_max);
         return false;
     }
     out = std::move(r);
     return true;
+}
+
+void append_print_line(QString& out, int64_t number, const uint8_t* numbers, int n)
+{
+    // "第n条" then blanks, twelve columns wide; the two CJK characters take two columns each.
+    const QString label = QStringLiteral("第") + QString::number(number) + QStringLiteral("条");
+    int width = 0;
+    for (QChar ch : label)
+        width += ch.unicode() < 0x80 ? 1 : 2;
+    out += label;
+    out += QString(std::max(0, 12 - width), u' ');
+    for (int k = 0; k < n; ++k) {
+        out += QStringLiteral("      ");
+        out += QChar(u'0' + numbers[k] / 10 % 10);
+        out += QChar(u'0' + numbers[k] % 10);
+    }
+    out += QStringLiteral("\r\n");
 }
 
 QString print_file_text(const result_list& r)
@@ -147,20 +167,7 @@ QString print_file_text(const result_list& r)
     QString out;
     out.reserve(qsizetype(r.size()) * 58 + 80);
     out += QStringLiteral("记录号          红号一  红号二  红号三  红号四  红号五  红号六  红号七\r\n");
-    for (int64_t i = 0; i < r.size(); ++i) {
-        // "第n条" then blanks, twelve columns wide; the two CJK characters take two columns each.
-        const QString label = QStringLiteral("第") + QString::number(i + 1) + QStringLiteral("条");
-        int width = 0;
-        for (QChar ch : label)
-            width += ch.unicode() < 0x80 ? 1 : 2;
-        out += label;
-        out += QString(std::max(0, 12 - width), u' ');
-        for (uint8_t n : r.combos[size_t(i)]) {
-            out += QStringLiteral("      ");
-            out += QChar(u'0' + n / 10 % 10);
-            out += QChar(u'0' + n % 10);
-        }
-        out += QStringLiteral("\r\n");
-    }
+    for (int64_t i = 0; i < r.size(); ++i)
+        append_print_line(out, i + 1, r.combos[size_t(i)].data(), 6);
     return out;
 }

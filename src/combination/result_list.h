@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 constexpr int64_t result_capacity = tzh_state::result_room;
@@ -56,6 +57,16 @@ QByteArray combination_list_bytes(const result_list& r);
 // message naming the first bad lines.
 bool parse_combination_list(const QByteArray& bytes, int32_t red_max, result_list& out, QString& message);
 
+// Reads n blank-separated whole numbers 0..255 from the start of [p, end) into out; false when
+// the line has fewer or one of them is no decimal integer in that range.
+bool read_list_numbers(const char* p, const char* end, uint8_t* out, int n);
+// Walks the lines of a number list file (LF or CR LF); `take` gets each non-empty line from its
+// first non-blank character to its end and says whether the line is good. Returns the first
+// five bad line numbers joined by "、" (then "等" when there are more), empty when none is bad.
+QString bad_list_lines(const QByteArray& bytes, const std::function<bool(const char*, const char*)>& take);
+
 // The print file: a header line, then per result "第n条" padded to 12 columns (a CJK character
 // takes two) and for each number six blanks and the two-digit number. Lines end in CR LF.
 QString print_file_text(const result_list& r);
+// One line of a print file: record `number` and n numbers, with its CR LF.
+void append_print_line(QString& out, int64_t number, const uint8_t* numbers, int n);

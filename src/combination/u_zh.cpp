@@ -285,6 +285,7 @@ Tf_zh::Tf_zh(QWidget* parent) : tform(parent)
     build_blue_rows();
     build_result_commands();
     build_condset_commands();
+    build_ticket_commands();
 
     // The total tolerance offers 0..100 and starts at 0..3.
     combo_rcnum_from->addItems(numbers_text(0, 100));

@@ -250,6 +250,28 @@ public:
     QPushButton* b_spec_add;
     QComboBox* cb_spec_add;
     QPushButton* b_spec_delete;
+    // The thirteen condition rows (u_zh_bluerows.cpp), by code - 1 of the special-number table:
+    // a choice row has `choice`, a list row `edit` and `picker`, a mean row `from` and `to`.
+    struct blue_row_widgets {
+        QCheckBox* box = nullptr;
+        QComboBox* choice = nullptr;
+        QLineEdit* edit = nullptr;
+        QPushButton* picker = nullptr;
+        QLineEdit* from = nullptr;
+        QLineEdit* to = nullptr;
+        QCheckBox* rc = nullptr;
+    };
+    std::array<blue_row_widgets, 13> blue_row{};
+    QCheckBox* cb_bluercnum;
+    QComboBox* combo_bluercnum;
+    // cb_bluejoClick … cb_bluetenjzClick and the pickers b_bluec3ysClick … b_blueylClick, by code.
+    void cb_blue_rowClick(int32_t code);
+    void b_blue_rowClick(int32_t code);
+    void cb_bluercnumClick();
+    void b_bluefilterClick();
+    void Button15Click();
+    void b_spec_addClick();
+    void b_spec_deleteClick();
 
     // ---- 双区匹配 ----
     platform::string_grid* sg_sqzh;
@@ -301,6 +323,21 @@ public:
     QAction* n_xgzh;
     QAction* N9;
 
+    // ---- 双区匹配 handlers (u_zh_tickets.cpp) ----
+    void b_kszhClick();
+    void b_zh_jxhmClick();
+    void Button1Click();   // 删除
+    void Button4Click();   // 修改
+    void Button5Click();   // 添加
+    void Button2Click();   // 保存组号
+    void Button3Click();   // 载入组号
+    void b_zh_printClick();
+    void Button9Click();   // 加到预测区
+    void Button8Click();   // 清除预测区
+    void Button14Click();  // 对奖
+    // The grid of all tickets; with `levels` a ninth column "中奖情况" holds each ticket's prize.
+    void show_tickets(bool levels = false);
+
 protected:
     void FormShow() override;
 
@@ -309,6 +346,11 @@ private:
     // own units, onto the pages made here; each registers its rows for the resets.
     void build_standard_rows();
     void build_blue_rows();
+    void build_ticket_commands();  // u_zh_tickets.cpp
+    // Shows the plain (or the extended) value dialog preselecting list `listno`; on OK the list
+    // takes the chosen values lo..hi and `edit` shows them. False when it was cancelled.
+    bool run_list_picker(bool extended, int32_t listno, int32_t lo, int32_t hi, QLineEdit* edit);
+    void show_blue_numbers();      // lb_bluefilter as plain numbers
 
     void build_red_page();
     void build_result_commands();  // u_zh_filter.cpp

@@ -8,6 +8,7 @@
 #include "combination/u_xgzh.h"
 #include "combination/u_zh.h"
 #include "combination/matrix_cover.h"
+#include "combination/zh_cells.h"
 #include "core/coldhot.h"
 #include "core/prediction.h"
 #include "core/condition_state.h"
@@ -444,29 +445,6 @@ void Tf_zh::b_resultMouseDown()
 
 namespace {
 
-// The cell look both grids share: centred text, the header row salmon, the numbering column
-// cream with blue text, every other cell pale cyan.
-void paint_result_cell(platform::canvas& cv, const platform::string_grid& g, int col, int row, const QRect& rect)
-{
-    QColor fill, ink = Qt::black;
-    if (row == 0) {
-        fill = QColor(255, 203, 179);
-    } else if (col == 0) {
-        fill = QColor(251, 232, 210);
-        ink = QColor(0, 0, 255);
-    } else {
-        fill = QColor(206, 255, 255);
-    }
-    cv.brush.color = fill;
-    cv.brush.style = platform::brush_style::solid;
-    cv.fill_rect(rect);
-    const QString text = g.cell(col, row);
-    cv.font.color = ink;
-    cv.brush.style = platform::brush_style::clear;
-    const int x = rect.left() + (rect.width() - cv.text_width(text)) / 2;
-    cv.text_out(x, rect.top() + 4, text);
-}
-
 // The combination typed into the number dialog, or a message and nothing when the six boxes do
 // not hold six distinct numbers 1..red_max.
 std::optional<tcombo> typed_combo(const Tf_xgzh& d)
@@ -534,8 +512,8 @@ void Tf_zh::build_result_commands()
             [this](const QPoint& p) { pm_result->popup(sg_zqresult->viewport()->mapToGlobal(p)); });
     for (platform::string_grid* g : {sg_zqresult, sg_sqzh}) {
         g->set_default_drawing(false);
-        g->on_draw_cell = [g](platform::canvas& cv, int col, int row, const QRect& rect, unsigned) {
-            paint_result_cell(cv, *g, col, row, rect);
+        g->on_draw_cell = [g](platform::canvas& cv, int col, int row, const QRect& rect, unsigned state) {
+            paint_zh_cell(cv, *g, col, row, rect, state);
         };
     }
 

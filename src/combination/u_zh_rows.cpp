@@ -179,25 +179,31 @@ void Tf_zh::b_rowClick(int32_t slot)
         setup_choice_range(lo, hi, picker_current_value(*row, dm));
     else
         f_getchoiceextend_plus->setup_choice_range(lo, hi, picker_current_value(*row, dm));
+    run_list_picker(extended, row->list, lo, hi, std_rows[size_t(slot)].edit);
+}
+
+bool Tf_zh::run_list_picker(bool extended, int32_t listno, int32_t lo, int32_t hi, QLineEdit* edit)
+{
     // The analysis window gives way to the dialog (and its 过滤助手, which reopens it).
     if (f_zbpxz && f_zbpxz->is_open())
         f_zbpxz->close();
 
-    tseqlist& list = condlists[row->list];
+    tseqlist& list = condlists[listno];
     if (extended) {
-        f_getchoiceextend_plus->listindex = row->list;
+        f_getchoiceextend_plus->listindex = listno;
         if (!platform::show_modal(*f_getchoiceextend_plus))
-            return;
+            return false;
     } else {
-        f_getchoiceextend->listindex = row->list;
+        f_getchoiceextend->listindex = listno;
         if (!platform::show_modal(*f_getchoiceextend))
-            return;
+            return false;
     }
     list.clear();
     for (int32_t v = lo; v <= hi; ++v)
         if (extended ? f_getchoiceextend_plus->checked(v) : f_getchoiceextend->chosen(v))
             list.add(v);
-    std_rows[size_t(slot)].edit->setText(row_value_text(list));
+    edit->setText(row_value_text(list));
+    return true;
 }
 
 void Tf_zh::add_checked_rows(row_checks& checks) const
