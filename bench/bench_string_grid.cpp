@@ -4,6 +4,8 @@
 #include "platform/string_grid.h"
 
 #include <QApplication>
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -63,13 +65,4 @@ BENCHMARK(BM_scroll_and_repaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vzbench::run_window_benchmarks(argc, argv); }
