@@ -13,13 +13,13 @@ Tf_condchoice::Tf_condchoice(QWidget* parent) : tform(parent)
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(24, 14, 24, 14);
     l->setSpacing(8);
-    struct spec {
+    struct choice_def {
         QRadioButton* Tf_condchoice::*member;
         const char* name;
         const char* caption;
     };
-    for (const spec& s : {spec{&Tf_condchoice::rb_1, "rb_1", "全部显示"}, spec{&Tf_condchoice::rb_2, "rb_2", "只显示对"},
-                          spec{&Tf_condchoice::rb_3, "rb_3", "只显示错"}}) {
+    for (const choice_def& s : {choice_def{&Tf_condchoice::rb_1, "rb_1", "全部显示"}, choice_def{&Tf_condchoice::rb_2, "rb_2", "只显示对"},
+                          choice_def{&Tf_condchoice::rb_3, "rb_3", "只显示错"}}) {
         auto* b = new QRadioButton(QString::fromUtf8(s.caption), this);
         b->setObjectName(QString::fromLatin1(s.name));
         this->*s.member = b;

@@ -23,14 +23,14 @@ Tf_groupfilter::Tf_groupfilter(QWidget* parent) : tform(parent)
     g->addWidget(lb_cond, 0, 0);
     auto* side = new QVBoxLayout;
     side->setSpacing(8);
-    struct spec {
+    struct button_def {
         QPushButton* Tf_groupfilter::*member;
         const char* name;
         const char* caption;
     };
-    for (const spec& s : {spec{&Tf_groupfilter::b_add, "b_add", "添加条件"}, spec{&Tf_groupfilter::b_delete, "b_delete", "删除条件"},
-                          spec{&Tf_groupfilter::b_clear, "b_clear", "清除"}, spec{nullptr, nullptr, nullptr},
-                          spec{&Tf_groupfilter::b_start, "b_start", "开始过滤"}, spec{&Tf_groupfilter::b_return, "b_return", "返回"}}) {
+    for (const button_def& s : {button_def{&Tf_groupfilter::b_add, "b_add", "添加条件"}, button_def{&Tf_groupfilter::b_delete, "b_delete", "删除条件"},
+                          button_def{&Tf_groupfilter::b_clear, "b_clear", "清除"}, button_def{nullptr, nullptr, nullptr},
+                          button_def{&Tf_groupfilter::b_start, "b_start", "开始过滤"}, button_def{&Tf_groupfilter::b_return, "b_return", "返回"}}) {
         if (!s.member) {
             side->addStretch(1);
             continue;

@@ -38,18 +38,18 @@ QString shortest_fixed(int64_t v, int decimals)
 
 } // namespace
 
-int32_t resolve_tjq_range(t_s_dm& s, const tjq_range_spec& spec)
+int32_t resolve_tjq_range(t_s_dm& s, const tjq_range_request& range)
 {
-    if (spec.near) {
+    if (range.near) {
         // The text is read before the cursor moves, so a bad one changes nothing.
         const int32_t n =
-            spec.count_text == all_text ? s.recordcount() : platform::str_to_int(spec.count_text);
+            range.count_text == all_text ? s.recordcount() : platform::str_to_int(range.count_text);
         if (!s.isempty())
             s.last();
         return n;
     }
-    const int32_t from = platform::str_to_int(spec.from_text);
-    const int32_t to = platform::str_to_int(spec.to_text);
+    const int32_t from = platform::str_to_int(range.from_text);
+    const int32_t to = platform::str_to_int(range.to_text);
     const int32_t from_pos = find_issue(s, from);
     const int32_t to_pos = find_issue(s, to);
     return to_pos - from_pos + 1;

@@ -19,7 +19,7 @@ using tjq_stats = std::array<tjq_stat_rec, 41>;
 
 // Where a range comes from: the last `count_text` draws (近; "所有" is every draw), or the draws
 // from the issue `from_text` to the issue `to_text` (自定义).
-struct tjq_range_spec {
+struct tjq_range_request {
     bool near = true;
     QString count_text;
     QString from_text;
@@ -29,7 +29,7 @@ struct tjq_range_spec {
 // Puts the cursor on the range end and returns the range length N. A text that is not a whole
 // number raises the platform conversion error; an issue not stored leaves the cursor, and the
 // range is measured from there. N may be 0 or negative ('from' after 'to').
-int32_t resolve_tjq_range(t_s_dm& s, const tjq_range_spec& spec);
+int32_t resolve_tjq_range(t_s_dm& s, const tjq_range_request& range);
 
 // Record numbers of the range ending at `end_recno`: at most n draws back, never before the
 // first draw; first > last when nothing is counted (n <= 0 or an empty store).

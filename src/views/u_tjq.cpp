@@ -359,7 +359,7 @@ void Tf_tjq::build_item_pages()
                     ->setVisible(false);
 }
 
-tjq_range_spec Tf_tjq::range_spec() const
+tjq_range_request Tf_tjq::range_request() const
 {
     return {rb_fxtj_nearqs->isChecked(), combo_fxtj_nearqs->currentText(), cb_fxtj_from->currentText(),
             cb_fxtj_to->currentText()};
@@ -377,7 +377,7 @@ int32_t Tf_tjq::range_end_issue()
 
 void Tf_tjq::b_kstjClick()
 {
-    const int32_t n = resolve_tjq_range(dm, range_spec());
+    const int32_t n = resolve_tjq_range(dm, range_request());
     tjq_count(dm, n, stats);
     if (!dm.isempty()) {
         // The lists are taken at the range end itself (an issue not stored changes none).
@@ -503,7 +503,7 @@ void Tf_tjq::calc_fxtj()
 {
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    const int32_t n = resolve_tjq_range(dm, range_spec());
+    const int32_t n = resolve_tjq_range(dm, range_request());
     const tjq_items acc = tjq_item_pass(dm, n);
     if (!dm.isempty())
         dm.return_to(home_recno, home_issue);
@@ -579,9 +579,9 @@ void Tf_tjq::set_range_length_text()
 {
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    tjq_range_spec spec = range_spec();
-    spec.near = false;
-    const int32_t n = resolve_tjq_range(dm, spec);
+    tjq_range_request request = range_request();
+    request.near = false;
+    const int32_t n = resolve_tjq_range(dm, request);
     if (!dm.isempty())
         dm.return_to(home_recno, home_issue);
     l_tjq->setText(QStringLiteral("共") + QString::number(n) + QStringLiteral("期"));

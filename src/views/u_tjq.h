@@ -75,7 +75,7 @@ private:
     void build_range_bar();
     void build_chart_page();
     void build_item_pages();
-    tjq_range_spec range_spec() const;
+    tjq_range_request range_request() const;
     // The issue the cold/hot lists are taken at: the last draw's, or the one in 'to'.
     int32_t range_end_issue();
     void coldhot_edit(bool special);
