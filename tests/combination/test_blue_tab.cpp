@@ -1,5 +1,6 @@
 // The special-number page as the user drives it: the rows and their pickers, a run with its
 // labels, the prediction-row and bad-bound refusals, the hand edits of the list and the reset.
+#include "test_support.h"
 #include "test_getchoice_support.h"
 
 #include "combination/u_getchoiceextend.h"
@@ -51,9 +52,7 @@ protected:
     template <class W>
     W* find(const QString& name) const
     {
-        W* w = f->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return vztest::named_child<W>(f.get(), name);
     }
     QCheckBox* box(const char* x) const { return find<QCheckBox>(QStringLiteral("cb_blue") + QLatin1String(x)); }
     QCheckBox* rc(const char* x) const

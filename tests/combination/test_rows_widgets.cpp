@@ -1,6 +1,7 @@
 // The standard rows on the combination tab: their widgets by name on their sub-tabs, the box and
 // picker flow, the offered ranges and current values the pickers hand to the value dialogs, the
 // resets, the checked rows a run reads, and a picture of every sub-tab page.
+#include "test_support.h"
 #include "test_getchoice_support.h"
 
 #include "combination/cond_rows.h"
@@ -79,9 +80,7 @@ protected:
     template <class W>
     W* find(const QString& name) const
     {
-        W* w = f->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name.toStdString();
-        return w;
+        return vztest::named_child<W>(f.get(), name);
     }
     QCheckBox* box(const char* x) const { return find<QCheckBox>(QStringLiteral("cb_") + QLatin1String(x)); }
     QCheckBox* rc(const char* x) const

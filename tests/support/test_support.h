@@ -4,8 +4,10 @@
 class t_s_dm;
 
 #include <QImage>
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <gtest/gtest.h>
 
 namespace vztest {
 
@@ -34,5 +36,14 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// The child of `parent` with this object name; a missing one fails the test that asked.
+template <class W>
+W* named_child(const QObject* parent, const QString& name)
+{
+    W* w = parent->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w;
+}
 
 } // namespace vztest
