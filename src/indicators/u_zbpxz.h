@@ -18,6 +18,7 @@ class QTabWidget;
 class QVBoxLayout;
 namespace platform {
 class image_view;
+class string_grid;
 }
 
 // The indicator analysis window: fifteen pages of tables and charts of one integer series, the
@@ -211,6 +212,14 @@ public:
     std::array<std::array<QString, 11>, 11> tyd_rows;
     // The value pages' own controls, children of this window.
     value_page_controls* vpc = nullptr;
+
+    // The two table pages (u_zbpxz_tables.cpp): 遗漏分布图表 and 特性图表, and how their balls
+    // are drawn (0 球+数字, 1 球, 2 方块+数字, 3 方块), chosen from the grid popup menu.
+    platform::string_grid* sg_ylfbd = nullptr;
+    platform::string_grid* sg_txd = nullptr;
+    uint8_t ball_style = 0;
+    void build_ylfbd_grid();
+    void build_txd_grid();
 
     // Runs the opening again on a window that is already docked and open.
     void show_again() { FormShow(); }
