@@ -147,6 +147,19 @@ QPainter* canvas::shape_painter(bool with_pen, bool with_brush)
     return p;
 }
 
+const canvas::font_cache& canvas::cached_font() const
+{
+    font_cache& c = font_cache_;
+    if (!c.font || c.name != font.name || c.size != font.size || c.bold != font.bold) {
+        c.font = std::make_unique<QFont>(qfont());
+        c.metrics = std::make_unique<QFontMetrics>(*c.font);
+        c.name = font.name;
+        c.size = font.size;
+        c.bold = font.bold;
+    }
+    return c;
+}
+
 bool canvas::thin_pen() const { return pen.width <= 1 && pen.style != pen_style::clear; }
 
 void canvas::thin_line(QPoint from, QPoint to, int& phase)
@@ -212,8 +225,16 @@ void canvas::line_to(int x, int y)
         int phase = 0;
         thin_line(pen_pos_, to, phase);
     } else if (pen.style != pen_style::clear && pen_pos_ != to) {
-        if (QPainter* p = shape_painter(true, false))
-            p->drawLine(pen_pos_, to);
+        if (QPainter* p = shape_painter(true, false)) {
+            // A two-pixel line along an axis covers exactly this box, round caps and all; the
+            // stroker would build the caps from curves at every grid border.
+            if (pen.width == 2 && pen.mode == pen_mode::copy && (pen_pos_.x() == x || pen_pos_.y() == y))
+                p->fillRect(QRect(QPoint(std::min(pen_pos_.x(), x) - 1, std::min(pen_pos_.y(), y) - 1),
+                                  QPoint(std::max(pen_pos_.x(), x), std::max(pen_pos_.y(), y))),
+                            opaque(pen.color));
+            else
+                p->drawLine(pen_pos_, to);
+        }
     }
     pen_pos_ = to;
 }
@@ -320,8 +341,9 @@ void canvas::polygon(const QPoint* points, int count)
 
 void canvas::text_out(int x, int y, const QString& text)
 {
-    const QFont f = qfont();
-    const QFontMetrics fm(f);
+    const font_cache& fc = cached_font();
+    const QFont& f = *fc.font;
+    const QFontMetrics& fm = *fc.metrics;
     const int w = fm.horizontalAdvance(text);
     if (QPainter* p = painter()) {
         p->setClipping(false);
@@ -340,8 +362,9 @@ void canvas::text_rect(const QRect& r, int x, int y, const QString& text)
     QPainter* p = painter();
     if (!p || r.isEmpty())
         return;
-    const QFont f = qfont();
-    const QFontMetrics fm(f);
+    const font_cache& fc = cached_font();
+    const QFont& f = *fc.font;
+    const QFontMetrics& fm = *fc.metrics;
     p->setCompositionMode(QPainter::CompositionMode_SourceOver);
     p->setClipRect(r);
     if (brush.style == brush_style::solid)
@@ -352,9 +375,9 @@ void canvas::text_rect(const QRect& r, int x, int y, const QString& text)
     p->setClipping(false);
 }
 
-int canvas::text_width(const QString& text) const { return QFontMetrics(qfont()).horizontalAdvance(text); }
+int canvas::text_width(const QString& text) const { return cached_font().metrics->horizontalAdvance(text); }
 
-int canvas::text_height(const QString&) const { return QFontMetrics(qfont()).height(); }
+int canvas::text_height(const QString&) const { return cached_font().metrics->height(); }
 
 void canvas::set_pixel(int x, int y, QColor c)
 {

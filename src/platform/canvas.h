@@ -113,8 +113,20 @@ private:
     void thin_line(QPoint from, QPoint to, int& phase);
     void thin_path(const QPoint* points, int count, bool closed);
 
+    // The font and metrics of the last font spec: grids draw thousands of texts in one font, and
+    // building a font and its metrics for each was most of a table's painting time.
+    struct font_cache {
+        QString name;
+        int size = 0;
+        bool bold = false;
+        std::unique_ptr<QFont> font;
+        std::unique_ptr<QFontMetrics> metrics;
+    };
+    const font_cache& cached_font() const;
+
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;
+    mutable font_cache font_cache_;
     QPoint pen_pos_;
 };
 
