@@ -296,6 +296,7 @@ void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t block
         try {
             filter_worker w(c, history);
             const frozen_history_scope frozen(w.store());
+            const candidate_omission_scope candidates(w.store());
             for (int64_t b; !stop.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < blocks;)
                 work(w, b);
         } catch (...) {

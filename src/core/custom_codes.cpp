@@ -450,11 +450,26 @@ int32_t evaluate(const parsed_code& pc, t_s_dm& s)
 
 int32_t custom_code_value(QStringView code, t_s_dm& s)
 {
+    // A filter values the same few codes at every candidate, each from one text that stays put:
+    // the entry last found for a text's characters is checked by comparing, not hashing.
+    struct recent {
+        const QChar* chars = nullptr;
+        const code_cache::value_type* entry = nullptr;
+    };
+    static thread_local std::array<recent, 16> recents;
+    recent& r = recents[(reinterpret_cast<uintptr_t>(code.data()) >> 4) % recents.size()];
+    if (r.chars == code.data() && r.entry && QStringView(r.entry->first) == code)
+        return evaluate(r.entry->second, s);
+
     code_cache& codes = cache();
-    if (const auto it = codes.find(code); it != codes.end())
+    if (const auto it = codes.find(code); it != codes.end()) {
+        r = {code.data(), &*it};
         return evaluate(it->second, s);
+    }
     parsed_code pc = parse(code);
     if (codes.size() >= cache_limit)
         return evaluate(pc, s);
-    return evaluate(codes.emplace(code.toString(), std::move(pc)).first->second, s);
+    const auto it = codes.emplace(code.toString(), std::move(pc)).first;
+    r = {code.data(), &*it};
+    return evaluate(it->second, s);
 }

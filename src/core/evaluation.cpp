@@ -31,6 +31,68 @@ struct zb_entry {
     const zb_entry* base = nullptr;
 };
 
+// While the red filter values its candidates, draws 1..count stay as they are and only the
+// candidate draw after them changes, so the walk back from the candidate only needs where each
+// value last occurred in the history. The values of the history are read once per key, for
+// keys whose value at a draw never reads a later draw (which would be the candidate).
+class candidate_omissions {
+public:
+    explicit candidate_omissions(const t_s_dm& s) : store_(&s), count_(s.recordcount()) {}
+
+    bool serves(const t_s_dm& s) const
+    {
+        return &s == store_ && s.recordcount() == count_ + 1 && s.recno() == count_ + 1;
+    }
+
+    // The walk back's result from the candidate for a start value already read there: the
+    // draws between the latest equal value and the candidate, or the failure the walk meets
+    // first on the way.
+    template <class Value>
+    int32_t omission(const void* key, int32_t start, Value value, t_s_dm& s)
+    {
+        auto it = tables_.find(key);
+        if (it == tables_.end())
+            it = tables_.emplace(key, build(value, s)).first;
+        const table& t = it->second;
+        const auto seen = t.last_seen.find(start);
+        const int32_t match = seen == t.last_seen.end() ? 0 : seen.value();
+        if (t.last_raised > match)
+            std::rethrow_exception(t.raised);
+        return match == 0 ? count_ : count_ - match;
+    }
+
+private:
+    struct table {
+        QHash<int32_t, int32_t> last_seen;  // value -> latest draw with it that did not raise
+        int32_t last_raised = 0;            // the latest draw whose value raised
+        std::exception_ptr raised;
+    };
+
+    template <class Value>
+    table build(Value value, t_s_dm& s)
+    {
+        const int32_t issue = s.fieldvalue(0);
+        const int32_t rec = s.recno();
+        table t;
+        t.last_seen.reserve(count_);
+        for (int32_t j = 1; j <= count_; ++j) {
+            s.setrecno(j);
+            try {
+                t.last_seen.insert(value(), j);
+            } catch (...) {
+                t.last_raised = j;
+                t.raised = std::current_exception();
+            }
+        }
+        s.return_to(rec, issue);
+        return t;
+    }
+
+    const t_s_dm* store_;
+    int32_t count_;
+    std::unordered_map<const void*, table> tables_;
+};
+
 namespace {
 
 
@@ -247,11 +309,13 @@ private:
     std::unique_ptr<omission_tables> own_;
 };
 
+thread_local candidate_omissions* g_candidate_omissions = nullptr;
+
 // Omission of a value at the current draw: draws back to the last one with the same value, not
 // counting that one; all earlier draws when none has it. `key` names what is valued (the same
 // key always the same value rule), so a series can serve it from its table.
 template <class Value>
-int32_t omission_of(const void* key, Value value, t_s_dm& s, bool back_by_number = false)
+int32_t omission_of(const void* key, Value value, t_s_dm& s, bool back_by_number = false, bool reads_ahead = false)
 {
     if (key && !back_by_number && g_series_omissions && g_series_omissions->serves(s))
         return g_series_omissions->omission(key, value, s);
@@ -260,6 +324,11 @@ int32_t omission_of(const void* key, Value value, t_s_dm& s, bool back_by_number
     int32_t count = 0;
     try {
         const int32_t start = value();
+        if (key && !back_by_number && !reads_ahead && g_candidate_omissions && g_candidate_omissions->serves(s)) {
+            const int32_t omission = g_candidate_omissions->omission(key, start, value, s);
+            s.return_to(rec, issue);
+            return omission;
+        }
         s.prior();
         while (!s.bof()) {
             if (value() == start)
@@ -297,9 +366,9 @@ int32_t amplitude_of(Value value, t_s_dm& s)
 }
 
 template <class Value>
-int32_t omission_amplitude_of(const void* key, Value value, t_s_dm& s)
+int32_t omission_amplitude_of(const void* key, Value value, t_s_dm& s, bool reads_ahead = false)
 {
-    return amplitude_of([&] { return omission_of(key, value, s); }, s);
+    return amplitude_of([&] { return omission_of(key, value, s, false, reads_ahead); }, s);
 }
 
 int32_t entry_value(const zb_entry& e, t_s_dm& s)
@@ -353,6 +422,20 @@ std::vector<int32_t> amplitude_series(const std::vector<int32_t>& v)
 
 } // namespace
 
+candidate_omission_scope::candidate_omission_scope(const t_s_dm& s)
+{
+    if (g_candidate_omissions)
+        return;
+    own_ = std::make_unique<candidate_omissions>(s);
+    g_candidate_omissions = own_.get();
+}
+
+candidate_omission_scope::~candidate_omission_scope()
+{
+    if (own_)
+        g_candidate_omissions = nullptr;
+}
+
 zb_ref resolve_zb(QStringView code)
 {
     zb_ref r;
@@ -382,7 +465,7 @@ int32_t getzb(QStringView code, t_s_dm& s)
 
 int32_t getylz(const compiled_formula& f, t_s_dm& s)
 {
-    return omission_of(&f, [&] { return formula_value(f, s); }, s);
+    return omission_of(&f, [&] { return formula_value(f, s); }, s, false, formula_reads_ahead(f));
 }
 
 int32_t getzf(const compiled_formula& f, t_s_dm& s)
@@ -392,7 +475,7 @@ int32_t getzf(const compiled_formula& f, t_s_dm& s)
 
 int32_t getylzzf(const compiled_formula& f, t_s_dm& s)
 {
-    return omission_amplitude_of(&f, [&] { return formula_value(f, s); }, s);
+    return omission_amplitude_of(&f, [&] { return formula_value(f, s); }, s, formula_reads_ahead(f));
 }
 
 int32_t getylz(const QString& formula, t_s_dm& s) { return getylz(*compile_formula(formula), s); }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Value of an indicator code at the current draw; -999 for a code nothing evaluates.
@@ -53,6 +54,22 @@ std::vector<int32_t> getylzzf_series(const QString& formula, t_s_dm& s = dm);
 
 // Halves to even, exactly: num / den rounded to an integer (den > 0).
 int64_t round_half_even(int64_t num, int64_t den);
+
+// For the life of the scope, on the calling thread, omissions valued at the draw right after
+// draws 1..count of `s` (its count when the scope is made) find the previous equal value through
+// a table of the history made once per formula or code. The caller promises that draws 1..count
+// do not change meanwhile; formulas that read later draws are walked the usual way.
+class candidate_omissions;
+class candidate_omission_scope {
+public:
+    explicit candidate_omission_scope(const t_s_dm& s);
+    ~candidate_omission_scope();
+    candidate_omission_scope(const candidate_omission_scope&) = delete;
+    candidate_omission_scope& operator=(const candidate_omission_scope&) = delete;
+
+private:
+    std::unique_ptr<candidate_omissions> own_;
+};
 
 // A code resolved once against the table of codes, so a compiled formula values it without
 // looking it up again.

@@ -69,6 +69,9 @@ public:
     std::vector<zb_ref> codes;
     std::vector<call_data> calls;
     std::vector<QString> raise_texts;
+    // Whether a value of this form at a draw may read a later draw: a forward offset, or a
+    // pattern code, whose own formulas are not looked into.
+    bool reads_ahead = false;
 };
 
 struct call_data {
@@ -531,6 +534,33 @@ int32_t run_guarded(const compiled_formula& f, t_s_dm& s, tmystack& stack)
 
 } // namespace
 
+namespace {
+
+bool code_reads_ahead(const zb_ref& r)
+{
+    return !r.entry && (r.custom.startsWith(u"c_2zbzh") || r.custom.startsWith(u"c_3zbzh"));
+}
+
+// Sets reads_ahead on the form and on every form inside it; true when the form's is set.
+bool mark_reads_ahead(compiled_formula& f)
+{
+    bool ahead = std::any_of(f.code.begin(), f.code.end(), [](const instr& in) { return in.kind == i_move && in.n > 0; }) ||
+                 std::any_of(f.codes.begin(), f.codes.end(), code_reads_ahead);
+    for (call_data& c : f.calls) {
+        for (auto& a : c.args)
+            ahead = mark_reads_ahead(*a) || ahead;
+        if (c.target)
+            ahead = mark_reads_ahead(*c.target) || ahead;
+        ahead = (c.kind == fn_kind::getzb && code_reads_ahead(c.code)) || ahead;
+    }
+    f.reads_ahead = ahead;
+    return ahead;
+}
+
+} // namespace
+
+bool formula_reads_ahead(const compiled_formula& f) { return f.reads_ahead; }
+
 formula_ptr compile_formula(const QString& text)
 {
     formula_cache& c = cache();
@@ -542,6 +572,7 @@ formula_ptr compile_formula(const QString& text)
     }
     auto f = std::make_shared<compiled_formula>();
     compiler(text, *f).compile();
+    mark_reads_ahead(*f);
     std::lock_guard<std::mutex> g(c.lock);
     if (c.forms.size() >= cache_limit)
         c.forms.clear();

@@ -65,6 +65,10 @@ int32_t formula_value(const compiled_formula& f, t_s_dm& s);
 // fault; evaluating it may still raise.
 bool formula_is_well_formed(const compiled_formula& f);
 
+// True when the formula's value at a draw may depend on a later draw (a forward offset, or a
+// pattern code, whose formulas are not looked into).
+bool formula_reads_ahead(const compiled_formula& f);
+
 // One formula evaluator. Reusable: every calc resets everything but `error`.
 class tgs {
 public:

@@ -313,6 +313,76 @@ TEST(Omission, SeriesOfFormulasThatAskForOmissionsEqualEvaluationAtEveryDraw)
     EXPECT_EQ(raising, 3);  // the failure path was taken
 }
 
+// The red filter values omissions at a candidate draw after a history that stays as it is; with
+// the candidate scope they come from one table of the history, and every value and failure must
+// be the walk back's, also for formulas that read the draw after them (the candidate itself).
+TEST(Omission, CandidateAfterAFrozenHistoryIsValuedAsByTheWalk)
+{
+    t_s_dm s;
+    vztest::load_shared_history(s);
+    s.setrecordcount(600);
+    const int32_t h = s.recordcount();
+    const QStringList formulas = {
+        QStringLiteral("getylz(z_hw)"),       QStringLiteral("getylzzf(z_hz)"),
+        QStringLiteral("z_hzyl+z_num1ylzf"),  QStringLiteral("getylz([1]z_hw)"),
+        QStringLiteral("getylz(100/z_num1_w)"), QStringLiteral("getylz(getzb(c_ylz_0_0_5))"),
+        QStringLiteral("[-1]getylz(z_ac)+getylz(z_num1)"),
+    };
+    struct outcome {
+        int32_t value = 0;
+        QString failure;
+        bool operator==(const outcome&) const = default;
+    };
+    const auto value_all = [&](const std::array<int32_t, 6>& reds) {
+        std::vector<outcome> out;
+        s.setrecordcount(h + 1);
+        tdrawrec& r = s.record(h + 1);
+        r = tdrawrec{};
+        r[tdrawrec::issue] = 9999998;
+        for (int k = 0; k < 6; ++k)
+            r[tdrawrec::red1 + k] = reds[size_t(k)];
+        for (const QString& f : formulas) {
+            s.setrecno(h + 1);
+            outcome o;
+            try {
+                o.value = formula_value(*compile_formula(f), s);
+            } catch (const platform::platform_error& e) {
+                o.failure = e.message();
+            }
+            EXPECT_EQ(s.recno(), h + 1);
+            out.push_back(o);
+        }
+        s.setrecordcount(h);
+        return out;
+    };
+    QRandomGenerator rng(11);
+    std::vector<std::array<int32_t, 6>> candidates = {{1, 2, 3, 4, 5, 6}, {10, 20, 30, 31, 32, 33}};
+    for (int i = 0; i < 40; ++i) {
+        std::array<int32_t, 6> c{};
+        for (auto& n : c)
+            n = 1 + int32_t(rng.bounded(33));
+        std::sort(c.begin(), c.end());
+        candidates.push_back(c);
+    }
+    std::vector<std::vector<outcome>> walked;
+    for (const auto& c : candidates)
+        walked.push_back(value_all(c));
+    int failures = 0;
+    {
+        const candidate_omission_scope scope(s);
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto tabled = value_all(candidates[i]);
+            for (size_t k = 0; k < formulas.size(); ++k) {
+                EXPECT_EQ(tabled[k].value, walked[i][k].value) << formulas[int(k)].toStdString();
+                EXPECT_EQ(tabled[k].failure, walked[i][k].failure) << formulas[int(k)].toStdString();
+                failures += !walked[i][k].failure.isEmpty();
+            }
+        }
+    }
+    EXPECT_GT(failures, 0);  // the failure path was taken
+}
+
 TEST(SegmentStat, StatisticsOfTheValueColumn)
 {
     t_s_dm s;
