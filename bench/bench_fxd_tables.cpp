@@ -7,7 +7,6 @@
 #include "bench_support.h"
 #include "core/chart_frame.h"
 #include "core/shared_state.h"
-#include "core/zones.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
 #include "views/cgd_rules.h"
@@ -25,14 +24,7 @@ using vzbench::best_ms;
 Tf_fxd& window()
 {
     static Tf_fxd* w = [] {
-        red_min = 1;
-        red_max = 33;
-        blue_min = 1;
-        blue_max = 16;
-        has_blue = true;
-        init_zones();
-        dm = vzbench::shared_history();
-        dm.last();
+        vzbench::use_shared_history();
         auto* f = new Tf_fxd;
         f->resize(1280, 800);
         f->show();

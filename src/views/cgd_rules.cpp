@@ -36,12 +36,15 @@ std::array<int32_t, 6> reds_of(const tdrawrec& d)
 }
 
 // Issue, the six main numbers and the special number: the first eight columns of tables 1 and 2.
-void number_columns(QStringList& row, const tdrawrec& d)
+QStringList number_columns(const tdrawrec& d, int table)
 {
+    QStringList row;
+    row.reserve(sjb_columns[table]);
     row << QString::number(d[tdrawrec::issue]);
     for (int i = tdrawrec::red1; i <= tdrawrec::red6; ++i)
         row << QString::number(d[i]);
     row << (has_blue ? QString::number(d[tdrawrec::blue]) : QString());
+    return row;
 }
 
 // Counts of the six numbers in the zones of a zone table (zone j: above bound j - 1, at most
@@ -133,9 +136,7 @@ QStringList sjb1_row(t_s_dm& s)
 {
     const tdrawrec& d = s.record(s.recno());
     const std::array<int32_t, 6> r = reds_of(d);
-    QStringList row;
-    row.reserve(sjb_columns[1]);
-    number_columns(row, d);
+    QStringList row = number_columns(d, 1);
     std::array<int32_t, 6> odd{}, even{}, prime{}, other{}, gaps{};
     int no = 0, ne = 0, np = 0, nc = 0;
     for (int32_t n : r) {
@@ -160,9 +161,7 @@ QStringList sjb2_row(t_s_dm& s)
 {
     const tdrawrec& d = s.record(s.recno());
     const std::array<int32_t, 6> r = reds_of(d);
-    QStringList row;
-    row.reserve(sjb_columns[2]);
-    number_columns(row, d);
+    QStringList row = number_columns(d, 2);
     std::array<int32_t, 2> size{};
     for (int32_t n : r)
         ++size[n > zones2[1] ? 1 : 0];
@@ -216,6 +215,12 @@ int32_t chart_page_size(const QString& text)
 {
     const int32_t n = qs_from_text(text);
     return n == 0 ? 36 : n;
+}
+
+QStringList chart_page_size_items()
+{
+    return {QStringLiteral("显示36期"), QStringLiteral("显示45期"), QStringLiteral("显示54期"),
+            QStringLiteral("显示60期"), QStringLiteral("显示66期")};
 }
 
 position_pair position_pair_of(const QString& text)

@@ -42,6 +42,8 @@ std::vector<QStringList> sjb_rows(int table, t_s_dm& s);
 // The draws per page a size box names ("显示36期" 36 …); a text that is none of the five items
 // counts as 36, since a page of no draws would leave the chart no x range and paging no step.
 int32_t chart_page_size(const QString& text);
+// The five items of a page-size box, "显示36期" first.
+QStringList chart_page_size_items();
 
 // The position pair of an interval-chart item ("5_2显示" gives upper 5, lower 2); both 0 for
 // "全部显示" (compared after trimming) and for a text whose first and third characters are

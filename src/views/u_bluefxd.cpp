@@ -69,12 +69,6 @@ const page_def page_defs[] = {
      &Tf_bluefxd::draw_tyzsd, false, nullptr},
 };
 
-QStringList page_size_items()
-{
-    return {QStringLiteral("显示36期"), QStringLiteral("显示45期"), QStringLiteral("显示54期"),
-            QStringLiteral("显示60期"), QStringLiteral("显示66期")};
-}
-
 } // namespace
 
 Tf_bluefxd::Tf_bluefxd(QWidget* parent) : tform(parent)
@@ -131,7 +125,7 @@ void Tf_bluefxd::build_pages()
         p.page_size->setObjectName(QString::fromLatin1(d.page_size_name));
         p.page_size->setEditable(true);
         p.page_size->setInsertPolicy(QComboBox::NoInsert);
-        p.page_size->addItems(page_size_items());
+        p.page_size->addItems(chart_page_size_items());
         p.page_size->setCurrentIndex(0);
         row->addWidget(p.page_size);
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -197,9 +198,11 @@ public:
     void draw_ysd(int32_t divisor);
     // The remainder chart of the checked divisor.
     void draw_checked_ysd();
-    // Frame steps every position chart shares: the page size, a cleared image, the x labels
-    // and the x range from the cursor's record r. Returns r (0 for an empty store).
-    int32_t position_frame(platform::image_view* image, QComboBox* page_size, int32_t& n);
+    // What every position chart shares: the page size n, the image cleared, the frame's x axis
+    // with its labels from the cursor's record r, then `draw` (not for an empty store), the
+    // cursor back on its issue, the image shown and the crosshair forgotten.
+    void position_chart(platform::image_view* image, QComboBox* page_size,
+                        const std::function<void(platform::canvas& pic, int32_t r, int32_t n)>& draw);
     // The scroll bar of a position page after its page show, and its change.
     void position_bar_shown(QScrollBar* bar);
     void position_bar_moved(QScrollBar* bar, platform::image_view* image, void (Tf_fxd::*draw)());

@@ -24,12 +24,6 @@ namespace {
 const QColor position_colours[] = {QColor(255, 255, 255), QColor(255, 0, 0),   QColor(51, 138, 140),
                                    QColor(128, 0, 128),   QColor(0, 128, 0),   QColor(0, 0, 255)};
 
-QStringList page_size_items()
-{
-    return {QStringLiteral("显示36期"), QStringLiteral("显示45期"), QStringLiteral("显示54期"),
-            QStringLiteral("显示60期"), QStringLiteral("显示66期")};
-}
-
 QStringList pair_items()
 {
     QStringList out{QStringLiteral("全部显示")};
@@ -51,6 +45,14 @@ void axis_labels(tcoordinate& c, int first, int step, int count)
     for (int i = 1; i <= count; ++i)
         c.ylabels[size_t(i)] = QString::number(first + (i - 1) * step);
     c.ylabelcount = uint16_t(count);
+}
+
+// The plot of the interval and dispersion charts: 40 pixels above the image's bottom, 20 below
+// its top.
+void full_height(tcoordinate& c, const platform::canvas& pic)
+{
+    c.y0 = pic.height() - 40;
+    c.height = float(pic.height() - 60);
 }
 
 six_numbers six_of(const tdrawrec& d)
@@ -104,7 +106,7 @@ void Tf_fxd::build_position_pages()
         size->setObjectName(QString::fromLatin1(d.size_name));
         size->setEditable(true);
         size->setInsertPolicy(QComboBox::NoInsert);
-        size->addItems(page_size_items());
+        size->addItems(chart_page_size_items());
         size->setCurrentIndex(0);
         row->addWidget(size);
         for (size_t i = 0; i < d.radios.size(); ++i) {
@@ -196,43 +198,41 @@ void Tf_fxd::draw_checked_ysd()
 
 // ---- the charts ----
 
-int32_t Tf_fxd::position_frame(platform::image_view* image, QComboBox* page_size, int32_t& n)
+void Tf_fxd::position_chart(platform::image_view* image, QComboBox* page_size,
+                            const std::function<void(platform::canvas& pic, int32_t r, int32_t n)>& draw)
 {
-    n = chart_page_size(page_size->currentText());
+    const int32_t n = chart_page_size(page_size->currentText());
     image->fit_picture();
     platform::canvas& pic = image->picture();
     pic.pen = platform::pen_t{};
     pic.brush = platform::brush_t{};
     pic.font = platform::font_t{};
     pic.fill_rect(pic.bounds());
-    if (dm.isempty())
-        return 0;
-    const int32_t r = dm.recno();
-    coord = tcoordinate{};
-    coord.x0 = 30;
-    coord.width = float(pic.width() - 60);
-    coord.xstep = 1;
-    coord.xlabelstep = 3;
-    coord.ticklen = 5;
-    coord.labelticklen = 10;
-    coord.xlabelwidth = pic.text_width(QStringLiteral("2006001"));
-    coord.xlabelheight = pic.text_height(QStringLiteral("2006001"));
-    chart_x_labels(coord, dm, r, n);
-    coord.xmin = r;
-    coord.xmax = r + n;
-    return r;
+    if (!dm.isempty()) {
+        const int32_t r = dm.recno(), home_issue = dm.fieldvalue(tdrawrec::issue);
+        coord = tcoordinate{};
+        coord.x0 = 30;
+        coord.width = float(pic.width() - 60);
+        coord.xstep = 1;
+        coord.xlabelstep = 3;
+        coord.ticklen = 5;
+        coord.labelticklen = 10;
+        coord.xlabelwidth = pic.text_width(QStringLiteral("2006001"));
+        coord.xlabelheight = pic.text_height(QStringLiteral("2006001"));
+        chart_x_labels(coord, dm, r, n);
+        coord.xmin = r;
+        coord.xmax = r + n;
+        draw(pic, r, n);
+        dm.return_to(r, home_issue);
+    }
+    image->refresh();
+    chart_repainted();
 }
 
 void Tf_fxd::draw_jgd()
 {
-    int32_t n = 0;
-    const int32_t r = position_frame(i_jgd, cb_jgfxqs, n);
-    platform::canvas& pic = i_jgd->picture();
-    if (r > 0) {
-        const int32_t home_issue = dm.fieldvalue(tdrawrec::issue);
-        const int h = pic.height();
-        coord.y0 = h - 40;
-        coord.height = float(h - 60);
+    position_chart(i_jgd, cb_jgfxqs, [this](platform::canvas& pic, int32_t r, int32_t n) {
+        full_height(coord, pic);
         coord.ymin = 1;
         coord.ymax = red_max;
         coord.ystep = 1;
@@ -305,18 +305,12 @@ void Tf_fxd::draw_jgd()
         pic.brush = platform::brush_t{};
         pic.font.color = Qt::black;
         coord_drawaxes(coord, pic, QString());
-        dm.return_to(r, home_issue);
-    }
-    i_jgd->refresh();
-    chart_repainted();
+    });
 }
 
 void Tf_fxd::draw_ysd(int32_t divisor)
 {
-    int32_t n = 0;
-    const int32_t r = position_frame(i_ysd, cb_ysdqs, n);
-    platform::canvas& pic = i_ysd->picture();
-    if (r > 0) {
+    position_chart(i_ysd, cb_ysdqs, [this, divisor](platform::canvas& pic, int32_t r, int32_t n) {
         const int32_t home_issue = dm.fieldvalue(tdrawrec::issue);
         const int h = pic.height();
         const uint16_t labels = coord.xlabelcount;
@@ -351,19 +345,12 @@ void Tf_fxd::draw_ysd(int32_t divisor)
             }
             dm.return_to(r, home_issue);
         }
-    }
-    i_ysd->refresh();
-    chart_repainted();
+    });
 }
 
 void Tf_fxd::draw_average()
 {
-    int32_t n = 0;
-    const int32_t r = position_frame(i_average, cb_averageqs, n);
-    platform::canvas& pic = i_average->picture();
-    if (r > 0) {
-        const int32_t home_issue = dm.fieldvalue(tdrawrec::issue);
-        const int h = pic.height();
+    position_chart(i_average, cb_averageqs, [this](platform::canvas& pic, int32_t r, int32_t n) {
         struct measure_def {
             dispersion_measure measure;
             int32_t ymin, ymax, ystep, ylabelstep;
@@ -377,8 +364,7 @@ void Tf_fxd::draw_average()
             {dispersion_measure::cv, 0, 100, 2, 10, 10, 10, 10, 50, "100%"},
         };
         const measure_def& m = measures[rb_bzc->isChecked() ? 1 : rb_lsxs->isChecked() ? 2 : 0];
-        coord.y0 = h - 40;
-        coord.height = float(h - 60);
+        full_height(coord, pic);
         coord.ymin = m.ymin;
         coord.ymax = m.ymax;
         coord.ystep = m.ystep;
@@ -410,8 +396,5 @@ void Tf_fxd::draw_average()
             pic.text_out(p.x() - sample_width / 2, p.y() - sample_height - 5, v.label);
             prev = p;
         }
-        dm.return_to(r, home_issue);
-    }
-    i_average->refresh();
-    chart_repainted();
+    });
 }
