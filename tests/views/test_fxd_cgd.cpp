@@ -155,6 +155,47 @@ TEST_F(data_tables, a_warm_special_number_beyond_the_warm_red_list)
     EXPECT_EQ(row[6], QStringLiteral("0:1:0"));
 }
 
+// Table 3 over the real history against a plain count of each window.
+TEST_F(data_tables, table_three_matches_a_plain_count_over_the_real_history)
+{
+    vztest::load_shared_history(dm);
+    const std::vector<QStringList> t = sjb_rows(3, dm);
+    ASSERT_EQ(t.size(), 2513u);
+    // 0 cold, 1 warm, 2 hot of every number for the window of `qs` draws ending with record `end`.
+    const auto classes = [](int32_t end, int first_field, int last_field, int pool, int qs, int coldcs, int hotcs) {
+        std::vector<int> hits(size_t(pool) + 1, 0), cls(size_t(pool) + 1, 0);
+        for (int32_t r = std::max(1, end - qs + 1); r <= end; ++r)
+            for (int f = first_field; f <= last_field; ++f)
+                ++hits[size_t(dm.record(r)[f])];
+        for (int n = 1; n <= pool; ++n)
+            cls[size_t(n)] = hits[size_t(n)] <= coldcs ? 0 : hits[size_t(n)] >= hotcs ? 2 : 1;
+        return cls;
+    };
+    for (int32_t i = 1; i <= 2513; ++i) {
+        const QStringList& row = t[size_t(i - 1)];
+        const std::vector<int> reds = classes(std::max(1, i - 1), 1, 6, 33, red_qs, red_coldcs, red_hotcs);
+        const std::vector<int> blues = classes(std::max(1, i - 1), 7, 7, 16, blue_qs, blue_coldcs, blue_hotcs);
+        std::array<int, 3> counts{};
+        std::array<QString, 3> lists;
+        for (int k = 1; k <= 6; ++k) {
+            const int n = dm.record(i)[k];
+            ++counts[size_t(reds[size_t(n)])];
+            lists[size_t(reds[size_t(n)])] += QStringLiteral("%1,").arg(n, 2, 10, QLatin1Char('0'));
+        }
+        ASSERT_EQ(row[1], QStringLiteral("%1:%2:%3").arg(counts[0]).arg(counts[1]).arg(counts[2])) << i;
+        for (int c = 0; c < 3; ++c)
+            ASSERT_EQ(row[2 + c], lists[size_t(c)]) << i;
+        const int b = dm.record(i)[7];
+        ASSERT_EQ(row[7 + blues[size_t(b)]], QStringLiteral("%1,").arg(b, 2, 10, QLatin1Char('0'))) << i;
+        const std::vector<int> next = classes(i, 1, 6, 33, red_qs, red_coldcs, red_hotcs);
+        QString hot;
+        for (int n = 1; n <= 33; ++n)
+            if (next[size_t(n)] == 2)
+                hot += QStringLiteral("%1,").arg(n, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(row[5].endsWith(QStringLiteral(" 热号：") + hot)) << i;
+    }
+}
+
 TEST_F(data_tables, the_page_fills_every_draw_with_the_prediction_row_and_shows_the_latest)
 {
     std::vector<draw> draws = plain_draws(120);

@@ -288,6 +288,19 @@ TEST_F(position_charts, the_cursor_stays_and_the_scroll_bars_move_it)
     EXPECT_EQ(form->coord.xmax, 12 + 36);
 }
 
+TEST_F(position_charts, a_new_show_of_the_window_redraws_the_active_chart_at_the_cursor)
+{
+    open(plain_draws(100), 40);
+    show(form->ts_ysd);
+    EXPECT_EQ(form->coord.xmin, 40);
+    form->close();
+    dm.setrecno(60);
+    form->show();
+    EXPECT_EQ(form->coord.xmin, 60);
+    EXPECT_EQ(form->sb_ysd_h->value(), 60);
+    EXPECT_EQ(dm.recno(), 60);
+}
+
 TEST_F(position_charts, screenshots_over_the_real_history)
 {
     open_real(60);
