@@ -229,6 +229,14 @@ TEST_F(position_charts, a_pair_item_draws_one_red_bar_per_draw)
     for (int p = 2; p <= 6; ++p)
         EXPECT_EQ(img.pixelColor(px(1) - 6, level(d[p]) + 2), colours[p - 2]) << p;
     EXPECT_EQ(img.pixelColor(px(1) - 6, level(d[1]) + 2), QColor(Qt::white));
+
+    // 主号标识: a line in each position's colour from the number below, a blue disc at each end.
+    form->rb_zhflag->click();
+    for (int p = 2; p <= 6; ++p) {
+        const int mid = (level(d[p]) + level(d[p - 1])) / 2;
+        EXPECT_TRUE(has_colour(img, QRect(px(1) - 1, mid, 3, 1), colours[p - 2])) << p;
+        EXPECT_EQ(img.pixelColor(px(1) + 2, level(d[p]) + 2), blue) << p;
+    }
     EXPECT_EQ(dm.recno(), 3);
 }
 
