@@ -2,6 +2,8 @@
 // The shipped history in a store of its own, loaded once per benchmark program, and the report
 // of each measured path against its plain baseline.
 #include "core/draw_text.h"
+#include "core/shared_state.h"
+#include "core/zones.h"
 #include "platform/files.h"
 
 #include <QElapsedTimer>
@@ -87,6 +89,20 @@ inline int run_window_benchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The built-in type's pools and zones, and the shipped history in the shared store with the
+// cursor on its last draw: what a window benchmark opens on.
+inline void use_shared_history()
+{
+    red_min = 1;
+    red_max = 33;
+    blue_min = 1;
+    blue_max = 16;
+    has_blue = true;
+    init_zones();
+    dm = shared_history();
+    dm.last();
 }
 
 } // namespace vzbench

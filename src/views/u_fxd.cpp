@@ -1,4 +1,5 @@
 #include "views/fxd_omission_view.h"
+#include "views/crosshair.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
@@ -219,6 +220,8 @@ void Tf_fxd::build_later_page_controls()
         sb_zbzs_h->setObjectName(QStringLiteral("sb_zbzs_h"));
     }
     build_fbd_page();
+    build_cgd_page();
+    build_position_pages();
     // 转换法杀号
     {
         row_placer table(ts_zhb1);
@@ -504,6 +507,10 @@ void Tf_fxd::page_show(QWidget* page)
         {&Tf_fxd::ts_ws_zqyltb, &Tf_fxd::ts_ws_zqyltbShow},
         {&Tf_fxd::ts_fqyltb, &Tf_fxd::ts_fqyltbShow},
         {&Tf_fxd::ts_fbd, &Tf_fxd::ts_fbdShow},
+        {&Tf_fxd::ts_cgd, &Tf_fxd::ts_cgdShow},
+        {&Tf_fxd::ts_jgd, &Tf_fxd::ts_jgdShow},
+        {&Tf_fxd::ts_ysd, &Tf_fxd::ts_ysdShow},
+        {&Tf_fxd::ts_average, &Tf_fxd::ts_averageShow},
     };
     for (const page_handler& h : handlers)
         if (this->*h.page == page) {
@@ -619,25 +626,7 @@ void Tf_fxd::i_hzzsMouseMove(platform::image_view* image, const QPoint& pos)
         crosshair_image_ = image;
         chart_repainted();
     }
-    platform::canvas& c = image->picture();
-    const int w = image->width(), h = image->height();
-    // XOR with white inverts, so drawing a line twice takes it away again; a black XOR pen would
-    // leave every pixel as it was and the crosshair would never show.
-    c.pen = platform::pen_t{Qt::white, 1, platform::pen_style::dot, platform::pen_mode::xor_pen};
-    c.move_to(pos.x(), 0);
-    c.line_to(pos.x(), h);
-    c.move_to(0, pos.y());
-    c.line_to(w, pos.y());
-    if (crosshair_x >= 0 || crosshair_y >= 0) {
-        c.move_to(0, crosshair_y);
-        c.line_to(w, crosshair_y);
-        c.move_to(crosshair_x, 0);
-        c.line_to(crosshair_x, h);
-    }
-    crosshair_x = pos.x();
-    crosshair_y = pos.y();
-    c.pen = platform::pen_t{};
-    image->refresh();
+    draw_crosshair(image, pos, crosshair_x, crosshair_y);
 }
 
 bool Tf_fxd::eventFilter(QObject* watched, QEvent* event)

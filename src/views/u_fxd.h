@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -163,6 +164,48 @@ public:
 
     // The page whose auto-scroll timer this is, for the timers' ticks and the menu items.
     QTimer* timer_of(QWidget* page) const;
+
+    // ---- regular data tables ts_cgd (u_fxd_cgd.cpp) and position charts ts_jgd, ts_ysd,
+    // ts_average (u_fxd_position.cpp) ----
+    platform::string_grid *sg_cgsjb = nullptr, *sg_cgsjb2 = nullptr, *sg_cgsjb3 = nullptr;
+    QGroupBox* gb_cgsjb = nullptr;
+    QPushButton* Button1 = nullptr;
+    QGroupBox *gb_jgd = nullptr, *gb_ysd = nullptr, *gb_average = nullptr;
+    QComboBox *cb_jgfxqs = nullptr, *cb_jjfx_showstyle = nullptr, *cb_ysdqs = nullptr, *cb_averageqs = nullptr;
+    QRadioButton *rb_hmjgd = nullptr, *rb_zhflag = nullptr, *rb_three = nullptr, *rb_four = nullptr,
+                 *rb_five = nullptr, *rb_average = nullptr, *rb_bzc = nullptr, *rb_lsxs = nullptr;
+    QScrollBar *sb_jgd_h = nullptr, *sb_ysd_h = nullptr, *sb_average_h = nullptr;
+    void fill_sjb1();
+    void fill_sjb2();
+    void fill_sjb3();
+    void ts_cgdShow();
+    void ts_sjb1Show() { fill_sjb1(); }
+    void ts_sjb2Show() { fill_sjb2(); }
+    void ts_sjb3Show() { fill_sjb3(); }
+    void Button1Click();
+    void draw_jgd();
+    void draw_ysd3() { draw_ysd(3); }
+    void draw_ysd4() { draw_ysd(4); }
+    void draw_ysd5() { draw_ysd(5); }
+    void draw_average();
+    void ts_jgdShow();
+    void ts_ysdShow();
+    void ts_averageShow();
+    void build_cgd_page();
+    void build_position_pages();
+    void fill_sjb(int table);
+    void draw_sjb_cell(int table, platform::canvas& c, int col, int row, const QRect& rect);
+    void draw_ysd(int32_t divisor);
+    // The remainder chart of the checked divisor.
+    void draw_checked_ysd();
+    // What every position chart shares: the page size n, the image cleared, the frame's x axis
+    // with its labels from the cursor's record r, then `draw` (not for an empty store), the
+    // cursor back on its issue, the image shown and the crosshair forgotten.
+    void position_chart(platform::image_view* image, QComboBox* page_size,
+                        const std::function<void(platform::canvas& pic, int32_t r, int32_t n)>& draw);
+    // The scroll bar of a position page after its page show, and its change.
+    void position_bar_shown(QScrollBar* bar);
+    void position_bar_moved(QScrollBar* bar, platform::image_view* image, void (Tf_fxd::*draw)());
 
 protected:
     void FormShow() override;
