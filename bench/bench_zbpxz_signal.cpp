@@ -88,6 +88,36 @@ void omissions_walk_back(benchmark::State& state)
 BENCHMARK(omissions_one_pass)->Unit(benchmark::kMillisecond);
 BENCHMARK(omissions_walk_back)->Unit(benchmark::kMillisecond);
 
+// The walk back's worst case: a series that never repeats (each draw walks to the first).
+t_s_dm& distinct_history()
+{
+    static t_s_dm s = [] {
+        t_s_dm h;
+        h.setrecordcount(vzbench::shared_history().recordcount());
+        for (int32_t n = 1; n <= h.recordcount(); ++n)
+            h.record(n)[tdrawrec::value] = n;
+        return h;
+    }();
+    return s;
+}
+void omissions_one_pass_distinct(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zbpxz_signal::kline_series(distinct_history(), zbpxz_signal::kline_kind::omission, 0));
+}
+void omissions_walk_back_distinct(benchmark::State& state)
+{
+    const t_s_dm& s = distinct_history();
+    for (auto _ : state) {
+        std::vector<int32_t> out(size_t(s.recordcount()));
+        for (int32_t n = 1; n <= s.recordcount(); ++n)
+            out[size_t(n - 1)] = zbpxz_signal::omission_at(s, n);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(omissions_one_pass_distinct)->Unit(benchmark::kMillisecond);
+BENCHMARK(omissions_walk_back_distinct)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -98,7 +128,8 @@ int main(int argc, char** argv)
     window();
     benchmark::Initialize(&argc, argv);
     vzbench::ratio_reporter reporter(
-        std::vector<std::pair<std::string, std::string>>{{"omissions_one_pass", "omissions_walk_back"}});
+        std::vector<std::pair<std::string, std::string>>{{"omissions_one_pass", "omissions_walk_back"},
+                                                         {"omissions_one_pass_distinct", "omissions_walk_back_distinct"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratios();
     std::printf("\nredraw_signal_page on %d draws (target: each under 30 ms):\n", dm.recordcount());

@@ -14,8 +14,10 @@
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,28 +93,67 @@ void Tf_zbpxz::build_signal_page()
 {
     QGroupBox* kinds = page_group(pg_ftc)->findChild<QGroupBox*>(QStringLiteral("gb_ftc_kxlx"));
     QGroupBox* marks = page_group(pg_ftc)->findChild<QGroupBox*>(QStringLiteral("gb_ftc_xhlx"));
-    auto* kl = static_cast<QHBoxLayout*>(kinds->layout());
-    auto* ml = static_cast<QHBoxLayout*>(marks->layout());
     const auto radio = [](QWidget* parent, const kind_button& d) {
         auto* r = new QRadioButton(QString::fromUtf8(d.caption), parent);
         r->setObjectName(QString::fromLatin1(d.name));
         return r;
     };
-    for (const kind_button& d : kline_buttons) {
+    for (const kind_button& d : kline_buttons)
         this->*d.button = radio(kinds, d);
-        kl->addWidget(this->*d.button);
-    }
+    for (const kind_button& d : signal_buttons)
+        this->*d.button = radio(marks, d);
     QStringList divisors;
     for (int i = 2; i <= 20; ++i)
         divisors << QString::number(i);
     cb_ftc_ysd = zbpxz_page::list_combo(kinds, "cb_ftc_ysd", divisors, QStringLiteral("2"));
     cb_ftc_ysd->setEnabled(false);
-    kl->addWidget(cb_ftc_ysd);
-    kl->addWidget(new QLabel(QStringLiteral("余数"), kinds));
-    int at = 1;
-    for (const kind_button& d : signal_buttons) {
-        this->*d.button = radio(marks, d);
-        ml->insertWidget(at++, this->*d.button);
+
+    // Both choice groups in two rows, so the page's controls fit a usual screen's width: the
+    // widgets the window put in a row move into a grid, followed by this page's own.
+    const auto in_rows = [](QGroupBox* g, std::initializer_list<std::initializer_list<QWidget*>> rows) {
+        delete g->layout();
+        auto* grid = new QGridLayout(g);
+        grid->setContentsMargins(6, 2, 6, 2);
+        int r = 0;
+        for (const auto& row : rows) {
+            int c = 0;
+            for (QWidget* w : row)
+                grid->addWidget(w, r, c++);
+            ++r;
+        }
+        grid->setColumnStretch(grid->columnCount(), 1);
+    };
+    auto* remainder_row = new QWidget(kinds);
+    auto* rl = new QHBoxLayout(remainder_row);
+    rl->setContentsMargins(0, 0, 0, 0);
+    rl->addWidget(rb_ftc_ysd);
+    rl->addWidget(cb_ftc_ysd);
+    rl->addWidget(new QLabel(QStringLiteral("余数"), remainder_row));
+    rl->addStretch(1);
+    in_rows(kinds, {{rb_ftc_cgd, rb_ftc_zfd, rb_ftc_yld}, {rb_ftc_ylzfd, rb_ftc_wsd, remainder_row}});
+    // The threshold and its blue brackets follow 大小图.
+    std::vector<QWidget*> threshold_parts;
+    for (int i = 0; i < marks->layout()->count(); ++i)
+        if (QWidget* w = marks->layout()->itemAt(i)->widget(); w && w != rb_ftc_sjd)
+            threshold_parts.push_back(w);
+    auto* big_row = new QWidget(marks);
+    auto* bl = new QHBoxLayout(big_row);
+    bl->setContentsMargins(0, 0, 0, 0);
+    bl->addWidget(rb_ftc_dxd);
+    for (QWidget* w : threshold_parts) {
+        marks->layout()->removeWidget(w);
+        w->setParent(big_row);
+        bl->addWidget(w);
+    }
+    bl->addStretch(1);
+    in_rows(marks, {{rb_ftc_sjd, rb_ftc_jod}, {rb_ftc_zhd, big_row}});
+    // The rows part the buttons of a family, which still exclude each other.
+    for (auto family : {std::initializer_list<QRadioButton*>{rb_ftc_cgd, rb_ftc_zfd, rb_ftc_yld, rb_ftc_ylzfd,
+                                                            rb_ftc_wsd, rb_ftc_ysd},
+                        std::initializer_list<QRadioButton*>{rb_ftc_sjd, rb_ftc_jod, rb_ftc_zhd, rb_ftc_dxd}}) {
+        auto* g = new QButtonGroup(this);
+        for (QRadioButton* r : family)
+            g->addButton(r);
     }
     zbpxz_page::show_any_text(cb_ftc_dxd);
     set_threshold(*this, 1);
@@ -133,7 +174,8 @@ void Tf_zbpxz::build_signal_page()
                                        "奇偶图：奇数为Ｏ，偶数为Ｘ。\n"
                                        "质合图：质数为Ｏ，偶数为Ｘ。\n"
                                        "大小图：大数为Ｏ，小数为Ｘ。"));
-    Memo2->setMinimumWidth(260);
+    Memo2->setMinimumWidth(300);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setMaximumHeight(84);
     zbpxz_page::add(*this, pg_ftc, Memo2);
     b_ftc_filter = zbpxz_page::button(page_group(pg_ftc), "b_ftc_filter", "过滤设置");
