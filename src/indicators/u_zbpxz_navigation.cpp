@@ -190,20 +190,17 @@ void Tf_zbpxz::build_navigation()
         this->*d.grid_item = item(grid_speed, d.grid_name, d.caption, d.grid_ms == 1000);
     }
 
-    for (const chart_timer_def& d : chart_timers()) {
+    const auto make_timer = [this](QTimer* Tf_zbpxz::*slot, const char* name) {
         auto* t = new QTimer(this);
-        t->setObjectName(QString::fromLatin1(d.name));
+        t->setObjectName(QString::fromLatin1(name));
         t->setInterval(1000);
-        this->*d.timer = t;
+        this->*slot = t;
         connect(t, &QTimer::timeout, this, [this, t] { scroll_timer_tick(t); });
-    }
-    for (const grid_timer_def& d : grid_timers) {
-        auto* t = new QTimer(this);
-        t->setObjectName(QString::fromLatin1(d.name));
-        t->setInterval(1000);
-        this->*d.timer = t;
-        connect(t, &QTimer::timeout, this, [this, t] { scroll_timer_tick(t); });
-    }
+    };
+    for (const chart_timer_def& d : chart_timers())
+        make_timer(d.timer, d.name);
+    for (const grid_timer_def& d : grid_timers)
+        make_timer(d.timer, d.name);
     const auto chart_timer = [this, active]() -> QTimer* {
         for (const chart_timer_def& d : chart_timers())
             if (d.page == active())

@@ -311,6 +311,18 @@ TEST_F(signal_page, PresetThresholdsOfEveryKlineType)
     EXPECT_EQ(f_zbpxz->kline_min, 1);
     EXPECT_EQ(f_zbpxz->kline_max, 16);
     EXPECT_FALSE(f_zbpxz->cb_ftc_ysd->isEnabled());
+
+    // A new opening after 遗漏图 and 奇偶图 charts the plain series with 升降 marks again; the
+    // representation stays.
+    click(f_zbpxz->rb_ftc_yld);
+    click(f_zbpxz->rb_ftc_jod);
+    choose(f_zbpxz->cb_ftc_showstyle, QStringLiteral("文字表示"));
+    open_values({2, 4, 6}, 0, 6);
+    EXPECT_TRUE(f_zbpxz->rb_ftc_cgd->isChecked());
+    EXPECT_TRUE(f_zbpxz->rb_ftc_sjd->isChecked());
+    EXPECT_EQ(threshold(), QStringLiteral("3"));
+    EXPECT_EQ(dm.record(3)[tdrawrec::value2], 6);
+    EXPECT_EQ(f_zbpxz->sg_ftc_signal->cell(2, 1), QStringLiteral("升"));
 }
 
 TEST_F(signal_page, GridTextsRepresentationsAndCursor)
