@@ -208,6 +208,8 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
     combo_ys->addItems(numbers(2, 35));
     build_omission_pages();
     build_count_pages();
+    build_signal_page();
+    build_navigation();
     setGeometry(0, 60, std::max(screen_width, 200), std::max(screen_height - 90, 200));
     cross_x = -1;
     cross_y = -1;
@@ -281,7 +283,6 @@ void Tf_zbpxz::FormShow()
     // 9. The signal page is what every opening shows first, drawn anew.
     pc_zbpxz->setCurrentWidget(ts_jzzs);
     pc_zbpxz->setCurrentWidget(ts_ftc);
-    ts_ftcShow();
 
     // 10. Segments of the segment trend with the page's current choices.
     calc_segments();
@@ -290,7 +291,12 @@ void Tf_zbpxz::FormShow()
 
 void Tf_zbpxz::FormClose()
 {
+    stop_scroll_timers();
     if (!isWindow()) {
+        // A control keeping the focus would leave the sheet's window pointing at it after the
+        // undocking, and that window would use the stale pointer when it goes.
+        if (QWidget* w = focusWidget())
+            w->clearFocus();
         hide();
         setParent(nullptr, Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                Qt::WindowCloseButtonHint);

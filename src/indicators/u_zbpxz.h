@@ -4,11 +4,17 @@
 #include "platform/form.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
 
+class QAction;
 class QComboBox;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
 class QLabel;
 struct value_page_controls;
 class QGroupBox;
@@ -220,6 +226,71 @@ public:
     uint8_t ball_style = 0;
     void build_ylfbd_grid();
     void build_txd_grid();
+
+    // The signal page and the window's navigation (u_zbpxz_signal.cpp, u_zbpxz_navigation.cpp):
+    // K-line chart, signal grid and the transfer to the combination tab; the popup menus of the
+    // charts and tables with their auto-scroll timers, the pages' scroll bars and period selectors.
+    QRadioButton* rb_ftc_zfd;
+    QRadioButton* rb_ftc_yld;
+    QRadioButton* rb_ftc_ylzfd;
+    QRadioButton* rb_ftc_wsd;
+    QRadioButton* rb_ftc_ysd;
+    QComboBox* cb_ftc_ysd;
+    QRadioButton* rb_ftc_jod;
+    QRadioButton* rb_ftc_zhd;
+    QRadioButton* rb_ftc_dxd;
+    QComboBox* cb_ftc_showstyle;
+    QPlainTextEdit* Memo2;
+    QPushButton* b_ftc_filter;
+    QScrollBar* sb_ftc_kxd;
+    platform::string_grid* sg_ftc_signal;
+    int32_t kline_min = 0;
+    int32_t kline_max = 0;
+    void draw_kline();
+    void build_signal_grid();
+    void redraw_signal_page();
+    int32_t kline_change();
+    int32_t kline_omission();
+    int32_t kline_omission_change();
+    void sg_ftc_signalDrawCell(platform::canvas& c, int col, int row, const QRect& rect);
+    void b_ftc_filterClick();
+    QMenu* pm_zsd;
+    QAction* mi_zsd_start;
+    QAction* mi_zsd_stop;
+    QAction* mi_zsd_right;
+    QAction* mi_zsd_left;
+    QAction* mi_zsd_slow;
+    QAction* mi_zsd_mid;
+    QAction* mi_zsd_quick;
+    QAction* mi_zsd_veryquick;
+    QMenu* pm1;
+    QAction* pm_item_ballnum;
+    QAction* pm_item_ball;
+    QAction* pm_item_squarenum;
+    QAction* pm_item_square;
+    QAction* pm_item_startmove;
+    QAction* N_stopmove;
+    QAction* N_scroll_down;
+    QAction* n_scroll_up;
+    QAction* pm_item_slow;
+    QAction* pm_item_mid;
+    QAction* pm_item_quick;
+    QAction* pm_item_veryquick;
+    QTimer* t_jzzs_scroll;
+    QTimer* t_sjfbd_scroll;
+    QTimer* t_tyzsd_scroll;
+    QTimer* t_ylzzs_scroll;
+    QTimer* t_ftc_scroll;
+    QTimer* t_ylfbd_scroll;
+    QTimer* t_txd_scroll;
+    // Opens pm1 for a table at the mouse pointer (a right click outside its pick row).
+    void popup_grid_menu(platform::string_grid* grid, QPoint global_pos);
+    // What one timeout of an auto-scroll timer does (the timers run it; tests call it directly).
+    void scroll_timer_tick(QTimer* t);
+    // Stops every auto-scroll timer and shows 停止滚动 ticked on both menus.
+    void stop_scroll_timers();
+    void build_signal_page();
+    void build_navigation();
 
     // Runs the opening again on a window that is already docked and open.
     void show_again() { FormShow(); }

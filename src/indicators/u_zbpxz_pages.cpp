@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -78,6 +79,12 @@ QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& item
     c->addItems(items);
     c->setCurrentIndex(c->findText(text));
     return c;
+}
+
+void show_any_text(QComboBox* c)
+{
+    c->setEditable(true);
+    c->lineEdit()->setReadOnly(true);
 }
 
 QScrollBar* picture_bar(Tf_zbpxz& f, int page, const char* name)

@@ -36,6 +36,8 @@ struct button_def {
 void add_buttons(Tf_zbpxz& f, int page, std::initializer_list<button_def> buttons);
 // A fixed list the user picks from, showing `text`.
 QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& items, const QString& text);
+// A list the user only picks from, whose text the program may also set to a number not in it.
+void show_any_text(QComboBox* c);
 // The horizontal scroll bar under the page's picture.
 QScrollBar* picture_bar(Tf_zbpxz& f, int page, const char* name);
 // Scroll bar settings the page shows: large change 10, range min..max, position pos.
