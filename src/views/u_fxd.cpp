@@ -219,6 +219,7 @@ void Tf_fxd::build_later_page_controls()
         sb_zbzs_h->setObjectName(QStringLiteral("sb_zbzs_h"));
     }
     build_fbd_page();
+    build_hns_page();
     // 转换法杀号
     {
         row_placer table(ts_zhb1);
@@ -504,6 +505,7 @@ void Tf_fxd::page_show(QWidget* page)
         {&Tf_fxd::ts_ws_zqyltb, &Tf_fxd::ts_ws_zqyltbShow},
         {&Tf_fxd::ts_fqyltb, &Tf_fxd::ts_fqyltbShow},
         {&Tf_fxd::ts_fbd, &Tf_fxd::ts_fbdShow},
+        {&Tf_fxd::ts_hns, &Tf_fxd::ts_hnsShow},
     };
     for (const page_handler& h : handlers)
         if (this->*h.page == page) {
