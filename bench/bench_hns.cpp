@@ -92,16 +92,14 @@ void BM_page_of_50_matrices(benchmark::State& state)
 }
 BENCHMARK(BM_page_of_50_matrices)->Unit(benchmark::kMillisecond);
 
-// The first drawing at a new cell size, which makes the ball pictures.
+// The first drawing at a new cell size or strip, which makes the ball pictures.
 void BM_page_of_50_matrices_new_size(benchmark::State& state)
 {
     Tf_fxd& f = window();
-    int w = 1900;
     double ms = 0;
     for (auto _ : state) {
-        w = w == 1900 ? 1700 : 1900;  // another cell size each time
         state.PauseTiming();
-        f.i_hns->resize(w, f.i_hns->height());
+        pic3 = pic3.copy();  // another strip: every ball picture is made again
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();

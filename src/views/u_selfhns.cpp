@@ -32,11 +32,11 @@ Tf_selfhns::Tf_selfhns(QWidget* parent) : tform(parent)
 {
     setObjectName(QStringLiteral("f_selfhns"));
     setWindowTitle(QStringLiteral("设计行列式"));
-    resize(760, 560);
+    resize(760, 490);
 
     GroupBox1 = new QGroupBox(this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(10, 10, 380, 540);
+    GroupBox1->setGeometry(10, 10, 380, 470);
     Panel1 = new QWidget(GroupBox1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel2 = new QWidget(this);

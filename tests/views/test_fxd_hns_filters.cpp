@@ -17,9 +17,9 @@ namespace {
 
 class hns_filters : public determinant_page {
 protected:
-    void open_with_tab(const std::vector<fxdtest::draw>* draws = nullptr)
+    void open_with_tab(const std::vector<fxdtest::draw>* draws = nullptr, bool real_balls = false)
     {
-        open(draws);
+        open(draws, real_balls);
         open_zh();
     }
     void to_page(QWidget* page) { form->pc_hns->setCurrentWidget(page); }
@@ -195,7 +195,7 @@ TEST_F(hns_filters, codes_on_the_plain_order)
 
 TEST_F(hns_filters, hit_count_assistant)
 {
-    open_with_tab();
+    open_with_tab(nullptr, true);
     to_page(form->ts_hns_filter1);
     form->b_hns_glzs->click();
     EXPECT_EQ(texts(), QStringList{QStringLiteral("请选择好行号或列号")});
