@@ -71,11 +71,18 @@ double plain_balls_ms()
     });
 }
 
-void BM_page_of_50_matrices(benchmark::State& state)
+// One drawing of the page; with `new_strip` the ball pictures are made again first, as at the
+// first drawing at a cell size.
+void page_of_50_matrices(benchmark::State& state, bool new_strip)
 {
     Tf_fxd& f = window();
     double ms = 0;
     for (auto _ : state) {
+        if (new_strip) {
+            state.PauseTiming();
+            pic3 = pic3.copy();
+            state.ResumeTiming();
+        }
         QElapsedTimer t;
         t.start();
         f.draw_hns();
@@ -90,31 +97,8 @@ void BM_page_of_50_matrices(benchmark::State& state)
     state.counters["baseline_ms"] = plain;
     state.counters["speedup"] = plain / ms;
 }
-BENCHMARK(BM_page_of_50_matrices)->Unit(benchmark::kMillisecond);
-
-// The first drawing at a new cell size or strip, which makes the ball pictures.
-void BM_page_of_50_matrices_new_size(benchmark::State& state)
-{
-    Tf_fxd& f = window();
-    double ms = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        pic3 = pic3.copy();  // another strip: every ball picture is made again
-        state.ResumeTiming();
-        QElapsedTimer t;
-        t.start();
-        f.draw_hns();
-        benchmark::DoNotOptimize(f.i_hns->picture().image());
-        ms += double(t.nsecsElapsed()) / 1e6;
-    }
-    ms /= double(state.iterations());
-    state.counters["ms"] = ms;
-    state.counters["cell_px"] = hns_geom.cell;
-    const double plain = plain_balls_ms();
-    state.counters["baseline_ms"] = plain;
-    state.counters["speedup"] = plain / ms;
-}
-BENCHMARK(BM_page_of_50_matrices_new_size)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(page_of_50_matrices, pictures_made, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(page_of_50_matrices, pictures_new, true)->Unit(benchmark::kMillisecond);
 
 // One assistant series over every draw; `pattern` < 0 for the hit count of page 1.
 void assistant_series(benchmark::State& state, int pattern, uint8_t kind)

@@ -245,6 +245,8 @@ private:
     // determinant page
     void build_hns_page();
     void build_hns_filter_pages();
+    struct hns_button;  // a button of the page: member, name, caption, handler
+    QPushButton* make_button(const hns_button& d);
     int32_t hns_per_page() const;  // 0 for an empty item
     void hns_set_size(int32_t cols, int32_t rows);
     bool hns_apply_file(const QString& path);

@@ -57,6 +57,13 @@ struct Tf_fxd::hns_ball_cache {
     }
 };
 
+struct Tf_fxd::hns_button {
+    QPushButton* Tf_fxd::*button;
+    const char* name;
+    const char* caption;
+    void (Tf_fxd::*click)();  // nullptr: a button that stays disabled
+};
+
 namespace {
 
 const QString plain_order_name = QStringLiteral("常规行列式");
@@ -87,6 +94,13 @@ QLineEdit* hns_edit(const char* name, bool read_only, int width)
 }
 
 QLabel* caption(const char* text) { return new QLabel(QString::fromUtf8(text)); }
+
+struct radio_def {
+    QRadioButton* Tf_fxd::*button;
+    const char* name;
+    const char* caption;
+};
+
 
 // Runs a command of the page, the platform error ending it with its message.
 template <class F>
@@ -141,6 +155,8 @@ void Tf_fxd::build_hns_page()
     i_hns->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     static_cast<QVBoxLayout*>(ts_hns->layout())->insertWidget(0, i_hns, 1);
     pc_hns->setFixedHeight(190);
+    // The rows of controls must not make the whole window wider than a small screen.
+    pc_hns->setMinimumWidth(100);
     connect(i_hns, &platform::image_view::mouse_pressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& pos) { i_hnsMouseDown(button, pos); });
     connect(i_hns, &platform::image_view::resized, this, [this] {
@@ -153,11 +169,6 @@ void Tf_fxd::build_hns_page()
 
     auto* size_box = named(new QGroupBox(QStringLiteral("行X列")), "gb_hns_size");
     auto* sizes = new QGridLayout(size_box);
-    struct radio_def {
-        QRadioButton* Tf_fxd::*button;
-        const char* name;
-        const char* caption;
-    };
     static const radio_def size_radios[] = {
         {&Tf_fxd::rb_66, "rb_66", "6 X 6"},   {&Tf_fxd::rb_57, "rb_57", "5 X 7"},   {&Tf_fxd::rb_75, "rb_75", "7 X 5"},
         {&Tf_fxd::rb_49, "rb_49", "4 X 9"},   {&Tf_fxd::rb_94, "rb_94", "9 X 4"},   {&Tf_fxd::rb_311, "rb_311", "3X11"},
@@ -240,13 +251,7 @@ void Tf_fxd::build_hns_page()
     rb_xs_zh->setChecked(true);
     row->addWidget(shown);
 
-    struct button_def {
-        QPushButton* Tf_fxd::*button;
-        const char* name;
-        const char* caption;
-        void (Tf_fxd::*click)();
-    };
-    static const button_def moves[] = {
+    static const hns_button moves[] = {
         {&Tf_fxd::Button3, "Button3", "跳转", &Tf_fxd::Button3Click},
         {&Tf_fxd::Button4, "Button4", "上一页", &Tf_fxd::Button4Click},
         {&Tf_fxd::Button5, "Button5", "下一页", &Tf_fxd::Button5Click},
@@ -261,14 +266,8 @@ void Tf_fxd::build_hns_page()
     e_hnsqs = hns_edit("e_hnsqs", false, 90);
     commands->addWidget(e_hnsqs, 0, 0);
     i = 1;
-    for (const button_def& d : moves) {
-        auto* b = named(new QPushButton(QString::fromUtf8(d.caption)), d.name);
-        commands->addWidget(b, i / 5, i % 5);
-        if (d.click)
-            connect(b, &QPushButton::clicked, this, [this, h = d.click] { guarded([this, h] { (this->*h)(); }); });
-        else
-            b->setEnabled(false);
-        this->*d.button = b;
+    for (const hns_button& d : moves) {
+        commands->addWidget(make_button(d), i / 5, i % 5);
         ++i;
     }
     row->addLayout(commands);
@@ -278,21 +277,26 @@ void Tf_fxd::build_hns_page()
     connect(pc_hns, &QTabWidget::currentChanged, this, [this](int index) { ts_hns_filterShow(pc_hns->widget(index)); });
 }
 
+QPushButton* Tf_fxd::make_button(const hns_button& d)
+{
+    auto* b = named(new QPushButton(QString::fromUtf8(d.caption)), d.name);
+    if (d.click)
+        connect(b, &QPushButton::clicked, this, [this, h = d.click] { guarded([this, h] { (this->*h)(); }); });
+    else
+        b->setEnabled(false);
+    this->*d.button = b;
+    return b;
+}
+
 void Tf_fxd::build_hns_filter_pages()
 {
-    struct button_def {
-        QPushButton* Tf_fxd::*button;
-        const char* name;
-        const char* caption;
-        void (Tf_fxd::*click)();
-    };
-    auto buttons = [this](QBoxLayout* into, std::initializer_list<button_def> defs) {
-        for (const button_def& d : defs) {
-            auto* b = named(new QPushButton(QString::fromUtf8(d.caption)), d.name);
-            into->addWidget(b);
-            connect(b, &QPushButton::clicked, this, [this, h = d.click] { guarded([this, h] { (this->*h)(); }); });
-            this->*d.button = b;
-        }
+    // A row of buttons below a page's controls.
+    auto buttons = [this](QBoxLayout* into, std::initializer_list<hns_button> defs) {
+        auto* row = new QHBoxLayout;
+        for (const hns_button& d : defs)
+            row->addWidget(make_button(d));
+        row->addStretch(1);
+        into->addLayout(row);
     };
     static const char* const row_captions[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "十一"};
 
@@ -327,19 +331,13 @@ void Tf_fxd::build_hns_filter_pages()
         counts->addWidget(cb_hns_rc);
         counts->addStretch(1);
         grid->addLayout(counts, 2, 0, 1, 2);
-        auto* actions = new QHBoxLayout;
+        auto* actions = new QVBoxLayout;
         buttons(actions, {{&Tf_fxd::b_dcfilter, "b_dcfilter", "导出到过滤系统", &Tf_fxd::b_dcfilterClick},
                           {&Tf_fxd::b_reset, "b_reset", "重置", &Tf_fxd::b_resetClick},
                           {&Tf_fxd::b_hns_glzs, "b_hns_glzs", "过滤助手", &Tf_fxd::b_hns_glzsClick}});
-        actions->addStretch(1);
         grid->addLayout(actions, 3, 0, 1, 2);
     }
 
-    struct radio_def {
-        QRadioButton* Tf_fxd::*button;
-        const char* name;
-        const char* caption;
-    };
     // The kind radios, the size edits (columns, rows) and the note of pages 2 and 3.
     auto pattern_page = [this](QWidget* page, std::initializer_list<radio_def> radios, QLineEdit* Tf_fxd::*cols,
                                const char* cols_name, QLineEdit* Tf_fxd::*rows, const char* rows_name,
@@ -390,13 +388,10 @@ void Tf_fxd::build_hns_filter_pages()
         counts->addStretch(1);
         left->addLayout(counts);
         left->addWidget(caption("(比如：填入1 2 4，则代表出1个或2个或4个，不能大于9)"));
-        auto* actions = new QHBoxLayout;
-        buttons(actions,
+        buttons(left,
                 {{&Tf_fxd::b_hns_filter2_history, "b_hns_filter2_history", "过滤助手", &Tf_fxd::b_hns_filter2_historyClick},
                  {&Tf_fxd::b_hns_filter2_dc, "b_hns_filter2_dc", "导出到过滤系统", &Tf_fxd::b_hns_filter2_dcClick},
                  {&Tf_fxd::b_hns_filter2_reset, "b_hns_filter2_reset", "重置", &Tf_fxd::b_hns_filter2_resetClick}});
-        actions->addStretch(1);
-        left->addLayout(actions);
     }
     // 行列形态过滤设置
     {
@@ -407,12 +402,9 @@ void Tf_fxd::build_hns_filter_pages()
                                          &Tf_fxd::e_hns_filter3_n, "e_hns_filter3_n", &Tf_fxd::e_hns_filter3_h,
                                          "e_hns_filter3_h", "m_hns_filter3_note");
         rb_hnzhxt->setVisible(false);
-        auto* actions = new QHBoxLayout;
-        buttons(actions,
+        buttons(left,
                 {{&Tf_fxd::b_hns_filter3_tofilter, "b_hns_filter3_tofilter", "转至过滤设置", &Tf_fxd::b_hns_filter3_tofilterClick},
                  {&Tf_fxd::b_hns_filter3_glzs, "b_hns_filter3_glzs", "过滤助手", &Tf_fxd::b_hns_filter3_glzsClick}});
-        actions->addStretch(1);
-        left->addLayout(actions);
         left->addStretch(1);
     }
 }
