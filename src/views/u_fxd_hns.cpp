@@ -160,7 +160,7 @@ void Tf_fxd::build_hns_page()
     connect(i_hns, &platform::image_view::mouse_pressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& pos) { i_hnsMouseDown(button, pos); });
     connect(i_hns, &platform::image_view::resized, this, [this] {
-        if (pc_redfxd->currentWidget() == ts_hns && hns_geom.cell > 0)
+        if (pc_redfxd->currentWidget() == ts_hns && i_hns->isVisible())
             draw_hns();
     });
 

@@ -4,6 +4,7 @@
 
 #include "core/random.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,29 @@ TEST_F(hns_page, a_prediction_row_is_a_matrix_before_the_selection)
     EXPECT_EQ(dm.recno(), 21 - 12);
     EXPECT_EQ(form->hns_selection_rect[0], matrix_at(14).x());
     expect_matrix_of(*this, 13, dm.record(21), true, false);
+}
+
+TEST_F(hns_page, an_empty_history_shows_the_selection_matrix_only)
+{
+    const std::vector<fxdtest::draw> none;
+    open(&none);
+    EXPECT_EQ(form->hns_selection_rect, (std::array<int32_t, 4>{0, 0, hns_geom.width, hns_geom.height}));
+    form->Button5->click();
+    form->Button4->click();
+    form->Button14->click();
+    click({1, 1});
+    EXPECT_EQ(form->hns_selection[1], -1);
+}
+
+TEST_F(hns_page, a_resized_window_draws_to_its_new_size)
+{
+    open();
+    const int cell = hns_geom.cell;
+    form->resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(form->i_hns->picture().width(), form->i_hns->width());
+    EXPECT_LT(hns_geom.cell, cell);
+    EXPECT_EQ(dm.recno(), 2513 - 12) << "the page keeps its first draw";
 }
 
 } // namespace
