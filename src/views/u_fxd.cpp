@@ -222,6 +222,7 @@ void Tf_fxd::build_later_page_controls()
     build_fbd_page();
     build_cgd_page();
     build_position_pages();
+    build_hns_page();
     // 转换法杀号
     {
         row_placer table(ts_zhb1);
@@ -511,6 +512,7 @@ void Tf_fxd::page_show(QWidget* page)
         {&Tf_fxd::ts_jgd, &Tf_fxd::ts_jgdShow},
         {&Tf_fxd::ts_ysd, &Tf_fxd::ts_ysdShow},
         {&Tf_fxd::ts_average, &Tf_fxd::ts_averageShow},
+        {&Tf_fxd::ts_hns, &Tf_fxd::ts_hnsShow},
     };
     for (const page_handler& h : handlers)
         if (this->*h.page == page) {

@@ -13,6 +13,8 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
+class QLineEdit;
 class QComboBox;
 class QGroupBox;
 class QMenu;
@@ -93,6 +95,53 @@ public:
     QComboBox* cb_fbd = nullptr;
     QPushButton* b_fbd_lwr = nullptr;
 
+    // ---- determinant page and its three filter pages (u_fxd_hns.cpp) ----
+    platform::image_view* i_hns = nullptr;
+    QRadioButton *rb_66 = nullptr, *rb_57 = nullptr, *rb_75 = nullptr, *rb_49 = nullptr, *rb_94 = nullptr,
+                 *rb_311 = nullptr, *rb_113 = nullptr, *rb_selfsize = nullptr;
+    QComboBox *cb_selfsize_col = nullptr, *cb_selfsize_row = nullptr, *cb_hns_showqs = nullptr,
+              *cb_hns_x_count = nullptr, *cb_sort = nullptr;
+    QLineEdit *e_hns_qm = nullptr, *e_hns_c = nullptr, *e_hns_r = nullptr, *e_hnsqs = nullptr;
+    QRadioButton *rb_xs_zh = nullptr, *rb_xs_fh = nullptr, *rb_xs_zfh = nullptr;
+    QPushButton *Button3 = nullptr, *Button4 = nullptr, *Button5 = nullptr, *Button13 = nullptr,
+                *Button14 = nullptr, *b_genrandsx = nullptr, *b_saverandsx = nullptr, *b_loadrandsx = nullptr,
+                *b_modrandsx = nullptr;
+    std::array<QCheckBox*, 11> cb_r{}, cb_c{};  // cb_r1..cb_r11, cb_c1..cb_c11
+    QLineEdit* e_chgs = nullptr;
+    QCheckBox* cb_hns_rc = nullptr;
+    QPushButton *b_dcfilter = nullptr, *b_reset = nullptr, *b_hns_glzs = nullptr;
+    QRadioButton *rb_khgs = nullptr, *rb_kngs = nullptr, *rb_khkngs = nullptr;
+    QLineEdit *e_hns_filter2_n = nullptr, *e_hns_filter2_h = nullptr, *e_hns_filter2 = nullptr;
+    QCheckBox* cb_hns_filter2_rc = nullptr;
+    QPushButton *b_hns_filter2_history = nullptr, *b_hns_filter2_dc = nullptr, *b_hns_filter2_reset = nullptr;
+    QRadioButton *rb_hzhxt = nullptr, *rb_nzhxt = nullptr, *rb_hnzhxt = nullptr;
+    QLineEdit *e_hns_filter3_n = nullptr, *e_hns_filter3_h = nullptr;
+    QPushButton *b_hns_filter3_tofilter = nullptr, *b_hns_filter3_glzs = nullptr;
+
+    void ts_hnsShow();
+    void draw_hns();
+    uint8_t hns_number(int32_t index) const;  // cell index 1..100
+    void cb_sortChange();
+    void rb_66Click();
+    void Button3Click();   // 跳转
+    void Button4Click();   // 上一页
+    void Button5Click();   // 下一页
+    void Button13Click();  // 上一条
+    void Button14Click();  // 下一条
+    void b_genrandsxClick();
+    void b_modrandsxClick();
+    void i_hnsMouseDown(Qt::MouseButton button, const QPoint& pos);
+    void ts_hns_filterShow(QWidget* page);
+    void b_dcfilterClick();
+    void b_resetClick();
+    void b_hns_glzsClick();
+    void b_hns_filter2_historyClick();
+    void b_hns_filter2_dcClick();
+    void b_hns_filter2_resetClick();
+    void b_hns_filter3_glzsClick();
+    void b_hns_filter3_tofilterClick();
+    void export_hns_order();
+
     // ---- popup menus ----
     QMenu *pm1 = nullptr, *pm2 = nullptr, *pm3 = nullptr;
     QMenu *N1 = nullptr, *pm_item_movedir = nullptr, *N9 = nullptr;
@@ -121,7 +170,7 @@ public:
     uint8_t hns_rows = 6, hns_cols = 6;
     int32_t crosshair_x = -1, crosshair_y = -1;
     std::array<int32_t, 4> hns_selection_rect{};
-    std::array<int32_t, 51> hns_selection{};
+    std::array<int32_t, 101> hns_selection{};  // by cell number: 0 unmarked, -1 marked
     tcoordinate coord;  // the one chart frame of every line chart here (the statistics area borrows it)
     struct omission_point {
         int32_t issue = 0;
@@ -235,6 +284,19 @@ private:
     int32_t fbd_layout();
     void fbd_paint();
     int32_t fbd_first_ = 0;  // record in the first data row of the last drawing
+
+    // determinant page
+    void build_hns_page();
+    void build_hns_filter_pages();
+    struct hns_button;  // a button of the page: member, name, caption, handler
+    QPushButton* make_button(const hns_button& d);
+    int32_t hns_per_page() const;  // 0 for an empty item
+    void hns_set_size(int32_t cols, int32_t rows);
+    bool hns_apply_file(const QString& path);
+    void hns_code_assistant(bool pattern);
+    std::vector<bool> hns_ticked(const std::array<QCheckBox*, 11>& boxes, int32_t within) const;
+    struct hns_ball_cache;
+    std::shared_ptr<hns_ball_cache> hns_balls_;  // shared_ptr: the type is complete in its own file only
 
     // omission pages
     struct omission_view;

@@ -195,7 +195,8 @@ TEST_F(trend_window, show_selects_the_default_ranges_without_running_change_hand
         // The determinant page is active: no omission table was filled by the selections.
         EXPECT_EQ(form->sg_zhyltb->row_count(), 5);
         EXPECT_EQ(form->sg_ws_zqyltb->row_count(), 5);
-        EXPECT_EQ(dm.recno(), c.draws);
+        // The determinant page's show leaves the cursor on its first draw, 13 before the selection.
+        EXPECT_EQ(dm.recno(), c.draws - 12);
     }
 }
 

@@ -1,0 +1,96 @@
+// The matrix dialog and the save choice dialog on their own: the boxes shown for a size, the
+// layout around them, the reset, and screenshots.
+#include "test_support.h"
+
+#include "views/u_hns_save.h"
+#include "views/u_jzset.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(jzset, shows_the_boxes_of_the_chosen_size_only)
+{
+    Tf_jzset d;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("矩阵设置"));
+    d.box(8, 8)->setEditText(QStringLiteral("17"));
+    d.show();
+    struct {
+        int cols, rows;
+    } const cases[] = {{6, 6}, {3, 2}, {10, 10}, {1, 10}};
+    for (const auto& c : cases) {
+        d.cb_jz_c->setCurrentText(QString::number(c.cols));
+        d.cb_jz_r->setCurrentText(QString::number(c.rows));
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 10; ++y) {
+                QComboBox* b = d.box(x, y);
+                const bool inside = x < c.cols && y < c.rows;
+                ASSERT_EQ(b->isVisible(), inside) << x << "," << y;
+                if (inside)
+                    EXPECT_EQ(b->pos(), QPoint(x * 60 + 2, y * 35 + 2));
+                else
+                    EXPECT_EQ(b->currentText(), QStringLiteral("空"));
+            }
+        EXPECT_EQ(d.panel->size(), QSize(c.cols * 60 - 6, c.rows * 35 - 6));
+        EXPECT_EQ(d.panel->y(), 10);
+        EXPECT_LE(std::abs(d.panel->x() * 2 + d.panel->width() - d.width()), 1) << "centred";
+        EXPECT_EQ(d.group->y(), d.panel->y() + d.panel->height() + 10);
+        EXPECT_EQ(d.height(), d.group->y() + d.group->height() + 20);
+    }
+    EXPECT_EQ(d.box(8, 8)->currentText(), QStringLiteral("空")) << "outside the size";
+    // A typed size outside 1..10 keeps the boxes as they are.
+    d.cb_jz_c->setCurrentText(QStringLiteral("0"));
+    EXPECT_TRUE(d.box(0, 9)->isVisible());
+
+    d.cb_jz_c->setCurrentText(QStringLiteral("4"));
+    d.cb_jz_r->setCurrentText(QStringLiteral("3"));
+    d.box(1, 1)->setEditText(QStringLiteral("05"));
+    d.b_reset->click();
+    EXPECT_EQ(d.box(1, 1)->currentText(), QStringLiteral("空"));
+    EXPECT_EQ(d.box(0, 0)->count(), 101);
+    EXPECT_EQ(d.box(0, 0)->itemText(1), QStringLiteral("00"));
+    EXPECT_EQ(d.box(0, 0)->itemText(100), QStringLiteral("99"));
+}
+
+TEST(jzset, prepare_starts_a_new_six_by_six_order)
+{
+    Tf_jzset d;
+    d.cb_jz_c->setCurrentText(QStringLiteral("3"));
+    d.e_qm->setText(QStringLiteral("旧"));
+    d.box(4, 6)->setEditText(QStringLiteral("12"));
+    d.prepare(5, 7);
+    EXPECT_EQ(d.cb_jz_c->currentText(), QStringLiteral("6"));
+    EXPECT_EQ(d.cb_jz_r->currentText(), QStringLiteral("6"));
+    EXPECT_TRUE(d.e_qm->text().isEmpty());
+    EXPECT_EQ(d.box(4, 6)->currentText(), QStringLiteral("空"));
+}
+
+TEST(jzset, screenshots_of_both_dialogs)
+{
+    Tf_jzset d;
+    d.show();
+    d.cb_jz_c->setCurrentText(QStringLiteral("7"));
+    d.cb_jz_r->setCurrentText(QStringLiteral("5"));
+    d.e_qm->setText(QStringLiteral("我的行列式"));
+    for (int x = 0; x < 7; ++x)
+        for (int y = 0; y < 5; ++y)
+            d.box(x, y)->setEditText(QStringLiteral("%1").arg(y * 7 + x + 1, 2, 10, QLatin1Char('0')));
+    d.box(6, 4)->setEditText(QStringLiteral("空"));
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("jzset.png"), d.grab().toImage()));
+
+    Tf_hns_save s;
+    s.rb_3->setChecked(true);
+    s.cb_sort->setCurrentIndex(4);
+    s.show();
+    EXPECT_TRUE(s.rb_1->isChecked());
+    EXPECT_EQ(s.cb_sort->currentIndex(), 0);
+    EXPECT_EQ(s.windowTitle(), QStringLiteral("保存"));
+    EXPECT_EQ(s.cb_sort->itemText(9), QStringLiteral("内置行列式十"));
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("hns_save.png"), s.grab().toImage()));
+}
+
+} // namespace
