@@ -108,18 +108,19 @@ protected:
     void open(const std::vector<draw>& draws, int32_t recno)
     {
         fill_store(dm, draws);
-        dm.setrecno(recno);
         form = std::make_unique<Tf_fxd>();
         form->resize(1280, 800);
         form->show();
+        // The page the window opens on may move the cursor; the charts start where it is.
+        dm.setrecno(recno);
     }
     void open_real(int32_t back)
     {
         vztest::load_shared_history(dm);
-        dm.setrecno(dm.recordcount() - back);
         form = std::make_unique<Tf_fxd>();
         form->resize(1280, 800);
         form->show();
+        dm.setrecno(dm.recordcount() - back);
     }
     void show(QWidget* page) { form->pc_redfxd->setCurrentWidget(page); }
     const QImage& image(platform::image_view* v) { return v->picture().image(); }
