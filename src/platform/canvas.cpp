@@ -212,8 +212,22 @@ void canvas::line_to(int x, int y)
         int phase = 0;
         thin_line(pen_pos_, to, phase);
     } else if (pen.style != pen_style::clear && pen_pos_ != to) {
-        if (QPainter* p = shape_painter(true, false))
+        // A two-pixel round-capped line along an axis covers exactly the band from one pixel
+        // before its lower end to its upper end, two pixels across; the self-drawn grids draw
+        // thousands of such borders, and filling is many times cheaper than stroking.
+        const bool axis = pen_pos_.x() == x || pen_pos_.y() == y;
+        if (axis && pen.width == 2 && pen.mode == pen_mode::copy) {
+            if (QPainter* p = painter()) {
+                const int l = std::min(pen_pos_.x(), x), r = std::max(pen_pos_.x(), x);
+                const int t = std::min(pen_pos_.y(), y), b = std::max(pen_pos_.y(), y);
+                p->setClipping(false);
+                p->setCompositionMode(composition_of(pen.mode));
+                p->fillRect(l == r ? QRect(QPoint(l - 1, t - 1), QPoint(l, b)) : QRect(QPoint(l - 1, t - 1), QPoint(r, t)),
+                            opaque(pen.color));
+            }
+        } else if (QPainter* p = shape_painter(true, false)) {
             p->drawLine(pen_pos_, to);
+        }
     }
     pen_pos_ = to;
 }

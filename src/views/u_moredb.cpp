@@ -523,7 +523,7 @@ void Tf_moredb::build_xsxk_page()
     lg->addWidget(lb_xsxk_xk, 1, 2, 1, 2);
     b_moredb_xsxk = named(new QPushButton(QStringLiteral("过滤条件")), "b_moredb_xsxk");
     lg->addWidget(b_moredb_xsxk, 2, 0, 1, 4);
-    gb_xsxk->resize(std::max(gb_xsxk->sizeHint().width(), 300), 500);
+    gb_xsxk->resize(std::max(gb_xsxk->minimumSizeHint().width(), 380), 500);
 }
 
 void Tf_moredb::layout_xsxk()

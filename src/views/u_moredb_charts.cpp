@@ -197,6 +197,7 @@ void Tf_moredb::build_chart_pages()
         b_tyzsd_save = button(row, "b_tyzsd_save", "另存为");
         b_tyzsd_load = button(row, "b_tyzsd_load", "载入");
         b_tyzsd_refresh = button(row, "b_tyzsd_refresh", "刷新");
+        connect(b_tyzsd_refresh, &QPushButton::clicked, this, [this] { guarded([this] { b_tyzsd_refreshClick(); }); });
         b_tyzsd_save->setEnabled(false);
         b_tyzsd_load->setEnabled(false);
         gb_tyzsd->adjustSize();

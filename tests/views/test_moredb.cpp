@@ -121,6 +121,17 @@ TEST_F(moredb_window, creation_and_show_on_the_real_history)
     EXPECT_EQ(g.row(), 2513);
     EXPECT_EQ(g.col(), 1);
     EXPECT_TRUE(shot("moredb_shape.png"));
+
+    // The sheets of the other pages, laid out on their sheets.
+    const std::pair<QWidget*, const char*> sheets[] = {
+        {form->ts_glfx, "moredb_glfx_sheet.png"}, {form->ts_xsxk, "moredb_xsxk_sheet.png"},
+        {form->ts_tyzsd, "moredb_tyzsd_sheet.png"}};
+    for (const auto& [page, name] : sheets) {
+        to_page(page);
+        EXPECT_TRUE(shot(name));
+    }
+    EXPECT_GT(form->sg_glfx->height(), 300);
+    EXPECT_EQ(form->gb_xsxk->geometry().right() + 1, form->ts_xsxk->width() - 10);
 }
 
 TEST_F(moredb_window, placement)

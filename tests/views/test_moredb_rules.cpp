@@ -5,6 +5,7 @@
 #include "fxd_fixture.h"
 #include "views/moredb_rules.h"
 
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace fxdtest;
@@ -336,6 +337,40 @@ TEST_F(chart_frame, feature_and_extended_marks)
     EXPECT_EQ(grid.cells(4, 5).linetarget, &grid.cells(10, 6));
     EXPECT_EQ(grid.cells(2, 3).color, QColor(2, 122, 185));
     EXPECT_EQ(grid.cells(3, 0).text, QStringLiteral("红球和值分布"));
+}
+
+// The charts' two-pixel borders are filled, not stroked: the picture must be the stroke's, in
+// either direction, for any length, also where the line runs off the picture.
+TEST(chart_borders, wide_axis_lines_match_the_stroke)
+{
+    int compared = 0;
+    for (int from = -2; from < 14; ++from)
+        for (int to = -2; to < 14; ++to)
+            for (int across = -1; across < 11; across += 3)
+                for (bool vertical : {false, true}) {
+                    if (from == to)
+                        continue;
+                    const QPoint a = vertical ? QPoint(across, from) : QPoint(from, across);
+                    const QPoint b = vertical ? QPoint(across, to) : QPoint(to, across);
+                    platform::canvas c(12, 12);
+                    c.pen = {QColor(163, 204, 207), 2, platform::pen_style::solid};
+                    c.move_to(a.x(), a.y());
+                    c.line_to(b.x(), b.y());
+                    QImage stroke(12, 12, QImage::Format_RGB32);
+                    stroke.fill(Qt::white);
+                    {
+                        QPainter p(&stroke);
+                        QPen pen(QColor(163, 204, 207));
+                        pen.setWidth(2);
+                        pen.setCapStyle(Qt::RoundCap);
+                        pen.setJoinStyle(Qt::RoundJoin);
+                        p.setPen(pen);
+                        p.drawLine(a, b);
+                    }
+                    ASSERT_EQ(c.image(), stroke) << a.x() << "," << a.y() << " to " << b.x() << "," << b.y();
+                    ++compared;
+                }
+    EXPECT_EQ(compared, 16 * 15 * 4 * 2);
 }
 
 } // namespace
