@@ -21,6 +21,7 @@
 namespace {
 
 using vzbench::best_ms;
+using vzbench::loop_clock;
 
 Tf_moredb& window()
 {
@@ -42,24 +43,6 @@ Tf_moredb& window()
     return *w;
 }
 
-// Times the loop body itself, so the figure and its ratio to the baseline print side by side.
-class loop_clock {
-public:
-    void start() { t_.start(); }
-    void stop() { ns_ += t_.nsecsElapsed(); }
-    void report(benchmark::State& state, double baseline_ms) const
-    {
-        const double ms = double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-        state.counters["ms"] = ms;
-        state.counters["baseline_ms"] = baseline_ms;
-        state.counters["ratio"] = ms / baseline_ms;
-    }
-
-private:
-    QElapsedTimer t_;
-    qint64 ns_ = 0;
-};
-
 void BM_shape_table(benchmark::State& state)
 {
     Tf_moredb& f = window();
@@ -73,19 +56,7 @@ void BM_shape_table(benchmark::State& state)
         clock.stop();
     }
     state.counters["rows"] = g->row_count();
-    platform::string_grid bare;
-    bare.resize(g->size());
-    clock.report(state, best_ms([&] {
-                     bare.set_size(g->col_count(), g->row_count());
-                     QStringList row;
-                     for (int r = 0; r < g->row_count(); ++r) {
-                         row.clear();
-                         for (int c = 0; c < g->col_count(); ++c)
-                             row << QString::number(r + c);
-                         bare.set_row_texts(r, row);
-                     }
-                     benchmark::DoNotOptimize(bare.render_to_image());
-                 }));
+    clock.report(state, vzbench::bare_fill_ms(*g));
 }
 BENCHMARK(BM_shape_table)->Unit(benchmark::kMillisecond);
 
@@ -93,25 +64,7 @@ void BM_shape_scroll(benchmark::State& state)
 {
     Tf_moredb& f = window();
     f.pc_moredb->setCurrentWidget(f.ts_zhxt);
-    platform::string_grid* g = f.sg_zhxt;
-    int top = 1;
-    auto step = [&] {
-        top = top + 1 < g->row_count() - 40 ? top + 1 : 1;
-        g->set_top_row(top);
-        benchmark::DoNotOptimize(g->render_to_image());
-    };
-    loop_clock clock;
-    for (auto _ : state) {
-        clock.start();
-        step();
-        clock.stop();
-    }
-    const auto draw = g->on_draw_cell;
-    g->on_draw_cell = nullptr;
-    g->set_default_drawing(true);
-    clock.report(state, best_ms(step));
-    g->set_default_drawing(false);
-    g->on_draw_cell = draw;
+    vzbench::scroll_grid_one_row(state, f.sg_zhxt);
 }
 BENCHMARK(BM_shape_scroll)->Unit(benchmark::kMillisecond);
 

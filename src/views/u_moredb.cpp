@@ -62,6 +62,15 @@ QStringList number_items(int lo, int hi)
 
 QLabel* label(const QString& text, QWidget* parent = nullptr) { return new QLabel(text, parent); }
 
+// A table over its sheet, less the option box, which stands 10 pixels below it, centred.
+void layout_table_sheet(QWidget* sheet, QWidget* grid, QWidget* box)
+{
+    const int left = grid->x();
+    grid->setGeometry(left, grid->y(), std::max(sheet->width() - 2 * left, 100),
+                      std::max(sheet->height() - box->height() - 50, 100));
+    box->move((sheet->width() - box->width()) / 2, grid->y() + grid->height() + 10);
+}
+
 } // namespace
 
 Tf_moredb::Tf_moredb(QWidget* parent) : tform(parent)
@@ -277,13 +286,7 @@ void Tf_moredb::build_zhxt_page()
     gb_zhxt->adjustSize();
 }
 
-void Tf_moredb::layout_zhxt()
-{
-    const int left = sg_zhxt->x();
-    sg_zhxt->setGeometry(left, sg_zhxt->y(), std::max(ts_zhxt->width() - 2 * left, 100),
-                         std::max(ts_zhxt->height() - gb_zhxt->height() - 50, 100));
-    gb_zhxt->move((ts_zhxt->width() - gb_zhxt->width()) / 2, sg_zhxt->y() + sg_zhxt->height() + 10);
-}
+void Tf_moredb::layout_zhxt() { layout_table_sheet(ts_zhxt, sg_zhxt, gb_zhxt); }
 
 void Tf_moredb::ts_zhxtShow()
 {
@@ -446,13 +449,7 @@ void Tf_moredb::build_glfx_page()
     gb_glfx->adjustSize();
 }
 
-void Tf_moredb::layout_glfx()
-{
-    const int left = sg_glfx->x();
-    sg_glfx->setGeometry(left, sg_glfx->y(), std::max(ts_glfx->width() - 2 * left, 100),
-                         std::max(ts_glfx->height() - gb_glfx->height() - 50, 100));
-    gb_glfx->move((ts_glfx->width() - gb_glfx->width()) / 2, sg_glfx->y() + sg_glfx->height() + 10);
-}
+void Tf_moredb::layout_glfx() { layout_table_sheet(ts_glfx, sg_glfx, gb_glfx); }
 
 // ---- 相生相克: the sheet ----
 

@@ -373,4 +373,28 @@ TEST(chart_borders, wide_axis_lines_match_the_stroke)
     EXPECT_EQ(compared, 16 * 15 * 4 * 2);
 }
 
+// One-pixel borders drawn while the picture's painter is open are filled too: the same pixels as
+// the line drawn pixel by pixel, its end left out.
+TEST(chart_borders, thin_axis_lines_match_the_pixel_walk)
+{
+    for (int from = -2; from < 14; ++from)
+        for (int to = -2; to < 14; ++to)
+            for (int across = -1; across < 13; across += 4)
+                for (bool vertical : {false, true}) {
+                    const QPoint a = vertical ? QPoint(across, from) : QPoint(from, across);
+                    const QPoint b = vertical ? QPoint(across, to) : QPoint(to, across);
+                    platform::canvas filled(12, 12), walked(12, 12);
+                    for (platform::canvas* c : {&filled, &walked}) {
+                        c->brush = {QColor(9, 9, 9), platform::brush_style::solid};
+                        c->fill_rect(QRect(5, 5, 1, 1));  // the painter is open from here on
+                        c->pen = {QColor(163, 204, 207), 1, platform::pen_style::solid};
+                    }
+                    filled.move_to(a.x(), a.y());
+                    filled.line_to(b.x(), b.y());
+                    const QPoint ends[] = {a, b};
+                    walked.polyline(ends, 2);
+                    ASSERT_EQ(filled.image(), walked.image()) << a.x() << "," << a.y() << " to " << b.x() << "," << b.y();
+                }
+}
+
 } // namespace
