@@ -363,7 +363,11 @@ void Tf_moredb::chart_timer(const chart_page& p)
 
 void Tf_moredb::ts_whfbShow() { chart_show(charts_[0]); }
 void Tf_moredb::ts_extendShow() { chart_show(charts_[1]); }
-void Tf_moredb::ts_tyzsdShow() { chart_show(charts_[2]); }
+void Tf_moredb::ts_tyzsdShow()
+{
+    chart_show(charts_[2]);
+    sb_tyzsd_h->setFocus();
+}
 void Tf_moredb::sb_whfb_vChange() { chart_v_change(charts_[0]); }
 void Tf_moredb::sb_whfb_hChange() { chart_h_change(charts_[0]); }
 void Tf_moredb::sb_extend_vChange() { chart_v_change(charts_[1]); }

@@ -174,6 +174,20 @@ TEST_F(moredb_window, shape_table_options)
     EXPECT_EQ(fill_of(4, 1), QColor(255, 255, 255));
     EXPECT_EQ(fill_of(5, 1), QColor(166, 202, 240)) << "tail 0";
     EXPECT_EQ(fill_of(2, 0), QColor(255, 203, 179));
+
+    // Shown again after a draw was added: the table and the pair page's range reach it, and the
+    // window opens on 综合形态 again.
+    form->pc_moredb->setCurrentWidget(form->ts_extend);
+    form->close();
+    std::vector<draw> more = draws;
+    more.insert(more.end() - 1, draw{2019003, {2, 4, 6, 8, 10, 12}, 3});
+    fill_store(dm, more);
+    form->show();
+    EXPECT_EQ(form->pc_moredb->currentWidget(), form->ts_zhxt);
+    EXPECT_EQ(g.row_count(), 5);
+    EXPECT_EQ(g.cell(0, 3), QStringLiteral("2019003"));
+    EXPECT_EQ(form->cb_xsxk_to->currentText(), QStringLiteral("9999999"));
+    EXPECT_EQ(form->cb_xsxk_from->currentIndex(), 0);
 }
 
 TEST_F(moredb_window, feature_chart_modes_and_selection)
