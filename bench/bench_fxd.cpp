@@ -18,6 +18,8 @@
 namespace {
 
 using vzbench::best_ms;
+using vzbench::bare_fill_ms;
+using vzbench::loop_clock;
 
 Tf_fxd& window()
 {
@@ -35,42 +37,6 @@ Tf_fxd& window()
         return f;
     }();
     return *w;
-}
-
-// Times the loop body itself, so the figure and its ratio to the baseline print side by side.
-class loop_clock {
-public:
-    void start() { t_.start(); }
-    void stop() { ns_ += t_.nsecsElapsed(); }
-    void report(benchmark::State& state, double baseline_ms) const
-    {
-        const double ms = double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-        state.counters["ms"] = ms;
-        state.counters["baseline_ms"] = baseline_ms;
-        state.counters["ratio"] = ms / baseline_ms;
-    }
-
-private:
-    QElapsedTimer t_;
-    qint64 ns_ = 0;
-};
-
-// The same number of texts written into a bare grid of the same shape, no rules.
-double bare_fill_ms(const platform::string_grid& like)
-{
-    platform::string_grid grid;
-    grid.resize(like.size());
-    return best_ms([&] {
-        grid.set_size(like.col_count(), like.row_count());
-        QStringList row;
-        for (int r = 0; r < like.row_count(); ++r) {
-            row.clear();
-            for (int c = 0; c < like.col_count(); ++c)
-                row << QString::number(r + c);
-            grid.set_row_texts(r, row);
-        }
-        benchmark::DoNotOptimize(grid.render_to_image());
-    });
 }
 
 
@@ -110,26 +76,7 @@ void fill_and_paint(benchmark::State& state, const omission_page& p)
 
 void scroll_one_row(benchmark::State& state, const omission_page& p)
 {
-    platform::string_grid* g = open_page(window(), p);
-    int top = 1;
-    auto step = [&] {
-        top = top + 1 < g->row_count() - 40 ? top + 1 : 1;
-        g->set_top_row(top);
-        benchmark::DoNotOptimize(g->render_to_image());
-    };
-    loop_clock clock;
-    for (auto _ : state) {
-        clock.start();
-        step();
-        clock.stop();
-    }
-    // The same grid repainted with the grid's own plain drawing only.
-    const auto draw = g->on_draw_cell;
-    g->on_draw_cell = nullptr;
-    g->set_default_drawing(true);
-    clock.report(state, best_ms(step));
-    g->set_default_drawing(false);
-    g->on_draw_cell = draw;
+    vzbench::scroll_grid_one_row(state, open_page(window(), p));
 }
 
 BENCHMARK_CAPTURE(fill_and_paint, red_table, red_page)->Unit(benchmark::kMillisecond);

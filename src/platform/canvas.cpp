@@ -221,19 +221,44 @@ void canvas::move_to(int x, int y) { pen_pos_ = QPoint(x, y); }
 void canvas::line_to(int x, int y)
 {
     const QPoint to(x, y);
-    if (thin_pen()) {
+    const bool axis = pen_pos_.x() == x || pen_pos_.y() == y;
+    if (thin_pen() && axis && pen_pos_ != to && pen.style == pen_style::solid && pen.mode == pen_mode::copy &&
+        painter_) {
+        // The pixels of a solid one-pixel line along an axis, its end left out, filled while the
+        // painter is open: ending it for every border of a self-drawn grid costs more than the
+        // drawing.
+        const int l = std::min(pen_pos_.x(), x), r = std::max(pen_pos_.x(), x);
+        const int t = std::min(pen_pos_.y(), y), b = std::max(pen_pos_.y(), y);
+        QRect run = platform::lrtb(l, t, r + 1, b + 1);
+        if (x > pen_pos_.x())
+            run.setRight(r - 1);
+        else if (x < pen_pos_.x())
+            run.setLeft(l + 1);
+        else if (y > pen_pos_.y())
+            run.setBottom(b - 1);
+        else
+            run.setTop(t + 1);
+        painter_->setClipping(false);
+        painter_->setCompositionMode(composition_of(pen.mode));
+        painter_->fillRect(run, opaque(pen.color));
+    } else if (thin_pen()) {
         int phase = 0;
         thin_line(pen_pos_, to, phase);
     } else if (pen.style != pen_style::clear && pen_pos_ != to) {
-        if (QPainter* p = shape_painter(true, false)) {
-            // A two-pixel line along an axis covers exactly this box, round caps and all; the
-            // stroker would build the caps from curves at every grid border.
-            if (pen.width == 2 && pen.mode == pen_mode::copy && (pen_pos_.x() == x || pen_pos_.y() == y))
-                p->fillRect(QRect(QPoint(std::min(pen_pos_.x(), x) - 1, std::min(pen_pos_.y(), y) - 1),
-                                  QPoint(std::max(pen_pos_.x(), x), std::max(pen_pos_.y(), y))),
+        // A two-pixel round-capped line along an axis covers exactly the band from one pixel
+        // before its lower end to its upper end, two pixels across; the self-drawn grids draw
+        // thousands of such borders, and filling is many times cheaper than stroking.
+        if (axis && pen.width == 2 && pen.mode == pen_mode::copy) {
+            if (QPainter* p = painter()) {
+                const int l = std::min(pen_pos_.x(), x), r = std::max(pen_pos_.x(), x);
+                const int t = std::min(pen_pos_.y(), y), b = std::max(pen_pos_.y(), y);
+                p->setClipping(false);
+                p->setCompositionMode(composition_of(pen.mode));
+                p->fillRect(l == r ? QRect(QPoint(l - 1, t - 1), QPoint(l, b)) : QRect(QPoint(l - 1, t - 1), QPoint(r, t)),
                             opaque(pen.color));
-            else
-                p->drawLine(pen_pos_, to);
+            }
+        } else if (QPainter* p = shape_painter(true, false)) {
+            p->drawLine(pen_pos_, to);
         }
     }
     pen_pos_ = to;

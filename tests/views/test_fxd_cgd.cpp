@@ -38,11 +38,15 @@ protected:
         dm = t_s_dm();
         has_blue = true;
     }
+    // The page the window opens on may move the cursor; the tables are filled from where the
+    // test put it.
     void open_window()
     {
+        const int32_t at = dm.recno();
         form = std::make_unique<Tf_fxd>();
         form->resize(1280, 800);
         form->show();
+        dm.setrecno(at);
         form->pc_redfxd->setCurrentWidget(form->ts_cgd);
     }
     static int sample_width(platform::string_grid* g, const char* text)
