@@ -208,6 +208,7 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
     combo_ys->addItems(numbers(2, 35));
     build_omission_pages();
     build_count_pages();
+    build_table_pages();
     setGeometry(0, 60, std::max(screen_width, 200), std::max(screen_height - 90, 200));
     cross_x = -1;
     cross_y = -1;
