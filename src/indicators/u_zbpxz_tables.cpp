@@ -13,12 +13,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -49,9 +52,19 @@ QLabel* caption(QWidget* parent, const char* text) { return new QLabel(QString::
 // Text centred across `r`, 4 pixels below its top, on whatever the cell shows.
 void centred_text(platform::canvas& c, const QRect& r, const QString& text, QColor colour)
 {
+    // Measuring sets a font up each time; a screenful of cells repeats a few dozen texts.
+    static platform::font_t measured;
+    static QHash<QString, int> widths;
+    if (c.font.name != measured.name || c.font.size != measured.size || c.font.bold != measured.bold) {
+        measured = c.font;
+        widths.clear();
+    }
+    auto it = widths.find(text);
+    if (it == widths.end())
+        it = widths.insert(text, c.text_width(text));
     c.brush.style = platform::brush_style::clear;
     c.font.color = colour;
-    c.text_out(r.left() + (r.width() - c.text_width(text)) / 2, r.top() + 4, text);
+    c.text_out(r.left() + (r.width() - *it) / 2, r.top() + 4, text);
 }
 
 void fill(platform::canvas& c, const QRect& r, QColor colour)
@@ -69,28 +82,51 @@ void ball(platform::canvas& c, const QRect& r, uint8_t style, uint8_t picture, c
         centred_text(c, r, text, QColor(252, 254, 216));
 }
 
-// The part of the 1-pixel line from `from` to `to` (end point left out, as the canvas draws it)
-// that lies inside `clip`. A cell drawing the lines of its whole row would paint its neighbours
-// too; each cell draws only its own share, pixel for pixel the same line.
-void clipped_line(platform::canvas& c, QPoint from, QPoint to, const QRect& clip)
+// The pixels of the 1-pixel line from the origin to `to` as the canvas draws it (end point left
+// out), in walking order, so x and y change monotonically along the list. Kept per offset: the
+// rows of a table repeat the same few lines on every paint.
+const std::vector<QPoint>& line_pixels(QPoint to)
 {
-    int x = from.x(), y = from.y();
-    const int dx = std::abs(to.x() - x), sx = x < to.x() ? 1 : -1;
-    const int dy = -std::abs(to.y() - y), sy = y < to.y() ? 1 : -1;
-    int err = dx + dy;
-    while (x != to.x() || y != to.y()) {
-        if (clip.contains(x, y))
-            c.set_pixel(x, y, Qt::black);
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
+    static std::map<std::pair<int, int>, std::vector<QPoint>> cache;
+    if (cache.size() > 4096)
+        cache.clear();
+    auto [it, added] = cache.try_emplace({to.x(), to.y()});
+    if (added) {
+        int x = 0, y = 0;
+        const int dx = std::abs(to.x()), sx = 0 < to.x() ? 1 : -1;
+        const int dy = -std::abs(to.y()), sy = 0 < to.y() ? 1 : -1;
+        int err = dx + dy;
+        while (x != to.x() || y != to.y()) {
+            it->second.emplace_back(x, y);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
         }
     }
+    return it->second;
+}
+
+// The part of the line from `from` to `to` that lies inside `clip`. A cell drawing the lines of
+// its whole row would paint its neighbours too; each cell draws only its own share, pixel for
+// pixel the same line.
+void clipped_line(platform::canvas& c, QPoint from, QPoint to, const QRect& clip)
+{
+    const std::vector<QPoint>& px = line_pixels(to - from);
+    // x runs monotonically along the line: only the stretch over the clip's columns is tested.
+    const int sx = to.x() >= from.x() ? 1 : -1;
+    const auto before = [sx](const QPoint& p, int x) { return sx * p.x() < sx * x; };
+    const int lo = sx > 0 ? clip.left() : clip.right(), hi = sx > 0 ? clip.right() : clip.left();
+    auto first = std::lower_bound(px.begin(), px.end(), lo - from.x(), before);
+    c.brush = {Qt::black, platform::brush_style::solid};
+    for (auto p = first; p != px.end() && sx * (p->x() + from.x()) <= sx * hi; ++p)
+        if (clip.contains(*p + from))
+            c.fill_rect(QRect(*p + from, QSize(1, 1)));
 }
 
 // Issue-combo positions of a page's range, earlier first: a range chosen backwards still shows
@@ -144,6 +180,7 @@ void Tf_zbpxz::build_table_pages()
             add(*this, pg_ylfbd, w, at++);
         for (QWidget* w : std::initializer_list<QWidget*>{caption(g, "单元格宽度"), cb_ylfbd_cell_width, cb_showzx, b_ylfbd})
             add(*this, pg_ylfbd, w);
+        zbpxz_page::two_rows(*this, pg_ylfbd, 6);
         zbpxz_page::let_group_shrink(*this, pg_ylfbd);
 
         // Every choice recounts the statistics of the range; 刷新 only lays the table out again.
@@ -167,6 +204,7 @@ void Tf_zbpxz::build_table_pages()
     {
         QWidget* g = page_group(pg_txd);
         sg_txd = table_grid(*this, pg_txd, "sg_txd", 2, 2);
+        sg_txd->set_default_drawing(false);  // its painter covers every cell
         cb_txd_cell_width = list_combo(g, "cb_txd_cell_width", cell_widths(), QStringLiteral("20"));
         b_txd_set = zbpxz_page::button(g, "b_txd_set", "组件设置  ");
         b_txd_fqfw = zbpxz_page::button(g, "b_txd_fqfw", "分区及范围  ");
@@ -223,6 +261,7 @@ void Tf_zbpxz::build_ylfbd_grid()
     const int64_t values = std::max<int64_t>(0, int64_t(qzto) - qzfrom + 1);
     if (values > ylfbd_value_limit) {
         ylfbd_built = false;
+        sg_ylfbd->set_default_drawing(true);
         platform::show_message(
             QStringLiteral("该指标取值范围太宽,不宜用图表显示，请选择取值范围小于200的指标"));
         sg_ylfbd->clear_cells();
@@ -261,18 +300,25 @@ void Tf_zbpxz::build_ylfbd_grid()
                                : ylfbd_walk{};
     ylfbd_draw_rows = n;
     ylfbd_hits.assign(size_t(n) + 7, 0);
+    // Counts repeat all over the table: one shared text per number.
+    std::vector<QString> number_texts(size_t(n) + 210);
+    for (size_t i = 0; i < number_texts.size(); ++i)
+        number_texts[i] = QString::number(i);
+    const auto number = [&number_texts](int32_t x) {
+        return x >= 0 && size_t(x) < number_texts.size() ? number_texts[size_t(x)] : QString::number(x);
+    };
+    QStringList texts;
     for (int32_t r = 1; r <= int32_t(w.records.size()); ++r) {
         const tdrawrec& d = dm.record(w.records[size_t(r - 1)]);
-        g.set_cell(0, r, issue_text(d[tdrawrec::issue]));
-        g.set_cell(1, r, draw_numbers_text(d));
-        g.set_cell(2, r, QString::number(d[tdrawrec::value]));
+        texts.clear();
+        texts << issue_text(d[tdrawrec::issue]) << draw_numbers_text(d) << number(d[tdrawrec::value]);
         for (int32_t p = 0; p < v; ++p)
-            g.set_cell(3 + p, r, QString::number(w.cell(r, p)));
+            texts << number(w.cell(r, p));
         if (const int32_t p = w.hit[size_t(r - 1)]; p >= 0) {
             ylfbd_hits[size_t(r)] = 3 + p;
-            g.set_cell(v + 3, r, QString::number(3 + p));
-            g.set_cell(v + 4, r, QString::number(r));
+            texts << number(3 + p) << number(r);
         }
+        g.set_row_texts(r, texts);
     }
 
     // The pick row, the statistics of the range and the current omissions.
@@ -292,6 +338,8 @@ void Tf_zbpxz::build_ylfbd_grid()
             g.set_cell(3 + p, n + 6, QString::number(w.current[size_t(p)]));
     }
     ylfbd_built = true;
+    // The painter covers every cell; the grid's own drawing under it would only cost time.
+    g.set_default_drawing(false);
     g.set_current(3, n + 6);
     g.setFocus();
     g.invalidate();
@@ -299,8 +347,12 @@ void Tf_zbpxz::build_ylfbd_grid()
 
 void Tf_zbpxz::sg_ylfbdDrawCell(platform::canvas& c, int col, int row, const QRect& rect)
 {
-    if (groups_owner != 1 || !ylfbd_built)
+    if (groups_owner != 1 || !ylfbd_built) {
+        // Another table owns the grouping now: plain texts until the next build.
+        if (!sg_ylfbd->default_drawing())
+            sg_ylfbd->set_default_drawing(true);
         return;
+    }
     const auto v = int32_t(ylfbd_order.size());
     const int32_t n = ylfbd_draw_rows;
     if (col > v + 2 || rect.isEmpty())

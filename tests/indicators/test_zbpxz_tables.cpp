@@ -375,6 +375,7 @@ TEST_F(table_pages, ScreenshotsOnTheRealHistory)
     f_zbpxz->cb_showzx->click();
     EXPECT_EQ(ylfbd().col_count(), 163 + 5);
     EXPECT_EQ(ylfbd().row_count(), 100 + 7);
+    ylfbd().set_left_col(3 + 70);  // where the sums of the last draws lie
     screenshot("zbpxz_ylfbd");
     ylfbd().set_top_row(std::max(1, ylfbd().row_count() - ylfbd().visible_row_count() - 9));
     screenshot("zbpxz_ylfbd_bottom");
