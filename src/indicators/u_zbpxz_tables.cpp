@@ -183,13 +183,14 @@ void Tf_zbpxz::build_table_pages()
         zbpxz_page::two_rows(*this, pg_ylfbd, 6);
         zbpxz_page::let_group_shrink(*this, pg_ylfbd);
 
-        // Every choice recounts the statistics of the range; 刷新 only lays the table out again.
+        // Every choice of the user recounts the statistics of the range; 刷新 only lays the table
+        // out again. The opening's refilling of the issue lists is no choice and builds nothing.
         const auto rebuild = [this] {
             if (pc_zbpxz->currentIndex() == pg_ylfbd)
                 ts_ylfbdShow();
         };
         for (QComboBox* c : {cb_ylfbd_startfrom, cb_ylfbd_to, cb_specshow, cb_fq, cb_ylfbd_cell_width, cb_sortaccofq})
-            connect(c, &QComboBox::currentIndexChanged, this, rebuild);
+            connect(c, &QComboBox::activated, this, rebuild);
         connect(cb_showzx, &QCheckBox::clicked, this, rebuild);
         connect(b_ylfbd, &QPushButton::clicked, this, &Tf_zbpxz::build_ylfbd_grid);
         sg_ylfbd->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned) {
@@ -217,7 +218,7 @@ void Tf_zbpxz::build_table_pages()
                 build_txd_grid();
         };
         for (QComboBox* c : {cb_txd_startfrom, cb_txd_to, cb_txd_cell_width})
-            connect(c, &QComboBox::currentIndexChanged, this, rebuild);
+            connect(c, &QComboBox::activated, this, rebuild);
         connect(b_txd, &QPushButton::clicked, this, &Tf_zbpxz::build_txd_grid);
         connect(b_txd_set, &QPushButton::clicked, this, [this] {
             platform::show_modal(*f_zj1);

@@ -50,6 +50,13 @@ protected:
         open_zbpxz(lo, hi, QStringLiteral("指标"), QString::fromUtf16(code), QString(), zbpxz_showing::docked);
     }
     static void show_page(int p) { f_zbpxz->pc_zbpxz->setCurrentIndex(p); }
+    // A choice of the user in a list.
+    static void choose(QComboBox* c, int i)
+    {
+        c->setCurrentIndex(i);
+        Q_EMIT c->activated(i);
+    }
+    static void choose(QComboBox* c, const char* text) { choose(c, c->findText(QString::fromUtf8(text))); }
     static platform::string_grid& ylfbd() { return *f_zbpxz->sg_ylfbd; }
     static platform::string_grid& txd() { return *f_zbpxz->sg_txd; }
     static QStringList column(platform::string_grid& g, int col, int from_row, int to_row)
@@ -116,13 +123,13 @@ TEST_F(table_pages, OmissionTableLayoutCountsAndStatistics)
     f_zbpxz->ylcs_stats[3].count = 77;
     f_zbpxz->b_ylfbd->click();
     EXPECT_EQ(g.cell(6, 5), "77");
-    f_zbpxz->cb_ylfbd_cell_width->setCurrentIndex(f_zbpxz->cb_ylfbd_cell_width->findText("30"));
+    choose(f_zbpxz->cb_ylfbd_cell_width, "30");
     EXPECT_EQ(g.cell(6, 5), "2");
     EXPECT_EQ(g.col_width(6), 30);
 
     // A start issue after the end issue shows the same draws.
-    f_zbpxz->cb_ylfbd_startfrom->setCurrentIndex(2);
-    f_zbpxz->cb_ylfbd_to->setCurrentIndex(0);
+    choose(f_zbpxz->cb_ylfbd_startfrom, 2);
+    choose(f_zbpxz->cb_ylfbd_to, 0);
     EXPECT_EQ(g.row_count(), 10);
     EXPECT_EQ(column(g, 6, 1, 3), (QStringList{"3", "1", "3"}));
 }
@@ -135,6 +142,16 @@ TEST_F(table_pages, OmissionTableRangeLimitAndPredictionRow)
     EXPECT_EQ(ylfbd().cell(0, 3), QStringLiteral("预测区"));
     EXPECT_EQ(ylfbd().cell(202, 2), "199");
     EXPECT_TRUE(vztest::responder().log.empty());
+    EXPECT_GT(pixels_in(ylfbd(), 4, 1, zone_a), 0);
+
+    // Another table built the shared grouping: plain texts until this one is built again.
+    groups_owner = 0;
+    ylfbd().render_to_image();
+    EXPECT_EQ(pixels_in(ylfbd(), 4, 1, zone_a), 0);
+    EXPECT_EQ(ylfbd().cell(202, 2), "199");
+    f_zbpxz->b_ylfbd->click();
+    EXPECT_EQ(groups_owner, 1);
+    EXPECT_GT(pixels_in(ylfbd(), 4, 1, zone_a), 0);
 
     // One more value: refused, the grid emptied and left unpainted.
     f_zbpxz->qzto = 200;
@@ -154,7 +171,7 @@ TEST_F(table_pages, OmissionTableShadingBallsAndPolyline)
     platform::string_grid& g = ylfbd();
 
     // 按质合: columns 1, 2, 3, 5, 7, 0, 4, 6, 8, 9 in two shaded groups.
-    f_zbpxz->cb_sortaccofq->setCurrentIndex(1);
+    choose(f_zbpxz->cb_sortaccofq, 1);
     EXPECT_EQ(g.row_texts(0).mid(3, 10), (QStringList{"1", "2", "3", "5", "7", "0", "4", "6", "8", "9"}));
     for (int col = 3; col <= 12; ++col)
         EXPECT_EQ(QColor(g.render_to_image().pixel(g.cell_rect(col, 2).topLeft())), col < 8 ? zone_a : zone_b) << col;
@@ -165,8 +182,8 @@ TEST_F(table_pages, OmissionTableShadingBallsAndPolyline)
     EXPECT_EQ(pixels_in(g, 4, 1, ball_red), 0);
 
     // 常规顺序 in 3 zones of 0..9 (3, 3, 4 values).
-    f_zbpxz->cb_sortaccofq->setCurrentIndex(0);
-    f_zbpxz->cb_fq->setCurrentIndex(f_zbpxz->cb_fq->findText("3"));
+    choose(f_zbpxz->cb_sortaccofq, 0);
+    choose(f_zbpxz->cb_fq, "3");
     const QColor zones[] = {zone_a, zone_a, zone_a, zone_b, zone_b, zone_b, zone_a, zone_a, zone_a, zone_a};
     for (int col = 3; col <= 12; ++col)
         EXPECT_EQ(QColor(g.render_to_image().pixel(g.cell_rect(col, 2).topLeft())), zones[col - 3]) << col;
@@ -183,10 +200,10 @@ TEST_F(table_pages, OmissionTableShadingBallsAndPolyline)
     f_zbpxz->b_ylfbd->click();
 
     // 显示奇数号: even columns show their shade only; odd ones keep their counts.
-    f_zbpxz->cb_specshow->setCurrentIndex(1);
+    choose(f_zbpxz->cb_specshow, 1);
     EXPECT_EQ(pixels_in(g, 3, 2, zone_a), hit.width() * hit.height());
     EXPECT_LT(pixels_in(g, 4, 2, zone_a), hit.width() * hit.height());
-    f_zbpxz->cb_specshow->setCurrentIndex(0);
+    choose(f_zbpxz->cb_specshow, 0);
 
     // The polyline joins the hits of neighbouring rows (3 → 5 → 3), through the cells between
     // them; it is drawn only while 显示折线图 is checked.
@@ -218,9 +235,11 @@ TEST_F(table_pages, PolylineBreaksAtAValueOutsideTheRange)
     f_zbpxz->cb_showzx->click();
     platform::string_grid& g = ylfbd();
     EXPECT_EQ(g.cell(13, 2), QString());
-    for (int r = 1; r <= 3; ++r)
-        for (int col = 3; col <= 12; ++col)
-            EXPECT_EQ(pixels_in(g, col, r, Qt::black), 0) << col << "," << r;
+    const QImage img = g.render_to_image();
+    const QRect cells = g.cell_rect(3, 1).united(g.cell_rect(12, 3));
+    for (int y = cells.top(); y <= cells.bottom(); ++y)
+        for (int x = cells.left(); x <= cells.right(); ++x)
+            ASSERT_NE(QColor(img.pixel(x, y)), QColor(Qt::black)) << x << "," << y;
 }
 
 TEST_F(table_pages, OmissionPickRowKeepsOneMark)
@@ -248,6 +267,11 @@ TEST_F(table_pages, OmissionPickRowKeepsOneMark)
     EXPECT_EQ(f_zbpxz->ylfbd_mark, -1);
     EXPECT_EQ(pixels_in(g, 8, pick, Qt::white), g.cell_rect(8, pick).width() * g.cell_rect(8, pick).height());
     press(g, 6, 2, Qt::RightButton);  // a draw row: the grid menu's place, no mark
+    EXPECT_EQ(f_zbpxz->ylfbd_mark, -1);
+    // Every opening starts without a mark.
+    press(g, 6, pick);
+    EXPECT_EQ(f_zbpxz->ylfbd_mark, 3);
+    f_zbpxz->show_again();
     EXPECT_EQ(f_zbpxz->ylfbd_mark, -1);
 }
 
@@ -303,6 +327,10 @@ TEST_F(table_pages, PropertyTableMarksHeadersAndPickRow)
     press(g, 20, pick, Qt::RightButton);
     EXPECT_EQ(std::count(f_zbpxz->txd_marks.begin(), f_zbpxz->txd_marks.end(), true), 0);
     EXPECT_EQ(pixels_in(g, 12, pick, vztest::strip_colours()[2]), 0);
+    // The flags belong to column numbers and are cleared at every opening.
+    press(g, 12, pick);
+    f_zbpxz->show_again();
+    EXPECT_FALSE(f_zbpxz->txd_marks[10]);
 }
 
 TEST_F(table_pages, ComponentChooserRebuildsTheTable)
