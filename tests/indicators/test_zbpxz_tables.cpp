@@ -413,6 +413,10 @@ TEST_F(table_pages, ScreenshotsOnTheRealHistory)
     txd().set_top_row(1);
     EXPECT_EQ(txd().col_count(), 32);
     screenshot("zbpxz_txd");
+    txd().set_top_row(txd().row_count() - 1);
+    for (int col : {5, 12, 19, 26})
+        press(txd(), col, txd().row_count() - 1);
+    screenshot("zbpxz_txd_bottom");
 
     vztest::responder().modal_hooks.push_back([](QDialog& d) {
         indtest::screenshot(&d, QStringLiteral("zj1"));
