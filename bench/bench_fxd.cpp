@@ -3,6 +3,7 @@
 // the same for the tail table, and the window's show (twelve issue lists and the option lists).
 // Each figure is printed with its ratio to a plain baseline: writing the same texts into a bare
 // grid, repainting the same grid with its default drawing, and filling one plain issue list.
+#include "bench_grid.h"
 #include "bench_support.h"
 #include "core/shared_state.h"
 #include "platform/string_grid.h"
@@ -59,18 +60,7 @@ private:
 double bare_fill_ms(const platform::string_grid& like)
 {
     platform::string_grid grid;
-    grid.resize(like.size());
-    return best_ms([&] {
-        grid.set_size(like.col_count(), like.row_count());
-        QStringList row;
-        for (int r = 0; r < like.row_count(); ++r) {
-            row.clear();
-            for (int c = 0; c < like.col_count(); ++c)
-                row << QString::number(r + c);
-            grid.set_row_texts(r, row);
-        }
-        benchmark::DoNotOptimize(grid.render_to_image());
-    });
+    return best_ms([&] { vzbench::fill_bare_like(grid, like); });
 }
 
 

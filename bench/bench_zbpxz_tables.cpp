@@ -3,6 +3,7 @@
 // and painted once; a repaint of its visible cells with the polyline on; the property table with
 // all thirty components (252 columns) over every draw. Each is set against a plain baseline:
 // the same number of texts written into a bare grid and painted by its own drawing.
+#include "bench_grid.h"
 #include "bench_support.h"
 #include "core/evaluation.h"
 #include "core/shared_state.h"
@@ -44,21 +45,6 @@ Tf_zbpxz& window()
     return *w;
 }
 
-// A bare grid of the same shape as `like`, filled with as many texts and painted once.
-void bare_fill(platform::string_grid& grid, const platform::string_grid& like)
-{
-    grid.resize(like.size());
-    grid.set_size(like.col_count(), like.row_count());
-    QStringList row;
-    for (int r = 0; r < like.row_count(); ++r) {
-        row.clear();
-        for (int c = 0; c < like.col_count(); ++c)
-            row << QString::number(r + c);
-        grid.set_row_texts(r, row);
-    }
-    benchmark::DoNotOptimize(grid.render_to_image());
-}
-
 // The omission table over `draws` draws up to the last, built and painted.
 platform::string_grid& omission_table(int draws)
 {
@@ -84,7 +70,7 @@ void ylfbd_build_baseline(benchmark::State& state)
     platform::string_grid& like = omission_table(int(state.range(0)));
     platform::string_grid bare;
     for (auto _ : state)
-        bare_fill(bare, like);
+        vzbench::fill_bare_like(bare, like);
 }
 BENCHMARK(ylfbd_build)->Arg(100000)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(ylfbd_build_baseline)->Arg(100000)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -135,7 +121,7 @@ void txd_build_baseline(benchmark::State& state)
     platform::string_grid& like = property_table();
     platform::string_grid bare;
     for (auto _ : state)
-        bare_fill(bare, like);
+        vzbench::fill_bare_like(bare, like);
     window().qzfrom = 21;
     window().qzto = 183;
 }
