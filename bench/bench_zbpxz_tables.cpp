@@ -1,8 +1,9 @@
 // The two table pages of the analysis window on the shipped history (2513 draws): the omission
 // table of z_hz (163 value columns) over every draw and over the default 100 draws, each built
 // and painted once; a repaint of its visible cells with the polyline on; the property table with
-// all thirty components (252 columns) over every draw. Each is set against a plain baseline:
-// the same number of texts written into a bare grid and painted by its own drawing.
+// all thirty components (252 columns) over every draw. A build is timed with its first paint
+// (build_only_ms without it) and set against a plain baseline: the same number of texts written
+// into a bare grid and painted by its own drawing.
 #include "bench_grid.h"
 #include "bench_support.h"
 #include "core/evaluation.h"
@@ -52,6 +53,7 @@ platform::string_grid& omission_table(int draws)
     f.pc_zbpxz->setCurrentIndex(Tf_zbpxz::pg_ylfbd);
     f.cb_ylfbd_to->setCurrentIndex(f.cb_ylfbd_to->count() - 1);
     f.cb_ylfbd_startfrom->setCurrentIndex(std::max(0, f.cb_ylfbd_to->count() - draws));
+    f.build_ylfbd_grid();
     return *f.sg_ylfbd;
 }
 
@@ -64,6 +66,7 @@ void ylfbd_build(benchmark::State& state)
     }
     state.counters["rows"] = g.row_count();
     state.counters["cols"] = g.col_count();
+    state.counters["build_only_ms"] = vzbench::best_ms([] { window().build_ylfbd_grid(); });
 }
 void ylfbd_build_baseline(benchmark::State& state)
 {
@@ -101,6 +104,7 @@ platform::string_grid& property_table()
     f.pc_zbpxz->setCurrentIndex(Tf_zbpxz::pg_txd);
     f.cb_txd_to->setCurrentIndex(f.cb_txd_to->count() - 1);
     f.cb_txd_startfrom->setCurrentIndex(0);
+    f.build_txd_grid();
     return *f.sg_txd;
 }
 
@@ -113,6 +117,7 @@ void txd_build(benchmark::State& state)
     }
     state.counters["rows"] = g.row_count();
     state.counters["cols"] = g.col_count();
+    state.counters["build_only_ms"] = vzbench::best_ms([] { window().build_txd_grid(); });
     window().qzfrom = 21;
     window().qzto = 183;
 }
