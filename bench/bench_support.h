@@ -125,21 +125,26 @@ private:
 };
 
 // The same number of texts written into a bare grid of the same shape, no rules.
+// A bare grid given another grid's shape, filled with as many texts and painted once by the
+// grid's own drawing: the plain baseline of the table benchmarks.
+inline void fill_bare_like(platform::string_grid& grid, const platform::string_grid& like)
+{
+    grid.resize(like.size());
+    grid.set_size(like.col_count(), like.row_count());
+    QStringList row;
+    for (int r = 0; r < like.row_count(); ++r) {
+        row.clear();
+        for (int c = 0; c < like.col_count(); ++c)
+            row << QString::number(r + c);
+        grid.set_row_texts(r, row);
+    }
+    benchmark::DoNotOptimize(grid.render_to_image());
+}
+
 inline double bare_fill_ms(const platform::string_grid& like)
 {
     platform::string_grid grid;
-    grid.resize(like.size());
-    return best_ms([&] {
-        grid.set_size(like.col_count(), like.row_count());
-        QStringList row;
-        for (int r = 0; r < like.row_count(); ++r) {
-            row.clear();
-            for (int c = 0; c < like.col_count(); ++c)
-                row << QString::number(r + c);
-            grid.set_row_texts(r, row);
-        }
-        benchmark::DoNotOptimize(grid.render_to_image());
-    });
+    return best_ms([&] { fill_bare_like(grid, like); });
 }
 
 // A table scrolled by one row with its repaint per iteration, against the same grid repainted

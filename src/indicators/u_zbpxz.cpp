@@ -210,6 +210,7 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
     build_count_pages();
     build_signal_page();
     build_navigation();
+    build_table_pages();
     setGeometry(0, 60, std::max(screen_width, 200), std::max(screen_height - 90, 200));
     cross_x = -1;
     cross_y = -1;

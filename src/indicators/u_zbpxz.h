@@ -1,6 +1,7 @@
 #pragma once
 #include "core/chart_frame.h"
 #include "indicators/zbpxz_stats.h"
+#include "indicators/zbpxz_tables.h"
 #include "platform/form.h"
 
 #include <QPoint>
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QMenu;
 class QPlainTextEdit;
@@ -23,6 +25,7 @@ class QScrollBar;
 class QTabWidget;
 class QVBoxLayout;
 namespace platform {
+class canvas;
 class image_view;
 class string_grid;
 }
@@ -226,6 +229,32 @@ public:
     uint8_t ball_style = 0;
     void build_ylfbd_grid();
     void build_txd_grid();
+    // The table pages' controls, painting and pick rows (u_zbpxz_tables.cpp).
+    QComboBox* cb_specshow = nullptr;
+    QComboBox* cb_sortaccofq = nullptr;
+    QComboBox* cb_fq = nullptr;
+    QComboBox* cb_ylfbd_cell_width = nullptr;
+    QCheckBox* cb_showzx = nullptr;
+    QPushButton* b_ylfbd = nullptr;
+    QComboBox* cb_txd_cell_width = nullptr;
+    QPushButton* b_txd_set = nullptr;
+    QPushButton* b_txd_fqfw = nullptr;
+    QPushButton* b_txd = nullptr;
+    void build_table_pages();  // from the constructor
+    void ts_ylfbdShow();
+    void fill_txd_row(int32_t first_col, int32_t row, int32_t value);
+    void sg_ylfbdDrawCell(platform::canvas& c, int col, int row, const QRect& rect);
+    void sg_txdDrawCell(platform::canvas& c, int col, int row, const QRect& rect);
+    void sg_ylfbdMouseDown(Qt::MouseButton button, QPoint pos, int col, int row);
+    void sg_txdMouseDown(Qt::MouseButton button, QPoint pos, int col, int row);
+    // What the last builds laid out, for the painters: the omission table is painted only while
+    // ylfbd_built (a range of at most 200 values) and its grouping is the shared one.
+    bool ylfbd_built = false;
+    int32_t ylfbd_draw_rows = 0;
+    std::vector<int32_t> ylfbd_order;  // the value of column j at [j - 3]
+    std::vector<int32_t> ylfbd_hits;   // the hit column of grid row r at [r], 0 for none
+    std::vector<zbpxz_tables::ylfbd_column_paint> ylfbd_paints;
+    std::vector<zbpxz_tables::txd_block> txd_layout;
 
     // The signal page and the window's navigation (u_zbpxz_signal.cpp, u_zbpxz_navigation.cpp):
     // K-line chart, signal grid and the transfer to the combination tab; the popup menus of the

@@ -304,8 +304,7 @@ TEST_F(navigation, GridMenuTicksBallStylesAndItsTimers)
 TEST_F(navigation, GridTimersScrollTheTablesWithinTheirRows)
 {
     open_draws(200);
-    if (!w().sg_ylfbd || !w().sg_txd)
-        GTEST_SKIP() << "the table pages are not built";
+    ASSERT_TRUE(w().sg_ylfbd && w().sg_txd);
     const struct {
         int page;
         QTimer* timer;
@@ -331,8 +330,7 @@ TEST_F(navigation, GridTimersScrollTheTablesWithinTheirRows)
 TEST_F(navigation, ABallStyleRebuildsTheActiveTable)
 {
     open_draws(60);
-    if (!w().sg_ylfbd)
-        GTEST_SKIP() << "the table pages are not built";
+    ASSERT_TRUE(w().sg_ylfbd);
     show_page(Tf_zbpxz::pg_ylfbd);
     const QImage balls = w().sg_ylfbd->render_to_image();
     w().pm_item_square->trigger();
