@@ -1,9 +1,283 @@
 #include "indicators/u_searchgs.h"
 
+#include "core/shared_state.h"
+#include "indicators/u_tdsh.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
 Tf_searchgs* f_searchgs = nullptr;
+
+namespace searchgs_ui {
+
+QComboBox* make_gszb(QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QStringLiteral("cb_gszb"));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(gszb_items());
+    c->setMaxVisibleItems(20);
+    c->setCurrentIndex(c->findText(gszb_default_item()));
+    c->setMinimumWidth(260);
+    return c;
+}
+
+QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_t value, QCheckBox* box)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    for (int32_t i = 1; i <= hi; ++i)
+        c->addItem(QString::number(i));
+    c->setCurrentIndex(value - 1);
+    c->setEnabled(box->isChecked());
+    QObject::connect(box, &QCheckBox::toggled, c, &QWidget::setEnabled);
+    return c;
+}
+
+void fill_range_lists(QComboBox* from, QComboBox* to)
+{
+    if (dm.recordcount() > 0 && dm.record(dm.recordcount())[tdrawrec::issue] > 9999989) {
+        dm.last();
+        dm.del();
+    }
+    QStringList issues;
+    issues.reserve(dm.recordcount());
+    for (int32_t r = 1; r <= dm.recordcount(); ++r)
+        issues << QString::number(dm.record(r)[tdrawrec::issue]);
+    for (QComboBox* c : {from, to}) {
+        c->clear();
+        c->addItems(issues);
+    }
+    from->setCurrentIndex(issues.size() < 50 ? 0 : int(issues.size()) - 50);
+    to->setCurrentIndex(int(issues.size()) - 1);
+}
+
+QString code_of(const QComboBox* gszb)
+{
+    const QString t = gszb->currentText();
+    const qsizetype blank = t.indexOf(u' ');
+    return blank < 0 ? t : t.left(blank);
+}
+
+int32_t issue_of(const QComboBox* list) { return platform::str_to_int(list->currentText()); }
+
+} // namespace searchgs_ui
+
+namespace {
+
+QLineEdit* make_edit(QWidget* parent, const char* name, const char* text, int width, bool read_only = false)
+{
+    auto* e = new QLineEdit(QString::fromLatin1(text), parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (width > 0)
+        e->setFixedWidth(width);
+    e->setReadOnly(read_only);
+    return e;
+}
+
+QComboBox* make_issue_list(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setFixedWidth(100);
+    return c;
+}
+
+} // namespace
 
 Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
 {
     setObjectName(QStringLiteral("f_searchgs"));
     setWindowTitle(QStringLiteral("公式搜索"));
+    auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(8);
+    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
+    auto line = [grid](int row) {
+        auto* l = new QHBoxLayout;
+        grid->addLayout(l, row, 1);
+        return l;
+    };
+
+    e_mbzql = make_edit(this, "e_mbzql", "80", 60);
+    e_mbzqlto = make_edit(this, "e_mbzqlto", "100", 60);
+    auto* l0 = line(0);
+    l0->addWidget(e_mbzql);
+    l0->addWidget(label("<=目标准确率<="));
+    l0->addWidget(e_mbzqlto);
+    l0->addWidget(label("%"));
+    l0->addStretch(1);
+
+    grid->addWidget(label("公式所用指标："), 1, 0);
+    cb_gszb = searchgs_ui::make_gszb(this);
+    grid->addWidget(cb_gszb, 1, 1);
+
+    grid->addWidget(label("回溯期数："), 2, 0);
+    e_hsqs = make_edit(this, "e_hsqs", "6", 60);
+    auto* l2 = line(2);
+    l2->addWidget(e_hsqs);
+    l2->addStretch(1);
+
+    e_qzfrom = make_edit(this, "e_qzfrom", "1", 60);
+    e_qzto = make_edit(this, "e_qzto", "10", 60);
+    auto* l3 = line(3);
+    l3->addWidget(e_qzfrom);
+    l3->addWidget(label("=<取值范围<="));
+    l3->addWidget(e_qzto);
+    l3->addStretch(1);
+
+    cb_ssfw_from = make_issue_list(this, "cb_ssfw_from");
+    cb_ssfw_to = make_issue_list(this, "cb_ssfw_to");
+    auto* l4 = line(4);
+    l4->addWidget(cb_ssfw_from);
+    l4->addWidget(label("=<搜索范围<="));
+    l4->addWidget(cb_ssfw_to);
+    l4->addStretch(1);
+
+    cb_contwrong = new QCheckBox(QStringLiteral("允许最大连错"), this);
+    cb_contwrong->setObjectName(QStringLiteral("cb_contwrong"));
+    combo_contwrong = searchgs_ui::make_limit_list(this, "combo_contwrong", 20, 3, cb_contwrong);
+    cb_quick = new QCheckBox(QStringLiteral("加速"), this);
+    cb_quick->setObjectName(QStringLiteral("cb_quick"));
+    cb_quick->setChecked(true);
+    auto* l5 = line(5);
+    l5->addWidget(cb_contwrong);
+    l5->addWidget(combo_contwrong);
+    l5->addSpacing(24);
+    l5->addWidget(cb_quick);
+    l5->addStretch(1);
+
+    grid->addWidget(label("新的准确率："), 6, 0);
+    e_xdzql = make_edit(this, "e_xdzql", "", 160, true);
+    auto* l6 = line(6);
+    l6->addWidget(e_xdzql);
+    l6->addStretch(1);
+    grid->addWidget(label("搜索到的公式："), 7, 0);
+    e_ssgs = make_edit(this, "e_ssgs", "", 0, true);
+    grid->addWidget(e_ssgs, 7, 1);
+    e_contwrong = make_edit(this, "e_contwrong", "", 0, true);
+    e_contwrong->setFrame(false);
+    grid->addWidget(e_contwrong, 8, 1);
+
+    b_beginss = new QPushButton(QStringLiteral("开始搜索"), this);
+    b_beginss->setObjectName(QStringLiteral("b_beginss"));
+    b_ok = new QPushButton(QStringLiteral("应用"), this);
+    b_ok->setObjectName(QStringLiteral("b_ok"));
+    b_cancel = new QPushButton(QStringLiteral("取消"), this);
+    b_cancel->setObjectName(QStringLiteral("b_cancel"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(b_beginss);
+    buttons->addWidget(b_ok);
+    buttons->addWidget(b_cancel);
+    grid->addLayout(buttons, 9, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    resize(620, 380);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    // A run goes on as soon as the window has handled what is waiting: painting and the stop.
+    Timer1->setInterval(0);
+    connect(Timer1, &QTimer::timeout, this, &Tf_searchgs::Timer1Timer);
+    connect(b_beginss, &QPushButton::clicked, this, &Tf_searchgs::b_beginssClick);
+    connect(b_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(b_cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tf_searchgs::FormShow()
+{
+    e_xdzql->clear();
+    e_ssgs->clear();
+    searchgs_ui::fill_range_lists(cb_ssfw_from, cb_ssfw_to);
+}
+
+void Tf_searchgs::FormClose()
+{
+    if (running_)
+        end_search();
+}
+
+void Tf_searchgs::set_settings_enabled(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{e_mbzql, e_mbzqlto, cb_gszb, e_hsqs, cb_ssfw_from, cb_ssfw_to,
+                                                      cb_contwrong, b_ok, b_cancel})
+        w->setEnabled(on);
+    combo_contwrong->setEnabled(on && cb_contwrong->isChecked());
+}
+
+void Tf_searchgs::b_beginssClick()
+{
+    if (running_) {
+        end_search();
+        return;
+    }
+    gs_settings s;
+    s.from = platform::str_to_int(e_qzfrom->text());
+    s.to = platform::str_to_int(e_qzto->text());
+    s.target_lo = platform::str_to_int(e_mbzql->text());
+    s.target_hi = platform::str_to_int(e_mbzqlto->text());
+    s.code = searchgs_ui::code_of(cb_gszb);
+    s.n = platform::str_to_int(e_hsqs->text());
+    s.first_issue = searchgs_ui::issue_of(cb_ssfw_from);
+    s.last_issue = searchgs_ui::issue_of(cb_ssfw_to);
+    if (cb_contwrong->isChecked())
+        s.max_wrong_run = combo_contwrong->currentText().toInt();
+    // The rule is the kill page's active tab; the page cannot change while this window is up.
+    s.kind = tdsh_kind::hmsh;
+    if (f_tdsh) {
+        s.kind = tdsh_kind(std::max(0, f_tdsh->pc_tdsh->currentIndex()));
+        s.indicator = f_tdsh->selfsh_zb;
+    }
+    const QString refusal = gs_refusal(s, dm);
+    if (!refusal.isEmpty()) {
+        platform::show_message(refusal);
+        return;
+    }
+    run_ = std::make_unique<formula_search>(s, dm, seed.value_or(gs_random::clock_seed()));
+    b_beginss->setText(QStringLiteral("停止搜索"));
+    running_ = true;
+    set_settings_enabled(false);
+    setWindowTitle(QStringLiteral("正在搜索中，请稍候"));
+    Timer1->start();
+}
+
+void Tf_searchgs::end_search()
+{
+    running_ = false;
+    Timer1->stop();
+    b_beginss->setText(QStringLiteral("开始搜索"));
+    set_settings_enabled(true);
+    setWindowTitle(QStringLiteral("公式搜索"));
+}
+
+void Tf_searchgs::Timer1Timer()
+{
+    if (!running_ || !run_)
+        return;
+    const formula_search::state st = run_->run_slice(cb_quick->isChecked(), slice_us);
+    if (st == formula_search::state::running)
+        return;
+    const formula_search& run = *run_;
+    if (st == formula_search::state::failed) {
+        end_search();
+        platform::show_message(run.failure);
+        return;
+    }
+    if (cb_contwrong->isChecked())
+        e_contwrong->setText(QStringLiteral("实际最大连错：") + QString::number(run.longest_wrong_run));
+    e_xdzql->setText(gs_accuracy_text(run.correct, run.tested));
+    e_ssgs->setText(run.formula);
+    end_search();
 }
