@@ -173,7 +173,8 @@ Tf_scfa::Tf_scfa(QWidget* parent) : tform(parent)
     buttons->addWidget(b_beginsc);
     buttons->addWidget(b_ok);
     buttons->addWidget(b_cancel);
-    grid->addLayout(buttons, 9, 0, 1, 2);
+    grid->setRowStretch(9, 1);
+    grid->addLayout(buttons, 10, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     resize(640, 420);
 

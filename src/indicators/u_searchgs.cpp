@@ -169,6 +169,7 @@ Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
     grid->addWidget(e_ssgs, 7, 1);
     e_contwrong = make_edit(this, "e_contwrong", "", 0, true);
     e_contwrong->setFrame(false);
+    e_contwrong->setStyleSheet(QStringLiteral("background: transparent"));
     grid->addWidget(e_contwrong, 8, 1);
 
     b_beginss = new QPushButton(QStringLiteral("开始搜索"), this);
@@ -182,9 +183,10 @@ Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
     buttons->addWidget(b_beginss);
     buttons->addWidget(b_ok);
     buttons->addWidget(b_cancel);
-    grid->addLayout(buttons, 9, 0, 1, 2);
+    grid->setRowStretch(9, 1);
+    grid->addLayout(buttons, 10, 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    resize(620, 380);
+    resize(760, 360);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -279,5 +281,6 @@ void Tf_searchgs::Timer1Timer()
         e_contwrong->setText(QStringLiteral("实际最大连错：") + QString::number(run.longest_wrong_run));
     e_xdzql->setText(gs_accuracy_text(run.correct, run.tested));
     e_ssgs->setText(run.formula);
+    e_ssgs->setCursorPosition(0);
     end_search();
 }

@@ -59,6 +59,13 @@ protected:
         tdsh_test::open_small_store(draw_file, n, 3, stored_prediction);
     }
     static int32_t issue(int rec) { return dm.record(rec)[tdrawrec::issue]; }
+    // The first n draws of the real history, in memory: irregular enough for misses of every kind.
+    static void open_real(int n)
+    {
+        vztest::load_shared_history(dm);
+        dm.setrecordcount(n);
+        dm.setrecno(1);
+    }
 
     // Settings over records from..to of dm.
     static gs_settings over(K kind, int from_rec, int to_rec, int32_t n = 6, int32_t lo = 1, int32_t hi = 16)
@@ -126,7 +133,7 @@ TEST_F(searchgs, IndicatorListHoldsTheCatalogueItems)
 // only the terms reaching before the first draw are missing (the text values the first draw).
 TEST_F(searchgs, QuickValueIsTheTextsValue)
 {
-    open_store(30);
+    open_real(30);
     struct row {
         const char* code;
         int32_t n, from, to;
@@ -225,7 +232,7 @@ TEST_F(searchgs, WrongRunLimitRejectsLongerRuns)
 // formula over the same draws.
 TEST_F(searchgs, EachTabsRuleAgreesWithTheBackTest)
 {
-    open_store(36);
+    open_real(36);
     struct row {
         K kind;
         bool quick;
@@ -268,7 +275,7 @@ gs_settings sparse_target(gs_settings s)
 
 TEST_F(searchgs, SameSeedSameFormulaHoweverSliced)
 {
-    open_store(40);
+    open_real(40);
     const gs_settings s = sparse_target(over(K::fqtd, 21, 40));
     formula_search whole(s, dm, 42);
     EXPECT_EQ(whole.run_slice(true, 10'000'000), formula_search::state::accepted);
