@@ -55,6 +55,33 @@ QString failure_text(const QString* message)
     return QStringLiteral("公式有误:") + (message ? *message : QString());
 }
 
+// The weighted sums of a block: c[1..N] and c0 in c[N + 1], src on the block's first draw. With
+// N known at compile time the terms stay in registers.
+template <int N>
+void sums_of(const uint32_t* c, const int32_t* src, int32_t count, uint32_t* acc)
+{
+    uint32_t k[N + 2];
+    std::copy_n(c, N + 2, k);
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t sum = k[N + 1];
+        for (int j = 1; j <= N; ++j)
+            sum += k[j] * uint32_t(src[i - j]);
+        acc[i] = sum;
+    }
+}
+
+void any_sums(int32_t n, const uint32_t* c, const int32_t* src, int32_t count, uint32_t* acc)
+{
+    std::fill_n(acc, count, c[n + 1]);
+    for (int32_t j = 1; j <= n; ++j)
+        for (int32_t i = 0; i < count; ++i)
+            acc[i] += c[j] * uint32_t(src[i - j]);
+}
+
+using sums_fn = void (*)(const uint32_t*, const int32_t*, int32_t, uint32_t*);
+constexpr sums_fn fixed_sums[] = {sums_of<0>, sums_of<1>, sums_of<2>, sums_of<3>, sums_of<4>, sums_of<5>,
+                                  sums_of<6>, sums_of<7>, sums_of<8>, sums_of<9>, sums_of<10>};
+
 // Value tables pay off while they stay small; a wide value range is scored draw by draw.
 constexpr int64_t right_table_limit = int64_t(1) << 22;
 
@@ -188,15 +215,23 @@ gs_tester::gs_tester(const gs_settings& s, const t_s_dm& history) : s_(s)
         }
     }
 
-    if (int64_t(m_) * d_ <= right_table_limit) {
+    const bool masks = m_ <= 64;
+    if (masks)
+        right_masks_.assign(size_t(d_), 0);
+    else if (int64_t(m_) * d_ <= right_table_limit)
         right_table_.resize(size_t(m_) * size_t(d_));
+    if (masks || !right_table_.empty())
         for (int32_t d = 1; d <= d_; ++d) {
             const tdrawrec& draw = copy_.record(start_rec_ + d - 1);
             const std::optional<int32_t> compared = compared_.empty() ? std::nullopt : compared_[size_t(d - 1)];
-            for (int32_t v = 0; v < m_; ++v)
-                right_table_[size_t(d - 1) * size_t(m_) + size_t(v)] = tdsh_right(s.kind, s.from + v, draw, compared);
+            for (int32_t v = 0; v < m_; ++v) {
+                const bool right = tdsh_right(s.kind, s.from + v, draw, compared);
+                if (masks)
+                    right_masks_[size_t(d - 1)] |= uint64_t(right) << v;
+                else
+                    right_table_[size_t(d - 1) * size_t(m_) + size_t(v)] = right;
+            }
         }
-    }
 }
 
 void gs_tester::next_candidate(gs_random& random)
@@ -213,6 +248,33 @@ const QString& gs_tester::formula()
         text_built_ = true;
     }
     return formula_;
+}
+
+void gs_tester::quick_values(int32_t d0, int32_t count, int32_t* out) const
+{
+    const int32_t rec0 = start_rec_ + d0 - 1;
+    if (rec0 - 1 < s_.n) {
+        for (int32_t i = 0; i < count; ++i)
+            out[i] = quick_value(d0 + i);
+        return;
+    }
+    // Every draw of the block has its N earlier draws.
+    uint32_t acc[quick_block];
+    const int32_t* src = zb_.data() + (rec0 - base_rec_);
+    const uint32_t* c = reinterpret_cast<const uint32_t*>(coefficients_.items.data());
+    if (s_.n < int32_t(std::size(fixed_sums)))
+        fixed_sums[size_t(s_.n)](c, src, count, acc);
+    else
+        any_sums(s_.n, c, src, count, acc);
+    // The remainder through a division in double, which vectorises where an integer division does
+    // not: for 32-bit operands the rounded quotient never crosses an integer, so its truncation is
+    // the integer quotient and the remainder keeps the dividend's sign.
+    const double m = double(m_);
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = int32_t(acc[i]);
+        const int32_t q = int32_t(double(x) / m);
+        out[i] = int32_t(uint32_t(x) - uint32_t(q) * uint32_t(m_) + uint32_t(s_.from));
+    }
 }
 
 bool gs_tester::text_value(int32_t d, int32_t& value)

@@ -99,8 +99,11 @@ public:
     bool walk(bool quick, F&& on_draw);
     QString failure;
 
-    // The candidate's value at draw d of the range.
+    // The candidate's value at draw d of the range, and at `count` draws from d0 on (at most
+    // quick_block).
     int32_t quick_value(int32_t d) const;
+    static constexpr int32_t quick_block = 64;
+    void quick_values(int32_t d0, int32_t count, int32_t* out) const;
     bool text_value(int32_t d, int32_t& value);
 
 private:
@@ -113,7 +116,10 @@ private:
     int32_t m_ = 1;
     std::vector<int32_t> zb_;             // the indicator at records start - N … end, index 0 = record base_rec_
     int32_t base_rec_ = 1;
-    std::vector<uint8_t> right_table_;    // (d - 1) * m + value - from, when the table is small enough
+    // Whether value from + v is right at draw d: bit v of mask d - 1 for ranges of up to 64 values
+    // (a long range stays in the fastest cache), else entry (d - 1) * m + v while that stays small.
+    std::vector<uint64_t> right_masks_;
+    std::vector<uint8_t> right_table_;
     std::vector<std::optional<int32_t>> compared_;  // the indicator formula's value at each draw
     QString indicator_failure_;
     tseqlist coefficients_;
@@ -137,8 +143,12 @@ inline int32_t gs_tester::quick_value(int32_t d) const
 inline bool gs_tester::right(int32_t d, int32_t value) const
 {
     const int64_t at = int64_t(value) - s_.from;
-    if (!right_table_.empty() && at >= 0 && at < m_)
-        return right_table_[size_t(d - 1) * size_t(m_) + size_t(at)] != 0;
+    if (at >= 0 && at < m_) {
+        if (!right_masks_.empty())
+            return (right_masks_[size_t(d - 1)] >> at) & 1u;
+        if (!right_table_.empty())
+            return right_table_[size_t(d - 1) * size_t(m_) + size_t(at)] != 0;
+    }
     return tdsh_right(s_.kind, value, copy_.record(start_rec_ + d - 1), compared_.empty() ? std::nullopt : compared_[size_t(d - 1)]);
 }
 
@@ -146,9 +156,16 @@ template <class F>
 bool gs_tester::walk(bool quick, F&& on_draw)
 {
     if (quick) {
-        for (int32_t d = 1; d <= d_; ++d)
-            if (!on_draw(d, right(d, quick_value(d))))
-                break;
+        // Values a block at a time: the sums of a block vectorise, and a candidate rejected
+        // early costs one block.
+        int32_t values[quick_block];
+        for (int32_t d0 = 1; d0 <= d_; d0 += quick_block) {
+            const int32_t count = std::min(quick_block, d_ - d0 + 1);
+            quick_values(d0, count, values);
+            for (int32_t i = 0; i < count; ++i)
+                if (!on_draw(d0 + i, right(d0 + i, values[i])))
+                    return true;
+        }
         return true;
     }
     for (int32_t d = 1; d <= d_; ++d) {
