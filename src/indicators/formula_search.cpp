@@ -142,8 +142,15 @@ QString gs_formula_text(const tseqlist& c, int32_t n, const QString& code, int32
     t += QString::number(c.get(n + 1));
     t += QStringLiteral(")%");
     t += QString::number(int64_t(to) - from + 1);
-    t += u'+';
-    t += QString::number(from);
+    // The language has no sign after an operator ("+-3" does not read): a range below zero is
+    // shifted by subtracting.
+    if (from < 0) {
+        t += u'-';
+        t += QString::number(-int64_t(from));
+    } else {
+        t += u'+';
+        t += QString::number(from);
+    }
     return t;
 }
 
@@ -165,7 +172,7 @@ QString gs_refusal(const gs_settings& s, const t_s_dm& history)
 {
     if (s.to < s.from)
         return QStringLiteral("取值范围的上限不能小于下限。");
-    if (int64_t(s.to) - s.from + 1 > INT32_MAX)
+    if (int64_t(s.to) - s.from + 1 > INT32_MAX || s.from == INT32_MIN)
         return QStringLiteral("取值范围过大。");
     if (s.check_target && s.target_lo > s.target_hi)
         return QStringLiteral("目标准确率的下限不能大于上限。");

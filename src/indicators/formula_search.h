@@ -35,7 +35,8 @@ private:
 };
 
 // "(" + for k = 1..N "(" + ck + "*[-" + k + "]" + code + ")+" + c0 + ")%" + (to - from + 1) + "+"
-// + from, from the coefficients c1 … cN, c0 held in that order in items 1..N+1.
+// + from (or "-" + |from| below zero), from the coefficients c1 … cN, c0 held in that order in
+// items 1..N+1.
 QString gs_formula_text(const tseqlist& coefficients, int32_t n, const QString& code, int32_t from, int32_t to);
 
 // N + 1 coefficients 0..99, drawn c1 … cN, c0 into items 1..N+1.

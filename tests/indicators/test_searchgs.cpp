@@ -113,6 +113,8 @@ TEST_F(searchgs, CandidateTextHasTheShapeAndItsCoefficients)
     c.clear();
     c.add(4);
     EXPECT_EQ(gs_formula_text(c, 0, QStringLiteral("f_num1"), 3, 7), QStringLiteral("(4)%5+3"));
+    // A range below zero subtracts: the language reads no sign after an operator.
+    EXPECT_EQ(gs_formula_text(c, 0, QStringLiteral("f_num1"), -3, 7), QStringLiteral("(4)%11-3"));
 }
 
 TEST_F(searchgs, IndicatorListHoldsTheCatalogueItems)
@@ -138,7 +140,8 @@ TEST_F(searchgs, QuickValueIsTheTextsValue)
         const char* code;
         int32_t n, from, to;
     };
-    const row rows[] = {{"z_hw", 6, 1, 10}, {"z_hz", 3, 1, 16}, {"f_num1", 1, 5, 9}, {"z_num1yl", 4, 0, 33}, {"xh21", 0, 1, 7}};
+    const row rows[] = {{"z_hw", 6, 1, 10},       {"z_hz", 3, 1, 16}, {"f_num1", 1, 5, 9},
+                        {"z_num1yl", 4, 0, 33},   {"xh21", 0, 1, 7},  {"z_hz", 12, -3, 40}};
     for (const row& r : rows) {
         gs_settings s = over(K::fqtd, 1, 30, r.n, r.from, r.to);
         s.code = QString::fromLatin1(r.code);
@@ -146,7 +149,15 @@ TEST_F(searchgs, QuickValueIsTheTextsValue)
         gs_random rnd(11);
         for (int cand = 0; cand < 40; ++cand) {
             t.next_candidate(rnd);
+            // The walk's values, a block at a time from the first draw and from draw N + 1.
+            int32_t from_first[gs_tester::quick_block], after_n[gs_tester::quick_block];
+            t.quick_values(1, 30, from_first);
+            t.quick_values(r.n + 1, 30 - r.n, after_n);
             for (int32_t d = 1; d <= 30; ++d) {
+                EXPECT_EQ(from_first[d - 1], t.quick_value(d));
+                if (d > r.n) {
+                    EXPECT_EQ(after_n[d - r.n - 1], t.quick_value(d));
+                }
                 int32_t text = 0;
                 ASSERT_TRUE(t.text_value(d, text)) << t.failure.toStdString();
                 // The same sum by hand, the missing terms once left out and once valued at draw 1.
