@@ -18,42 +18,9 @@
 
 Tf_scfa* f_scfa = nullptr;
 
+using namespace searchgs_ui;
+
 namespace {
-
-QLineEdit* make_edit(QWidget* parent, const char* name, const char* text, int width)
-{
-    auto* e = new QLineEdit(QString::fromLatin1(text), parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setFixedWidth(width);
-    return e;
-}
-
-QComboBox* make_issue_list(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setFixedWidth(100);
-    return c;
-}
-
-QCheckBox* make_check(QWidget* parent, const char* name, const char* text)
-{
-    auto* b = new QCheckBox(QString::fromUtf8(text), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QComboBox* make_count_list(QWidget* parent, const char* name, int32_t hi, int32_t value)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    for (int32_t i = 1; i <= hi; ++i)
-        c->addItem(QString::number(i));
-    c->setCurrentIndex(value - 1);
-    return c;
-}
 
 int32_t chosen(const QComboBox* c) { return platform::str_to_int(c->currentText()); }
 
@@ -74,7 +41,7 @@ Tf_scfa::Tf_scfa(QWidget* parent) : tform(parent)
     };
 
     grid->addWidget(label("公式所用指标："), 0, 0);
-    cb_gszb = searchgs_ui::make_gszb(this);
+    cb_gszb = make_gszb(this);
     grid->addWidget(cb_gszb, 0, 1);
 
     grid->addWidget(label("回溯期数："), 1, 0);
@@ -117,18 +84,17 @@ Tf_scfa::Tf_scfa(QWidget* parent) : tform(parent)
     l4->addWidget(e_mbzqlfrom);
     l4->addWidget(label("<=方案中公式的目标准确率<="));
     l4->addWidget(e_mbzqlto);
-    l4->addWidget(label("%"));
     l4->addStretch(1);
 
     cb_contwrong = make_check(this, "cb_contwrong", "方案中公式允许最大连错");
-    combo_contwrong = searchgs_ui::make_limit_list(this, "combo_contwrong", 20, 3, cb_contwrong);
+    combo_contwrong = make_limit_list(this, "combo_contwrong", 20, 3, cb_contwrong);
     auto* l5 = line(5);
     l5->addWidget(cb_contwrong);
     l5->addWidget(combo_contwrong);
     l5->addStretch(1);
 
     cb_fa_contwrong = make_check(this, "cb_fa_contwrong", "方案允许最大连错");
-    combo_fa_contwrong = searchgs_ui::make_limit_list(this, "combo_fa_contwrong", 20, 3, cb_fa_contwrong);
+    combo_fa_contwrong = make_limit_list(this, "combo_fa_contwrong", 20, 3, cb_fa_contwrong);
     l_gsgs = label("适用公式个数");
     cb_gsgs = make_count_list(this, "cb_gsgs", 100, 5);
     auto* l6 = line(6);
@@ -140,7 +106,7 @@ Tf_scfa::Tf_scfa(QWidget* parent) : tform(parent)
     l6->addStretch(1);
 
     cb_fags_lastlc = make_check(this, "cb_fags_lastlc", "方案中公式最后连错的期数>=");
-    combo_fags_lastlc = searchgs_ui::make_limit_list(this, "combo_fags_lastlc", 20, 1, cb_fags_lastlc);
+    combo_fags_lastlc = make_limit_list(this, "combo_fags_lastlc", 20, 1, cb_fags_lastlc);
     l_lastlc_gsgs = label("适用公式个数");
     combo_fags_lastlc_gsgs = make_count_list(this, "combo_fags_lastlc_gsgs", 50, 5);
     auto* l7 = line(7);
@@ -162,31 +128,17 @@ Tf_scfa::Tf_scfa(QWidget* parent) : tform(parent)
     pb1->setValue(0);
     grid->addWidget(pb1, 8, 0, 1, 2);
 
-    b_beginsc = new QPushButton(QStringLiteral("开始生成"), this);
-    b_beginsc->setObjectName(QStringLiteral("b_beginsc"));
-    b_ok = new QPushButton(QStringLiteral("应用"), this);
-    b_ok->setObjectName(QStringLiteral("b_ok"));
-    b_cancel = new QPushButton(QStringLiteral("取消"), this);
-    b_cancel->setObjectName(QStringLiteral("b_cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(b_beginsc);
-    buttons->addWidget(b_ok);
-    buttons->addWidget(b_cancel);
-    grid->setRowStretch(9, 1);
-    grid->addLayout(buttons, 10, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
+    const run_buttons buttons = add_run_buttons(this, grid, 10, "b_beginsc", "开始生成");
+    b_beginsc = buttons.begin;
+    b_ok = buttons.ok;
+    b_cancel = buttons.cancel;
     resize(640, 420);
 
     scheme_only_ = {cb_fa_contwrong, combo_fa_contwrong, cb_gsgs, combo_fags_lastlc_gsgs, l_gsgs, l_lastlc_gsgs, pb1};
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(0);
+    Timer1 = make_slice_timer(this);
     connect(Timer1, &QTimer::timeout, this, &Tf_scfa::Timer1Timer);
     connect(b_beginsc, &QPushButton::clicked, this, &Tf_scfa::b_begin_scClick);
-    connect(b_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(b_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(rb_randsc, &QRadioButton::toggled, this, &Tf_scfa::mode_changed);
 }
 
@@ -209,7 +161,7 @@ void Tf_scfa::FormShow()
     for (QWidget* w : scheme_only_)
         w->setVisible(schememode);
     e_contwrong->clear();
-    searchgs_ui::fill_range_lists(cb_ssfw_from, cb_ssfw_to);
+    fill_range_lists(cb_ssfw_from, cb_ssfw_to);
     b_ok->setEnabled(false);
     mode_changed();
 }
@@ -247,10 +199,10 @@ void Tf_scfa::b_begin_scClick()
     g.indicator = k.formula;
     g.from = platform::str_to_int(e_qzfrom->text());
     g.to = platform::str_to_int(e_qzto->text());
-    g.code = searchgs_ui::code_of(cb_gszb);
+    g.code = code_of(cb_gszb);
     g.n = platform::str_to_int(e_hsqs->text());
-    g.first_issue = searchgs_ui::issue_of(cb_ssfw_from);
-    g.last_issue = searchgs_ui::issue_of(cb_ssfw_to);
+    g.first_issue = issue_of(cb_ssfw_from);
+    g.last_issue = issue_of(cb_ssfw_to);
     s.random_mode = rb_randsc->isChecked();
     g.check_target = !s.random_mode;
     if (!s.random_mode) {

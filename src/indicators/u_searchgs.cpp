@@ -32,13 +32,46 @@ QComboBox* make_gszb(QWidget* parent)
     return c;
 }
 
-QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_t value, QCheckBox* box)
+QLineEdit* make_edit(QWidget* parent, const char* name, const char* text, int width, bool read_only)
+{
+    auto* e = new QLineEdit(QString::fromLatin1(text), parent);
+    e->setObjectName(QString::fromLatin1(name));
+    if (width > 0)
+        e->setFixedWidth(width);
+    e->setReadOnly(read_only);
+    return e;
+}
+
+QComboBox* make_issue_list(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setFixedWidth(100);
+    return c;
+}
+
+QCheckBox* make_check(QWidget* parent, const char* name, const char* text)
+{
+    auto* b = new QCheckBox(QString::fromUtf8(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QComboBox* make_count_list(QWidget* parent, const char* name, int32_t hi, int32_t value)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     for (int32_t i = 1; i <= hi; ++i)
         c->addItem(QString::number(i));
     c->setCurrentIndex(value - 1);
+    return c;
+}
+
+QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_t value, QCheckBox* box)
+{
+    QComboBox* c = make_count_list(parent, name, hi, value);
     c->setEnabled(box->isChecked());
     QObject::connect(box, &QCheckBox::toggled, c, &QWidget::setEnabled);
     return c;
@@ -71,31 +104,37 @@ QString code_of(const QComboBox* gszb)
 
 int32_t issue_of(const QComboBox* list) { return platform::str_to_int(list->currentText()); }
 
+run_buttons add_run_buttons(QDialog* form, QGridLayout* grid, int row, const char* begin_name, const char* begin_caption)
+{
+    run_buttons b{new QPushButton(QString::fromUtf8(begin_caption), form), new QPushButton(QStringLiteral("应用"), form),
+                  new QPushButton(QStringLiteral("取消"), form)};
+    b.begin->setObjectName(QString::fromLatin1(begin_name));
+    b.ok->setObjectName(QStringLiteral("b_ok"));
+    b.cancel->setObjectName(QStringLiteral("b_cancel"));
+    auto* line = new QHBoxLayout;
+    line->addStretch(1);
+    for (QPushButton* p : {b.begin, b.ok, b.cancel})
+        line->addWidget(p);
+    // The settings keep to the top however tall the window is.
+    grid->setRowStretch(row - 1, 1);
+    grid->addLayout(line, row, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    QObject::connect(b.ok, &QPushButton::clicked, form, &QDialog::accept);
+    QObject::connect(b.cancel, &QPushButton::clicked, form, &QDialog::reject);
+    return b;
+}
+
+QTimer* make_slice_timer(QObject* parent)
+{
+    auto* t = new QTimer(parent);
+    t->setObjectName(QStringLiteral("Timer1"));
+    t->setInterval(0);
+    return t;
+}
+
 } // namespace searchgs_ui
 
-namespace {
-
-QLineEdit* make_edit(QWidget* parent, const char* name, const char* text, int width, bool read_only = false)
-{
-    auto* e = new QLineEdit(QString::fromLatin1(text), parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (width > 0)
-        e->setFixedWidth(width);
-    e->setReadOnly(read_only);
-    return e;
-}
-
-QComboBox* make_issue_list(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setFixedWidth(100);
-    return c;
-}
-
-} // namespace
+using namespace searchgs_ui;
 
 Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
 {
@@ -117,11 +156,10 @@ Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
     l0->addWidget(e_mbzql);
     l0->addWidget(label("<=目标准确率<="));
     l0->addWidget(e_mbzqlto);
-    l0->addWidget(label("%"));
     l0->addStretch(1);
 
     grid->addWidget(label("公式所用指标："), 1, 0);
-    cb_gszb = searchgs_ui::make_gszb(this);
+    cb_gszb = make_gszb(this);
     grid->addWidget(cb_gszb, 1, 1);
 
     grid->addWidget(label("回溯期数："), 2, 0);
@@ -146,11 +184,9 @@ Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
     l4->addWidget(cb_ssfw_to);
     l4->addStretch(1);
 
-    cb_contwrong = new QCheckBox(QStringLiteral("允许最大连错"), this);
-    cb_contwrong->setObjectName(QStringLiteral("cb_contwrong"));
-    combo_contwrong = searchgs_ui::make_limit_list(this, "combo_contwrong", 20, 3, cb_contwrong);
-    cb_quick = new QCheckBox(QStringLiteral("加速"), this);
-    cb_quick->setObjectName(QStringLiteral("cb_quick"));
+    cb_contwrong = make_check(this, "cb_contwrong", "允许最大连错");
+    combo_contwrong = make_limit_list(this, "combo_contwrong", 20, 3, cb_contwrong);
+    cb_quick = make_check(this, "cb_quick", "加速");
     cb_quick->setChecked(true);
     auto* l5 = line(5);
     l5->addWidget(cb_contwrong);
@@ -172,30 +208,15 @@ Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
     e_contwrong->setStyleSheet(QStringLiteral("background: transparent"));
     grid->addWidget(e_contwrong, 8, 1);
 
-    b_beginss = new QPushButton(QStringLiteral("开始搜索"), this);
-    b_beginss->setObjectName(QStringLiteral("b_beginss"));
-    b_ok = new QPushButton(QStringLiteral("应用"), this);
-    b_ok->setObjectName(QStringLiteral("b_ok"));
-    b_cancel = new QPushButton(QStringLiteral("取消"), this);
-    b_cancel->setObjectName(QStringLiteral("b_cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(b_beginss);
-    buttons->addWidget(b_ok);
-    buttons->addWidget(b_cancel);
-    grid->setRowStretch(9, 1);
-    grid->addLayout(buttons, 10, 0, 1, 2);
-    grid->setColumnStretch(1, 1);
+    const run_buttons buttons = add_run_buttons(this, grid, 10, "b_beginss", "开始搜索");
+    b_beginss = buttons.begin;
+    b_ok = buttons.ok;
+    b_cancel = buttons.cancel;
     resize(760, 360);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    // A run goes on as soon as the window has handled what is waiting: painting and the stop.
-    Timer1->setInterval(0);
+    Timer1 = make_slice_timer(this);
     connect(Timer1, &QTimer::timeout, this, &Tf_searchgs::Timer1Timer);
     connect(b_beginss, &QPushButton::clicked, this, &Tf_searchgs::b_beginssClick);
-    connect(b_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(b_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tf_searchgs::FormShow()

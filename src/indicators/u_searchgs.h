@@ -62,12 +62,30 @@ private:
 
 extern Tf_searchgs* f_searchgs;
 
+class QDialog;
+class QGridLayout;
+
 // What the search and the optimiser share on screen.
 namespace searchgs_ui {
 // The editable indicator list of 78 items, on "z_hw".
 QComboBox* make_gszb(QWidget* parent);
-// A check box with its limit list 1..hi, the list enabled only while the box is checked.
+QLineEdit* make_edit(QWidget* parent, const char* name, const char* text, int width, bool read_only = false);
+QComboBox* make_issue_list(QWidget* parent, const char* name);
+QCheckBox* make_check(QWidget* parent, const char* name, const char* text);
+// A list of 1..hi on `value`.
+QComboBox* make_count_list(QWidget* parent, const char* name, int32_t hi, int32_t value);
+// The same as the limit of a check box: enabled only while the box is checked.
 QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_t value, QCheckBox* box);
+// The start/stop button, "应用" (OK) and "取消" (Cancel) on one line of `grid`.
+struct run_buttons {
+    QPushButton* begin;
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+run_buttons add_run_buttons(QDialog* form, QGridLayout* grid, int row, const char* begin_name, const char* begin_caption);
+// The timer that runs the slices: each one as soon as the window has handled what is waiting,
+// painting and the stop among it.
+QTimer* make_slice_timer(QObject* parent);
 // Drops a stored prediction row (a last draw above 9999989, the draw file rewritten) and fills
 // both lists with every stored issue, the default range holding the last 50 draws.
 void fill_range_lists(QComboBox* from, QComboBox* to);

@@ -9,7 +9,7 @@
 #include "indicators/u_tdsh.h"
 #include "platform/files.h"
 #include "platform/string_grid.h"
-#include "tdsh_fixture.h"
+#include "searchgs_fixture.h"
 #include "test_support.h"
 
 #include <QCheckBox>
@@ -25,46 +25,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 
 using K = tdsh_kind;
 
-class scfa : public testing::Test {
+class scfa : public searchgs_test::fixture {
 protected:
-    vztest::temp_folder tmp;
-    QString draw_file;
-
-    void SetUp() override
-    {
-        red_max = 33;
-        blue_max = 16;
-        cur_cpstyle = 0;
-        screen_width = 1280;
-        screen_height = 900;
-        exe_dir = tmp.path() + u'/';
-        draw_file = tmp.file(QStringLiteral("basedata0.rec"));
-        tdsh_test::clear_schemes();
-    }
-    void TearDown() override
-    {
-        dm.setfilename(QString());
-        dm.setrecordcount(0);
-        tdsh_test::clear_schemes();
-    }
-    void open_store(int n) { tdsh_test::open_small_store(draw_file, n, 3, false); }
-    static int32_t issue(int rec) { return dm.record(rec)[tdrawrec::issue]; }
-    // The first n draws of the real history, in memory: irregular enough for misses of every kind.
-    static void open_real(int n)
-    {
-        vztest::load_shared_history(dm);
-        dm.setrecordcount(n);
-        dm.setrecno(1);
-    }
-
     static scfa_settings over(K kind, int from_rec, int to_rec, int32_t hi)
     {
         scfa_settings s;
@@ -332,13 +299,9 @@ protected:
         f_scfa->show();
         QCoreApplication::processEvents();
     }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
     static void run_out(int ms = 5000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (f_scfa->running() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fixture::run_out([] { return f_scfa->running(); }, ms);
     }
 };
 

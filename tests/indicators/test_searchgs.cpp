@@ -10,7 +10,7 @@
 #include "indicators/u_tdsh.h"
 #include "platform/files.h"
 #include "platform/string_grid.h"
-#include "tdsh_fixture.h"
+#include "searchgs_fixture.h"
 #include "test_support.h"
 
 #include <QCheckBox>
@@ -24,49 +24,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 
 using K = tdsh_kind;
 
-class searchgs : public testing::Test {
+class searchgs : public searchgs_test::fixture {
 protected:
-    vztest::temp_folder tmp;
-    QString draw_file;
-
-    void SetUp() override
-    {
-        red_max = 33;
-        blue_max = 16;
-        cur_cpstyle = 0;
-        screen_width = 1280;
-        screen_height = 900;
-        exe_dir = tmp.path() + u'/';
-        draw_file = tmp.file(QStringLiteral("basedata0.rec"));
-        tdsh_test::clear_schemes();
-    }
-    void TearDown() override
-    {
-        dm.setfilename(QString());
-        dm.setrecordcount(0);
-        tdsh_test::clear_schemes();
-    }
-    void open_store(int n, bool stored_prediction = false)
-    {
-        tdsh_test::open_small_store(draw_file, n, 3, stored_prediction);
-    }
-    static int32_t issue(int rec) { return dm.record(rec)[tdrawrec::issue]; }
-    // The first n draws of the real history, in memory: irregular enough for misses of every kind.
-    static void open_real(int n)
-    {
-        vztest::load_shared_history(dm);
-        dm.setrecordcount(n);
-        dm.setrecno(1);
-    }
-
     // Settings over records from..to of dm.
     static gs_settings over(K kind, int from_rec, int to_rec, int32_t n = 6, int32_t lo = 1, int32_t hi = 16)
     {
@@ -348,14 +312,9 @@ protected:
         f_searchgs->show();
         QCoreApplication::processEvents();
     }
-    static void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    // Drives the event loop until the run ends or `ms` have passed.
     static void run_out(int ms = 5000)
     {
-        QElapsedTimer t;
-        t.start();
-        while (f_searchgs->running() && t.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        fixture::run_out([] { return f_searchgs->running(); }, ms);
     }
 };
 
