@@ -33,89 +33,41 @@ Tf_scfa::Tf_scfa(QWidget* parent) : tform(parent)
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
-    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
-    auto line = [grid](int row) {
-        auto* l = new QHBoxLayout;
-        grid->addLayout(l, row, 1);
-        return l;
-    };
-
-    grid->addWidget(label("公式所用指标："), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("公式所用指标："), this), 0, 0);
     cb_gszb = make_gszb(this);
     grid->addWidget(cb_gszb, 0, 1);
-
-    grid->addWidget(label("回溯期数："), 1, 0);
     e_hsqs = make_edit(this, "e_hsqs", "6", 60);
     e_qzfrom = make_edit(this, "e_qzfrom", "1", 60);
     e_qzto = make_edit(this, "e_qzto", "10", 60);
-    auto* l1 = line(1);
-    l1->addWidget(e_hsqs);
-    l1->addSpacing(24);
-    l1->addWidget(e_qzfrom);
-    l1->addWidget(label("=<取值范围<="));
-    l1->addWidget(e_qzto);
-    l1->addStretch(1);
-
+    add_line(grid, 1, "回溯期数：", {e_hsqs, 24, e_qzfrom, "=<取值范围<=", e_qzto});
     cb_ssfw_from = make_issue_list(this, "cb_ssfw_from");
     cb_ssfw_to = make_issue_list(this, "cb_ssfw_to");
     cb_quick = make_check(this, "cb_quick", "加速");
     cb_quick->setChecked(true);
-    auto* l2 = line(2);
-    l2->addWidget(cb_ssfw_from);
-    l2->addWidget(label("=<搜索范围<="));
-    l2->addWidget(cb_ssfw_to);
-    l2->addSpacing(24);
-    l2->addWidget(cb_quick);
-    l2->addStretch(1);
-
+    add_line(grid, 2, nullptr, {cb_ssfw_from, "=<搜索范围<=", cb_ssfw_to, 24, cb_quick});
     rb_randsc = new QRadioButton(QStringLiteral("随机生成"), this);
     rb_randsc->setObjectName(QStringLiteral("rb_randsc"));
     rb_sssc = new QRadioButton(QStringLiteral("搜索生成"), this);
     rb_sssc->setObjectName(QStringLiteral("rb_sssc"));
     rb_sssc->setChecked(true);
-    auto* l3 = line(3);
-    l3->addWidget(rb_randsc);
-    l3->addWidget(rb_sssc);
-    l3->addStretch(1);
-
+    add_line(grid, 3, nullptr, {rb_randsc, rb_sssc});
     e_mbzqlfrom = make_edit(this, "e_mbzqlfrom", "80", 60);
     e_mbzqlto = make_edit(this, "e_mbzqlto", "100", 60);
-    auto* l4 = line(4);
-    l4->addWidget(e_mbzqlfrom);
-    l4->addWidget(label("<=方案中公式的目标准确率<="));
-    l4->addWidget(e_mbzqlto);
-    l4->addStretch(1);
-
+    add_line(grid, 4, nullptr, {e_mbzqlfrom, "<=方案中公式的目标准确率<=", e_mbzqlto});
     cb_contwrong = make_check(this, "cb_contwrong", "方案中公式允许最大连错");
     combo_contwrong = make_limit_list(this, "combo_contwrong", 20, 3, cb_contwrong);
-    auto* l5 = line(5);
-    l5->addWidget(cb_contwrong);
-    l5->addWidget(combo_contwrong);
-    l5->addStretch(1);
-
+    add_line(grid, 5, nullptr, {cb_contwrong, combo_contwrong});
+    // The labels of the two rule counts hide with them in single mode.
     cb_fa_contwrong = make_check(this, "cb_fa_contwrong", "方案允许最大连错");
     combo_fa_contwrong = make_limit_list(this, "combo_fa_contwrong", 20, 3, cb_fa_contwrong);
-    l_gsgs = label("适用公式个数");
+    l_gsgs = new QLabel(QStringLiteral("适用公式个数"), this);
     cb_gsgs = make_count_list(this, "cb_gsgs", 100, 5);
-    auto* l6 = line(6);
-    l6->addWidget(cb_fa_contwrong);
-    l6->addWidget(combo_fa_contwrong);
-    l6->addSpacing(16);
-    l6->addWidget(l_gsgs);
-    l6->addWidget(cb_gsgs);
-    l6->addStretch(1);
-
+    add_line(grid, 6, nullptr, {cb_fa_contwrong, combo_fa_contwrong, 16, l_gsgs, cb_gsgs});
     cb_fags_lastlc = make_check(this, "cb_fags_lastlc", "方案中公式最后连错的期数>=");
     combo_fags_lastlc = make_limit_list(this, "combo_fags_lastlc", 20, 1, cb_fags_lastlc);
-    l_lastlc_gsgs = label("适用公式个数");
+    l_lastlc_gsgs = new QLabel(QStringLiteral("适用公式个数"), this);
     combo_fags_lastlc_gsgs = make_count_list(this, "combo_fags_lastlc_gsgs", 50, 5);
-    auto* l7 = line(7);
-    l7->addWidget(cb_fags_lastlc);
-    l7->addWidget(combo_fags_lastlc);
-    l7->addSpacing(16);
-    l7->addWidget(l_lastlc_gsgs);
-    l7->addWidget(combo_fags_lastlc_gsgs);
-    l7->addStretch(1);
+    add_line(grid, 7, nullptr, {cb_fags_lastlc, combo_fags_lastlc, 16, l_lastlc_gsgs, combo_fags_lastlc_gsgs});
 
     e_contwrong = new QLineEdit(this);
     e_contwrong->setObjectName(QStringLiteral("e_contwrong"));

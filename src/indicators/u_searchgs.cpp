@@ -104,6 +104,24 @@ QString code_of(const QComboBox* gszb)
 
 int32_t issue_of(const QComboBox* list) { return platform::str_to_int(list->currentText()); }
 
+void add_line(QGridLayout* grid, int row, const char* caption, std::initializer_list<line_item> items)
+{
+    QWidget* form = grid->parentWidget();
+    if (caption)
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), form), row, 0);
+    auto* line = new QHBoxLayout;
+    for (const line_item& i : items) {
+        if (auto* w = std::get_if<QWidget*>(&i))
+            line->addWidget(*w);
+        else if (auto* text = std::get_if<const char*>(&i))
+            line->addWidget(new QLabel(QString::fromUtf8(*text), form));
+        else
+            line->addSpacing(std::get<int>(i));
+    }
+    line->addStretch(1);
+    grid->addLayout(line, row, 1);
+}
+
 run_buttons add_run_buttons(QDialog* form, QGridLayout* grid, int row, const char* begin_name, const char* begin_caption)
 {
     run_buttons b{new QPushButton(QString::fromUtf8(begin_caption), form), new QPushButton(QStringLiteral("应用"), form),
@@ -143,64 +161,28 @@ Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
-    auto label = [this](const char* text) { return new QLabel(QString::fromUtf8(text), this); };
-    auto line = [grid](int row) {
-        auto* l = new QHBoxLayout;
-        grid->addLayout(l, row, 1);
-        return l;
-    };
-
     e_mbzql = make_edit(this, "e_mbzql", "80", 60);
     e_mbzqlto = make_edit(this, "e_mbzqlto", "100", 60);
-    auto* l0 = line(0);
-    l0->addWidget(e_mbzql);
-    l0->addWidget(label("<=目标准确率<="));
-    l0->addWidget(e_mbzqlto);
-    l0->addStretch(1);
-
-    grid->addWidget(label("公式所用指标："), 1, 0);
+    add_line(grid, 0, nullptr, {e_mbzql, "<=目标准确率<=", e_mbzqlto});
+    grid->addWidget(new QLabel(QStringLiteral("公式所用指标："), this), 1, 0);
     cb_gszb = make_gszb(this);
     grid->addWidget(cb_gszb, 1, 1);
-
-    grid->addWidget(label("回溯期数："), 2, 0);
     e_hsqs = make_edit(this, "e_hsqs", "6", 60);
-    auto* l2 = line(2);
-    l2->addWidget(e_hsqs);
-    l2->addStretch(1);
-
+    add_line(grid, 2, "回溯期数：", {e_hsqs});
     e_qzfrom = make_edit(this, "e_qzfrom", "1", 60);
     e_qzto = make_edit(this, "e_qzto", "10", 60);
-    auto* l3 = line(3);
-    l3->addWidget(e_qzfrom);
-    l3->addWidget(label("=<取值范围<="));
-    l3->addWidget(e_qzto);
-    l3->addStretch(1);
-
+    add_line(grid, 3, nullptr, {e_qzfrom, "=<取值范围<=", e_qzto});
     cb_ssfw_from = make_issue_list(this, "cb_ssfw_from");
     cb_ssfw_to = make_issue_list(this, "cb_ssfw_to");
-    auto* l4 = line(4);
-    l4->addWidget(cb_ssfw_from);
-    l4->addWidget(label("=<搜索范围<="));
-    l4->addWidget(cb_ssfw_to);
-    l4->addStretch(1);
-
+    add_line(grid, 4, nullptr, {cb_ssfw_from, "=<搜索范围<=", cb_ssfw_to});
     cb_contwrong = make_check(this, "cb_contwrong", "允许最大连错");
     combo_contwrong = make_limit_list(this, "combo_contwrong", 20, 3, cb_contwrong);
     cb_quick = make_check(this, "cb_quick", "加速");
     cb_quick->setChecked(true);
-    auto* l5 = line(5);
-    l5->addWidget(cb_contwrong);
-    l5->addWidget(combo_contwrong);
-    l5->addSpacing(24);
-    l5->addWidget(cb_quick);
-    l5->addStretch(1);
-
-    grid->addWidget(label("新的准确率："), 6, 0);
+    add_line(grid, 5, nullptr, {cb_contwrong, combo_contwrong, 24, cb_quick});
     e_xdzql = make_edit(this, "e_xdzql", "", 160, true);
-    auto* l6 = line(6);
-    l6->addWidget(e_xdzql);
-    l6->addStretch(1);
-    grid->addWidget(label("搜索到的公式："), 7, 0);
+    add_line(grid, 6, "新的准确率：", {e_xdzql});
+    grid->addWidget(new QLabel(QStringLiteral("搜索到的公式："), this), 7, 0);
     e_ssgs = make_edit(this, "e_ssgs", "", 0, true);
     grid->addWidget(e_ssgs, 7, 1);
     e_contwrong = make_edit(this, "e_contwrong", "", 0, true);

@@ -2,8 +2,10 @@
 #include "indicators/formula_search.h"
 #include "platform/form.h"
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <variant>
 
 class QCheckBox;
 class QComboBox;
@@ -76,6 +78,10 @@ QCheckBox* make_check(QWidget* parent, const char* name, const char* text);
 QComboBox* make_count_list(QWidget* parent, const char* name, int32_t hi, int32_t value);
 // The same as the limit of a check box: enabled only while the box is checked.
 QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_t value, QCheckBox* box);
+// One line of a settings grid: `caption` (none: null) in the first column, then widgets, texts
+// and spacings (in pixels) left to right, then a stretch.
+using line_item = std::variant<QWidget*, const char*, int>;
+void add_line(QGridLayout* grid, int row, const char* caption, std::initializer_list<line_item> items);
 // The start/stop button, "应用" (OK) and "取消" (Cancel) on one line of `grid`.
 struct run_buttons {
     QPushButton* begin;
