@@ -341,9 +341,6 @@ formula_search::state formula_search::test_one(bool quick)
 
 formula_search::state formula_search::run_slice(bool quick, int64_t budget_us)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(budget_us);
-    while (test_one(quick) == state::running)
-        if (std::chrono::steady_clock::now() >= end)
-            break;
+    run_for(budget_us, [&] { return test_one(quick) == state::running; });
     return state_;
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -178,6 +179,16 @@ bool gs_tester::walk(bool quick, F&& on_draw)
             break;
     }
     return true;
+}
+
+// Calls step() while it returns true and `budget_us` has not passed; step() runs at least once, so
+// a slice always moves a run on.
+template <class F>
+void run_for(int64_t budget_us, F&& step)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(budget_us);
+    while (step() && std::chrono::steady_clock::now() < end) {
+    }
 }
 
 // The search of one run: candidates until one reaches the target accuracy.

@@ -119,9 +119,6 @@ scheme_optimiser::state scheme_optimiser::test_one(bool quick)
 
 scheme_optimiser::state scheme_optimiser::run_slice(bool quick, int64_t budget_us)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(budget_us);
-    while (test_one(quick) == state::running)
-        if (std::chrono::steady_clock::now() >= end)
-            break;
+    run_for(budget_us, [&] { return test_one(quick) == state::running; });
     return state_;
 }

@@ -3,6 +3,7 @@
 // page's world, a small store or the first draws of the real history in `dm`, the PrintTo of
 // texts, and the event loop driven until a window's run ends.
 #include "core/shared_state.h"
+#include "indicators/u_tdsh.h"
 #include "tdsh_fixture.h"
 #include "test_support.h"
 
@@ -61,6 +62,35 @@ protected:
         t.start();
         while (running() && t.elapsed() < ms)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+// A window fixture on `Base`: the form in `form` created for each test (and the kill page, when a
+// test made one, deleted after it).
+template <class Base, class Form, Form*& form>
+class window_fixture : public Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        form = new Form;
+    }
+    void TearDown() override
+    {
+        delete f_tdsh;
+        f_tdsh = nullptr;
+        delete form;
+        form = nullptr;
+        Base::TearDown();
+    }
+    static void show()
+    {
+        form->show();
+        QCoreApplication::processEvents();
+    }
+    static void run_out(int ms = 5000)
+    {
+        Base::run_out([] { return form->running(); }, ms);
     }
 };
 

@@ -279,31 +279,7 @@ TEST_F(scfa, AFailingFormulaKindStopsTheRun)
 
 // ---- the window ----
 
-class scfa_window : public scfa {
-protected:
-    void SetUp() override
-    {
-        scfa::SetUp();
-        f_scfa = new Tf_scfa;
-    }
-    void TearDown() override
-    {
-        delete f_tdsh;
-        f_tdsh = nullptr;
-        delete f_scfa;
-        f_scfa = nullptr;
-        scfa::TearDown();
-    }
-    static void show()
-    {
-        f_scfa->show();
-        QCoreApplication::processEvents();
-    }
-    static void run_out(int ms = 5000)
-    {
-        fixture::run_out([] { return f_scfa->running(); }, ms);
-    }
-};
+using scfa_window = searchgs_test::window_fixture<scfa, Tf_scfa, f_scfa>;
 
 TEST_F(scfa_window, ModesShowTheirCaptionsAndRules)
 {

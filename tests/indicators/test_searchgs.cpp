@@ -292,31 +292,7 @@ TEST_F(searchgs, RefusedSettings)
 
 // ---- the window ----
 
-class searchgs_window : public searchgs {
-protected:
-    void SetUp() override
-    {
-        searchgs::SetUp();
-        f_searchgs = new Tf_searchgs;
-    }
-    void TearDown() override
-    {
-        delete f_tdsh;
-        f_tdsh = nullptr;
-        delete f_searchgs;
-        f_searchgs = nullptr;
-        searchgs::TearDown();
-    }
-    void show()
-    {
-        f_searchgs->show();
-        QCoreApplication::processEvents();
-    }
-    static void run_out(int ms = 5000)
-    {
-        fixture::run_out([] { return f_searchgs->running(); }, ms);
-    }
-};
+using searchgs_window = searchgs_test::window_fixture<searchgs, Tf_searchgs, f_searchgs>;
 
 TEST_F(searchgs_window, ShowingDropsAPredictionRowAndFillsTheRange)
 {
