@@ -4,7 +4,9 @@
 #include "indicators/catalogue.h"
 
 #include <QHash>
+#include <array>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -57,17 +59,19 @@ QString failure_text(const QString* message)
 
 // The weighted sums of a block: c[1..N] and c0 in c[N + 1], src on the block's first draw. With
 // N known at compile time the terms stay in registers.
+template <int N, size_t... J>
+void sums_of(const uint32_t* c, const int32_t* src, int32_t count, uint32_t* acc, std::index_sequence<J...>)
+{
+    const uint32_t c0 = c[N + 1];
+    [[maybe_unused]] const std::array<uint32_t, sizeof...(J)> k{c[J + 1]...};
+    for (int32_t i = 0; i < count; ++i)
+        acc[i] = (c0 + ... + (k[J] * uint32_t(src[i - int32_t(J) - 1])));
+}
+
 template <int N>
 void sums_of(const uint32_t* c, const int32_t* src, int32_t count, uint32_t* acc)
 {
-    uint32_t k[N + 2];
-    std::copy_n(c, N + 2, k);
-    for (int32_t i = 0; i < count; ++i) {
-        uint32_t sum = k[N + 1];
-        for (int j = 1; j <= N; ++j)
-            sum += k[j] * uint32_t(src[i - j]);
-        acc[i] = sum;
-    }
+    sums_of<N>(c, src, count, acc, std::make_index_sequence<size_t(N)>{});
 }
 
 void any_sums(int32_t n, const uint32_t* c, const int32_t* src, int32_t count, uint32_t* acc)
