@@ -200,7 +200,14 @@ void Tf_scfa::Timer1Timer()
 {
     if (!running_ || !run_)
         return;
-    const scheme_optimiser::state st = run_->run_slice(cb_quick->isChecked(), slice_us);
+    scheme_optimiser::state st;
+    try {
+        st = run_->run_slice(cb_quick->isChecked(), slice_us);
+    } catch (...) {
+        // A division by zero in a typed code: the run ends here, so the error is told once.
+        end_generate();
+        throw;
+    }
     found = run_->found();
     pb1->setValue(found);
     if (st == scheme_optimiser::state::running)

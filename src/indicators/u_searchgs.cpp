@@ -271,7 +271,14 @@ void Tf_searchgs::Timer1Timer()
 {
     if (!running_ || !run_)
         return;
-    const formula_search::state st = run_->run_slice(cb_quick->isChecked(), slice_us);
+    formula_search::state st;
+    try {
+        st = run_->run_slice(cb_quick->isChecked(), slice_us);
+    } catch (...) {
+        // A division by zero in a typed code: the run ends here, so the error is told once.
+        end_search();
+        throw;
+    }
     if (st == formula_search::state::running)
         return;
     const formula_search& run = *run_;

@@ -411,6 +411,16 @@ TEST_F(searchgs_window, RefusalsAndFailuresStopEverything)
     ASSERT_EQ(vztest::responder().texts().size(), 1);
     EXPECT_TRUE(vztest::responder().last_text().startsWith(QStringLiteral("公式有误:"))) << vztest::responder().last_text().toStdString();
     EXPECT_GT(vztest::responder().last_text().size(), 5);
+
+    // A division by zero raised inside a slice ends the run and is told once.
+    vztest::responder().clear();
+    f_searchgs->cb_gszb->setEditText(QStringLiteral("z_hw/0"));
+    click(f_searchgs->b_beginss);
+    run_out();
+    EXPECT_FALSE(f_searchgs->running());
+    EXPECT_EQ(vztest::responder().texts().size(), 1);
+    EXPECT_EQ(f_searchgs->windowTitle(), QStringLiteral("公式搜索"));
+    EXPECT_TRUE(f_searchgs->b_ok->isEnabled());
 }
 
 // ---- the launcher on 特别码提胆 ----
