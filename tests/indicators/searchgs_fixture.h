@@ -7,7 +7,9 @@
 #include "tdsh_fixture.h"
 #include "test_support.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
@@ -91,6 +93,18 @@ protected:
     static void run_out(int ms = 5000)
     {
         Base::run_out([] { return form->running(); }, ms);
+    }
+    // The kill page shown on 特别码提胆 with scheme `scheme` and formula `number` chosen.
+    static Tf_tdsh::sheet_controls& fqtd_page(int scheme, int number)
+    {
+        f_tdsh = new Tf_tdsh;
+        f_tdsh->show();
+        QCoreApplication::processEvents();
+        f_tdsh->pc_tdsh->setCurrentIndex(int(tdsh_kind::fqtd));
+        Tf_tdsh::sheet_controls& tab = f_tdsh->controls(tdsh_kind::fqtd);
+        tab.fa->setCurrentIndex(scheme - 1);
+        tab.shgs->setEditText(QString::number(number));
+        return tab;
     }
 };
 

@@ -382,13 +382,7 @@ TEST_F(scfa_window, ASchemeRunShowsItsProgressAndStops)
 TEST_F(scfa_window, RebuildReplacesTheChosenSchemesFormulas)
 {
     open_store(40);
-    f_tdsh = new Tf_tdsh;
-    f_tdsh->show();
-    QCoreApplication::processEvents();
-    f_tdsh->pc_tdsh->setCurrentIndex(int(K::fqtd));
-    Tf_tdsh::sheet_controls& tab = f_tdsh->controls(K::fqtd);
-    tab.fa->setCurrentIndex(4);
-    tab.shgs->setEditText(QStringLiteral("3"));
+    Tf_tdsh::sheet_controls& tab = fqtd_page(5, 3);
     const QString file = exe_dir + QStringLiteral("save/fqtd0.txt");
     const QByteArray before = tdsh_test::file_bytes(file);
     QPushButton* launcher = vztest::named_child<QPushButton>(f_tdsh, QStringLiteral("b_fqtd_rebuildfa"));

@@ -428,13 +428,7 @@ TEST_F(searchgs_window, RefusalsAndFailuresStopEverything)
 TEST_F(searchgs_window, LauncherStoresTheFoundFormulaAsConfirmingDoes)
 {
     open_store(40);
-    f_tdsh = new Tf_tdsh;
-    f_tdsh->show();
-    QCoreApplication::processEvents();
-    f_tdsh->pc_tdsh->setCurrentIndex(int(K::fqtd));
-    Tf_tdsh::sheet_controls& tab = f_tdsh->controls(K::fqtd);
-    tab.fa->setCurrentIndex(2);
-    tab.shgs->setEditText(QStringLiteral("2"));
+    Tf_tdsh::sheet_controls& tab = fqtd_page(3, 2);
     const QString file = exe_dir + QStringLiteral("save/fqtd0.txt");
     const QByteArray before = tdsh_test::file_bytes(file);
     ASSERT_FALSE(before.isEmpty());
