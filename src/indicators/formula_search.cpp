@@ -277,14 +277,27 @@ void gs_tester::quick_values(int32_t d0, int32_t count, int32_t* out) const
         fixed_sums[size_t(s_.n)](c, src, count, acc);
     else
         any_sums(s_.n, c, src, count, acc);
-    // The remainder through a division in double, which vectorises where an integer division does
-    // not: for 32-bit operands the rounded quotient never crosses an integer, so its truncation is
-    // the integer quotient and the remainder keeps the dividend's sign.
-    const double m = double(m_);
+    // The remainder through a product in double, which pipelines where an integer division does
+    // not; the quotient it gives is off by at most one, which the corrections mend, and the
+    // remainder keeps the dividend's sign.
+    const double inverse = 1.0 / double(m_);
+    const int32_t m = m_;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t x = int32_t(acc[i]);
-        const int32_t q = int32_t(double(x) / m);
-        out[i] = int32_t(uint32_t(x) - uint32_t(q) * uint32_t(m_) + uint32_t(s_.from));
+        const int64_t q = int64_t(double(x) * inverse);
+        int64_t r = int64_t(x) - q * m;
+        if (x >= 0) {
+            if (r < 0)
+                r += m;
+            else if (r >= m)
+                r -= m;
+        } else {
+            if (r > 0)
+                r -= m;
+            else if (r <= -m)
+                r += m;
+        }
+        out[i] = int32_t(uint32_t(int32_t(r)) + uint32_t(s_.from));
     }
 }
 

@@ -105,7 +105,8 @@ TEST_F(searchgs, QuickValueIsTheTextsValue)
         int32_t n, from, to;
     };
     const row rows[] = {{"z_hw", 6, 1, 10},       {"z_hz", 3, 1, 16}, {"f_num1", 1, 5, 9},
-                        {"z_num1yl", 4, 0, 33},   {"xh21", 0, 1, 7},  {"z_hz", 12, -3, 40}};
+                        {"z_num1yl", 4, 0, 33},   {"xh21", 0, 1, 7},  {"z_hz", 12, -3, 40},
+                        {"zz_unknown", 6, 1, 16}, {"z_hz", 2, 0, 0},  {"z_ac", 6, 1, 3}};
     for (const row& r : rows) {
         gs_settings s = over(K::fqtd, 1, 30, r.n, r.from, r.to);
         s.code = QString::fromLatin1(r.code);
