@@ -5,6 +5,8 @@
 #include "indicators/u_fzsr.h"
 #include "indicators/tdsh_schemes.h"
 #include "indicators/u_resulttjq.h"
+#include "indicators/u_scfa.h"
+#include "indicators/u_searchgs.h"
 #include "platform/canvas.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -66,7 +68,7 @@ const sheet_def sheet_defs[tdsh_kind_count] = {
      {{"b_hmtd_rebuildfa", "优化当前方案"}, {"b_hmtd_gsss", "单个公式搜索   "}, {"b_hmtd_convtocond", "预测转至过滤"},
       {"b_hmtd_dcshsj", "导出杀号数据"}, {"b_hmtd_collectgs", "收集当前公式"}, {"b_hmtd_dr", "导入公式文件"},
       {"b_hmtd_savegsz", "保存公式组"}, {"b_hmtd_filter", "过滤条件"}}},
-    // The search and the optimiser open from here once they exist; until then their launchers wait.
+    // The launchers of the search and the optimiser are wired once the page stands.
     {tdsh_kind::fqtd, "ts_fqtd", "特别码提胆", "fqtd", "fqtd", "2", "可用提胆公式个数", "cb_fqtd_tdgs", "提胆公式序号",
      nullptr, "Button4",
      {{"b_fqtd_gsss", "单个公式搜索   "}, {"b_fqtd_rebuildfa", "重建当前方案"}, {"b_fqtd_convtocond", "转换成过滤条件"}}},
@@ -180,6 +182,14 @@ Tf_tdsh::Tf_tdsh(QWidget* parent) : tform(parent)
     }
     load_scheme_files();
     pc_tdsh->setCurrentIndex(0);
+
+    const std::pair<const char*, void (Tf_tdsh::*)()> launchers[] = {{"b_fqtd_gsss", &Tf_tdsh::b_fqtd_gsssClick},
+                                                                     {"b_fqtd_rebuildfa", &Tf_tdsh::b_fqtd_rebuildfaClick}};
+    for (const auto& [name, handler] : launchers) {
+        auto* b = findChild<QPushButton*>(QString::fromLatin1(name));
+        b->setEnabled(true);
+        connect(b, &QPushButton::clicked, this, handler);
+    }
 }
 
 void Tf_tdsh::build_sheet(tdsh_kind kind)
@@ -490,6 +500,52 @@ void Tf_tdsh::save_clicked(tdsh_kind kind)
     if (!why.isEmpty())
         platform::show_message(why);
     analyse(kind);
+}
+
+void Tf_tdsh::b_fqtd_gsssClick()
+{
+    if (!f_searchgs)
+        return;
+    f_searchgs->e_qzto->setText(QString::number(blue_max));
+    f_searchgs->e_qzfrom->setText(QStringLiteral("1"));
+    f_searchgs->e_mbzql->setText(QStringLiteral("30"));
+    if (!platform::show_modal(*f_searchgs))
+        return;
+    // Nothing found: the editor and the scheme file stay as they were.
+    const QString formula = f_searchgs->e_ssgs->text();
+    if (formula.isEmpty())
+        return;
+    controls(tdsh_kind::fqtd).editor->setText(formula);
+    save_clicked(tdsh_kind::fqtd);
+}
+
+void Tf_tdsh::b_fqtd_rebuildfaClick()
+{
+    if (!f_scfa)
+        return;
+    f_scfa->e_qzfrom->setText(QStringLiteral("1"));
+    f_scfa->e_qzto->setText(QString::number(blue_max));
+    f_scfa->e_mbzqlfrom->setText(QStringLiteral("30"));
+    f_scfa->target = 10;
+    f_scfa->kind = QStringLiteral("fqtd");
+    f_scfa->schememode = true;
+    if (!platform::show_modal(*f_scfa))
+        return;
+    // An entry the optimiser has not filled never replaces a formula of the user's.
+    const int32_t scheme = scheme_of(tdsh_kind::fqtd);
+    bool replaced = false;
+    for (int32_t i = 1; i <= std::min(f_scfa->target, fqtd_gs.per_scheme); ++i)
+        if (!f_scfa->results[size_t(i)].isEmpty()) {
+            fqtd_gs.formula(scheme, i) = f_scfa->results[size_t(i)];
+            replaced = true;
+        }
+    if (!replaced)
+        return;
+    const auto n = formula_number(tdsh_kind::fqtd);
+    if (!n)
+        return;
+    show_formula(tdsh_kind::fqtd, *n);
+    save_clicked(tdsh_kind::fqtd);
 }
 
 void Tf_tdsh::b_selfsh_loadClick()

@@ -67,6 +67,10 @@ public:
     void grid_pressed(tdsh_kind kind, int col, int row);  // sg_hmshMouseDown …
     void b_selfsh_loadClick();
 
+    // 特别码提胆's launchers of the formula search and the scheme optimiser.
+    void b_fqtd_gsssClick();
+    void b_fqtd_rebuildfaClick();
+
     // The loaded self-defined kill scheme file.
     QString selfsh_zb;
     int32_t selfsh_qzfrom = 0;

@@ -156,12 +156,13 @@ TEST_F(tdsh_page, TabsControlsAndDefaults)
         EXPECT_TRUE(memo->toPlainText().startsWith(QStringLiteral("单击上面表格中的某一行")));
     }
     EXPECT_EQ(pc->currentIndex(), 0);
-    // Commands without an effect yet are shown disabled; the red kill tab's first command runs.
-    for (const char* name : {"b_hmsh_rebuildfa", "b_lmsh_gsss", "b_hmtd_dcshsj", "b_fqtd_gsss", "b_fqtd_rebuildfa",
-                             "b_fqtd_convtocond", "b_selfsh_save", "b_selfgs_gene", "b_selfsh_filter", "b_hmsh_collect"})
+    // Commands without an effect yet are shown disabled; the red kill tab's first command runs, and
+    // 特别码提胆 opens the formula search and the scheme optimiser.
+    for (const char* name : {"b_hmsh_rebuildfa", "b_lmsh_gsss", "b_hmtd_dcshsj", "b_fqtd_convtocond", "b_selfsh_save",
+                             "b_selfgs_gene", "b_selfsh_filter", "b_hmsh_collect"})
         EXPECT_FALSE(control<QPushButton>(QString::fromLatin1(name))->isEnabled()) << name;
     EXPECT_EQ(control<QPushButton>("b_lmsh_gsss")->text(), QStringLiteral("更优公式搜索    "));
-    for (const char* name : {"b_hmsh_start", "b_fqtd_save", "b_selfsh_load"})
+    for (const char* name : {"b_hmsh_start", "b_fqtd_save", "b_selfsh_load", "b_fqtd_gsss", "b_fqtd_rebuildfa"})
         EXPECT_TRUE(control<QPushButton>(QString::fromLatin1(name))->isEnabled()) << name;
     for (QAction* a : f_tdsh->pm->actions())
         EXPECT_FALSE(a->isEnabled() && !a->isSeparator()) << a->text().toStdString();
