@@ -258,6 +258,8 @@ void Tf_fxd::build_later_page_controls()
         cb_zhxtdb_startfrom = pattern.add(combo("cb_zhxtdb_startfrom", true), 90);
         cb_zhxtdb_to = pattern.add(combo("cb_zhxtdb_to", true), 90);
     }
+    build_pattern_pages();
+    build_extend_pages();
 }
 
 void Tf_fxd::build_menus()
@@ -504,6 +506,9 @@ void Tf_fxd::page_show(QWidget* page)
         {&Tf_fxd::ts_ws_zqyltb, &Tf_fxd::ts_ws_zqyltbShow},
         {&Tf_fxd::ts_fqyltb, &Tf_fxd::ts_fqyltbShow},
         {&Tf_fxd::ts_fbd, &Tf_fxd::ts_fbdShow},
+        {&Tf_fxd::ts_zbzhxt, &Tf_fxd::ts_zbzhxtShow},
+        {&Tf_fxd::ts_zhxtdb, &Tf_fxd::ts_zhxtdbShow},
+        {&Tf_fxd::ts_extend, &Tf_fxd::ts_extendShow},
     };
     for (const page_handler& h : handlers)
         if (this->*h.page == page) {
