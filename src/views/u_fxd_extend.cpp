@@ -45,9 +45,6 @@ QComboBox* Tf_fxd::*const no_combo = nullptr;
 const std::vector<option_def>& options()
 {
     static const std::vector<option_def> table = {
-        {&Tf_fxd::rb_c_fq, "rb_c_fq", "分区相关：", true, "c_fq", 4,
-         {{&Tf_fxd::cb_c_fq_style, "cb_c_fq_style", true}, {no_combo, "分区数"}, {&Tf_fxd::cb_c_fq_1, nullptr},
-          {no_combo, "第"}, {&Tf_fxd::cb_c_fq_2, nullptr}, {no_combo, "分区"}}},
         {&Tf_fxd::rb_c_cz, "rb_c_cz", "差值相关：", true, "c_cz", 6, {{&Tf_fxd::cb_c_cz, nullptr}}},
         {&Tf_fxd::rb_c_hz, "rb_c_hz", "和值相关：", true, "c_hz", 7, {{&Tf_fxd::cb_c_hz, nullptr}}},
         {&Tf_fxd::rb_c_xw_cz, "rb_c_xw_cz", "与上期差值相关：", true, "c_xw_cz", 8, {{&Tf_fxd::cb_c_xw_cz, nullptr}}},
@@ -55,6 +52,9 @@ const std::vector<option_def>& options()
         {&Tf_fxd::rb_c_ys, "rb_c_ys", "余数相关：", true, "c_ys", 5,
          {{&Tf_fxd::cb_c_ys_style, "cb_c_ys_style", true}, {no_combo, "除"}, {&Tf_fxd::cb_c_ys_1, nullptr},
           {no_combo, "余"}, {&Tf_fxd::cb_c_ys_2, nullptr}}},
+        {&Tf_fxd::rb_c_fq, "rb_c_fq", "分区相关：", true, "c_fq", 4,
+         {{&Tf_fxd::cb_c_fq_style, "cb_c_fq_style", true}, {no_combo, "分区数"}, {&Tf_fxd::cb_c_fq_1, nullptr},
+          {no_combo, "第"}, {&Tf_fxd::cb_c_fq_2, nullptr}, {no_combo, "分区"}}},
         {&Tf_fxd::rb_c_ylz, "rb_c_ylz", "遗漏值相关：", true, "c_ylz", 2,
          {{&Tf_fxd::cb_c_ylz_3, "cb_c_ylz_3", true}, {&Tf_fxd::cb_c_ylz_1, nullptr}, {no_combo, "<=遗漏值<="},
           {&Tf_fxd::cb_c_ylz_2, nullptr}}},
@@ -103,20 +103,14 @@ QPushButton* new_button(const char* name, const char* caption)
     return b;
 }
 
-// The page layout both series share: the option box and the page's buttons on the left, the
-// chart image with its scroll bar on the right.
+// The page layout both series share: the option box above the chart image, its scroll bar below.
 void lay_out_page(QWidget* page, QGroupBox* options, platform::image_view* image, QScrollBar* bar)
 {
-    auto* h = new QHBoxLayout(page);
-    h->setContentsMargins(8, 6, 8, 6);
-    auto* left = new QVBoxLayout;
-    left->addWidget(options);
-    left->addStretch(1);
-    h->addLayout(left);
-    auto* right = new QVBoxLayout;
-    right->addWidget(image, 1);
-    right->addWidget(bar);
-    h->addLayout(right, 1);
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(8, 6, 8, 6);
+    v->addWidget(options);
+    v->addWidget(image, 1);
+    v->addWidget(bar);
 }
 
 } // namespace
@@ -127,16 +121,23 @@ void Tf_fxd::build_extend_pages()
     gb_extend = new QGroupBox(ts_extend);
     gb_extend->setObjectName(QStringLiteral("gb_extend"));
     auto* grid = new QGridLayout(gb_extend);
-    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setContentsMargins(6, 4, 6, 4);
     grid->setVerticalSpacing(6);
+    grid->setHorizontalSpacing(4);
+    // Two columns of options: the four one-parameter ones on the left, the others on the right.
+    constexpr int left_rows = 4;
+    const int rows = int(options().size()) - left_rows;
     int r = 0;
     for (const option_def& d : options()) {
         auto* rb = new QRadioButton(QString::fromUtf8(d.caption));
         rb->setObjectName(QString::fromLatin1(d.name));
         rb->setEnabled(d.enabled);
         this->*d.radio = rb;
-        grid->addWidget(rb, r, 0);
+        const int column = r < left_rows ? 0 : 2;
+        const int at = r < left_rows ? r : r - left_rows;
+        grid->addWidget(rb, at, column);
         auto* params = new QHBoxLayout;
+        params->setSpacing(3);
         for (const element& e : d.row) {
             if (!e.combo) {
                 params->addWidget(new QLabel(QString::fromUtf8(e.text)));
@@ -148,12 +149,14 @@ void Tf_fxd::build_extend_pages()
             cb->setEditable(true);
             cb->setInsertPolicy(QComboBox::NoInsert);
             cb->setEnabled(d.enabled);
-            cb->setMinimumWidth(e.style ? 110 : 62);
+            // Room for the longest item and the arrow, no more: both option columns fit a small screen.
+            cb->setFixedWidth(cb->fontMetrics().horizontalAdvance(e.style ? style_items().first() : QStringLiteral("1000")) +
+                              30);
             params->addWidget(cb);
             connect(cb, &QComboBox::currentTextChanged, this, [this] { draw_extend(); });
         }
         params->addStretch(1);
-        grid->addLayout(params, r, 1);
+        grid->addLayout(params, at, column + 1);
         connect(rb, &QRadioButton::clicked, this, [this] { draw_extend(); });
         ++r;
     }
@@ -166,7 +169,9 @@ void Tf_fxd::build_extend_pages()
     buttons->addWidget(b_extend_zbpx);
     buttons->addWidget(b_extend_tofilter);
     buttons->addStretch(1);
-    grid->addLayout(buttons, r, 0, 1, 2);
+    grid->addLayout(buttons, left_rows, 0, rows - left_rows, 2, Qt::AlignBottom);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     sb_extend_h = new QScrollBar(Qt::Horizontal);
     sb_extend_h->setObjectName(QStringLiteral("sb_extend_h"));
     lay_out_page(ts_extend, gb_extend, i_extend, sb_extend_h);

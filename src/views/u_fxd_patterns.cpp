@@ -176,14 +176,14 @@ void Tf_fxd::build_pattern_pages()
     first_row->addWidget(rb_zbzhxt_3);
     for (const indicator_def& d : indicators) {
         auto* e = named(new QLineEdit(QString::fromLatin1(d.text)), d.trend_name);
-        e->setMinimumWidth(140);
+        e->setMinimumWidth(100);
         this->*d.trend = e;
         this->*d.trend_button = button(d.trend_button_name, "选择");
         first_row->addSpacing(10);
         first_row->addWidget(e, 1);
         first_row->addWidget(this->*d.trend_button);
     }
-    g->addLayout(first_row, 0, 0, 1, 9);
+    g->addLayout(first_row, 0, 0, 1, 7);
 
     auto* kind_group = new QButtonGroup(this);
     for (int32_t k = 0; k < pattern_named_kinds; ++k) {
@@ -202,8 +202,7 @@ void Tf_fxd::build_pattern_pages()
         cb_morezhzb->addItem(QString::fromUtf8(item));
     cb_morezhzb->setCurrentIndex(0);
     cb_morezhzb->setEnabled(false);
-    g->addWidget(rb_morezhzb, 1, 7);
-    g->addWidget(cb_morezhzb, 1, 8);
+
     cb_zbzhxt_qs = named(new QComboBox, "cb_zbzhxt_qs");
     cb_zbzhxt_qs->setEditable(true);
     cb_zbzhxt_qs->setInsertPolicy(QComboBox::NoInsert);
@@ -214,9 +213,12 @@ void Tf_fxd::build_pattern_pages()
     b_zbzhxt_zbpx = button("b_zbzhxt_zbpx", "指标剖析");
     b_zbzhxt_filterset = button("b_zbzhxt_filterset", "过滤设置");
     auto* last_row = new QHBoxLayout;
+    last_row->addWidget(rb_morezhzb);
+    last_row->addWidget(cb_morezhzb);
+    last_row->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{cb_zbzhxt_qs, b_zbzhxt_refresh, b_zbzhxt_zbpx, b_zbzhxt_filterset})
         last_row->addWidget(w);
-    g->addLayout(last_row, 2, 7, 1, 2);
+    g->addLayout(last_row, 3, 0, 1, 7);
 
     m_zbzhxt = named(new QPlainTextEdit, "m_zbzhxt");
     m_zbzhxt->setFixedHeight(m_zbzhxt->fontMetrics().lineSpacing() * 3 + 12);
@@ -290,8 +292,12 @@ void Tf_fxd::build_pattern_pages()
     };
 
     gb_zhxtdb = named(new QGroupBox(ts_zhxtdb), "gb_zhxtdb");
-    auto* row = new QHBoxLayout(gb_zhxtdb);
-    row->setContentsMargins(8, 4, 8, 4);
+    auto* rows = new QVBoxLayout(gb_zhxtdb);
+    rows->setContentsMargins(8, 4, 8, 4);
+    auto* row = new QHBoxLayout;
+    auto* range_row = new QHBoxLayout;
+    rows->addLayout(row);
+    rows->addLayout(range_row);
     auto* table_count = new QButtonGroup(this);
     rb_zhxtdb_2zb = radio("rb_zhxtdb_2zb", "两个指标组合");
     rb_zhxtdb_3zb = radio("rb_zhxtdb_3zb", "三个指标组合");
@@ -302,18 +308,20 @@ void Tf_fxd::build_pattern_pages()
     row->addWidget(rb_zhxtdb_3zb);
     for (const indicator_def& d : indicators) {
         auto* e = named(new QLineEdit(QString::fromLatin1(d.text)), d.table_name);
-        e->setFixedWidth(120);
+        e->setFixedWidth(100);
         this->*d.table = e;
         this->*d.table_button = button(d.table_button_name, "选择");
+        (this->*d.table_button)->setFixedWidth((this->*d.table_button)->fontMetrics().horizontalAdvance(QStringLiteral("选择")) + 24);
         row->addWidget(e);
         row->addWidget(this->*d.table_button);
     }
-    row->addSpacing(10);
-    row->addWidget(cb_zhxtdb_startfrom);
-    row->addWidget(new QLabel(QStringLiteral("<=分析区域<=")));
-    row->addWidget(cb_zhxtdb_to);
+    range_row->addStretch(1);
+    range_row->addWidget(cb_zhxtdb_startfrom);
+    range_row->addWidget(new QLabel(QStringLiteral("<=分析区域<=")));
+    range_row->addWidget(cb_zhxtdb_to);
     b_zhxtdb_refresh = button("b_zhxtdb_refresh", "更新");
-    row->addWidget(b_zhxtdb_refresh);
+    range_row->addWidget(b_zhxtdb_refresh);
+    range_row->addStretch(1);
     gb_zhxtdb->adjustSize();
 
     connect(rb_zhxtdb_2zb, &QRadioButton::clicked, this, [this] {

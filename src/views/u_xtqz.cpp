@@ -29,9 +29,11 @@ Tf_xtqz::Tf_xtqz(QWidget* parent) : tform(parent)
     cb_xtqz->setWrapping(true);
     cb_xtqz->setResizeMode(QListView::Adjust);
     cb_xtqz->setSelectionMode(QAbstractItemView::SingleSelection);
+    cb_xtqz->setUniformItemSizes(true);
+    cb_xtqz->setSpacing(0);
     cb_xtqz->setFixedSize(client_width - 16, client_height - 60);
     cb_xtqz->setGridSize(QSize((cb_xtqz->width() - 2 * cb_xtqz->frameWidth() - 2) / 3,
-                               cb_xtqz->fontMetrics().height() + 6));
+                               cb_xtqz->fontMetrics().height() + 10));
     cb_xtqz_rc = new QCheckBox(QStringLiteral("容错"), this);
     cb_xtqz_rc->setObjectName(QStringLiteral("cb_xtqz_rc"));
 

@@ -90,6 +90,10 @@ TEST_F(value_dialog, offers_the_classes_of_the_pattern)
             seen = items_of(x);
             EXPECT_EQ(x.formula, f.build_zbzh_code());
             EXPECT_EQ(x.windowTitle(), QStringLiteral("形态取值"));
+            if (seen.size() == 27) {
+                x.set_item_checked(4, true);
+                EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("xtqz.png"), x.grab().toImage()));
+            }
         });
         f.b_zbzhxt_filterset->click();
         ASSERT_EQ(seen.size(), c.count);
@@ -195,7 +199,6 @@ TEST_F(value_dialog, filter_assistant_charts_the_pattern_over_the_history)
         // The dialog keeps its ticks; the cursor stays where the analysis window put it.
         EXPECT_TRUE(x.item_checked(0));
         EXPECT_EQ(dm.recno(), dm.recordcount() - 36);
-        EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("xtqz.png"), x.grab().toImage()));
     });
     f.b_zbzhxt_filterset->click();
     EXPECT_EQ(caption, QStringLiteral("指标组合形态:") + code + QStringLiteral("（过滤助手）"));
