@@ -18,6 +18,7 @@
 namespace {
 
 using vzbench::best_ms;
+using vzbench::loop_clock;
 
 Tf_fxd& window()
 {
@@ -36,24 +37,6 @@ Tf_fxd& window()
     }();
     return *w;
 }
-
-// Times the loop body itself, so the figure and its ratio to the baseline print side by side.
-class loop_clock {
-public:
-    void start() { t_.start(); }
-    void stop() { ns_ += t_.nsecsElapsed(); }
-    void report(benchmark::State& state, double baseline_ms) const
-    {
-        const double ms = double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-        state.counters["ms"] = ms;
-        state.counters["baseline_ms"] = baseline_ms;
-        state.counters["ratio"] = ms / baseline_ms;
-    }
-
-private:
-    QElapsedTimer t_;
-    qint64 ns_ = 0;
-};
 
 // The same number of texts written into a bare grid of the same shape, no rules.
 double bare_fill_ms(const platform::string_grid& like)

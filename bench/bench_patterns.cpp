@@ -24,6 +24,7 @@
 namespace {
 
 using vzbench::best_ms;
+using vzbench::loop_clock;
 
 const std::array<QString, 3> formulas{QStringLiteral("z_num1%10"), QStringLiteral("z_num2%10"),
                                       QStringLiteral("z_num3%10")};
@@ -54,23 +55,6 @@ Tf_fxd& window()
     }();
     return *w;
 }
-
-class loop_clock {
-public:
-    void start() { t_.start(); }
-    void stop() { ns_ += t_.nsecsElapsed(); }
-    void report(benchmark::State& state, double baseline_ms) const
-    {
-        const double ms = double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-        state.counters["ms"] = ms;
-        state.counters["baseline_ms"] = baseline_ms;
-        state.counters["ratio"] = baseline_ms / ms;
-    }
-
-private:
-    QElapsedTimer t_;
-    qint64 ns_ = 0;
-};
 
 // The table as a first reading would build it: every formula and pattern code of every cell is
 // a text the evaluator has not seen ("0*n+" in front keeps the value, the formula language

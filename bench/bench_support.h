@@ -76,6 +76,25 @@ private:
     std::map<std::string, double> times_;
 };
 
+// Times a benchmark's loop body itself, so the figure and its ratio to the baseline (measured
+// over baseline) print side by side.
+class loop_clock {
+public:
+    void start() { t_.start(); }
+    void stop() { ns_ += t_.nsecsElapsed(); }
+    void report(benchmark::State& state, double baseline_ms) const
+    {
+        const double ms = double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["ms"] = ms;
+        state.counters["baseline_ms"] = baseline_ms;
+        state.counters["ratio"] = ms / baseline_ms;
+    }
+
+private:
+    QElapsedTimer t_;
+    qint64 ns_ = 0;
+};
+
 // The main of a benchmark program that paints windows: a GUI application on the offscreen
 // platform unless the caller chose one, then every registered benchmark.
 inline int run_window_benchmarks(int argc, char** argv)

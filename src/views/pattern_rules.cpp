@@ -6,6 +6,19 @@
 
 #include <algorithm>
 
+namespace {
+
+// Back on the draw the walk started from, by key like every walk of the window, also when an
+// evaluation raises on the way.
+struct back_home {
+    t_s_dm& s;
+    int32_t recno = s.recno();
+    int32_t issue = s.fieldvalue(tdrawrec::issue);
+    ~back_home() { s.return_to(recno, issue); }
+};
+
+} // namespace
+
 int32_t pattern_kind_choice(int32_t first_checked, bool more_checked, int32_t more_item)
 {
     if (first_checked >= 0 && first_checked < pattern_named_kinds)
@@ -94,12 +107,7 @@ series_range write_value2_series(t_s_dm& store, int32_t draws, const std::functi
     series_range r;
     if (store.isempty())
         return r;
-    struct back_home {
-        t_s_dm& s;
-        int32_t recno = s.recno();
-        int32_t issue = s.fieldvalue(tdrawrec::issue);
-        ~back_home() { s.return_to(recno, issue); }
-    } home{store};
+    const back_home home{store};
     for (int32_t i = 0; i < draws && !store.eof(); ++i) {
         const int32_t v = value(store);
         r.lo = std::min(r.lo, v);
@@ -140,12 +148,7 @@ std::vector<pattern_table_row> fill_pattern_table(t_s_dm& store, int32_t start_i
     for (int32_t i = 0; i < indicators; ++i)
         compiled[size_t(i)] = compile_formula(formulas[size_t(i)].trimmed());
 
-    struct back_home {
-        t_s_dm& s;
-        int32_t recno = s.recno();
-        int32_t issue = s.fieldvalue(tdrawrec::issue);
-        ~back_home() { s.return_to(recno, issue); }
-    } home{store};
+    const back_home home{store};
     store.setkey();
     store.setfieldvalue(tdrawrec::issue, start_issue);
     store.gotokey();

@@ -106,6 +106,8 @@ QPushButton* new_button(const char* name, const char* caption)
 // The page layout both series share: the option box above the chart image, its scroll bar below.
 void lay_out_page(QWidget* page, QGroupBox* options, platform::image_view* image, QScrollBar* bar)
 {
+    // The page squeezes rather than widen the main window beyond a small screen.
+    page->setMinimumSize(1, 1);
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(8, 6, 8, 6);
     v->addWidget(options);
@@ -195,8 +197,12 @@ void Tf_fxd::build_extend_pages()
     // ---- 扩展系列二: built, and disabled as a whole ----
     gb_extend2 = new QGroupBox(ts_extend2);
     gb_extend2->setObjectName(QStringLiteral("gb_extend2"));
-    auto* row = new QHBoxLayout(gb_extend2);
-    row->setContentsMargins(8, 6, 8, 6);
+    auto* lines = new QVBoxLayout(gb_extend2);
+    lines->setContentsMargins(8, 6, 8, 6);
+    auto* row = new QHBoxLayout;
+    auto* second_row = new QHBoxLayout;
+    lines->addLayout(row);
+    lines->addLayout(second_row);
     rb_c_twyc = new QRadioButton(QStringLiteral("同位遗传相关："));
     rb_c_twyc->setObjectName(QStringLiteral("rb_c_twyc"));
     rb_c_twyc->setChecked(true);
@@ -216,9 +222,11 @@ void Tf_fxd::build_extend_pages()
     row->addWidget(cb_c_twyc_1);
     row->addWidget(new QLabel(QStringLiteral("所隔期数")));
     row->addWidget(cb_c_twyc_2);
-    row->addWidget(cb_extend2_qs);
-    row->addWidget(b_extend2_zbpx);
-    row->addWidget(b_extend2_tofilter);
+    row->addStretch(1);
+    second_row->addWidget(cb_extend2_qs);
+    second_row->addWidget(b_extend2_zbpx);
+    second_row->addWidget(b_extend2_tofilter);
+    second_row->addStretch(1);
     for (QWidget* w : std::initializer_list<QWidget*>{rb_c_twyc, cb_c_twyc_3, cb_c_twyc_1, cb_c_twyc_2, cb_extend2_qs,
                                                       b_extend2_zbpx, b_extend2_tofilter})
         w->setEnabled(false);

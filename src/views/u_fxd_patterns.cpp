@@ -22,7 +22,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -97,30 +96,18 @@ QPushButton* button(const char* name, const char* caption)
     return b;
 }
 
+// A 选择 button as narrow as its caption, so a row of three indicators fits a small screen.
+QPushButton* choose_button(const char* name)
+{
+    QPushButton* b = button(name, "选择");
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(QStringLiteral("选择")) + 24);
+    return b;
+}
+
 QRadioButton* radio(const char* name, const char* caption)
 {
     return named(new QRadioButton(QString::fromUtf8(caption)), name);
 }
-
-// A resize of a watched page reaches `on_resize`.
-class resize_hook : public QObject {
-public:
-    resize_hook(QWidget* page, std::function<void()> on_resize) : QObject(page), on_resize_(std::move(on_resize))
-    {
-        page->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override
-    {
-        if (e->type() == QEvent::Resize)
-            on_resize_();
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    std::function<void()> on_resize_;
-};
 
 std::array<QString, 3> texts_of(const Tf_fxd& f, QLineEdit* Tf_fxd::*const (&edits)[3])
 {
@@ -129,16 +116,6 @@ std::array<QString, 3> texts_of(const Tf_fxd& f, QLineEdit* Tf_fxd::*const (&edi
 
 QLineEdit* Tf_fxd::*const trend_edits[3] = {&Tf_fxd::e_zbzhxt_zb1, &Tf_fxd::e_zbzhxt_zb2, &Tf_fxd::e_zbzhxt_zb3};
 QLineEdit* Tf_fxd::*const table_edits[3] = {&Tf_fxd::e_zhxtdb_zb1, &Tf_fxd::e_zhxtdb_zb2, &Tf_fxd::e_zhxtdb_zb3};
-
-// The table page's grid fills the sheet above its option box, which stands centred below it.
-void layout_pattern_table(Tf_fxd& f)
-{
-    QWidget* sheet = f.ts_zhxtdb;
-    const int left = f.sg_zhxtdb->x();
-    const int grid_height = std::max(60, sheet->height() - f.gb_zhxtdb->height() - 50);
-    f.sg_zhxtdb->setGeometry(left, f.sg_zhxtdb->y(), std::max(60, sheet->width() - 2 * left), grid_height);
-    f.gb_zhxtdb->move((sheet->width() - f.gb_zhxtdb->width()) / 2, grid_height + 10);
-}
 
 int32_t chosen_kind(const Tf_fxd& f)
 {
@@ -176,9 +153,9 @@ void Tf_fxd::build_pattern_pages()
     first_row->addWidget(rb_zbzhxt_3);
     for (const indicator_def& d : indicators) {
         auto* e = named(new QLineEdit(QString::fromLatin1(d.text)), d.trend_name);
-        e->setMinimumWidth(100);
+        e->setMinimumWidth(90);
         this->*d.trend = e;
-        this->*d.trend_button = button(d.trend_button_name, "选择");
+        this->*d.trend_button = choose_button(d.trend_button_name);
         first_row->addSpacing(10);
         first_row->addWidget(e, 1);
         first_row->addWidget(this->*d.trend_button);
@@ -223,6 +200,8 @@ void Tf_fxd::build_pattern_pages()
     m_zbzhxt = named(new QPlainTextEdit, "m_zbzhxt");
     m_zbzhxt->setFixedHeight(m_zbzhxt->fontMetrics().lineSpacing() * 3 + 12);
     sb_zbzhxt_h = named(new QScrollBar(Qt::Horizontal), "sb_zbzhxt_h");
+    // Each page squeezes rather than widen the main window beyond a small screen.
+    ts_zbzhxt->setMinimumSize(1, 1);
     auto* page = new QVBoxLayout(ts_zbzhxt);
     page->setContentsMargins(8, 6, 8, 6);
     page->addWidget(options);
@@ -268,7 +247,6 @@ void Tf_fxd::build_pattern_pages()
 
     // ---- 组合形态图表 ----
     sg_zhxtdb = named(new platform::string_grid(ts_zhxtdb), "sg_zhxtdb");
-    sg_zhxtdb->setGeometry(8, 8, 600, 300);
     sg_zhxtdb->set_default_drawing(false);
     sg_zhxtdb->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned) {
         const QString text = sg_zhxtdb->cell(col, row);
@@ -310,8 +288,7 @@ void Tf_fxd::build_pattern_pages()
         auto* e = named(new QLineEdit(QString::fromLatin1(d.text)), d.table_name);
         e->setFixedWidth(100);
         this->*d.table = e;
-        this->*d.table_button = button(d.table_button_name, "选择");
-        (this->*d.table_button)->setFixedWidth((this->*d.table_button)->fontMetrics().horizontalAdvance(QStringLiteral("选择")) + 24);
+        this->*d.table_button = choose_button(d.table_button_name);
         row->addWidget(e);
         row->addWidget(this->*d.table_button);
     }
@@ -322,7 +299,6 @@ void Tf_fxd::build_pattern_pages()
     b_zhxtdb_refresh = button("b_zhxtdb_refresh", "更新");
     range_row->addWidget(b_zhxtdb_refresh);
     range_row->addStretch(1);
-    gb_zhxtdb->adjustSize();
 
     connect(rb_zhxtdb_2zb, &QRadioButton::clicked, this, [this] {
         e_zhxtdb_zb3->setEnabled(false);
@@ -337,10 +313,13 @@ void Tf_fxd::build_pattern_pages()
     connect(b_zhxtdb_refresh, &QPushButton::clicked, this, [this] { fill_zhxtdb(); });
     connect(cb_zhxtdb_startfrom, &QComboBox::currentIndexChanged, this, [this] { fill_zhxtdb(); });
     connect(cb_zhxtdb_to, &QComboBox::currentIndexChanged, this, [this] { fill_zhxtdb(); });
-    new resize_hook(ts_zhxtdb, [this] {
-        if (pc_redfxd->currentWidget() == ts_zhxtdb)
-            layout_pattern_table(*this);
-    });
+    // The grid fills the sheet above the option box, which stands centred 10 pixels below it.
+    ts_zhxtdb->setMinimumSize(1, 1);
+    auto* table_page = new QVBoxLayout(ts_zhxtdb);
+    table_page->setContentsMargins(8, 8, 8, 40);
+    table_page->setSpacing(10);
+    table_page->addWidget(sg_zhxtdb, 1);
+    table_page->addWidget(gb_zhxtdb, 0, Qt::AlignHCenter);
 
     // ---- both pages ----
     for (int n = 1; n <= 3; ++n) {
@@ -424,11 +403,7 @@ void Tf_fxd::ts_zbzhxtShow()
     sb_zbzhxt_h->setValue(dm.recno());
 }
 
-void Tf_fxd::ts_zhxtdbShow()
-{
-    layout_pattern_table(*this);
-    fill_zhxtdb();
-}
+void Tf_fxd::ts_zhxtdbShow() { fill_zhxtdb(); }
 
 void Tf_fxd::fill_zhxtdb()
 {
