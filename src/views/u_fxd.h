@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -145,6 +146,13 @@ public:
     void extend_code_to_filter(const QString& code);
     void build_pattern_pages();
     void build_extend_pages();
+    // The two charts of a chart page from the cursor on: value(draw) on the upper half under
+    // `title`, amplitude(draw) on the lower half on 0 to the same top, zb_info left on the latter.
+    void draw_value_and_amplitude(platform::image_view* image, const QString& page_text, const QString& title,
+                                  const std::function<int32_t(t_s_dm&)>& value,
+                                  const std::function<int32_t(t_s_dm&)>& amplitude);
+    // A page's scroll bar over the draws, on the cursor, without redrawing.
+    void put_cursor_bar(QScrollBar* bar);
     int32_t pattern_indicators() const;  // 2 or 3 by the trend page's choice, 0 for neither
     int32_t zhxtdb_fixed = 5;            // fixed columns of the pattern table as last filled
 

@@ -278,26 +278,13 @@ QString Tf_fxd::build_extend2_code()
 
 namespace {
 
-// The two charts of an extension page: the code's values and their amplitudes, from the cursor
-// on. The code is valued before anything is drawn, so a parameter that does not convert leaves
-// the page as it was.
+// The code is handed to the evaluator as it stands, not as a formula; a parameter that does not
+// convert raises before anything is drawn.
 void draw_extend_page(Tf_fxd& f, const QString& code, platform::image_view* image, const QComboBox* page_size)
 {
-    const series_range r = widened(
-        write_value2_series(dm, pattern_chart_draws, [&](t_s_dm& s) { return getzb(code, s); }));
-    image->fit_picture();
-    platform::canvas& pic = image->picture();
-    zb_info.name = code;
-    zb_info.min = r.lo;
-    zb_info.max = r.hi;
-    f.draw_zb_chart(pic, page_size->currentText(), pic.height(), pic.width(), r.hi, r.lo, code, 1);
-
-    write_value2_series(dm, pattern_chart_draws, [&](t_s_dm& s) { return getzf(code, s); });
-    zb_info.name = code + QStringLiteral("振幅");
-    zb_info.min = 0;
-    zb_info.max = r.hi;
-    f.draw_zb_chart(pic, page_size->currentText(), pic.height(), pic.width(), r.hi, 0, zb_info.name, 2);
-    image->refresh();
+    f.draw_value_and_amplitude(
+        image, page_size->currentText(), code, [&](t_s_dm& s) { return getzb(code, s); },
+        [&](t_s_dm& s) { return getzf(code, s); });
 }
 
 } // namespace
@@ -309,14 +296,11 @@ void Tf_fxd::draw_extend2() { draw_extend_page(*this, build_extend2_code(), i_ex
 void Tf_fxd::ts_extendShow()
 {
     draw_extend();
-    const QSignalBlocker b(sb_extend_h);
-    sb_extend_h->setPageStep(10);
-    sb_extend_h->setRange(1, std::max(1, dm.recordcount()));
-    sb_extend_h->setValue(dm.recno());
+    put_cursor_bar(sb_extend_h);
 }
 
 void Tf_fxd::extend_code_to_filter(const QString& code)
 {
-    // The bare code is the condition's formula: it is what the code evaluates to at a draw.
+    // The bare code is the condition's formula: a custom code is a formula of its own.
     f_zh->addforselfzb(code, 0, 999);
 }

@@ -374,33 +374,49 @@ void Tf_fxd::draw_zbzhxt()
     const QString formula = pattern_formula(code);
     const formula_ptr compiled = compile_formula(formula);
     tgs gs;
-    const series_range r = widened(write_value2_series(dm, pattern_chart_draws, [&](t_s_dm& s) {
-        int32_t v = 0;
-        gs.calc(*compiled, v, s);
-        return v;
-    }));
-    i_zbzhxt->fit_picture();
-    platform::canvas& pic = i_zbzhxt->picture();
-    zb_info.name = formula;
+    draw_value_and_amplitude(
+        i_zbzhxt, cb_zbzhxt_qs->currentText(), formula,
+        [&](t_s_dm& s) {
+            int32_t v = 0;
+            gs.calc(*compiled, v, s);
+            return v;
+        },
+        [&](t_s_dm& s) { return getzf(*compiled, s); });
+}
+
+void Tf_fxd::draw_value_and_amplitude(platform::image_view* image, const QString& page_text, const QString& title,
+                                      const std::function<int32_t(t_s_dm&)>& value,
+                                      const std::function<int32_t(t_s_dm&)>& amplitude)
+{
+    // The values come first: one that raises leaves the picture as it was.
+    const series_range r = widened(write_value2_series(dm, pattern_chart_draws, value));
+    image->fit_picture();
+    platform::canvas& pic = image->picture();
+    zb_info.name = title;
     zb_info.min = r.lo;
     zb_info.max = r.hi;
-    draw_zb_chart(pic, cb_zbzhxt_qs->currentText(), pic.height(), pic.width(), r.hi, r.lo, formula, 1);
+    draw_zb_chart(pic, page_text, pic.height(), pic.width(), r.hi, r.lo, title, 1);
 
-    write_value2_series(dm, pattern_chart_draws, [&](t_s_dm& s) { return getzf(*compiled, s); });
-    zb_info.name = formula + QStringLiteral("振幅");
+    write_value2_series(dm, pattern_chart_draws, amplitude);
+    zb_info.name = title + QStringLiteral("振幅");
     zb_info.min = 0;
     zb_info.max = r.hi;
-    draw_zb_chart(pic, cb_zbzhxt_qs->currentText(), pic.height(), pic.width(), r.hi, 0, zb_info.name, 2);
-    i_zbzhxt->refresh();
+    draw_zb_chart(pic, page_text, pic.height(), pic.width(), r.hi, 0, zb_info.name, 2);
+    image->refresh();
+}
+
+void Tf_fxd::put_cursor_bar(QScrollBar* bar)
+{
+    const QSignalBlocker b(bar);
+    bar->setPageStep(10);
+    bar->setRange(1, std::max(1, dm.recordcount()));
+    bar->setValue(dm.recno());
 }
 
 void Tf_fxd::ts_zbzhxtShow()
 {
     draw_zbzhxt();
-    const QSignalBlocker b(sb_zbzhxt_h);
-    sb_zbzhxt_h->setPageStep(10);
-    sb_zbzhxt_h->setRange(1, std::max(1, dm.recordcount()));
-    sb_zbzhxt_h->setValue(dm.recno());
+    put_cursor_bar(sb_zbzhxt_h);
 }
 
 void Tf_fxd::ts_zhxtdbShow() { fill_zhxtdb(); }
