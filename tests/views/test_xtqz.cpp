@@ -181,31 +181,41 @@ TEST_F(value_dialog, filter_assistant_charts_the_pattern_over_the_history)
     Tf_fxd& f = fxd();
     f.rb_zbzhxt_2->click();
     f.rb_dxzh->click();
-    const QString code = QStringLiteral("c_2zbzh:z_num1%10|z_num2%10:2");
-    int32_t from = 0, to = 0;
-    QString caption;
-    answer({2}, true, false, [&](Tf_xtqz& x) {
-        x.set_item_checked(0, true);
-        hooks().push_back([&](QDialog& d) {
-            EXPECT_EQ(&d, f_zbpxz);
-            caption = d.windowTitle();
-            from = f_zbpxz->qzfrom;
-            to = f_zbpxz->qzto;
-            EXPECT_TRUE(cur_zb_code.isEmpty());
-            EXPECT_TRUE(cur_zb_formula.isEmpty());
-            return int(QDialog::Rejected);
+    struct assistant_case {
+        const char* f1;
+        const char* f2;
+        int32_t from, to;  // the observed range, a constant one widened by 5
+    };
+    const assistant_case cases[] = {{"z_num1%10", "z_num2%10", 0, 3}, {"1", "1", 3, 8}};
+    for (const assistant_case& c : cases) {
+        f.e_zbzhxt_zb1->setText(QString::fromLatin1(c.f1));
+        f.e_zbzhxt_zb2->setText(QString::fromLatin1(c.f2));
+        const QString code = QStringLiteral("c_2zbzh:%1|%2:2").arg(QString::fromLatin1(c.f1), QString::fromLatin1(c.f2));
+        int32_t from = 0, to = 0;
+        QString caption;
+        answer({2}, true, false, [&](Tf_xtqz& x) {
+            x.set_item_checked(0, true);
+            hooks().push_back([&](QDialog& d) {
+                EXPECT_EQ(&d, f_zbpxz);
+                caption = d.windowTitle();
+                from = f_zbpxz->qzfrom;
+                to = f_zbpxz->qzto;
+                EXPECT_TRUE(cur_zb_code.isEmpty());
+                EXPECT_TRUE(cur_zb_formula.isEmpty());
+                return int(QDialog::Rejected);
+            });
+            x.b_glzs->click();
+            // The dialog keeps its ticks; the cursor stays where the analysis window put it.
+            EXPECT_TRUE(x.item_checked(0));
+            EXPECT_EQ(dm.recno(), dm.recordcount() - 36);
         });
-        x.b_glzs->click();
-        // The dialog keeps its ticks; the cursor stays where the analysis window put it.
-        EXPECT_TRUE(x.item_checked(0));
-        EXPECT_EQ(dm.recno(), dm.recordcount() - 36);
-    });
-    f.b_zbzhxt_filterset->click();
-    EXPECT_EQ(caption, QStringLiteral("指标组合形态:") + code + QStringLiteral("（过滤助手）"));
-    EXPECT_EQ(from, 0);
-    EXPECT_EQ(to, 3);
-    dm.setrecno(100);
-    EXPECT_EQ(dm.fieldvalue(tdrawrec::value), getzb(code, dm));
+        f.b_zbzhxt_filterset->click();
+        EXPECT_EQ(caption, QStringLiteral("指标组合形态:") + code + QStringLiteral("（过滤助手）"));
+        EXPECT_EQ(from, c.from) << c.f1;
+        EXPECT_EQ(to, c.to) << c.f1;
+        dm.setrecno(100);
+        EXPECT_EQ(dm.fieldvalue(tdrawrec::value), getzb(code, dm));
+    }
     EXPECT_EQ(selfzb.count, 0);
 }
 
