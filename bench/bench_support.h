@@ -79,6 +79,25 @@ private:
     std::map<std::string, double> times_;
 };
 
+// Times a benchmark's loop body itself, so the figure and its ratio to the baseline (measured
+// over baseline) print side by side.
+class loop_clock {
+public:
+    void start() { t_.start(); }
+    void stop() { ns_ += t_.nsecsElapsed(); }
+    void report(benchmark::State& state, double baseline_ms) const
+    {
+        const double ms = double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+        state.counters["ms"] = ms;
+        state.counters["baseline_ms"] = baseline_ms;
+        state.counters["ratio"] = ms / baseline_ms;
+    }
+
+private:
+    QElapsedTimer t_;
+    qint64 ns_ = 0;
+};
+
 // The main of a benchmark program that paints windows: a GUI application on the offscreen
 // platform unless the caller chose one, then every registered benchmark.
 inline int run_window_benchmarks(int argc, char** argv)
@@ -106,25 +125,6 @@ inline void use_shared_history()
     dm.last();
 }
 
-// Times the loop body itself, so the figure and its ratio to the baseline print side by side.
-class loop_clock {
-public:
-    void start() { t_.start(); }
-    void stop() { ns_ += t_.nsecsElapsed(); }
-    void report(benchmark::State& state, double baseline_ms) const
-    {
-        const double ms = double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-        state.counters["ms"] = ms;
-        state.counters["baseline_ms"] = baseline_ms;
-        state.counters["ratio"] = ms / baseline_ms;
-    }
-
-private:
-    QElapsedTimer t_;
-    qint64 ns_ = 0;
-};
-
-// The same number of texts written into a bare grid of the same shape, no rules.
 // A bare grid given another grid's shape, filled with as many texts and painted once by the
 // grid's own drawing: the plain baseline of the table benchmarks.
 inline void fill_bare_like(platform::string_grid& grid, const platform::string_grid& like)

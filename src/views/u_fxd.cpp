@@ -262,6 +262,8 @@ void Tf_fxd::build_later_page_controls()
         cb_zhxtdb_startfrom = pattern.add(combo("cb_zhxtdb_startfrom", true), 90);
         cb_zhxtdb_to = pattern.add(combo("cb_zhxtdb_to", true), 90);
     }
+    build_pattern_pages();
+    build_extend_pages();
 }
 
 void Tf_fxd::build_menus()
@@ -513,6 +515,9 @@ void Tf_fxd::page_show(QWidget* page)
         {&Tf_fxd::ts_ysd, &Tf_fxd::ts_ysdShow},
         {&Tf_fxd::ts_average, &Tf_fxd::ts_averageShow},
         {&Tf_fxd::ts_hns, &Tf_fxd::ts_hnsShow},
+        {&Tf_fxd::ts_zbzhxt, &Tf_fxd::ts_zbzhxtShow},
+        {&Tf_fxd::ts_zhxtdb, &Tf_fxd::ts_zhxtdbShow},
+        {&Tf_fxd::ts_extend, &Tf_fxd::ts_extendShow},
     };
     for (const page_handler& h : handlers)
         if (this->*h.page == page) {

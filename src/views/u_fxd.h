@@ -14,10 +14,11 @@
 
 class QAction;
 class QCheckBox;
-class QLineEdit;
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -141,6 +142,66 @@ public:
     void b_hns_filter3_glzsClick();
     void b_hns_filter3_tofilterClick();
     void export_hns_order();
+    // ---- combination patterns ts_zbzhxt and ts_zhxtdb (u_fxd_patterns.cpp), extension series
+    //      ts_extend and ts_extend2 (u_fxd_extend.cpp) ----
+    QLineEdit *e_zbzhxt_zb1 = nullptr, *e_zbzhxt_zb2 = nullptr, *e_zbzhxt_zb3 = nullptr;
+    QPushButton *b_zbzhxt_zb1 = nullptr, *b_zbzhxt_zb2 = nullptr, *b_zbzhxt_zb3 = nullptr;
+    QRadioButton *rb_zbzhxt_2 = nullptr, *rb_zbzhxt_3 = nullptr;
+    QRadioButton *rb_dxjo = nullptr, *rb_zxjo = nullptr, *rb_dxzh = nullptr, *rb_zxzh = nullptr, *rb_wddxdx = nullptr,
+                 *rb_wdzxdx = nullptr, *rb_wddxdzx = nullptr, *rb_wdzxdzx = nullptr, *rb_dx012 = nullptr,
+                 *rb_zx012 = nullptr, *rb_dxfgz = nullptr, *rb_zxfgz = nullptr, *rb_dxlgc = nullptr, *rb_zxlgc = nullptr,
+                 *rb_morezhzb = nullptr;
+    QComboBox *cb_morezhzb = nullptr, *cb_zbzhxt_qs = nullptr;
+    QPlainTextEdit* m_zbzhxt = nullptr;
+    QScrollBar* sb_zbzhxt_h = nullptr;
+    QPushButton *b_zbzhxt_refresh = nullptr, *b_zbzhxt_zbpx = nullptr, *b_zbzhxt_filterset = nullptr;
+    QLineEdit *e_zhxtdb_zb1 = nullptr, *e_zhxtdb_zb2 = nullptr, *e_zhxtdb_zb3 = nullptr;
+    QPushButton *b_zhxtdb_zb1 = nullptr, *b_zhxtdb_zb2 = nullptr, *b_zhxtdb_zb3 = nullptr, *b_zhxtdb_refresh = nullptr;
+    QRadioButton *rb_zhxtdb_2zb = nullptr, *rb_zhxtdb_3zb = nullptr;
+    platform::string_grid* sg_zhxtdb = nullptr;
+    QGroupBox* gb_zhxtdb = nullptr;
+    QGroupBox *gb_extend = nullptr, *gb_extend2 = nullptr;
+    QRadioButton *rb_c_fq = nullptr, *rb_c_cz = nullptr, *rb_c_hz = nullptr, *rb_c_xw_cz = nullptr,
+                 *rb_c_xw_hz = nullptr, *rb_c_ys = nullptr, *rb_c_ylz = nullptr, *rb_c_lwr = nullptr,
+                 *rb_c_same = nullptr, *rb_c_gqch = nullptr, *rb_c_twyc = nullptr;
+    QComboBox *cb_c_fq_style = nullptr, *cb_c_ys_style = nullptr, *cb_c_ylz_3 = nullptr, *cb_c_gqch_3 = nullptr,
+              *cb_c_twyc_1 = nullptr, *cb_c_twyc_3 = nullptr, *cb_extend_qs = nullptr, *cb_extend2_qs = nullptr;
+    QScrollBar *sb_extend_h = nullptr, *sb_extend2_h = nullptr;
+    QPushButton *b_extend_zbpx = nullptr, *b_extend_tofilter = nullptr, *b_extend2_zbpx = nullptr,
+                *b_extend2_tofilter = nullptr;
+
+    QString build_zbzh_code();
+    // The value chart of tdrawrec.value2 from the cursor on (layouts as draw_value_chart's).
+    void draw_zb_chart(platform::canvas& c, const QString& page_text, int32_t height, int32_t width,
+                       int32_t maximum, int32_t minimum, const QString& title, uint8_t layout);
+    void draw_zbzhxt();
+    void fill_zhxtdb();
+    void ts_zbzhxtShow();
+    void ts_zhxtdbShow();
+    void b_zbzhxt_zbpxClick();
+    void b_zbzhxt_filtersetClick();
+    // 选择 of indicator n (1..3) of either pattern page.
+    void choose_pattern_indicator(int n);
+    QString build_extend_code();
+    QString build_extend2_code();
+    void draw_extend();
+    void draw_extend2();
+    void ts_extendShow();
+    // 指标剖析: indicator management analyses `text` (a code or formula) under `name`.
+    void analyse_in_zbpx(const QString& text, const QString& name);
+    // 转至过滤设置 of an extension code.
+    void extend_code_to_filter(const QString& code);
+    void build_pattern_pages();
+    void build_extend_pages();
+    // The two charts of a chart page from the cursor on: value(draw) on the upper half under
+    // `title`, amplitude(draw) on the lower half on 0 to the same top, zb_info left on the latter.
+    void draw_value_and_amplitude(platform::image_view* image, const QString& page_text, const QString& title,
+                                  const std::function<int32_t(t_s_dm&)>& value,
+                                  const std::function<int32_t(t_s_dm&)>& amplitude);
+    // A page's scroll bar over the draws, on the cursor, without redrawing.
+    void put_cursor_bar(QScrollBar* bar);
+    int32_t pattern_indicators() const;  // 2 or 3 by the trend page's choice, 0 for neither
+    int32_t zhxtdb_fixed = 5;            // fixed columns of the pattern table as last filled
 
     // ---- popup menus ----
     QMenu *pm1 = nullptr, *pm2 = nullptr, *pm3 = nullptr;
