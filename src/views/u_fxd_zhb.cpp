@@ -133,13 +133,18 @@ void Tf_fxd::build_zhb_pages()
     row->setContentsMargins(8, 6, 8, 6);
     row->addWidget(label("被转换指标：", gb_zhb1));
     cb_zhb1_zb = list("cb_zhb1_zb", conversion_indicator_items(), gb_zhb1, false);
+    cb_zhb1_zb->setFixedWidth(230);
     row->addWidget(cb_zhb1_zb);
     b_zhb1_refresh = button("b_zhb1_refresh", "刷新", gb_zhb1);
     row->addWidget(b_zhb1_refresh);
     auto* column_box = new QGroupBox(gb_zhb1);
     row->addWidget(column_box);
-    auto* inner = new QHBoxLayout(column_box);
-    inner->setContentsMargins(6, 4, 6, 4);
+    // Two rows, so the box fits a window of ordinary width: the column and what is done with it,
+    // then the hoped-for values.
+    auto* lines = new QVBoxLayout(column_box);
+    lines->setContentsMargins(6, 4, 6, 4);
+    auto* inner = new QHBoxLayout;
+    lines->addLayout(inner);
     inner->addWidget(label("要分析的列：", column_box));
     cb_zhb1_dc->setParent(column_box);
     cb_zhb1_dc->setEditable(true);
@@ -150,6 +155,9 @@ void Tf_fxd::build_zhb_pages()
     b_zhb1_zbpx = button("b_zhb1_zbpx", "指标剖析", column_box);
     inner->addWidget(b_zhb1_dc);
     inner->addWidget(b_zhb1_zbpx);
+    inner->addStretch();
+    inner = new QHBoxLayout;
+    lines->addLayout(inner);
     inner->addWidget(label("此列的预测期取值：", column_box));
     e_zhb1_ycqqz = new QLineEdit(column_box);
     e_zhb1_ycqqz->setObjectName(QStringLiteral("e_zhb1_ycqqz"));
@@ -192,6 +200,7 @@ void Tf_fxd::build_zhb_pages()
     rows->addLayout(controls);
     controls->addWidget(label("要杀号指标：", gb_zhb1sh));
     cb_zhb1sh_zb = list("cb_zhb1sh_zb", conversion_indicator_items(), gb_zhb1sh, false);
+    cb_zhb1sh_zb->setFixedWidth(230);
     controls->addWidget(cb_zhb1sh_zb);
     const std::pair<QComboBox*, const char*> ranges[] = {
         {cb_zhb1sh_param1, nullptr}, {nullptr, "<=转换表使用范围<="}, {cb_zhb1sh_param2, nullptr},
