@@ -49,13 +49,13 @@ std::vector<int32_t> z_num1_series(int32_t from)
     return out;
 }
 
-void report(benchmark::State& state, double ms, double baseline_ms, double target_ms)
+void report(benchmark::State& state, const char* what, double ms, double baseline_ms, double target_ms)
 {
     state.counters["ms"] = ms;
     state.counters["baseline_ms"] = baseline_ms;
     state.counters["ratio"] = baseline_ms / ms;
     state.counters["target_ms"] = target_ms;
-    std::printf("  %-28s %9.2f ms  baseline %9.2f ms  ratio %7.2f  (target %g ms)\n", state.name().c_str(), ms,
+    std::printf("  %-28s %9.2f ms  baseline %9.2f ms  ratio %7.2f  (target %g ms)\n", what, ms,
                 baseline_ms, baseline_ms / ms, target_ms);
 }
 
@@ -70,7 +70,7 @@ void BM_conversion_table(benchmark::State& state)
     const std::vector<int32_t> values = z_num1_series(1);
     const double baseline = best_ms([&] { benchmark::DoNotOptimize(literal_conversion_table(values, 200)); }, 1);
     state.counters["rows"] = f.sg_zhb1->row_count();
-    report(state, ms, baseline, 300);
+    report(state, "conversion table z_num1", ms, baseline, 300);
 }
 BENCHMARK(BM_conversion_table)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -100,7 +100,7 @@ void BM_corresponding_values(benchmark::State& state)
             benchmark::DoNotOptimize(out);
         },
         3);
-    report(state, ms, baseline, 5);
+    report(state, "corresponding values k=200", ms, baseline, 5);
 }
 BENCHMARK(BM_corresponding_values)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -125,7 +125,7 @@ void BM_kill_refresh(benchmark::State& state)
         },
         1);
     state.counters["rows"] = f.sg_shaccozhb1->row_count();
-    report(state, ms, baseline, 1000);
+    report(state, "kill refresh 2513 x 1..200", ms, baseline, 1000);
 }
 BENCHMARK(BM_kill_refresh)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -158,7 +158,7 @@ void BM_puzzle(benchmark::State& state)
         }
     });
     state.counters["rows"] = like.row_count();
-    report(state, ms, baseline, 200);
+    report(state, "puzzle 20 lines x 2513", ms, baseline, 200);
 }
 BENCHMARK(BM_puzzle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
