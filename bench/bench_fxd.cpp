@@ -19,23 +19,7 @@ namespace {
 
 using vzbench::best_ms;
 
-Tf_fxd& window()
-{
-    static Tf_fxd* w = [] {
-        red_min = 1;
-        red_max = 33;
-        blue_min = 1;
-        blue_max = 16;
-        has_blue = true;
-        dm = vzbench::shared_history();
-        dm.last();
-        auto* f = new Tf_fxd;
-        f->resize(1280, 800);
-        f->show();
-        return f;
-    }();
-    return *w;
-}
+Tf_fxd& window() { return vzbench::history_window<Tf_fxd>(); }
 
 // Times the loop body itself, so the figure and its ratio to the baseline print side by side.
 class loop_clock {

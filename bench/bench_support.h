@@ -2,6 +2,7 @@
 // The shipped history in a store of its own, loaded once per benchmark program, and the report
 // of each measured path against its plain baseline.
 #include "core/draw_text.h"
+#include "core/shared_state.h"
 #include "platform/files.h"
 
 #include <QElapsedTimer>
@@ -87,6 +88,32 @@ inline int run_window_benchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// The built-in type's pools and the shipped history as the current store, cursor on the last draw.
+inline void use_shared_history()
+{
+    red_min = 1;
+    red_max = 33;
+    blue_min = 1;
+    blue_max = 16;
+    has_blue = true;
+    dm = shared_history();
+    dm.last();
+}
+
+// One window of type F over the shipped history, created and shown once per program.
+template <class F>
+F& history_window(int width = 1280, int height = 800)
+{
+    static F* w = [width, height] {
+        use_shared_history();
+        auto* f = new F;
+        f->resize(width, height);
+        f->show();
+        return f;
+    }();
+    return *w;
 }
 
 } // namespace vzbench

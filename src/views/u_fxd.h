@@ -195,13 +195,12 @@ public:
     void layout_zbzhdb();
     void layout_zhb();
     void zbzhdb_zhb_resized(QObject* page);
-    void paint_zbzhdb_cell(platform::canvas& c, int col, int row, const QRect& rect);
-    void paint_zhb_cell(platform::string_grid* grid, platform::canvas& c, int col, int row, const QRect& rect);
+    // A grid of these pages, painted cell by cell by paint_table_cell.
+    platform::string_grid* new_painted_grid(QWidget* page, const char* name);
+    void paint_table_cell(const platform::string_grid* grid, platform::canvas& c, int col, int row, const QRect& rect);
     void write_indicator_set(const QString& path);
     // The item of cb_zhb1_dc its text names; -1 when none does.
     int32_t zhb1_column_choice() const;
-    static void paint_centred(platform::canvas& c, const QRect& rect, const QString& text, const QColor& back,
-                              const QColor& fore);
     static int grid_text_width(platform::string_grid* grid, const QString& text);
     void on_list_change(QComboBox* cb, void (Tf_fxd::*handler)());
 

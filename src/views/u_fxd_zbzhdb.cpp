@@ -19,11 +19,6 @@
 
 namespace {
 
-const QColor header_back(255, 203, 179);
-const QColor issue_back(172, 253, 186);
-const QColor issue_text(0, 0, 255);
-const QColor numbers_text(255, 0, 0);
-
 const QString set_filter = QStringLiteral("指标组合格式文件(*.zbz)");
 
 QStringList cell_width_items()
@@ -37,19 +32,6 @@ QStringList cell_width_items()
 }
 
 } // namespace
-
-void Tf_fxd::paint_centred(platform::canvas& c, const QRect& rect, const QString& text, const QColor& back,
-                           const QColor& fore)
-{
-    c.pen.style = platform::pen_style::clear;
-    c.brush = platform::brush_t{back, platform::brush_style::solid};
-    c.fill_rect(rect);
-    if (text.isEmpty())
-        return;
-    c.brush.style = platform::brush_style::clear;
-    c.font.color = fore;
-    c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
-}
 
 int Tf_fxd::grid_text_width(platform::string_grid* grid, const QString& text)
 {
@@ -74,14 +56,8 @@ void Tf_fxd::on_list_change(QComboBox* cb, void (Tf_fxd::*handler)())
 
 void Tf_fxd::build_zbzhdb_page()
 {
-    sg_zbzhdb = new platform::string_grid(ts_zbzhdb);
-    sg_zbzhdb->setObjectName(QStringLiteral("sg_zbzhdb"));
-    sg_zbzhdb->setGeometry(8, 8, 600, 400);
-    sg_zbzhdb->set_default_drawing(false);
+    sg_zbzhdb = new_painted_grid(ts_zbzhdb, "sg_zbzhdb");
     sg_zbzhdb->set_fixed_cols(2);
-    sg_zbzhdb->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned) {
-        paint_zbzhdb_cell(c, col, row, rect);
-    };
 
     gb_zbzhdb = new QGroupBox(ts_zbzhdb);
     gb_zbzhdb->setObjectName(QStringLiteral("gb_zbzhdb"));
@@ -216,17 +192,6 @@ void Tf_fxd::fill_zbzhdb()
     }
     g.set_current(g.fixed_cols(), g.row_count() - 1);
     g.setFocus();
-}
-
-void Tf_fxd::paint_zbzhdb_cell(platform::canvas& c, int col, int row, const QRect& rect)
-{
-    const QString text = sg_zbzhdb->cell(col, row);
-    if (row == 0)
-        paint_centred(c, rect, text, header_back, Qt::black);
-    else if (col == 0)
-        paint_centred(c, rect, text, issue_back, issue_text);
-    else
-        paint_centred(c, rect, text, Qt::white, col == 1 ? numbers_text : QColor(Qt::black));
 }
 
 // ---- the indicator-set files ----

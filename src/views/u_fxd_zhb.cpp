@@ -38,7 +38,7 @@ const QString level_sample = QStringLiteral(" 转换100 ");
 const QString correct_text = QStringLiteral("正确");
 
 // Texts of small numbers made once: a table writes hundreds of thousands of them.
-const QString& number_text(int32_t v)
+QString number_text(int32_t v)
 {
     static const std::vector<QString> small = [] {
         std::vector<QString> t;
@@ -46,11 +46,20 @@ const QString& number_text(int32_t v)
             t.push_back(QString::number(n));
         return t;
     }();
-    if (v >= 0 && v < int32_t(small.size()))
-        return small[size_t(v)];
-    static thread_local QString other;
-    other = QString::number(v);
-    return other;
+    return v >= 0 && v < int32_t(small.size()) ? small[size_t(v)] : QString::number(v);
+}
+
+// Text centred across the cell, 4 pixels below its top, on its background.
+void paint_centred(platform::canvas& c, const QRect& rect, const QString& text, const QColor& back, const QColor& fore)
+{
+    c.pen.style = platform::pen_style::clear;
+    c.brush = platform::brush_t{back, platform::brush_style::solid};
+    c.fill_rect(rect);
+    if (text.isEmpty())
+        return;
+    c.brush.style = platform::brush_style::clear;
+    c.font.color = fore;
+    c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
 }
 
 QLabel* label(const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); }
@@ -118,13 +127,7 @@ void fill_conversion_grid(platform::string_grid& g, const conversion_table& t, i
 void Tf_fxd::build_zhb_pages()
 {
     // 转换表
-    sg_zhb1 = new platform::string_grid(ts_zhb1);
-    sg_zhb1->setObjectName(QStringLiteral("sg_zhb1"));
-    sg_zhb1->setGeometry(8, 8, 600, 400);
-    sg_zhb1->set_default_drawing(false);
-    sg_zhb1->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned) {
-        paint_zhb_cell(sg_zhb1, c, col, row, rect);
-    };
+    sg_zhb1 = new_painted_grid(ts_zhb1, "sg_zhb1");
     connect(sg_zhb1, &platform::string_grid::double_clicked, this, [this](int col, int) { sg_zhb1DblClick(col); });
 
     gb_zhb1 = new QGroupBox(ts_zhb1);
@@ -184,13 +187,7 @@ void Tf_fxd::build_zhb_pages()
     sg_zhb1sh->setObjectName(QStringLiteral("sg_zhb1sh"));
     sg_zhb1sh->hide();
     sg_zhb1sh->set_fixed_cols(4);
-    sg_shaccozhb1 = new platform::string_grid(TabSheet2);
-    sg_shaccozhb1->setObjectName(QStringLiteral("sg_shaccozhb1"));
-    sg_shaccozhb1->setGeometry(8, 8, 600, 400);
-    sg_shaccozhb1->set_default_drawing(false);
-    sg_shaccozhb1->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned) {
-        paint_zhb_cell(sg_shaccozhb1, c, col, row, rect);
-    };
+    sg_shaccozhb1 = new_painted_grid(TabSheet2, "sg_shaccozhb1");
 
     gb_zhb1sh = new QGroupBox(TabSheet2);
     gb_zhb1sh->setObjectName(QStringLiteral("gb_zhb1sh"));
@@ -326,6 +323,7 @@ void Tf_fxd::b_zhb1_zbpxClick()
         const int32_t v = zhb1_table.at(r, k);
         dm.edit();
         dm.setfieldvalue(tdrawrec::value, v);
+        dm.setkey();
         lo = std::min(lo, v);
         hi = std::max(hi, v);
         if (dm.recno() >= dm.recordcount())
@@ -344,21 +342,44 @@ void Tf_fxd::sg_zhb1DblClick(int col)
     b_zhb1_zbpx->click();
 }
 
-void Tf_fxd::paint_zhb_cell(platform::string_grid* grid, platform::canvas& c, int col, int row, const QRect& rect)
+// ---- painting the puzzle, the conversion table and the kill results ----
+
+platform::string_grid* Tf_fxd::new_painted_grid(QWidget* page, const char* name)
+{
+    auto* g = new platform::string_grid(page);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setGeometry(8, 8, 600, 400);
+    // Every cell is painted whole here; the grid's own drawing underneath would double it.
+    g->set_default_drawing(false);
+    g->on_draw_cell = [this, g](platform::canvas& c, int col, int row, const QRect& rect, unsigned) {
+        paint_table_cell(g, c, col, row, rect);
+    };
+    return g;
+}
+
+// The three tables share their palette: a peach header, the issue in blue on green (white on the
+// kill results, whose rows turn green when right), the numbers in red, the indicator in violet on
+// the conversion tables, black for the rest.
+void Tf_fxd::paint_table_cell(const platform::string_grid* grid, platform::canvas& c, int col, int row,
+                              const QRect& rect)
 {
     const QString text = grid->cell(col, row);
     if (row == 0) {
         paint_centred(c, rect, text, header_back, Qt::black);
         return;
     }
-    const QColor fore = col == 0 ? issue_text
-                        : col <= 2 ? numbers_text
-                        : col == 3 ? indicator_text
-                                   : QColor(Qt::black);
+    const bool puzzle = grid == sg_zbzhdb, kills = grid == sg_shaccozhb1;
+    QColor fore = Qt::black;
+    if (col == 0)
+        fore = issue_text;
+    else if (col == 1 || (col == 2 && !puzzle))
+        fore = numbers_text;
+    else if (col == 3 && !puzzle)
+        fore = indicator_text;
     QColor back = Qt::white;
-    if (grid == sg_zhb1 && col == 0)
+    if (col == 0 && !kills)
         back = issue_back;
-    else if (grid == sg_shaccozhb1 && grid->cell(5, row).contains(correct_text))
+    else if (kills && grid->cell(5, row).contains(correct_text))
         back = correct_back;
     paint_centred(c, rect, text, back, fore);
 }
