@@ -130,17 +130,7 @@ void BM_puzzle(benchmark::State& state)
     for (auto _ : state)
         ms = best_ms([&] { f.fill_zbzhdb(); }, 3);
     const platform::string_grid& like = *f.sg_zbzhdb;
-    platform::string_grid bare;
-    const double baseline = best_ms([&] {
-        bare.set_size(like.col_count(), like.row_count());
-        QStringList row;
-        for (int r = 0; r < like.row_count(); ++r) {
-            row.clear();
-            for (int c = 0; c < like.col_count(); ++c)
-                row << QString::number(r + c);
-            bare.set_row_texts(r, row);
-        }
-    });
+    const double baseline = vzbench::bare_fill_ms(like);
     state.counters["rows"] = like.row_count();
     report(state, "puzzle 20 lines x 2513", ms, baseline, 200);
 }

@@ -39,25 +39,6 @@ private:
     qint64 ns_ = 0;
 };
 
-// The same number of texts written into a bare grid of the same shape, no rules.
-double bare_fill_ms(const platform::string_grid& like)
-{
-    platform::string_grid grid;
-    grid.resize(like.size());
-    return best_ms([&] {
-        grid.set_size(like.col_count(), like.row_count());
-        QStringList row;
-        for (int r = 0; r < like.row_count(); ++r) {
-            row.clear();
-            for (int c = 0; c < like.col_count(); ++c)
-                row << QString::number(r + c);
-            grid.set_row_texts(r, row);
-        }
-        benchmark::DoNotOptimize(grid.render_to_image());
-    });
-}
-
-
 // One omission page over every draw: its fill with one paint, or a scroll by one row.
 struct omission_page {
     QWidget* Tf_fxd::*page;
@@ -89,7 +70,7 @@ void fill_and_paint(benchmark::State& state, const omission_page& p)
         clock.stop();
     }
     state.counters["rows"] = g->row_count();
-    clock.report(state, bare_fill_ms(*g));
+    clock.report(state, vzbench::bare_fill_ms(*g));
 }
 
 void scroll_one_row(benchmark::State& state, const omission_page& p)

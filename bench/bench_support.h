@@ -4,6 +4,7 @@
 #include "core/draw_text.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
+#include "platform/string_grid.h"
 
 #include <QElapsedTimer>
 #include <algorithm>
@@ -114,6 +115,24 @@ F& history_window(int width = 1280, int height = 800)
         return f;
     }();
     return *w;
+}
+
+// The same number of texts written into a bare grid of the same shape, no rules.
+inline double bare_fill_ms(const platform::string_grid& like)
+{
+    platform::string_grid grid;
+    grid.resize(like.size());
+    return best_ms([&] {
+        grid.set_size(like.col_count(), like.row_count());
+        QStringList row;
+        for (int r = 0; r < like.row_count(); ++r) {
+            row.clear();
+            for (int c = 0; c < like.col_count(); ++c)
+                row << QString::number(r + c);
+            grid.set_row_texts(r, row);
+        }
+        benchmark::DoNotOptimize(grid.render_to_image());
+    });
 }
 
 } // namespace vzbench

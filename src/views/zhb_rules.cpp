@@ -310,6 +310,15 @@ std::vector<int32_t> parse_targets(const QString& text)
 
 // ---- kill numbers ----
 
+int32_t conversion_run(const conversion_table& t, int32_t i, int32_t k)
+{
+    const int32_t v = t.at(i, k);
+    int32_t run = 1;
+    while (run < 4 && i - run >= 1 && t.at(i - run, k) == v)
+        ++run;
+    return run;
+}
+
 namespace {
 
 // The kills of row i, the kill value of a level taken from `kill_value(k, v)`.
@@ -320,9 +329,7 @@ kill_row row_kills(const conversion_table& t, int32_t i, int32_t p1, int32_t p2,
     std::vector<int32_t> absolute_levels, ordinary_levels;
     for (int32_t k = p1; k <= p2; ++k) {
         const int32_t v = t.at(i, k);
-        int32_t run = 1;
-        while (run < 4 && i - run >= 1 && t.at(i - run, k) == v)
-            ++run;
+        const int32_t run = conversion_run(t, i, k);
         if (run != 2 && run != 3)
             continue;
         const int32_t j = kill_value(k, v);

@@ -142,6 +142,10 @@ struct kill_row {
     std::vector<int32_t> killed;  // the values 0..40 killed, ascending
 };
 
+// How many rows from row i upwards (row i included) hold row i's value of level k; counting stops
+// at 4, since longer runs kill nothing either.
+int32_t conversion_run(const conversion_table& t, int32_t i, int32_t k);
+
 // The kills of row i = 1..rows (for the draw after it): every level of p1..p2 whose value repeats
 // in a run of exactly 3 rows ending at row i kills absolutely (绝杀), of exactly 2 ordinarily
 // (普杀), the value a new draw would need to repeat it once more; a level no candidate 0..40

@@ -1,8 +1,7 @@
 // The indicator puzzle page of the trend window driven headless: the table a set gives, the
 // formula failures, the ranges, and the set-file commands with the editor scripted.
 #include "core/evaluation.h"
-#include "fxd_fixture.h"
-#include "test_support.h"
+#include "zhb_fixture.h"
 #include "indicators/u_zbzh_set.h"
 #include "platform/files.h"
 #include "platform/platform_error.h"
@@ -26,31 +25,17 @@ namespace {
 // Six draws whose first red number runs 3 5 3 3 7 5; the first draw is 01..06 | 07.
 std::vector<draw> six_draws()
 {
-    std::vector<draw> out{{2015001, {1, 2, 3, 4, 5, 6}, 7}};
-    const int32_t firsts[] = {5, 3, 3, 7, 5};
-    for (int32_t i = 0; i < 5; ++i)
-        out.push_back({2015002 + i, {firsts[i], 20, 21, 22, 23, 24 + i}, 1 + i});
+    std::vector<draw> out = draws_of({1, 5, 3, 3, 7, 5}, 2015001);
+    out[0] = {2015001, {1, 2, 3, 4, 5, 6}, 7};
     return out;
 }
 
-class puzzle : public testing::Test {
+class puzzle : public trend_page_test {
 protected:
     static void SetUpTestSuite()
     {
         if (!f_zbzh_set)
             f_zbzh_set = new Tf_zbzh_set;
-    }
-    void SetUp() override
-    {
-        standard_pools();
-        QDir(folder.path()).mkpath(QStringLiteral("database"));
-        QDir(folder.path()).mkpath(QStringLiteral("save"));
-        exe_dir = folder.path() + u'/';
-    }
-    void TearDown() override
-    {
-        form.reset();
-        dm = t_s_dm();
     }
     QString default_file() const { return folder.file(QStringLiteral("database/zbzh.zbz")); }
     void write(const QString& path, const QStringList& lines)
@@ -58,20 +43,7 @@ protected:
         ASSERT_TRUE(platform::save_file(path, indicator_set_bytes(lines)).isEmpty());
     }
     QStringList file_lines(const QString& path) { return read_indicator_set(path).value_or(QStringList{"<none>"}); }
-    // The window on these draws (the real history when none), showing the puzzle page.
-    void open(const std::vector<draw>* draws = nullptr)
-    {
-        dm = t_s_dm();
-        if (draws)
-            fill_store(dm, *draws);
-        else
-            vztest::load_shared_history(dm);
-        dm.last();
-        form = std::make_unique<Tf_fxd>();
-        form->resize(1280, 800);
-        form->show();
-        form->pc_redfxd->setCurrentWidget(form->ts_zbzhdb);
-    }
+    void open(const std::vector<draw>* draws = nullptr) { open_on(draws, &Tf_fxd::ts_zbzhdb); }
     string_grid& grid() { return *form->sg_zbzhdb; }
     QStringList header() { return grid().row_texts(0); }
     // The editor confirms its list after `edit` changed it.
@@ -87,9 +59,6 @@ protected:
     {
         vztest::responder().modal_hooks.push_back([](QDialog&) { return int(QDialog::Rejected); });
     }
-
-    vztest::temp_folder folder;
-    std::unique_ptr<Tf_fxd> form;
 };
 
 TEST_F(puzzle, an_empty_set_shows_the_issue_and_the_numbers)
@@ -163,7 +132,7 @@ TEST_F(puzzle, a_division_by_zero_keeps_the_rows_before_it)
     EXPECT_THROW(form->fill_zbzhdb(), platform::platform_error);
     EXPECT_EQ(grid().row_count(), 7);
     EXPECT_EQ(grid().row_texts(1), (QStringList{"2015001", "01 02 03 04 05 06 |07 ", "1", "-50"}));
-    EXPECT_EQ(grid().row_texts(2), (QStringList{"2015002", "05 20 21 22 23 24 |01 ", "5", "50"}));
+    EXPECT_EQ(grid().row_texts(2), (QStringList{"2015002", "05 20 21 22 23 25 |02 ", "5", "50"}));
     EXPECT_EQ(grid().cell(0, 3), QString());
     EXPECT_EQ(dm.recno(), 2);
 

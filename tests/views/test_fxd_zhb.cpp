@@ -1,9 +1,7 @@
 // The conversion pages of the trend window driven headless: the conversion table, the hoped-for
 // value search, the export, the analysis hand-off, the kill-number back-test, and screenshots
 // over the real history.
-#include "core/chart_fixture.h"
-#include "fxd_fixture.h"
-#include "test_support.h"
+#include "zhb_fixture.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/files.h"
 #include "platform/platform_error.h"
@@ -24,48 +22,19 @@ using platform::string_grid;
 
 namespace {
 
-// Draws whose first red number runs through `firsts`, from issue 2016001.
-std::vector<draw> draws_of(const std::vector<int32_t>& firsts)
-{
-    std::vector<draw> out;
-    for (size_t i = 0; i < firsts.size(); ++i)
-        out.push_back({2016001 + int32_t(i), {firsts[i], 20, 21, 22, 23, 24 + int32_t(i % 5)}, 1 + int32_t(i % 16)});
-    return out;
-}
-
-class conversion_pages : public testing::Test {
+class conversion_pages : public trend_page_test {
 protected:
     static void SetUpTestSuite()
     {
         if (!f_zbpxz)
             f_zbpxz = new Tf_zbpxz;
     }
-    void SetUp() override
-    {
-        standard_pools();
-        QDir(folder.path()).mkpath(QStringLiteral("database"));
-        exe_dir = folder.path() + u'/';
-        vztest::install_strips();
-    }
     void TearDown() override
     {
         f_zbpxz->hide();
-        form.reset();
-        dm = t_s_dm();
+        trend_page_test::TearDown();
     }
-    void open(const std::vector<draw>* draws = nullptr)
-    {
-        dm = t_s_dm();
-        if (draws)
-            fill_store(dm, *draws);
-        else
-            vztest::load_shared_history(dm);
-        dm.last();
-        form = std::make_unique<Tf_fxd>();
-        form->resize(1280, 800);
-        form->show();
-        form->pc_redfxd->setCurrentWidget(form->ts_zhb);
-    }
+    void open(const std::vector<draw>* draws = nullptr) { open_on(draws, &Tf_fxd::ts_zhb); }
     string_grid& table() { return *form->sg_zhb1; }
     string_grid& result() { return *form->sg_shaccozhb1; }
     std::vector<QString> column(string_grid& g, int col)
@@ -91,9 +60,6 @@ protected:
         form->cb_zhb1sh_qsto->setCurrentIndex(to);
         form->Button55->click();
     }
-
-    vztest::temp_folder folder;
-    std::unique_ptr<Tf_fxd> form;
 };
 
 using texts = std::vector<QString>;

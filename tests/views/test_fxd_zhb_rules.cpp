@@ -255,9 +255,7 @@ TEST_F(real_history, every_kill_and_mark_comes_from_a_repeating_candidate)
         const conversion_table::candidate_chains chains = t.chains_after(i, 200);
         for (int32_t k = 1; k <= 200; ++k) {
             const int32_t v = t.at(i, k);
-            int32_t run = 1;
-            while (run < 4 && i - run >= 1 && t.at(i - run, k) == v)
-                ++run;
+            const int32_t run = conversion_run(t, i, k);
             if (run != 2 && run != 3)
                 continue;
             const std::vector<int32_t> marks = marked_levels(kills[size_t(i - 1)].levels, run == 3);
