@@ -15,8 +15,8 @@
 class QAction;
 class QComboBox;
 class QGroupBox;
-class QMenu;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
