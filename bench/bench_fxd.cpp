@@ -21,23 +21,7 @@ using vzbench::best_ms;
 using vzbench::bare_fill_ms;
 using vzbench::loop_clock;
 
-Tf_fxd& window()
-{
-    static Tf_fxd* w = [] {
-        red_min = 1;
-        red_max = 33;
-        blue_min = 1;
-        blue_max = 16;
-        has_blue = true;
-        dm = vzbench::shared_history();
-        dm.last();
-        auto* f = new Tf_fxd;
-        f->resize(1280, 800);
-        f->show();
-        return f;
-    }();
-    return *w;
-}
+Tf_fxd& window() { return vzbench::history_window<Tf_fxd>(); }
 
 
 // One omission page over every draw: its fill with one paint, or a scroll by one row.
@@ -71,7 +55,7 @@ void fill_and_paint(benchmark::State& state, const omission_page& p)
         clock.stop();
     }
     state.counters["rows"] = g->row_count();
-    clock.report(state, bare_fill_ms(*g));
+    clock.report(state, vzbench::bare_fill_ms(*g));
 }
 
 void scroll_one_row(benchmark::State& state, const omission_page& p)

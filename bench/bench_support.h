@@ -171,4 +171,18 @@ inline void scroll_grid_one_row(benchmark::State& state, platform::string_grid* 
     g->on_draw_cell = draw;
 }
 
+// One window of type F over the shipped history, created and shown once per program.
+template <class F>
+F& history_window(int width = 1280, int height = 800)
+{
+    static F* w = [width, height] {
+        use_shared_history();
+        auto* f = new F;
+        f->resize(width, height);
+        f->show();
+        return f;
+    }();
+    return *w;
+}
+
 } // namespace vzbench

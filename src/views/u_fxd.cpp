@@ -114,6 +114,8 @@ Tf_fxd::Tf_fxd(QWidget* parent) : tform(parent)
     build_pages();
     build_omission_pages();
     build_later_page_controls();
+    build_zbzhdb_page();
+    build_zhb_pages();
     build_menus();
     build_timers();
     qApp->installEventFilter(this);
@@ -405,23 +407,10 @@ void Tf_fxd::FormCreate()
 
 void Tf_fxd::load_indicator_set()
 {
-    indicator_set_count = 0;
-    if (!QFileInfo::exists(indicator_set_path))
-        return;
-    QString text;
-    if (!platform::read_text_file(indicator_set_path, text))
-        return;
-    QStringList lines = text.split(u'\n');
-    // The last line break ends the last line; it starts none.
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QString& line : lines) {
-        if (indicator_set_count == indicator_set_max)
-            break;
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        indicator_set_lines[size_t(indicator_set_count++)] = line;
-    }
+    indicator_set_lines.clear();
+    if (QFileInfo::exists(indicator_set_path))
+        indicator_set_lines = read_indicator_set(indicator_set_path).value_or(QStringList());
+    indicator_set_count = int32_t(indicator_set_lines.size());
 }
 
 void Tf_fxd::FormShow()
@@ -518,6 +507,8 @@ void Tf_fxd::page_show(QWidget* page)
         {&Tf_fxd::ts_zbzhxt, &Tf_fxd::ts_zbzhxtShow},
         {&Tf_fxd::ts_zhxtdb, &Tf_fxd::ts_zhxtdbShow},
         {&Tf_fxd::ts_extend, &Tf_fxd::ts_extendShow},
+        {&Tf_fxd::ts_zbzhdb, &Tf_fxd::ts_zbzhdbShow},
+        {&Tf_fxd::ts_zhb, &Tf_fxd::ts_zhbShow},
     };
     for (const page_handler& h : handlers)
         if (this->*h.page == page) {
@@ -645,6 +636,7 @@ bool Tf_fxd::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::Resize:
         omission_page_resized(watched);
+        zbzhdb_zhb_resized(watched);
         if (watched == ts_fbd && pc_redfxd->currentWidget() == ts_fbd)
             ts_fbdShow();
         break;

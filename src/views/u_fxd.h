@@ -4,6 +4,7 @@
 #include "core/u_s_zsd.h"
 #include "platform/form.h"
 #include "views/fxd_rules.h"
+#include "views/zhb_rules.h"
 
 #include <QPoint>
 #include <QString>
@@ -19,6 +20,7 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
@@ -221,8 +223,8 @@ public:
     std::unique_ptr<t_s_zsd> zbzs_chart;
     std::unique_ptr<t_s_zsd> zbzs_feature_chart;
     std::unique_ptr<t_s_grid> fbd_grid;
-    static constexpr int32_t indicator_set_max = 50;
-    std::array<QString, indicator_set_max> indicator_set_lines;
+    // Every line of the set file is kept: a cut would drop the user's lines at the next 修改.
+    QStringList indicator_set_lines;
     int32_t indicator_set_count = 0;
     QString indicator_set_path;
     std::array<omission_stat, 2001> omission_stats;
@@ -266,6 +268,51 @@ public:
     void b_fbd_lwrClick();
     void sb_fbd_vChange();
     void sb_fbd_hChange();
+
+    // ---- indicator puzzle, conversion table and conversion kills (u_fxd_zbzhdb.cpp, u_fxd_zhb.cpp) ----
+    platform::string_grid* sg_zbzhdb = nullptr;
+    QGroupBox* gb_zbzhdb = nullptr;
+    QPushButton *b_zbzhdb_refresh = nullptr, *b_zbzhdb_set = nullptr, *b_saveas = nullptr, *b_load = nullptr,
+                *b_mr = nullptr;
+    QComboBox* cb_zbzhdb_cellwidth = nullptr;
+    platform::string_grid *sg_zhb1 = nullptr, *sg_zhb1sh = nullptr, *sg_shaccozhb1 = nullptr;
+    QGroupBox *gb_zhb1 = nullptr, *gb_zhb1sh = nullptr;
+    QComboBox *cb_zhb1_zb = nullptr, *cb_zhb1sh_zb = nullptr, *cb_zhb1sh_shwidth = nullptr;
+    QPushButton *b_zhb1_refresh = nullptr, *b_zhb1_dc = nullptr, *b_zhb1_zbpx = nullptr, *b_zhb1_js = nullptr,
+                *Button55 = nullptr;
+    QLineEdit *e_zhb1_ycqqz = nullptr, *e_zhb1_zbqz = nullptr;
+    QProgressBar* pb_zhb1sh = nullptr;
+    conversion_table zhb1_table, zhb1sh_table;  // what the conversion table and the working table hold
+
+    void fill_zbzhdb();
+    void ts_zbzhdbShow();
+    void b_zbzhdb_setClick();
+    void b_saveasClick();
+    void b_loadClick();
+    void b_mrClick();
+    void fill_zhb1();
+    void ts_zhbShow();
+    void b_zhb1_jsClick();
+    void b_zhb1_dcClick();
+    void b_zhb1_zbpxClick();
+    void sg_zhb1DblClick(int col);
+    void prepare_zhb1sh();
+    void fill_zhb1sh();
+    int32_t zhb_kill_value(int32_t k, int32_t i, int32_t v) const;
+    // building, layout and painting of these pages
+    void build_zbzhdb_page();
+    void build_zhb_pages();
+    void layout_zbzhdb();
+    void layout_zhb();
+    void zbzhdb_zhb_resized(QObject* page);
+    // A grid of these pages, painted cell by cell by paint_table_cell.
+    platform::string_grid* new_painted_grid(QWidget* page, const char* name);
+    void paint_table_cell(const platform::string_grid* grid, platform::canvas& c, int col, int row, const QRect& rect);
+    void write_indicator_set(const QString& path);
+    // The item of cb_zhb1_dc its text names; -1 when none does.
+    int32_t zhb1_column_choice() const;
+    static int grid_text_width(platform::string_grid* grid, const QString& text);
+    void on_list_change(QComboBox* cb, void (Tf_fxd::*handler)());
 
     // ---- handlers of the omission pages and pm2 ----
     void n_clearxhClick();
