@@ -152,6 +152,7 @@ const canvas::font_cache& canvas::cached_font() const
     font_cache& c = font_cache_;
     if (!c.font || c.name != font.name || c.size != font.size || c.bold != font.bold) {
         c.font = std::make_unique<QFont>(qfont());
+        c.laid_out.clear();
         c.metrics = std::make_unique<QFontMetrics>(*c.font);
         c.name = font.name;
         c.size = font.size;
@@ -377,7 +378,16 @@ void canvas::text_out(int x, int y, const QString& text)
             p->fillRect(QRect(x, y, w, fm.height()), opaque(brush.color));
         p->setFont(f);
         p->setPen(opaque(font.color));
-        p->drawText(QPoint(x, y + fm.ascent()), text);
+        auto it = fc.laid_out.find(text);
+        if (it == fc.laid_out.end()) {
+            if (fc.laid_out.size() > 4096)
+                fc.laid_out.clear();
+            QStaticText st(text);
+            st.setTextFormat(Qt::PlainText);
+            st.prepare(QTransform(), f);
+            it = fc.laid_out.insert(text, st);
+        }
+        p->drawStaticText(QPoint(x, y), *it);
     }
     pen_pos_ = QPoint(x + w, y);
 }

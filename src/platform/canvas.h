@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QHash>
+#include <QStaticText>
 #include <QString>
 #include <memory>
 
@@ -121,6 +123,8 @@ private:
         bool bold = false;
         std::unique_ptr<QFont> font;
         std::unique_ptr<QFontMetrics> metrics;
+        // Laid-out texts of this font: a grid repaints the same few hundred texts at every step.
+        mutable QHash<QString, QStaticText> laid_out;
     };
     const font_cache& cached_font() const;
 
