@@ -116,6 +116,7 @@ Tf_fxd::Tf_fxd(QWidget* parent) : tform(parent)
     build_later_page_controls();
     build_menus();
     build_timers();
+    build_zbzs_page();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -222,6 +223,7 @@ void Tf_fxd::build_later_page_controls()
     build_fbd_page();
     build_cgd_page();
     build_position_pages();
+    build_series_pages();
     // 转换法杀号
     {
         row_placer table(ts_zhb1);
@@ -423,7 +425,7 @@ void Tf_fxd::load_indicator_set()
 
 void Tf_fxd::FormShow()
 {
-    // (The indicator trend page rebuilds its indicator tree here once it is built.)
+    fill_zbzs_tree();
     hns_selection.fill(0);
     red_selection.fill(0);
     tail_selection.fill(0);
@@ -511,6 +513,9 @@ void Tf_fxd::page_show(QWidget* page)
         {&Tf_fxd::ts_jgd, &Tf_fxd::ts_jgdShow},
         {&Tf_fxd::ts_ysd, &Tf_fxd::ts_ysdShow},
         {&Tf_fxd::ts_average, &Tf_fxd::ts_averageShow},
+        {&Tf_fxd::ts_dgqzylzs, &Tf_fxd::ts_dgqzylzsShow},
+        {&Tf_fxd::ts_fhylzs, &Tf_fxd::ts_fhylzsShow},
+        {&Tf_fxd::ts_zbzs, &Tf_fxd::ts_zbzsShow},
     };
     for (const page_handler& h : handlers)
         if (this->*h.page == page) {
