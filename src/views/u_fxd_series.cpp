@@ -175,7 +175,7 @@ void Tf_fxd::draw_yl_series(platform::image_view* image, const QString& number)
     const int cw = pic.width(), ch = pic.height();
     const int32_t step = yl_label_step(omission_series_maximum);
     const QString sample = QStringLiteral("100");
-    const int sample_width = pic.text_width(sample), sample_height = pic.text_height(sample);
+    const int sample_height = pic.text_height(sample);
     yl_series_t series;  // the points shown, as the rules see them
     series.points.reserve(size_t(omission_series_count));
     for (int32_t i = 0; i < omission_series_count; ++i)
@@ -234,7 +234,7 @@ void Tf_fxd::draw_yl_series(platform::image_view* image, const QString& number)
             const QString t = QString::number(v);
             pic.brush.style = platform::brush_style::clear;
             pic.font.color = Qt::black;
-            pic.text_out(p.x() - (d.amplitude ? pic.text_width(t) : sample_width) / 2, p.y() - sample_height - 5, t);
+            pic.text_out(p.x() - pic.text_width(t) / 2, p.y() - sample_height - 5, t);
 
             const QString issue = QString::number(series.points[size_t(i - 1)].issue);
             const int x = coord.x0 + coord_round((k - 1) * double(coord.xlabelstep_px));

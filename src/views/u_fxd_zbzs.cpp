@@ -126,7 +126,7 @@ void Tf_fxd::build_zbzs_page()
     main->addWidget(sb_zbzs_h);
     m_zbzs_tj = named(new QPlainTextEdit(p_zbzs_main), "m_zbzs_tj");
     m_zbzs_tj->setReadOnly(true);
-    m_zbzs_tj->setFixedHeight(70);
+    m_zbzs_tj->setFixedHeight(84);
     main->addWidget(m_zbzs_tj);
     page->addWidget(p_zbzs_main, 1);
 

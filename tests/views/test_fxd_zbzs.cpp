@@ -456,6 +456,7 @@ TEST_F(zbzs_page, screenshots_over_the_real_history)
 
     f_zsdset->adjustSize();
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("zsdset.png"), f_zsdset->grab().toImage()));
+    f_largerset->ComboBox1->setCurrentText(QStringLiteral("60"));
     f_largerset->adjustSize();
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("largerset.png"), f_largerset->grab().toImage()));
 }
