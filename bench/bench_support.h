@@ -105,4 +105,12 @@ inline void use_shared_history()
     dm.last();
 }
 
+// The counters of a path measured by hand: its milliseconds, its baseline's and their ratio.
+inline void report_ratio(benchmark::State& state, double ms, double baseline_ms)
+{
+    state.counters["ms"] = ms;
+    state.counters["baseline_ms"] = baseline_ms;
+    state.counters["ratio"] = ms / baseline_ms;
+}
+
 } // namespace vzbench

@@ -50,11 +50,18 @@ Tf_fxd& window()
     return *w;
 }
 
-void report(benchmark::State& state, double ms, double baseline_ms)
+// Runs `step` once per iteration and reports its mean time against the baseline.
+template <class Step, class Baseline>
+void measure(benchmark::State& state, Step step, Baseline baseline)
 {
-    state.counters["ms"] = ms;
-    state.counters["baseline_ms"] = baseline_ms;
-    state.counters["ratio"] = ms / baseline_ms;
+    double total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        total += double(t.nsecsElapsed()) / 1e6;
+    }
+    vzbench::report_ratio(state, total / double(state.iterations()), best_ms(baseline));
 }
 
 // show_zbzs for node `child` of group `group`.
@@ -63,16 +70,8 @@ void show_indicator(benchmark::State& state, int group, int child)
     Tf_fxd& f = window();
     QTreeWidgetItem* node = f.tv_zbzs->topLevelItem(group)->child(child);
     f.tv_zbzs->setCurrentItem(node);
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        f.show_zbzs();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
     const QString code = node->data(0, Qt::UserRole).toString();
-    report(state, total / double(state.iterations()),
-           best_ms([&] { benchmark::DoNotOptimize(formula_series(code, dm)); }));
+    measure(state, [&] { f.show_zbzs(); }, [&] { benchmark::DoNotOptimize(formula_series(code, dm)); });
     state.SetLabel(code.toStdString());
 }
 
@@ -86,16 +85,14 @@ void BM_scroll_step(benchmark::State& state)
     Tf_fxd& f = window();
     f.tv_zbzs->setCurrentItem(f.tv_zbzs->topLevelItem(0)->child(0));
     int pos = 100;
-    double total = 0;
-    for (auto _ : state) {
-        pos = pos < 2400 ? pos + 1 : 100;
-        QElapsedTimer t;
-        t.start();
-        f.sb_zbzs_h->setValue(pos);
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
     platform::canvas& pic = f.i_zbzs->picture();
-    report(state, total / double(state.iterations()), best_ms([&] { pic.fill_rect(pic.bounds()); }));
+    measure(
+        state,
+        [&] {
+            pos = pos < 2400 ? pos + 1 : 100;
+            f.sb_zbzs_h->setValue(pos);
+        },
+        [&] { pic.fill_rect(pic.bounds()); });
 }
 BENCHMARK(BM_scroll_step)->Unit(benchmark::kMillisecond);
 
@@ -103,21 +100,14 @@ void BM_omission_series(benchmark::State& state)
 {
     Tf_fxd& f = window();
     f.cb_dgqzylzs->setCurrentText(QStringLiteral("1"));
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        f.calc_dgqzyl();
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
-    state.counters["points"] = f.omission_series_count;
-    report(state, total / double(state.iterations()), best_ms([&] {
+    measure(state, [&] { f.calc_dgqzyl(); }, [&] {
                int32_t hits = 0;
                for (int32_t r = 1; r <= dm.recordcount(); ++r)
                    for (int k = 0; k < 6; ++k)
                        hits += dm.record(r)[tdrawrec::red1 + k] == 1 ? 1 : 0;
                benchmark::DoNotOptimize(hits);
-           }));
+           });
+    state.counters["points"] = f.omission_series_count;
 }
 BENCHMARK(BM_omission_series)->Unit(benchmark::kMillisecond);
 
@@ -129,17 +119,12 @@ void BM_scratch_hand_off(benchmark::State& state)
         points[size_t(r - 1)][tdrawrec::issue] = dm.record(r)[tdrawrec::issue];
         points[size_t(r - 1)][tdrawrec::value] = r % 40;
     }
-    double total = 0;
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        open_zbpxz_on_scratch(points, 0, 39, QStringLiteral("主区号码1的遗漏"), false);
-        total += double(t.nsecsElapsed()) / 1e6;
-    }
-    report(state, total / double(state.iterations()), best_ms([&] {
-               t_s_dm copy(dm);
-               benchmark::DoNotOptimize(copy.recordcount());
-           }));
+    measure(
+        state, [&] { open_zbpxz_on_scratch(points, 0, 39, QStringLiteral("主区号码1的遗漏"), false); },
+        [&] {
+            t_s_dm copy(dm);
+            benchmark::DoNotOptimize(copy.recordcount());
+        });
 }
 BENCHMARK(BM_scratch_hand_off)->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
 #include "views/u_largerset.h"
+#include "views/u_zsdset.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -29,17 +30,5 @@ Tf_largerset::Tf_largerset(QWidget* parent) : tform(parent)
     ComboBox1->setCurrentText(QStringLiteral("60"));
     row->addWidget(ComboBox1);
     l->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    b_ok = new QPushButton(QStringLiteral("确定"), this);
-    b_ok->setObjectName(QStringLiteral("b_ok"));
-    b_ok->setDefault(true);
-    b_cancel = new QPushButton(QStringLiteral("取消"), this);
-    b_cancel->setObjectName(QStringLiteral("b_cancel"));
-    buttons->addStretch(1);
-    buttons->addWidget(b_ok);
-    buttons->addWidget(b_cancel);
-    buttons->addStretch(1);
-    l->addLayout(buttons);
-    connect(b_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(b_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    add_ok_cancel_row(*this, l, b_ok, b_cancel);
 }

@@ -91,18 +91,7 @@ Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
     }
     l->addWidget(mode);
 
-    auto* buttons = new QHBoxLayout;
-    b_ok = named(new QPushButton(QStringLiteral("确定"), this), "b_ok");
-    b_ok->setDefault(true);
-    b_cancel = named(new QPushButton(QStringLiteral("取消"), this), "b_cancel");
-    buttons->addStretch(1);
-    buttons->addWidget(b_ok);
-    buttons->addWidget(b_cancel);
-    buttons->addStretch(1);
-    l->addLayout(buttons);
-
-    connect(b_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(b_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    add_ok_cancel_row(*this, l, b_ok, b_cancel);
     connect(rb_y_max, &QRadioButton::clicked, this, &Tf_zsdset::rb_y_maxClick);
     connect(rb_jcxs, &QRadioButton::clicked, this, &Tf_zsdset::rb_jcxsClick);
     connect(rb_cgxs, &QRadioButton::clicked, this, &Tf_zsdset::rb_jcxsClick);
@@ -111,3 +100,18 @@ Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
 void Tf_zsdset::rb_y_maxClick() { cb_y_max->setEnabled(true); }
 
 void Tf_zsdset::rb_jcxsClick() { cb_y_max->setEnabled(false); }
+
+void add_ok_cancel_row(tform& dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel)
+{
+    auto* buttons = new QHBoxLayout;
+    ok = named(new QPushButton(QStringLiteral("确定"), &dialog), "b_ok");
+    ok->setDefault(true);
+    cancel = named(new QPushButton(QStringLiteral("取消"), &dialog), "b_cancel");
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/form.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QPushButton;
@@ -25,3 +26,7 @@ public:
 };
 
 extern Tf_zsdset* f_zsdset;
+
+// The centred 确定 / 取消 row of the trend page's dialogs, added to `layout`: OK accepts the
+// dialog, Cancel rejects it.
+void add_ok_cancel_row(tform& dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel);
