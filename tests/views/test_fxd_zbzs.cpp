@@ -443,6 +443,32 @@ TEST_F(zbzs_page, the_hand_off_analyses_the_selected_indicator_and_a_group_does_
     f_zbpxz->close();
 }
 
+TEST_F(zbzs_page, update_the_side_panel_and_statistics_of_the_shown_points)
+{
+    fill_store(dm, plain_draws(120));
+    open();
+    EXPECT_EQ(group(6)->childCount(), 0);
+    f_zbpx->lb_save->addItem(QStringLiteral("z_hz        和值"));
+    form->N7->trigger();
+    EXPECT_EQ(group(6)->childCount(), 1);
+    EXPECT_EQ(form->tv_zbzs->currentItem(), group(0)->child(0));
+
+    form->p_zbzs_ifshow->click();
+    EXPECT_TRUE(form->p_zbzs_control->isHidden());
+    EXPECT_EQ(form->p_zbzs_ifshow->text(), QStringLiteral(">>"));
+    form->p_zbzs_ifshow->click();
+    EXPECT_FALSE(form->p_zbzs_control->isHidden());
+    EXPECT_EQ(form->p_zbzs_ifshow->text(), QStringLiteral("<<"));
+
+    // With the shown points as the range, every scroll writes the statistics anew.
+    form->zbzs_chart->statmode = 1;
+    form->sb_zbzs_h->setValue(11);
+    EXPECT_TRUE(form->m_zbzs_tj->toPlainText().endsWith(QStringLiteral("（统计范围：从2010011至2010071）")));
+    form->sb_zbzs_h->setValue(100);
+    EXPECT_TRUE(form->m_zbzs_tj->toPlainText().endsWith(QStringLiteral("（统计范围：从2010100至2010120）")));
+    EXPECT_EQ(form->m_zbzs_tj->textCursor().position(), 1);
+}
+
 TEST_F(zbzs_page, screenshots_over_the_real_history)
 {
     vztest::load_shared_history(dm);
