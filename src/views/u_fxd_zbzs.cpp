@@ -328,6 +328,9 @@ void Tf_fxd::zbzs_statistics()
     int32_t from = 1, to = 1;
     zbzs_stat_range(*zbzs_chart, from, to);
     m_zbzs_tj->clear();
+    // An empty history has nothing to count.
+    if (zbzs_chart->count == 0)
+        return;
     m_zbzs_tj->setPlainText(zbzs_statistics_lines(*zbzs_chart, *zbzs_feature_chart, from, to).join(u'\n'));
     QTextCursor caret = m_zbzs_tj->textCursor();
     caret.setPosition(std::min(1, int(m_zbzs_tj->document()->characterCount()) - 1));

@@ -3,7 +3,10 @@
 // real history.
 #include "core/shared_state.h"
 #include "fxd_fixture.h"
+#include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
+#include <QPlainTextEdit>
+#include <QTreeWidget>
 #include "platform/files.h"
 #include "platform/image_view.h"
 #include "test_support.h"
@@ -254,6 +257,31 @@ TEST_F(series_pages, the_special_hand_off_writes_the_newest_draws_and_zeros_befo
     EXPECT_EQ(f_zbpxz->windowTitle(), QStringLiteral("副区号码5的遗漏"));
     EXPECT_EQ(f_zbpxz->qzto, 2);
     f_zbpxz->close();
+}
+
+TEST_F(series_pages, an_empty_history_hands_off_one_zero_point)
+{
+    if (!f_zbpx)
+        f_zbpx = new Tf_zbpx;
+    open(0);
+    EXPECT_EQ(form->omission_series_count, 0);
+    int32_t count = -1;
+    tdrawrec only{};
+    vztest::responder().modal_hooks.push_back([&](QDialog&) {
+        count = dm.recordcount();
+        only = dm.record(1);
+        return 1;
+    });
+    form->Button42->click();
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(only[tdrawrec::issue], 0);
+    EXPECT_EQ(only[tdrawrec::value], 0);
+    EXPECT_EQ(dm.recordcount(), 0);
+    // The trend page charts nothing and counts nothing.
+    form->pc_redfxd->setCurrentWidget(form->ts_zbzs);
+    EXPECT_EQ(form->tv_zbzs->currentItem(), form->tv_zbzs->topLevelItem(0)->child(0));
+    EXPECT_EQ(form->zbzs_chart->count, 0);
+    EXPECT_TRUE(form->m_zbzs_tj->toPlainText().isEmpty());
 }
 
 TEST_F(series_pages, screenshot_over_the_real_history)
