@@ -422,6 +422,18 @@ TEST_F(zbzs_page, chart_properties_are_preset_and_applied)
     EXPECT_EQ(seen.from, 9);
     EXPECT_EQ(seen.to, 19);
     EXPECT_EQ(ind.showgrid, 0);
+
+    // A limit that is no number: the message, and nothing applied.
+    vztest::responder().clear();
+    vztest::responder().modal_hooks.push_back([&](QDialog&) {
+        dlg.cb_web->setChecked(true);
+        dlg.cb_y_max->setCurrentText(QStringLiteral("abc"));
+        return 1;
+    });
+    form->N5->trigger();
+    EXPECT_EQ(vztest::responder().log.size(), 1u);
+    EXPECT_EQ(ind.showgrid, 0);
+    EXPECT_EQ(ind.ymaxlimit, 20);
 }
 
 TEST_F(zbzs_page, the_hand_off_analyses_the_selected_indicator_and_a_group_does_nothing)
