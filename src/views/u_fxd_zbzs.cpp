@@ -135,8 +135,11 @@ void Tf_fxd::build_zbzs_page()
     connect(cb_zbzs_tz, &QComboBox::currentTextChanged, this, show_on);
     for (QRadioButton* rb : {rb_zbzs_tz, rb_zbzs_dx, rb_zbzs_ys})
         connect(rb, &QRadioButton::clicked, this, show_on);
-    connect(cb_zbzs_ys, &QComboBox::currentTextChanged, this, show_on);
-    connect(cb_zbzs_zjz, &QComboBox::currentTextChanged, this, show_on);
+    // Choosing an item of either list also counts as a click on the feature options.
+    for (QComboBox* cb : {cb_zbzs_ys, cb_zbzs_zjz}) {
+        connect(cb, &QComboBox::currentTextChanged, this, show_on);
+        connect(cb, &QComboBox::activated, this, show_on);
+    }
     connect(cb_zbzs_showzbtz, &QComboBox::currentIndexChanged, this, [this] { cb_zbzs_showzbtzChange(); });
     connect(sb_zbzs_h, &QScrollBar::valueChanged, this, [this] { sb_zbzs_hChange(); });
     // The charts are laid out to the image, so a new size draws them anew.
