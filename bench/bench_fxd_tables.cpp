@@ -33,12 +33,7 @@ Tf_fxd& window()
     return *w;
 }
 
-void report(benchmark::State& state, double ms, double baseline_ms)
-{
-    state.counters["ms"] = ms;
-    state.counters["baseline_ms"] = baseline_ms;
-    state.counters["ratio"] = ms / baseline_ms;
-}
+using vzbench::report_ratio;
 
 struct table_case {
     QWidget* Tf_fxd::*sub;
@@ -77,7 +72,7 @@ void fill_table(benchmark::State& state, int index)
             bare.set_row_texts(int(r) + 1, rows[r]);
     });
     state.counters["rows"] = g->row_count();
-    report(state, total / double(state.iterations()), baseline);
+    report_ratio(state, total / double(state.iterations()), baseline);
 }
 
 void scroll_table(benchmark::State& state, int index)
@@ -98,7 +93,7 @@ void scroll_table(benchmark::State& state, int index)
     const double baseline = best_ms(step);
     g->set_default_drawing(false);
     g->on_draw_cell = draw;
-    report(state, total / double(state.iterations()), baseline);
+    report_ratio(state, total / double(state.iterations()), baseline);
 }
 
 BENCHMARK_CAPTURE(fill_table, table1, 0)->Unit(benchmark::kMillisecond);
@@ -149,7 +144,7 @@ void redraw_chart(benchmark::State& state, int index)
         coord_drawaxes(f.coord, pic, QString());
         image->refresh();
     });
-    report(state, total / double(state.iterations()), baseline);
+    report_ratio(state, total / double(state.iterations()), baseline);
 }
 
 BENCHMARK_CAPTURE(redraw_chart, interval_bands, 0)->Unit(benchmark::kMillisecond);

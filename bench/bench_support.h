@@ -79,6 +79,14 @@ private:
     std::map<std::string, double> times_;
 };
 
+// The counters of a path measured by hand: its milliseconds, its baseline's and their ratio.
+inline void report_ratio(benchmark::State& state, double ms, double baseline_ms)
+{
+    state.counters["ms"] = ms;
+    state.counters["baseline_ms"] = baseline_ms;
+    state.counters["ratio"] = ms / baseline_ms;
+}
+
 // Times a benchmark's loop body itself, so the figure and its ratio to the baseline (measured
 // over baseline) print side by side.
 class loop_clock {
@@ -87,10 +95,8 @@ public:
     void stop() { ns_ += t_.nsecsElapsed(); }
     void report(benchmark::State& state, double baseline_ms) const
     {
-        const double ms = double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-        state.counters["ms"] = ms;
-        state.counters["baseline_ms"] = baseline_ms;
-        state.counters["ratio"] = ms / baseline_ms;
+        report_ratio(state, double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations())),
+                     baseline_ms);
     }
 
 private:

@@ -118,6 +118,7 @@ Tf_fxd::Tf_fxd(QWidget* parent) : tform(parent)
     build_zhb_pages();
     build_menus();
     build_timers();
+    build_zbzs_page();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -225,6 +226,7 @@ void Tf_fxd::build_later_page_controls()
     build_cgd_page();
     build_position_pages();
     build_hns_page();
+    build_series_pages();
     // 转换法杀号
     {
         row_placer table(ts_zhb1);
@@ -415,7 +417,7 @@ void Tf_fxd::load_indicator_set()
 
 void Tf_fxd::FormShow()
 {
-    // (The indicator trend page rebuilds its indicator tree here once it is built.)
+    fill_zbzs_tree();
     hns_selection.fill(0);
     red_selection.fill(0);
     tail_selection.fill(0);
@@ -509,6 +511,9 @@ void Tf_fxd::page_show(QWidget* page)
         {&Tf_fxd::ts_extend, &Tf_fxd::ts_extendShow},
         {&Tf_fxd::ts_zbzhdb, &Tf_fxd::ts_zbzhdbShow},
         {&Tf_fxd::ts_zhb, &Tf_fxd::ts_zhbShow},
+        {&Tf_fxd::ts_dgqzylzs, &Tf_fxd::ts_dgqzylzsShow},
+        {&Tf_fxd::ts_fhylzs, &Tf_fxd::ts_fhylzsShow},
+        {&Tf_fxd::ts_zbzs, &Tf_fxd::ts_zbzsShow},
     };
     for (const page_handler& h : handlers)
         if (this->*h.page == page) {

@@ -22,6 +22,9 @@ class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QPlainTextEdit;
+class QTreeWidget;
+struct yl_series_t;
 class QRadioButton;
 class QScrollBar;
 class QTabWidget;
@@ -364,6 +367,51 @@ public:
     void position_bar_shown(QScrollBar* bar);
     void position_bar_moved(QScrollBar* bar, platform::image_view* image, void (Tf_fxd::*draw)());
 
+    // ---- omission series pages ts_dgqzylzs, ts_fhylzs (u_fxd_series.cpp) and the indicator
+    // trend page ts_zbzs (u_fxd_zbzs.cpp) ----
+    QScrollBar* sb_dgqzylzs_h = nullptr;
+    QGroupBox *gb_dgqzylzs = nullptr, *gb_fhylzs = nullptr;
+    QComboBox *cb_dgqzylzs = nullptr, *cb_fhylzs = nullptr;
+    QPushButton *Button42 = nullptr, *Button19 = nullptr, *Button20 = nullptr, *Button21 = nullptr,
+                *Button43 = nullptr, *Button44 = nullptr;
+    void ts_dgqzylzsShow();
+    void cb_dgqzylzsChange();
+    void sb_dgqzylzs_hChange();
+    void Button42Click();
+    void calc_dgqzyl();
+    void draw_dgqzylzs();
+    void ts_fhylzsShow();
+    void cb_fhylzsChange();
+    void calc_fhyl();
+    void draw_fhylzs();
+    void Button44Click();
+    QWidget *p_zbzs_control = nullptr, *p_zbzs_main = nullptr;
+    QPushButton* p_zbzs_ifshow = nullptr;
+    QTreeWidget* tv_zbzs = nullptr;
+    QGroupBox* gb_zbzs_tzxx = nullptr;
+    QRadioButton *rb_zbzs_tz = nullptr, *rb_zbzs_dx = nullptr, *rb_zbzs_ys = nullptr;
+    QComboBox* cb_zbzs_ys = nullptr;
+    QPushButton *b_zbzs_set = nullptr, *Button6 = nullptr, *b_zbzs_small = nullptr, *Button8 = nullptr,
+                *b_zbzs_px = nullptr;
+    QPlainTextEdit* m_zbzs_tj = nullptr;
+    void fill_zbzs_tree();
+    void show_zbzs();
+    bool calc_zbzs_series();
+    void draw_zbzs();
+    void zbzs_statistics();
+    void ts_zbzsShow();
+    void sb_zbzs_hChange();
+    void cb_zbzs_showzbtzChange();
+    void p_zbzs_ifshowClick();
+    void Button6Click();
+    void b_zbzs_smallClick();
+    void Button8Click();
+    void b_zbzs_pxClick();
+    void N7Click();
+    void N5Click();
+    // Runs a handler as a command: a platform error it raises is shown and ends it.
+    void run_command(const std::function<void()>& command);
+
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -422,6 +470,14 @@ private:
     void paint_ball_cell(platform::canvas& c, const QRect& rect, uint8_t ball, const QString& text, const QColor& colour);
     void popup_at(QMenu* menu, QWidget* on, const QPoint& pos);
     void add_prediction_item(bool add);
+
+    // omission series and indicator trend pages
+    void build_series_pages();
+    void build_zbzs_page();
+    void set_omission_series(const yl_series_t& s);
+    void draw_yl_series(platform::image_view* image, const QString& number);
+    // Both charts' window moved by a zoom: the scroll bar follows and the charts are drawn.
+    void zbzs_window_moved();
 
     std::array<std::unique_ptr<omission_view>, 3> omission_views_;
     platform::image_view* crosshair_image_ = nullptr;  // the image the remembered point is on

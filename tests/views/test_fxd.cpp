@@ -555,6 +555,9 @@ TEST_F(trend_window, the_wheel_moves_the_bar_of_the_active_chart_page)
     };
     for (const wheel_case& c : cases) {
         show_page(c.page);
+        // The trend page's show puts its bar on the first shown point.
+        if (c.page == form->ts_zbzs)
+            form->sb_zbzs_h->setValue(50);
         wheel(c.page, c.delta);
         EXPECT_EQ(form->sb_fbd_v->value(), c.fbd) << c.page->objectName().toStdString() << " " << c.delta;
         EXPECT_EQ(form->sb_zbzs_h->value(), c.zbzs);
