@@ -115,7 +115,7 @@ private:
     void thin_line(QPoint from, QPoint to, int& phase);
     void thin_path(const QPoint* points, int count, bool closed);
 
-    // The font and metrics of the last font spec: grids draw thousands of texts in one font, and
+    // The font and metrics of the last font asked for: grids draw thousands of texts in one font, and
     // building a font and its metrics for each was most of a table's painting time.
     struct font_cache {
         QString name;
