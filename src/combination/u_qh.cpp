@@ -1,5 +1,6 @@
 #include "combination/u_qh.h"
 
+#include "core/draw_text.h"
 #include "core/shared_state.h"
 
 #include <QComboBox>
@@ -36,10 +37,7 @@ Tf_qh::Tf_qh(QWidget* parent) : tform(parent)
 void Tf_qh::FormShow()
 {
     cb_qh->clear();
-    QStringList issues;
-    issues.reserve(dm.recordcount());
-    for (int32_t r = 1; r <= dm.recordcount(); ++r)
-        issues << QString::number(dm.record(r)[tdrawrec::issue]);
+    const QStringList issues = issue_texts(dm);
     cb_qh->addItems(issues);
     cb_qh->setCurrentIndex(int(issues.size()) - 1);
 }

@@ -137,3 +137,12 @@ QString export_file_name(const QString& chosen)
 {
     return chosen.contains(QStringLiteral(".txt"), Qt::CaseSensitive) ? chosen : chosen + QStringLiteral(".txt");
 }
+
+QStringList issue_texts(const t_s_dm& s)
+{
+    QStringList issues;
+    issues.reserve(s.recordcount());
+    for (int32_t r = 1; r <= s.recordcount(); ++r)
+        issues << QString::number(s.record(r)[tdrawrec::issue]);
+    return issues;
+}

@@ -44,3 +44,6 @@ QString format_draw_line(const draw_numbers& d, bool with_blue);
 // The name a text export (draws, indicator values) is written to: ".txt" appended unless the name
 // already holds it (the comparison is case-sensitive, so "abc.TXT" becomes "abc.TXT.txt").
 QString export_file_name(const QString& chosen);
+
+// The issue of every stored draw as text, in store order: what the issue range lists offer.
+QStringList issue_texts(const t_s_dm& s);

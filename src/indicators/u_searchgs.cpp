@@ -1,5 +1,6 @@
 #include "indicators/u_searchgs.h"
 
+#include "core/draw_text.h"
 #include "core/shared_state.h"
 #include "indicators/u_tdsh.h"
 #include "platform/convert.h"
@@ -83,10 +84,7 @@ void fill_range_lists(QComboBox* from, QComboBox* to)
         dm.last();
         dm.del();
     }
-    QStringList issues;
-    issues.reserve(dm.recordcount());
-    for (int32_t r = 1; r <= dm.recordcount(); ++r)
-        issues << QString::number(dm.record(r)[tdrawrec::issue]);
+    const QStringList issues = issue_texts(dm);
     for (QComboBox* c : {from, to}) {
         c->clear();
         c->addItems(issues);

@@ -1,5 +1,6 @@
 #include "indicators/u_zbpxz.h"
 
+#include "core/draw_text.h"
 #include "core/shared_state.h"
 #include "platform/canvas.h"
 #include "platform/host.h"
@@ -249,10 +250,7 @@ void Tf_zbpxz::FormShow()
     // 5-6. Every issue into the ten range combos; "from" 100 draws before the last.
     const int32_t rec = dm.recno();
     const int32_t issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    QStringList issues;
-    issues.reserve(dm.recordcount());
-    for (int32_t n = 1; n <= dm.recordcount(); ++n)
-        issues << QString::number(dm.record(n)[tdrawrec::issue]);
+    const QStringList issues = issue_texts(dm);
     const int from_index = std::max<qsizetype>(0, issues.size() - 100);
     for (const auto& [from, to] : issue_ranges()) {
         for (QComboBox* c : {from, to}) {

@@ -1,5 +1,6 @@
 #include "views/fxd_omission_view.h"
 #include "views/crosshair.h"
+#include "core/draw_text.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
@@ -458,10 +459,7 @@ void Tf_fxd::fill_option_lists()
 
 void Tf_fxd::fill_issue_lists()
 {
-    QStringList issues;
-    issues.reserve(dm.recordcount());
-    for (int32_t n = 1; n <= dm.recordcount(); ++n)
-        issues << QString::number(dm.record(n)[tdrawrec::issue]);
+    const QStringList issues = issue_texts(dm);
     if (!dm.isempty())
         dm.last();
 

@@ -1,6 +1,7 @@
 // The indicator trend page of the trend window: any indicator of the catalogue charted over the
 // whole history with one of its features below, a statistics text, zoom, chart properties and
 // the hand-off of the indicator to indicator management.
+#include "core/draw_text.h"
 #include "core/evaluation.h"
 #include "core/formula.h"
 #include "core/shared_state.h"
@@ -420,10 +421,7 @@ void Tf_fxd::N5Click()
         return;
     Tf_zsdset& dlg = *f_zsdset;
     t_s_zsd& ind = *zbzs_chart;
-    QStringList issues;
-    issues.reserve(dm.recordcount());
-    for (int32_t r = 1; r <= dm.recordcount(); ++r)
-        issues << QString::number(dm.record(r)[tdrawrec::issue]);
+    const QStringList issues = issue_texts(dm);
     const int n = int(issues.size());
     for (QComboBox* cb : {dlg.cb_fxtj_from, dlg.cb_fxtj_to}) {
         const QSignalBlocker block(cb);

@@ -1,4 +1,5 @@
 #include "views/u_tjq.h"
+#include "core/draw_text.h"
 #include "core/chart_frame.h"
 #include "core/coldhot.h"
 #include "core/shared_state.h"
@@ -607,10 +608,7 @@ void Tf_tjq::FormShow()
 {
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    QStringList issues;
-    issues.reserve(dm.recordcount());
-    for (int32_t r = 1; r <= dm.recordcount(); ++r)
-        issues << QString::number(dm.record(r)[tdrawrec::issue]);
+    const QStringList issues = issue_texts(dm);
     for (QComboBox* cb : {cb_fxtj_from, cb_fxtj_to}) {
         const QSignalBlocker block(cb);
         cb->setUpdatesEnabled(false);
