@@ -45,7 +45,7 @@ field_lookup build_field_lookup(const field_template& t)
     for (int32_t c = 0; c < t.cols; ++c)
         for (int32_t r = 0; r < t.rows; ++r) {
             const uint8_t v = t.matrix[size_t(c * 10 + r)];
-            if (v < 100 && !found[v]) {
+            if (v < 100 && v != field_empty && !found[v]) {
                 found[v] = true;
                 l.column[v] = int8_t(c);
             }

@@ -79,7 +79,7 @@ void Tf_moredb::cb_tyzsd_whClick() { draw_tyzsd(); }
 void Tf_moredb::b_tyzsd_modifyClick()
 {
     if (!f_jzset)
-        f_jzset = new Tf_jzset(this);
+        f_jzset = new Tf_jzset;  // the start-up creates it; a window opened alone makes its own
     Tf_jzset& d = *f_jzset;
     const int32_t cols = platform::str_to_int_def(cb_tyzsd_jz_c->currentText(), 6);
     const int32_t rows = platform::str_to_int_def(cb_tyzsd_jz_r->currentText(), 6);
