@@ -1,5 +1,6 @@
 #pragma once
 // The more-charts window on a small store or the real history, for the page tests.
+#include "core/chart_fixture.h"
 #include "core/zones.h"
 #include "fxd_fixture.h"
 #include "test_support.h"
@@ -21,6 +22,8 @@ protected:
         init_zones();
         screen_width = 1280;
         screen_height = 1024;
+        if (!vztest::load_built_strips())
+            vztest::install_strips();
         vztest::responder().clear();
     }
     void TearDown() override
