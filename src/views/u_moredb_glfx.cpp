@@ -146,15 +146,7 @@ void Tf_moredb::sg_glfxDrawCell(platform::canvas& c, int col, int row, const QRe
             fill = distance % 2 ? QColor(138, 237, 156) : QColor(162, 222, 223);
         }
     }
-    c.pen.style = platform::pen_style::clear;
-    c.brush = {fill, platform::brush_style::solid};
-    c.fill_rect(rect);
-    const QString text = sg_glfx->cell(col, row);
-    if (text.isEmpty())
-        return;
-    c.brush.style = platform::brush_style::clear;
-    c.font.color = ink;
-    c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
+    paint_text_cell(c, rect, fill, ink, sg_glfx->cell(col, row));
 }
 
 void Tf_moredb::glfx_indicator_click(int32_t j)

@@ -160,14 +160,7 @@ void Tf_moredb::sg_xsxkDrawCell(platform::canvas& c, int col, int row, const QRe
         const int32_t xk = platform::str_to_int_def(cb_xsxk_xk->currentText().trimmed(), xsxk_xk_last);
         fill = pair_colour(text.toInt(), xs, xk);
     }
-    c.pen.style = platform::pen_style::clear;
-    c.brush = {fill, platform::brush_style::solid};
-    c.fill_rect(rect);
-    if (text.isEmpty())
-        return;
-    c.brush.style = platform::brush_style::clear;
-    c.font.color = Qt::black;
-    c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
+    paint_text_cell(c, rect, fill, Qt::black, text);
 }
 
 void Tf_moredb::rb_xsxk_nearqsClick()
