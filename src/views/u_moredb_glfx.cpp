@@ -76,6 +76,10 @@ void Tf_moredb::bind_glfx_page()
         connect(rows[size_t(j)].pick, &QPushButton::clicked, this,
                 [this, j] { moredb_guarded([this, j] { glfx_values_click(j); }); });
     }
+    // Room for the totals of the longest history, so the box need not grow with each search.
+    l_glfx->setMinimumWidth(l_glfx->fontMetrics().horizontalAdvance(
+        QStringLiteral("本期系列一共有99999条;下期系列一共有99999条")));
+    gb_glfx->resize(gb_glfx->sizeHint());
     connect(b_glfx_ok, &QPushButton::clicked, this, [this] { moredb_guarded([this] { b_glfx_okClick(); }); });
     connect(b_glfx_next_dc, &QPushButton::clicked, this, [this] { moredb_guarded([this] { b_glfx_next_dcClick(); }); });
 }
