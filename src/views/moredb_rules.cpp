@@ -339,6 +339,9 @@ void apply_layout(t_s_grid& g, const chart_layout& l, int32_t datarows, const pl
         }
         if (c < int32_t(l.row1.size()))
             g.cells(c, 1).text = l.row1[size_t(c)];
+        for (size_t h = 0; h < l.header_rows.size(); ++h)
+            if (c < int32_t(l.header_rows[h].size()))
+                g.cells(c, int32_t(h) + 1).text = l.header_rows[h][size_t(c)];
     }
     for (int32_t c : l.spacers)
         g.setcolvisible(c, false);

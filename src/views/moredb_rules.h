@@ -50,6 +50,8 @@ struct chart_layout {
     std::vector<int32_t> widths;                 // per used column
     std::vector<int32_t> spacers;                // invisible, keeping their width
     std::vector<QString> row1;                   // per used column
+    // Rows 1, 2 … of a header of several rows (the field chart's template), per used column.
+    std::vector<std::vector<QString>> header_rows;
     // Group i's columns take the grid's palette[i mod 7]; otherwise they are white.
     bool group_palette = true;
     // Column 1 holds the draw's numbers (the extended charts), column 2 its red sum.

@@ -84,6 +84,9 @@ Tf_moredb::Tf_moredb(QWidget* parent) : tform(parent)
     build_chart_pages();
     build_menu();
     build_timers();
+    bind_glfx_page();
+    bind_xsxk_page();
+    bind_tyzsd_page();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -210,9 +213,9 @@ void Tf_moredb::page_show(QWidget* page)
     if (page == ts_zhxt)
         ts_zhxtShow();
     else if (page == ts_glfx)
-        layout_glfx();
+        ts_glfxShow();
     else if (page == ts_xsxk)
-        layout_xsxk();
+        ts_xsxkShow();
     else if (page == ts_whfb)
         ts_whfbShow();
     else if (page == ts_extend)

@@ -3,6 +3,8 @@
 #include "core/u_s_grid.h"
 #include "platform/form.h"
 #include "views/moredb_rules.h"
+#include "views/tyzsd_rules.h"
+#include "views/xsxk_rules.h"
 
 #include <QPoint>
 #include <array>
@@ -133,8 +135,7 @@ public:
     void draw_extend_hz();
     void rb_extend_gsdClick();
     void cb_extend_fqClick();
-    // The field chart draws with its templates; until then its redraw only keeps the frame.
-    void b_tyzsd_refreshClick() {}
+    void b_tyzsd_refreshClick();
     void sb_whfb_vChange();
     void sb_whfb_hChange();
     void sb_extend_vChange();
@@ -175,6 +176,60 @@ public:
     };
     // The chart page that is active, or null.
     const chart_page* active_chart() const;
+
+    // ---- 关联分析, 相生相克 and 田野走势图: searching, counting and the field chart ----
+    void bind_glfx_page();
+    void ts_glfxShow();
+    void fill_glfx();
+    void cb_glfx_zb1Click();
+    void cb_glfx_zb2Click();
+    void cb_glfx_zb3Click();
+    void b_glfx_zb1_choiceClick();
+    void b_glfx_zb2_choiceClick();
+    void b_glfx_zb3_choiceClick();
+    void b_glfx_zb1_qzClick();
+    void b_glfx_zb2_qzClick();
+    void b_glfx_zb3_qzClick();
+    void b_glfx_okClick();
+    void sg_glfxDrawCell(platform::canvas& c, int col, int row, const QRect& rect);
+    void sg_glfxDblClick();
+    void b_glfx_next_dcClick();
+    // The first column of the search result's second half.
+    int32_t glfx_next_col() const;
+    void glfx_indicator_click(int32_t j);
+    void glfx_choice_click(int32_t j);
+    void glfx_values_click(int32_t j);
+
+    void bind_xsxk_page();
+    void ts_xsxkShow();
+    void calc_xsxk();
+    void sg_xsxkDrawCell(platform::canvas& c, int col, int row, const QRect& rect);
+    void rb_xsxk_nearqsClick();
+    void combo_xsxk_nearqsChange();
+    void sb_xsxkChange();
+    void rb_xsxk_selfClick();
+    void cb_xsxk_fromChange();
+    void cb_xsxk_toChange();
+    void cb_xsxk_xsChange();
+    void cb_xsxk_xkChange();
+    void b_moredb_xsxkClick();
+    // "共" + size + "期" of the 自定义 range, found by key with the cursor put back.
+    void xsxk_self_label();
+    pair_counts xsxk_counts{};
+    // The thresholds of the last count: a paint while a combo holds no number still colours.
+    int32_t xsxk_xs_last = 6, xsxk_xk_last = 1;
+
+    void bind_tyzsd_page();
+    void cb_tyzsd_styleChange();
+    void draw_tyzsd();
+    void cb_tyzsd_whClick();
+    void b_tyzsd_modifyClick();
+    void b_tyzsd_saveClick() {}
+    void b_tyzsd_loadClick() {}
+    // The template file of the chosen item.
+    QString tyzsd_file() const;
+    // Value to template column, built once per template load.
+    field_lookup tyzsd_lookup;
 
 protected:
     void FormShow() override;

@@ -366,6 +366,7 @@ void Tf_moredb::ts_extendShow() { chart_show(charts_[1]); }
 void Tf_moredb::ts_tyzsdShow()
 {
     chart_show(charts_[2]);
+    cb_tyzsd_styleChange();
     sb_tyzsd_h->setFocus();
 }
 void Tf_moredb::sb_whfb_vChange() { chart_v_change(charts_[0]); }

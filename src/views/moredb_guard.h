@@ -1,0 +1,36 @@
+#pragma once
+// The command boundary of the more-charts window's handlers.
+#include "platform/application.h"
+#include "platform/canvas.h"
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+#include <exception>
+
+// Runs a handler; a platform error (a text that is no number, a failed write) ends it with its
+// message, and what the page showed stays.
+template <class F>
+void moredb_guarded(F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        platform::report_command_error(e);
+    }
+}
+
+// A table cell filled with its colour and its text centred, 4 pixels below the top.
+inline void paint_text_cell(platform::canvas& c, const QRect& rect, const QColor& fill, const QColor& ink,
+                            const QString& text)
+{
+    c.pen.style = platform::pen_style::clear;
+    c.brush = {fill, platform::brush_style::solid};
+    c.fill_rect(rect);
+    if (text.isEmpty())
+        return;
+    c.brush.style = platform::brush_style::clear;
+    c.font.color = ink;
+    c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
+}

@@ -1,0 +1,120 @@
+// The field chart page of the more-charts window: loading (or creating) the chosen template,
+// drawing the chart through the shared chart frame, and editing the template in the matrix dialog.
+#include "core/formatting.h"
+#include "core/shared_state.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/image_view.h"
+#include "views/moredb_guard.h"
+#include "views/u_jzset.h"
+#include "views/u_moredb.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+void Tf_moredb::bind_tyzsd_page()
+{
+    connect(cb_tyzsd_style, &QComboBox::currentIndexChanged, this,
+            [this] { moredb_guarded([this] { cb_tyzsd_styleChange(); }); });
+    connect(cb_tyzsd_wh, &QCheckBox::clicked, this, [this] { moredb_guarded([this] { cb_tyzsd_whClick(); }); });
+    connect(b_tyzsd_modify, &QPushButton::clicked, this, [this] { moredb_guarded([this] { b_tyzsd_modifyClick(); }); });
+}
+
+QString Tf_moredb::tyzsd_file() const
+{
+    return exe_dir + QStringLiteral("save/mb_tyd") + QString::number(std::max(0, cb_tyzsd_style->currentIndex())) +
+           QStringLiteral(".jz");
+}
+
+void Tf_moredb::cb_tyzsd_styleChange()
+{
+    tyzsd_grid->reset();
+    const QString path = tyzsd_file();
+    const QString item = cb_tyzsd_style->currentText();
+    field_template t = field_default(item);
+    if (!QFileInfo::exists(path)) {
+        QDir(exe_dir).mkpath(QStringLiteral("save"));
+        const QString error = platform::save_text_file(path, field_file_text(t));
+        if (!error.isEmpty())
+            platform::show_message(error);
+    } else if (const std::optional<jz_matrix> m = read_jz_file(path)) {
+        t = field_from_matrix(*m);
+    } else {
+        // The chart goes on with the default; the user's file stays as it is for him to mend.
+        platform::show_message(field_file_message(path));
+    }
+    field_matrix = t.matrix;
+    tyzsd_lookup = build_field_lookup(t);
+    e_tyzsd_qm->setText(t.name);
+    {
+        const QSignalBlocker bc(cb_tyzsd_jz_c), br(cb_tyzsd_jz_r);
+        cb_tyzsd_jz_c->setCurrentText(QString::number(t.cols));
+        cb_tyzsd_jz_r->setCurrentText(QString::number(t.rows));
+    }
+    const chart_page& p = charts_[2];
+    p.grid->scrollx = 1;
+    draw_tyzsd();
+    set_bars(p);
+}
+
+void Tf_moredb::draw_tyzsd()
+{
+    field_template t;
+    t.cols = std::clamp(platform::str_to_int_def(cb_tyzsd_jz_c->currentText(), 6), 1, jz_max_side);
+    t.rows = std::clamp(platform::str_to_int_def(cb_tyzsd_jz_r->currentText(), 6), 1, jz_max_side);
+    t.matrix = field_matrix;
+    const bool tail = cb_tyzsd_wh->isChecked();
+    draw_on(charts_[2], field_layout(t, tail), field_marks(t, tyzsd_lookup, tail));
+}
+
+void Tf_moredb::b_tyzsd_refreshClick() { draw_tyzsd(); }
+void Tf_moredb::cb_tyzsd_whClick() { draw_tyzsd(); }
+
+void Tf_moredb::b_tyzsd_modifyClick()
+{
+    if (!f_jzset)
+        f_jzset = new Tf_jzset;  // the start-up creates it; a window opened alone makes its own
+    Tf_jzset& d = *f_jzset;
+    const int32_t cols = platform::str_to_int_def(cb_tyzsd_jz_c->currentText(), 6);
+    const int32_t rows = platform::str_to_int_def(cb_tyzsd_jz_r->currentText(), 6);
+    d.cb_jz_c->setEditText(cb_tyzsd_jz_c->currentText());
+    d.cb_jz_r->setEditText(cb_tyzsd_jz_r->currentText());
+    d.e_qm->setText(e_tyzsd_qm->text());
+    for (int32_t c = 0; c < cols; ++c)
+        for (int32_t r = 0; r < rows; ++r) {
+            const uint8_t v = field_matrix[size_t(c * 10 + r)];
+            d.box(c, r)->setEditText(v == field_empty ? QStringLiteral("空") : inttostr2(v));
+        }
+    if (platform::show_modal(d)) {
+        int32_t c = 0, r = 0;
+        QStringList cells;
+        bool whole = d.size_of(c, r);
+        // Every box is read before the file is written, so a bad box leaves the template whole.
+        for (int32_t y = 0; whole && y < r; ++y)
+            for (int32_t x = 0; whole && x < c; ++x) {
+                const QString box = d.box(x, y)->currentText();
+                if (!box_is_number(box)) {
+                    platform::show_message(QStringLiteral("矩阵第") + QString::number(x + 1) + QStringLiteral("列第") +
+                                           QString::number(y + 1) + QStringLiteral("行不是号码：") + box);
+                    whole = false;
+                }
+                cells << box_cell_text(box);
+            }
+        if (whole) {
+            cb_tyzsd_jz_c->setCurrentText(QString::number(c));
+            cb_tyzsd_jz_r->setCurrentText(QString::number(r));
+            e_tyzsd_qm->setText(d.e_qm->text());
+            QDir(exe_dir).mkpath(QStringLiteral("save"));
+            const QString error = platform::save_text_file(tyzsd_file(), jz_file_text(d.e_qm->text(), c, r, cells));
+            if (!error.isEmpty())
+                platform::show_message(error);
+        }
+    }
+    cb_tyzsd_styleChange();
+}
