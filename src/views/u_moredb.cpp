@@ -2,6 +2,7 @@
 // sheets of the correlation, pair and field pages. The chart pages' frame lives in
 // u_moredb_charts.cpp.
 #include "views/u_moredb.h"
+#include "core/draw_text.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
 #include "platform/canvas.h"
@@ -186,10 +187,7 @@ void Tf_moredb::FormShow()
     }
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    QStringList issues;
-    issues.reserve(dm.recordcount());
-    for (int32_t r = 1; r <= dm.recordcount(); ++r)
-        issues << QString::number(dm.record(r)[tdrawrec::issue]);
+    const QStringList issues = issue_texts(dm);
     const int32_t n = int32_t(issues.size());
     for (QComboBox* cb : {cb_xsxk_from, cb_xsxk_to}) {
         const QSignalBlocker b(cb);
