@@ -85,20 +85,7 @@ void chart_redraw(benchmark::State& state, const chart_case& c)
     if (c.zones)
         f.cb_extend_fq->setCurrentIndex(f.cb_extend_fq->findText(QString::fromLatin1(c.zones)));
     (f.*c.mode)->click();
-    QScrollBar* bar = f.*c.bar;
-    t_s_grid& g = *c.grid(f);
-    int pos = 1;
-    loop_clock clock;
-    for (auto _ : state) {
-        pos = pos + 1 < bar->maximum() - 40 ? pos + 1 : 1;
-        clock.start();
-        bar->setValue(pos);
-        clock.stop();
-    }
-    state.counters["rows"] = g.visiblerows;
-    state.counters["columns"] = g.usedcols;
-    platform::canvas& pic = (f.*c.image)->picture();
-    clock.report(state, best_ms([&] { g.paint(pic); }));
+    vzbench::scroll_chart_one_step(state, f.*c.bar, *c.grid(f), (f.*c.image)->picture());
 }
 
 t_s_grid* whfb(Tf_moredb& f) { return f.whfb_grid.get(); }

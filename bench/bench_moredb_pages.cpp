@@ -89,19 +89,7 @@ void BM_field_redraw(benchmark::State& state)
 {
     Tf_moredb& f = window();
     f.pc_moredb->setCurrentWidget(f.ts_tyzsd);
-    QScrollBar* bar = f.sb_tyzsd_v;
-    t_s_grid& g = *f.tyzsd_grid;
-    int pos = 1;
-    loop_clock clock;
-    for (auto _ : state) {
-        pos = pos + 1 < bar->maximum() - 40 ? pos + 1 : 1;
-        clock.start();
-        bar->setValue(pos);
-        clock.stop();
-    }
-    state.counters["columns"] = g.usedcols;
-    platform::canvas& pic = f.i_tyzsd->picture();
-    clock.report(state, best_ms([&] { g.paint(pic); }));
+    vzbench::scroll_chart_one_step(state, f.sb_tyzsd_v, *f.tyzsd_grid, f.i_tyzsd->picture());
 }
 BENCHMARK(BM_field_redraw)->Unit(benchmark::kMillisecond);
 

@@ -2,12 +2,14 @@
 // The shipped history in a store of its own, loaded once per benchmark program, and the report
 // of each measured path against its plain baseline.
 #include "core/draw_text.h"
+#include "core/u_s_grid.h"
 #include "core/shared_state.h"
 #include "core/zones.h"
 #include "platform/files.h"
 #include "platform/string_grid.h"
 
 #include <QElapsedTimer>
+#include <QScrollBar>
 #include <algorithm>
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -189,6 +191,23 @@ F& history_window(int width = 1280, int height = 800)
         return f;
     }();
     return *w;
+}
+
+// A chart page scrolled by one step of its bar per iteration (the bar's handler redraws), against
+// its grid painted alone; the grid's shape goes with the figures.
+inline void scroll_chart_one_step(benchmark::State& state, QScrollBar* bar, t_s_grid& g, platform::canvas& pic)
+{
+    int pos = 1;
+    loop_clock clock;
+    for (auto _ : state) {
+        pos = pos + 1 < bar->maximum() - 40 ? pos + 1 : 1;
+        clock.start();
+        bar->setValue(pos);
+        clock.stop();
+    }
+    state.counters["rows"] = g.visiblerows;
+    state.counters["columns"] = g.usedcols;
+    clock.report(state, best_ms([&] { g.paint(pic); }));
 }
 
 } // namespace vzbench

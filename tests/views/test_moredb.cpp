@@ -4,6 +4,7 @@
 #include "core/chart_fixture.h"
 #include "core/zones.h"
 #include "fxd_fixture.h"
+#include "moredb_fixture.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
 #include "views/u_moredb.h"
@@ -24,23 +25,9 @@ using namespace fxdtest;
 
 namespace {
 
-class moredb_window : public testing::Test {
+class moredb_window : public moredbtest::moredb_page {
 protected:
-    void SetUp() override
-    {
-        standard_pools();
-        init_zones();
-        screen_width = 1280;
-        screen_height = 1024;
-        if (!vztest::load_built_strips())
-            vztest::install_strips();
-        vztest::responder().clear();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        dm = t_s_dm();
-    }
+    // A small store keeps its cursor where filling left it; the real history ends on its last draw.
     void open(const std::vector<draw>* draws = nullptr)
     {
         dm = t_s_dm();
@@ -53,7 +40,6 @@ protected:
         form = std::make_unique<Tf_moredb>();
         form->show();
     }
-    void to_page(QWidget* page) { form->pc_moredb->setCurrentWidget(page); }
     // Presses a button on the painted cell (col, row) of a chart page's grid.
     void press(t_s_grid& g, void (Tf_moredb::*down)(Qt::MouseButton, const QPoint&), int col, int row,
                Qt::MouseButton button = Qt::LeftButton)
@@ -68,9 +54,6 @@ protected:
             }
         ADD_FAILURE() << "no cell " << col << "," << row;
     }
-    bool shot(const char* name) { return vztest::write_screenshot(QString::fromLatin1(name), form->grab().toImage()); }
-
-    std::unique_ptr<Tf_moredb> form;
 };
 
 TEST_F(moredb_window, creation_and_show_on_the_real_history)
