@@ -271,9 +271,28 @@ void t_s_grid::paint(platform::canvas& target)
     };
     white(0, pic.width(), table_h, pic_h);
     white(totalwidth, pic.width(), 0, table_h);
-    for (int32_t c = 0; c < nc; ++c)
-        if (!regular[size_t(c)])
-            white(cells(c, 0).left, cells(c, 0).left + colwidth(c), 0, table_h);
+    // In the other columns only the rows that their own cell does not cover whole: a hidden
+    // cell, or one narrower or lower than its column and row.
+    for (int32_t c = 0; c < nc; ++c) {
+        if (regular[size_t(c)])
+            continue;
+        const int32_t x1 = cells(c, 0).left, x2 = x1 + colwidth(c);
+        const auto covered = [&](int32_t r) {
+            const t_s_cell& cell = cells(c, r);
+            return cell.visible && cell.spanwidth() >= colwidth(c) && cell.spanheight() >= rowheight(r);
+        };
+        for (int32_t r = 0; r < nr;) {
+            if (covered(r)) {
+                ++r;
+                continue;
+            }
+            int32_t e = r + 1;
+            while (e < nr && !covered(e))
+                ++e;
+            white(x1, x2, cells(c, r).top, e < nr ? cells(c, e).top : table_h);
+            r = e;
+        }
+    }
 
     for (int32_t c = 0; c < nc; ++c)
         for (int32_t r = 0; r < nr; ++r)

@@ -368,14 +368,15 @@ void Tf_zbpxz::sg_ylfbdDrawCell(platform::canvas& c, int col, int row, const QRe
         centred_text(c, rect, text, sg_ylfbd->cell_font().color);
         return;
     }
-    fill(c, rect, Qt::white);
     if (col < 3) {
+        fill(c, rect, Qt::white);
         static const QColor fixed_colours[] = {Qt::blue, Qt::red, QColor(223, 95, 245)};
         centred_text(c, rect, text, fixed_colours[col]);
         return;
     }
     const size_t p = size_t(col - 3);
     if (row == n + 1) {
+        fill(c, rect, Qt::white);
         if (ylfbd_order[p] == ylfbd_mark)
             ball(c, rect, ball_style, 0, text);
         return;
@@ -512,8 +513,8 @@ void Tf_zbpxz::sg_txdDrawCell(platform::canvas& c, int col, int row, const QRect
         centred_text(c, rect, text, Qt::black);
         return;
     }
-    fill(c, rect, Qt::white);
     if (col < 2) {
+        fill(c, rect, Qt::white);
         centred_text(c, rect, text, col == 0 ? QColor(Qt::blue) : QColor(223, 95, 245));
         return;
     }

@@ -4,6 +4,10 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 
@@ -78,6 +82,7 @@ void canvas::set_size(int width, int height)
         }
     }
     image_ = resized;
+    own_pixels_ = false;
 }
 
 int canvas::width() const { return image_.width(); }
@@ -101,6 +106,48 @@ void canvas::end_paint() const
     if (painter_) {
         painter_->end();
         painter_.reset();
+    }
+}
+
+// A row of pixels to write. The picture is made our own once (a copy handed out by image() may
+// share it); the painter, when open, draws into this same buffer.
+QRgb* canvas::row(int y)
+{
+    if (!own_pixels_) {
+        (void)image_.bits();  // detaches
+        own_pixels_ = true;
+    }
+    return reinterpret_cast<QRgb*>(const_cast<uchar*>(image_.constBits()) + qsizetype(y) * image_.bytesPerLine());
+}
+
+// An opaque fill is plain pixel stores; the grids fill tens of thousands of small cells and
+// border runs per paint, where the painter's own per-call cost was most of the time.
+void canvas::fill_solid(QRect r, QColor colour)
+{
+    r &= image_.rect();
+    if (r.isEmpty())
+        return;
+    const QRgb px = opaque(colour).rgb();
+    uchar* line = reinterpret_cast<uchar*>(row(r.top()) + r.left());
+    const qsizetype stride = image_.bytesPerLine();
+    const size_t bytes = size_t(r.width()) * sizeof(QRgb);
+    const int w = r.width();
+    for (int y = r.top(); y <= r.bottom(); ++y, line += stride) {
+        if (w <= 32) {  // a cell or a border: cheaper stored than handed on
+            QRgb* p = reinterpret_cast<QRgb*>(line);
+            int i = 0;
+#if defined(__SSE2__)
+            const __m128i four = _mm_set1_epi32(int(px));
+            for (; i + 4 <= w; i += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+            for (; i < w; ++i)
+                p[i] = px;
+        } else if (px == 0xFFFFFFFFu) {  // white, the commonest fill, is all ones
+            std::memset(line, 0xFF, bytes);
+        } else {
+            std::fill_n(reinterpret_cast<QRgb*>(line), w, px);
+        }
     }
 }
 
@@ -149,16 +196,38 @@ QPainter* canvas::shape_painter(bool with_pen, bool with_brush)
 
 const canvas::font_cache& canvas::cached_font() const
 {
-    font_cache& c = font_cache_;
-    if (!c.font || c.name != font.name || c.size != font.size || c.bold != font.bold) {
-        c.font = std::make_unique<QFont>(qfont());
-        c.laid_out.clear();
-        c.metrics = std::make_unique<QFontMetrics>(*c.font);
-        c.name = font.name;
-        c.size = font.size;
-        c.bold = font.bold;
+    const auto same = [this](const font_cache& c) {
+        return c.size == font.size && c.bold == font.bold && c.name == font.name;
+    };
+    if (!fonts_.empty() && same(*fonts_.front()))
+        return *fonts_.front();
+    auto it = std::find_if(fonts_.begin(), fonts_.end(), [&](const auto& c) { return same(*c); });
+    if (it == fonts_.end()) {
+        constexpr size_t kept_fonts = 8;
+        if (fonts_.size() >= kept_fonts)
+            fonts_.pop_back();
+        auto c = std::make_unique<font_cache>();
+        c->font = std::make_unique<QFont>(qfont());
+        c->metrics = std::make_unique<QFontMetrics>(*c->font);
+        c->name = font.name;
+        c->size = font.size;
+        c->bold = font.bold;
+        fonts_.insert(fonts_.begin(), std::move(c));
+    } else {
+        std::rotate(fonts_.begin(), it, it + 1);
     }
-    return c;
+    return *fonts_.front();
+}
+
+canvas::laid_text& canvas::font_cache::laid(const QString& text) const
+{
+    auto it = laid_out.find(text);
+    if (it == laid_out.end()) {
+        if (laid_out.size() > 4096)
+            laid_out.clear();
+        it = laid_out.insert(text, laid_text{metrics->horizontalAdvance(text), QStaticText(), false, false, {}});
+    }
+    return *it;
 }
 
 bool canvas::thin_pen() const { return pen.width <= 1 && pen.style != pen_style::clear; }
@@ -167,7 +236,6 @@ void canvas::thin_line(QPoint from, QPoint to, int& phase)
 {
     if (image_.isNull() || from == to)
         return;
-    end_paint();
     const QRgb colour = opaque(pen.color).rgb();
     const int w = image_.width();
     const int h = image_.height();
@@ -183,7 +251,7 @@ void canvas::thin_line(QPoint from, QPoint to, int& phase)
             on = phase % 6 < 3;
         ++phase;
         if (on && x >= 0 && y >= 0 && x < w && y < h) {
-            QRgb& px = reinterpret_cast<QRgb*>(image_.scanLine(y))[x];
+            QRgb& px = row(y)[x];
             switch (pen.mode) {
             case pen_mode::copy:
                 px = colour;
@@ -223,11 +291,8 @@ void canvas::line_to(int x, int y)
 {
     const QPoint to(x, y);
     const bool axis = pen_pos_.x() == x || pen_pos_.y() == y;
-    if (thin_pen() && axis && pen_pos_ != to && pen.style == pen_style::solid && pen.mode == pen_mode::copy &&
-        painter_) {
-        // The pixels of a solid one-pixel line along an axis, its end left out, filled while the
-        // painter is open: ending it for every border of a self-drawn grid costs more than the
-        // drawing.
+    if (thin_pen() && axis && pen_pos_ != to && pen.style == pen_style::solid && pen.mode == pen_mode::copy) {
+        // The pixels of a solid one-pixel line along an axis, its end left out.
         const int l = std::min(pen_pos_.x(), x), r = std::max(pen_pos_.x(), x);
         const int t = std::min(pen_pos_.y(), y), b = std::max(pen_pos_.y(), y);
         QRect run = platform::lrtb(l, t, r + 1, b + 1);
@@ -239,9 +304,7 @@ void canvas::line_to(int x, int y)
             run.setBottom(b - 1);
         else
             run.setTop(t + 1);
-        painter_->setClipping(false);
-        painter_->setCompositionMode(composition_of(pen.mode));
-        painter_->fillRect(run, opaque(pen.color));
+        fill_solid(run, pen.color);
     } else if (thin_pen()) {
         int phase = 0;
         thin_line(pen_pos_, to, phase);
@@ -250,14 +313,10 @@ void canvas::line_to(int x, int y)
         // before its lower end to its upper end, two pixels across; the self-drawn grids draw
         // thousands of such borders, and filling is many times cheaper than stroking.
         if (axis && pen.width == 2 && pen.mode == pen_mode::copy) {
-            if (QPainter* p = painter()) {
-                const int l = std::min(pen_pos_.x(), x), r = std::max(pen_pos_.x(), x);
-                const int t = std::min(pen_pos_.y(), y), b = std::max(pen_pos_.y(), y);
-                p->setClipping(false);
-                p->setCompositionMode(composition_of(pen.mode));
-                p->fillRect(l == r ? QRect(QPoint(l - 1, t - 1), QPoint(l, b)) : QRect(QPoint(l - 1, t - 1), QPoint(r, t)),
-                            opaque(pen.color));
-            }
+            const int l = std::min(pen_pos_.x(), x), r = std::max(pen_pos_.x(), x);
+            const int t = std::min(pen_pos_.y(), y), b = std::max(pen_pos_.y(), y);
+            fill_solid(l == r ? QRect(QPoint(l - 1, t - 1), QPoint(l, b)) : QRect(QPoint(l - 1, t - 1), QPoint(r, t)),
+                       pen.color);
         } else if (QPainter* p = shape_painter(true, false)) {
             p->drawLine(pen_pos_, to);
         }
@@ -303,29 +362,19 @@ void canvas::rectangle(int left, int top, int right, int bottom)
 
 void canvas::fill_rect(const QRect& r)
 {
-    if (brush.style != brush_style::solid || r.isEmpty())
-        return;
-    if (QPainter* p = painter()) {
-        p->setClipping(false);
-        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        p->fillRect(r, opaque(brush.color));
-    }
+    if (brush.style == brush_style::solid)
+        fill_solid(r, brush.color);
 }
 
 void canvas::frame_rect(const QRect& r)
 {
     if (r.isEmpty())
         return;
-    QPainter* p = painter();
-    if (!p)
-        return;
-    p->setClipping(false);
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    const QColor c = opaque(brush.color);
-    p->fillRect(QRect(r.left(), r.top(), r.width(), 1), c);
-    p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), c);
-    p->fillRect(QRect(r.left(), r.top(), 1, r.height()), c);
-    p->fillRect(QRect(r.right(), r.top(), 1, r.height()), c);
+    const QColor c = brush.color;
+    fill_solid(QRect(r.left(), r.top(), r.width(), 1), c);
+    fill_solid(QRect(r.left(), r.bottom(), r.width(), 1), c);
+    fill_solid(QRect(r.left(), r.top(), 1, r.height()), c);
+    fill_solid(QRect(r.right(), r.top(), 1, r.height()), c);
 }
 
 void canvas::ellipse(int left, int top, int right, int bottom)
@@ -368,49 +417,102 @@ void canvas::polygon(const QPoint* points, int count)
 void canvas::text_out(int x, int y, const QString& text)
 {
     const font_cache& fc = cached_font();
-    const QFont& f = *fc.font;
-    const QFontMetrics& fm = *fc.metrics;
-    const int w = fm.horizontalAdvance(text);
-    if (QPainter* p = painter()) {
-        p->setClipping(false);
-        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (brush.style == brush_style::solid && w > 0)
-            p->fillRect(QRect(x, y, w, fm.height()), opaque(brush.color));
-        p->setFont(f);
-        p->setPen(opaque(font.color));
-        auto it = fc.laid_out.find(text);
-        if (it == fc.laid_out.end()) {
-            if (fc.laid_out.size() > 4096)
-                fc.laid_out.clear();
-            QStaticText st(text);
-            st.setTextFormat(Qt::PlainText);
-            st.prepare(QTransform(), f);
-            it = fc.laid_out.insert(text, st);
-        }
-        p->drawStaticText(QPoint(x, y), *it);
-    }
+    laid_text& lt = fc.laid(text);
+    const int w = lt.width;
     pen_pos_ = QPoint(x + w, y);
+    if (image_.isNull())
+        return;
+    if (brush.style == brush_style::solid && w > 0)
+        fill_solid(QRect(x, y, w, fc.metrics->height()), brush.color);
+    draw_laid(fc, lt, text, x, y, image_.rect());
 }
 
 void canvas::text_rect(const QRect& r, int x, int y, const QString& text)
 {
-    QPainter* p = painter();
-    if (!p || r.isEmpty())
+    if (image_.isNull() || r.isEmpty())
         return;
     const font_cache& fc = cached_font();
-    const QFont& f = *fc.font;
-    const QFontMetrics& fm = *fc.metrics;
-    p->setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p->setClipRect(r);
     if (brush.style == brush_style::solid)
-        p->fillRect(r, opaque(brush.color));
-    p->setFont(f);
-    p->setPen(opaque(font.color));
-    p->drawText(QPoint(x, y + fm.ascent()), text);
-    p->setClipping(false);
+        fill_solid(r, brush.color);
+    draw_laid(fc, fc.laid(text), text, x, y, r & image_.rect());
 }
 
-int canvas::text_width(const QString& text) const { return cached_font().metrics->horizontalAdvance(text); }
+void canvas::draw_laid(const font_cache& fc, laid_text& lt, const QString& text, int x, int y, const QRect& clip)
+{
+    if (!lt.prepared) {
+        lt.text = QStaticText(text);
+        lt.text.setTextFormat(Qt::PlainText);
+        lt.text.prepare(QTransform(), *fc.font);
+        lt.prepared = true;
+        lt.ink = ink_of(lt.text, *fc.font, fc.metrics->height(), lt.width, lt.inked);
+    }
+    if (clip.isEmpty())
+        return;
+    if (lt.inked) {
+        const QRgb px = opaque(font.color).rgb();
+        for (const ink_run& run : lt.ink) {
+            const int yy = y + run.dy;
+            if (yy < clip.top() || yy > clip.bottom())
+                continue;
+            const int x1 = std::max(x + run.dx, clip.left()), x2 = std::min(x + run.dx + run.length, clip.right() + 1);
+            if (x2 > x1)
+                std::fill_n(row(yy) + x1, x2 - x1, px);
+        }
+        return;
+    }
+    if (QPainter* p = painter()) {
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->setClipRect(clip);
+        p->setFont(*fc.font);
+        p->setPen(opaque(font.color));
+        p->drawStaticText(QPoint(x, y), lt.text);
+        p->setClipping(false);
+    }
+}
+
+// The pixels a text sets, found by drawing it once in black on white. Text is drawn aliased, so
+// every pixel is either the font's colour or untouched, whatever the colour and the place; a
+// text whose drawing shades any pixel (a fallback font that ignores the aliasing) is not inked
+// and keeps being drawn by the painter.
+std::vector<canvas::ink_run> canvas::ink_of(const QStaticText& text, const QFont& f, int height, int width, bool& inked)
+{
+    std::vector<ink_run> runs;
+    inked = false;
+    const int pad = height + 4;
+    QImage scratch(std::max(width, 1) + 2 * pad, height + 2 * pad, QImage::Format_RGB32);
+    if (scratch.isNull())
+        return runs;
+    scratch.fill(Qt::white);
+    {
+        QPainter p(&scratch);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.setRenderHint(QPainter::TextAntialiasing, false);
+        p.setFont(f);
+        p.setPen(QColor(0, 0, 0));
+        p.drawStaticText(QPoint(pad, pad), text);
+    }
+    const QRgb white = QColor(Qt::white).rgb(), black = QColor(0, 0, 0).rgb();
+    for (int y = 0; y < scratch.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+        for (int x = 0; x < scratch.width();) {
+            if (line[x] == white) {
+                ++x;
+                continue;
+            }
+            if (line[x] != black)
+                return {};
+            int e = x + 1;
+            while (e < scratch.width() && line[e] == black)
+                ++e;
+            runs.push_back({y - pad, x - pad, e - x});
+            x = e;
+        }
+    }
+    inked = true;
+    return runs;
+}
+
+int canvas::text_width(const QString& text) const { return cached_font().laid(text).width; }
 
 int canvas::text_height(const QString&) const { return cached_font().metrics->height(); }
 
@@ -418,8 +520,7 @@ void canvas::set_pixel(int x, int y, QColor c)
 {
     if (!image_.valid(x, y))
         return;
-    end_paint();
-    image_.setPixel(x, y, opaque(c).rgb());
+    row(y)[x] = opaque(c).rgb();
 }
 
 QColor canvas::pixel(int x, int y) const
@@ -480,6 +581,7 @@ void canvas::draw_image(int x, int y, const QImage& src)
 const QImage& canvas::image() const
 {
     end_paint();
+    own_pixels_ = false;  // the caller may keep a copy that shares the pixels
     return image_;
 }
 

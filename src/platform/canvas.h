@@ -8,6 +8,7 @@
 #include <QStaticText>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -115,22 +116,42 @@ private:
     void thin_line(QPoint from, QPoint to, int& phase);
     void thin_path(const QPoint* points, int count, bool closed);
 
-    // The font and metrics of the last font asked for: grids draw thousands of texts in one font, and
-    // building a font and its metrics for each was most of a table's painting time.
+    // A laid-out text of one font and its advance: a grid repaints the same few hundred texts at
+    // every step, and shaping them again was most of its painting time.
+    struct ink_run {
+        int dy, dx, length;  // from the text's top-left
+    };
+    struct laid_text {
+        int width = 0;
+        QStaticText text;  // prepared when first drawn
+        bool prepared = false;
+        bool inked = false;         // drawn from `ink` rather than by the painter
+        std::vector<ink_run> ink;   // the pixels the text sets, row by row
+    };
+    static std::vector<ink_run> ink_of(const QStaticText& text, const QFont& f, int height, int width, bool& inked);
+    // A row of the picture to store pixels in, and an opaque fill stored there.
+    QRgb* row(int y);
+    void fill_solid(QRect r, QColor colour);
+    // The fonts asked for lately with their metrics: grids draw thousands of texts in a few fonts,
+    // and building a font and its metrics for each was costly too.
     struct font_cache {
         QString name;
         int size = 0;
         bool bold = false;
         std::unique_ptr<QFont> font;
         std::unique_ptr<QFontMetrics> metrics;
-        // Laid-out texts of this font: a grid repaints the same few hundred texts at every step.
-        mutable QHash<QString, QStaticText> laid_out;
+        mutable QHash<QString, laid_text> laid_out;
+        // The entry of `text`, measured on first use.
+        laid_text& laid(const QString& text) const;
     };
     const font_cache& cached_font() const;
+    // Draws a text with its top-left at (x, y), clipped to `clip` (inside the picture).
+    void draw_laid(const font_cache& fc, laid_text& lt, const QString& text, int x, int y, const QRect& clip);
 
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;
-    mutable font_cache font_cache_;
+    mutable bool own_pixels_ = false;  // image_ is not shared with a copy handed out
+    mutable std::vector<std::unique_ptr<font_cache>> fonts_;  // the latest first
     QPoint pen_pos_;
 };
 

@@ -11,7 +11,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -278,8 +277,9 @@ TEST_F(condset_tab, damaged_files_are_refused_whole_and_change_nothing)
     for (const auto& c : cases) {
         const QString p = path("bad.zh");
         QFile::remove(p);
-        if (!c.missing)
+        if (!c.missing) {
             ASSERT_EQ(platform::save_file(p, c.content), QString());
+        }
         vztest::responder().clear();
         EXPECT_FALSE(f->load_glcond(p)) << c.what;
         ASSERT_EQ(vztest::responder().log.size(), 1u) << c.what;
@@ -295,18 +295,14 @@ TEST_F(condset_tab, damaged_files_are_refused_whole_and_change_nothing)
     EXPECT_TRUE(f->load_glcond(path("long.zh")));
 }
 
-TEST_F(condset_tab, save_and_load_of_the_whole_file_are_fast)
+// The speed of both directions is measured by bench_condset; here the full file comes back whole.
+TEST_F(condset_tab, the_whole_file_loads_back_to_the_same_bytes)
 {
     fill_everything();
-    QElapsedTimer t;
-    t.start();
     ASSERT_EQ(f->save_glcond(path("t.zh")), QString());
-    const qint64 save_ms = t.restart();
     ASSERT_TRUE(f->load_glcond(path("t.zh")));
-    const qint64 load_ms = t.elapsed();
-    // Generous bounds: a shared machine; the work itself is one buffer each way.
-    EXPECT_LT(save_ms, 1000);
-    EXPECT_LT(load_ms, 1000);
+    ASSERT_EQ(f->save_glcond(path("again.zh")), QString());
+    EXPECT_TRUE(bytes(path("again.zh")) == bytes(path("t.zh")));
 }
 
 TEST(condset_ring, pushes_and_backs_walk_the_five_slots)

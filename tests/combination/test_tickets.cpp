@@ -79,8 +79,9 @@ TEST(tickets, pairing_styles_and_limits)
         out = {ticket(1, 2, 3, 4, 5, 6, 7)};
         const std::vector<tcombo> reds = red_results(r.reds);
         EXPECT_EQ(build_tickets(reds, r.blues, QString::fromUtf8(r.style), out), r.message) << r.reds << r.style;
-        if (!r.message.isEmpty())
+        if (!r.message.isEmpty()) {
             EXPECT_EQ(out.size(), 1u) << "a refusal changes nothing";
+        }
     }
 }
 

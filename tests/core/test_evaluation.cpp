@@ -373,9 +373,9 @@ TEST(Omission, CandidateAfterAFrozenHistoryIsValuedAsByTheWalk)
         for (size_t i = 0; i < candidates.size(); ++i) {
             SCOPED_TRACE(i);
             const auto tabled = value_all(candidates[i]);
-            for (size_t k = 0; k < formulas.size(); ++k) {
-                EXPECT_EQ(tabled[k].value, walked[i][k].value) << formulas[int(k)].toStdString();
-                EXPECT_EQ(tabled[k].failure, walked[i][k].failure) << formulas[int(k)].toStdString();
+            for (size_t k = 0; k < size_t(formulas.size()); ++k) {
+                EXPECT_EQ(tabled[k].value, walked[i][k].value) << formulas[qsizetype(k)].toStdString();
+                EXPECT_EQ(tabled[k].failure, walked[i][k].failure) << formulas[qsizetype(k)].toStdString();
                 failures += !walked[i][k].failure.isEmpty();
             }
         }

@@ -52,8 +52,9 @@ protected:
     {
         vztest::responder().modal_hooks.push_back([=](QDialog& d) {
             EXPECT_EQ(&d, f_addselfzb);
-            if (!expect_caption.isEmpty())
+            if (!expect_caption.isEmpty()) {
                 EXPECT_EQ(d.windowTitle(), expect_caption);
+            }
             f_addselfzb->Edit1->setText(formula);
             f_addselfzb->Edit2->setText(name);
             return ok ? int(QDialog::Accepted) : int(QDialog::Rejected);

@@ -1,6 +1,9 @@
 #include "platform/canvas.h"
 
 #include <QImage>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStaticText>
 #include <gtest/gtest.h>
 
 using platform::brush_style;
@@ -436,4 +439,94 @@ TEST(Canvas, TextAdvancesInWholePixels)
             EXPECT_EQ(whole.text_width(text), sum) << family.toStdString() << " " << size;
             EXPECT_EQ(whole.image(), pieces.image()) << family.toStdString() << " " << size;
         }
+}
+
+// Texts are drawn from their cached pixels and fills are stored straight into the picture, also
+// while the painter is open for shapes. Texts must come out as the painter draws them, wherever
+// they land (partly outside too) and whichever fonts take turns; and what is drawn with the
+// painter open must be what is drawn with it closed between every two steps.
+TEST(Canvas, CachedTextsAndDirectFillsPaintWhatThePainterPaints)
+{
+    struct text_case {
+        const char* family;
+        int size;
+        bool bold;
+        const char* text;
+        QPoint at;
+        QRgb colour;
+    };
+    const text_case cases[] = {
+        {"", 9, false, "2020003", {3, 4}, 0x000000},
+        {"MS Sans Serif", 8, false, "07", {-3, 10}, 0xFF0000},
+        {"WenQuanYi Micro Hei", 10, true, "邻孤传 双色球", {150, 2}, 0x0000FF},
+        {"", 12, false, "遗漏 161以上", {20, 30}, 0x008000},
+        {"MS Sans Serif", 8, false, "07", {40, -5}, 0x808080},
+        {"", 9, false, "2020003", {60, 20}, 0xFFFFFF},
+    };
+    const QColor ground = QColor::fromRgb(0xE0E0E0);
+    canvas open(190, 42, ground), closed(190, 42, ground);
+    QImage want(190, 42, QImage::Format_RGB32);
+    want.fill(ground);
+    for (int round = 0; round < 2; ++round)  // the second round draws from the cache
+        for (const text_case& t : cases) {
+            const QString text = QString::fromUtf8(t.text);
+            for (canvas* c : {&open, &closed}) {
+                const auto step = [&] {
+                    if (c == &closed)
+                        (void)c->image();  // ends the painter
+                };
+                c->font = {QString::fromUtf8(t.family), t.size, QColor::fromRgb(t.colour), t.bold};
+                c->brush.style = brush_style::clear;
+                c->text_out(t.at.x(), t.at.y(), text);
+                step();
+                c->pen = {QColor::fromRgb(0x400040), 1, pen_style::solid, pen_mode::copy};
+                c->brush = {QColor::fromRgb(0xFFFF80), brush_style::solid};
+                c->ellipse(t.at.x() + 30, t.at.y(), t.at.x() + 39, t.at.y() + 7);
+                step();
+                c->brush = {QColor::fromRgb(0x20A0A0), brush_style::solid};
+                c->fill_rect(QRect(t.at.x() + 2, t.at.y() + 20, 5, 3));
+                step();
+                c->pen.width = 2;
+                c->move_to(t.at.x() + 45, t.at.y() + 2);
+                c->line_to(t.at.x() + 45, t.at.y() + 12);
+                step();
+            }
+            // The reference: the painter alone for the text, the shapes copied from the canvas.
+            QImage text_only(190, 42, QImage::Format_RGB32);
+            text_only.fill(ground);
+            canvas measure(1, 1);
+            measure.font = open.font;
+            {
+                QPainter p(&text_only);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setRenderHint(QPainter::TextAntialiasing, false);
+                p.setFont(measure.qfont());
+                p.setPen(QColor::fromRgb(t.colour));
+                p.drawStaticText(t.at, QStaticText(text));
+            }
+            canvas lone(190, 42, ground);
+            lone.font = open.font;
+            lone.brush.style = brush_style::clear;
+            lone.text_out(t.at.x(), t.at.y(), text);
+            EXPECT_EQ(lone.image(), text_only) << t.text << " round " << round;
+
+            // Clipped to a rectangle, as a grid's cells draw their texts.
+            const QRect clip(t.at.x() + 4, t.at.y() + 3, 30, 9);
+            text_only.fill(ground);
+            {
+                QPainter p(&text_only);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                p.setRenderHint(QPainter::TextAntialiasing, false);
+                p.setFont(measure.qfont());
+                p.setPen(QColor::fromRgb(t.colour));
+                p.setClipRect(clip);
+                p.drawText(QPoint(t.at.x(), t.at.y() + QFontMetrics(measure.qfont()).ascent()), text);
+            }
+            canvas clipped(190, 42, ground);
+            clipped.font = open.font;
+            clipped.brush.style = brush_style::clear;
+            clipped.text_rect(clip, t.at.x(), t.at.y(), text);
+            EXPECT_EQ(clipped.image(), text_only) << t.text << " clipped, round " << round;
+        }
+    EXPECT_EQ(open.image(), closed.image());
 }

@@ -185,8 +185,9 @@ TEST_F(tjq_rules, one_draw_range_fills_one_row_of_each_histogram)
         const tjq_item_row& r = rows[QString::fromLatin1(c.name)];
         EXPECT_EQ(r.text, QString::fromUtf8(c.text)) << c.name;
         EXPECT_EQ(r.bar, c.bar) << c.name;
-        if (c.bar >= 0)
+        if (c.bar >= 0) {
             EXPECT_EQ(r.percent, QString::fromLatin1(c.percent)) << c.name;
+        }
     }
     EXPECT_FALSE(rows.count(QStringLiteral("l_y3"))) << "除三余数 writes three rows";
     // Deviation and dispersion of one draw are that draw's values everywhere.
