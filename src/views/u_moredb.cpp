@@ -63,9 +63,12 @@ QStringList number_items(int lo, int hi)
 
 QLabel* label(const QString& text, QWidget* parent = nullptr) { return new QLabel(text, parent); }
 
-// A table over its sheet, less the option box, which stands 10 pixels below it, centred.
+// A table over its sheet, less the option box, which stands 10 pixels below it, centred. The box
+// is placed by hand, so nothing keeps it as large as its contents want once a combo or a label
+// has grown: it takes its size again here.
 void layout_table_sheet(QWidget* sheet, QWidget* grid, QWidget* box)
 {
+    box->adjustSize();
     const int left = grid->x();
     grid->setGeometry(left, grid->y(), std::max(sheet->width() - 2 * left, 100),
                       std::max(sheet->height() - box->height() - 50, 100));

@@ -5,6 +5,9 @@
 #include "views/glfx_rules.h"
 #include "indicators/u_zbpxz.h"
 #include "views/scratch_handoff.h"
+#include "indicators/u_selfsh_set.h"
+#include "combination/u_getchoiceextend_plus.h"
+#include "core/shared_state.h"
 
 #include <QDir>
 
@@ -14,6 +17,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 using namespace moredbtest;
 
@@ -203,6 +208,69 @@ TEST_F(glfx_page, a_double_click_charts_the_next_draws_of_a_column)
     exe_dir = saved;
 }
 
+// 选择 fills the row's formula from the indicator chooser, 取值 its values from the value dialog as
+// of the latest draw; cancelling either changes nothing.
+TEST_F(glfx_page, choose_and_pick_values_go_through_their_dialogs)
+{
+    show();
+    auto chooser = std::make_unique<Tf_selfsh_set>();
+    auto values = std::make_unique<Tf_getchoiceextend_plus>();
+    f_selfsh_set = chooser.get();
+    f_getchoiceextend_plus = values.get();
+    struct forget_dialogs {
+        ~forget_dialogs() { f_selfsh_set = nullptr, f_getchoiceextend_plus = nullptr; }
+    } forget;
+    auto& hooks = vztest::responder().modal_hooks;
+    form->cb_glfx_zb1->click();
+    ASSERT_TRUE(form->b_glfx_zb1_choice->isEnabled());
+
+    hooks.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, chooser.get());
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("选择指标"));
+        chooser->rb_xtzb->setChecked(true);
+        chooser->cb_gszb->setCurrentIndex(chooser->cb_gszb->findText(QStringLiteral("z_hz"), Qt::MatchStartsWith));
+        return int(QDialog::Accepted);
+    });
+    form->b_glfx_zb1_choice->click();
+    EXPECT_EQ(form->e_glfx_zb1_choice->text(), QStringLiteral("z_hz"));
+    hooks.push_back([](QDialog&) { return int(QDialog::Rejected); });
+    form->b_glfx_zb1_choice->click();
+    EXPECT_EQ(form->e_glfx_zb1_choice->text(), QStringLiteral("z_hz"));
+
+    dm.first();
+    hooks.push_back([&](QDialog& d) {
+        EXPECT_EQ(&d, values.get());
+        EXPECT_EQ(values->lo, 0);
+        EXPECT_EQ(values->hi, 1000);
+        EXPECT_EQ(values->listindex, -1);
+        EXPECT_EQ(dm.recno(), dm.recordcount()) << "values are picked as of the latest draw";
+        EXPECT_EQ(cur_zb_formula, QStringLiteral("z_hz"));
+        values->set_checked(79, true);
+        values->set_checked(73, true);
+        values->b_ok->click();
+        return d.result();
+    });
+    form->b_glfx_zb1_qz->click();
+    EXPECT_EQ(form->e_glfx_zb1_qz->text(), QStringLiteral("73  79  "));
+    EXPECT_EQ(form->cond_values[0].count(), 2);
+    EXPECT_EQ(dm.recno(), dm.recordcount());
+    hooks.push_back([](QDialog&) { return int(QDialog::Rejected); });
+    form->b_glfx_zb1_qz->click();
+    EXPECT_EQ(form->e_glfx_zb1_qz->text(), QStringLiteral("73  79  "));
+    EXPECT_EQ(form->cond_values[0].count(), 2);
+    EXPECT_TRUE(hooks.empty());
+
+    // The picked values take effect on 确定: of the four draws (sums 74, 73, 79, 87) the second and
+    // the third are kept.
+    form->b_glfx_ok->click();
+    const platform::string_grid& g = *form->sg_glfx;
+    EXPECT_EQ(form->l_glfx->text(), QStringLiteral("本期系列一共有2条;下期系列一共有2条"));
+    EXPECT_EQ(g.cell(0, 1), QStringLiteral("2020002"));
+    EXPECT_EQ(g.cell(8, 1), QStringLiteral("73"));
+    EXPECT_EQ(g.cell(0, 2), QStringLiteral("2020010"));
+    EXPECT_EQ(g.cell(8, 2), QStringLiteral("79"));
+}
+
 TEST_F(glfx_page, screenshot_05_in_the_third_red_anywhere)
 {
     show(nullptr);
@@ -211,6 +279,11 @@ TEST_F(glfx_page, screenshot_05_in_the_third_red_anywhere)
     pick(form->cb_glfx_3, QStringLiteral("05"));
     EXPECT_GT(form->sg_glfx->row_count(), 100);
     EXPECT_TRUE(shot("moredb_correlation.png"));
+    // The totals show whole once the pickers have filled, and the option box stays on its sheet.
+    const QLabel* totals = form->l_glfx;
+    EXPECT_GE(totals->width(), totals->fontMetrics().horizontalAdvance(totals->text()));
+    EXPECT_GE(totals->parentWidget()->width(), totals->parentWidget()->sizeHint().width());
+    EXPECT_LE(form->gb_glfx->geometry().right(), form->ts_glfx->width());
 }
 
 } // namespace
