@@ -1,9 +1,11 @@
 #include "combination/u_zh.h"
 
+#include "combination/condition_lists.h"
 #include "core/condition_state.h"
 #include "core/formatting.h"
 #include "core/random.h"
 #include "core/shared_state.h"
+#include "indicators/filter_handoff.h"
 #include "platform/convert.h"
 #include "platform/string_grid.h"
 
@@ -266,6 +268,13 @@ Tf_zh::Tf_zh(QWidget* parent) : tform(parent)
 {
     setObjectName(QStringLiteral("f_zh"));
     setWindowTitle(QStringLiteral("超强组号"));
+    hand_to_custom_filter() = [](const QString& formula, const tseqlist& values, bool tolerated) {
+        if (append_selfzb_entry(formula, values, tolerated) == 0)
+            return false;
+        if (f_zh)
+            f_zh->custom_entry_added();
+        return true;
+    };
 
     p_hmzh = named(new QTabWidget(this), "p_hmzh");
     ts_zqgl = named(new QWidget, "ts_zqgl");

@@ -123,6 +123,9 @@ public:
 
     // ---- master boxes of the three list pages ----
     void cb_selfzbClick();
+    // After another screen added a custom indicator entry: the entry boxes cleared and the
+    // custom indicators switched on.
+    void custom_entry_added();
     void cb_selfcondClick();
     void cb_wssetClick();
     void cb_rcnumlimitClick();

@@ -257,6 +257,15 @@ void Tf_zh::b_addselfzbClick()
     cb_selfzbrc->setChecked(false);
 }
 
+void Tf_zh::custom_entry_added()
+{
+    e_selfzb->clear();
+    e_selfzbqz->clear();
+    cb_selfzbrc->setChecked(false);
+    cb_selfzb->setChecked(true);
+    cb_selfzbClick();
+}
+
 void Tf_zh::b_deleteselfzbClick()
 {
     delete_selected(lb_selfzb, condition_list::selfzb, QStringLiteral("请先在自定义指标列表框中选择一项要删除的条件"));

@@ -1,8 +1,7 @@
 // The signal page of the analysis window, the page every opening shows first: the K-line chart of
 // a series derived from the analysed one, the signal grid of its O/X marks, and the transfer of
 // the analysed indicator to a custom-indicator condition of the combination tab.
-#include "combination/condition_lists.h"
-#include "combination/u_zh.h"
+#include "indicators/filter_handoff.h"
 #include "core/formula.h"
 #include "core/shared_state.h"
 #include "core/u_selfdraw.h"
@@ -391,15 +390,9 @@ void Tf_zbpxz::b_ftc_filterClick()
     tseqlist values;
     for (int32_t v : zbpxz_signal::kept_values(lo, hi, ref, d.tests()))
         values.add(v);
-    if (append_selfzb_entry(formula, values, d.cb_rc->isChecked()) == 0)
+    const custom_filter_handoff& handoff = hand_to_custom_filter();
+    if (!handoff || !handoff(formula, values, d.cb_rc->isChecked()))
         return;
-    if (f_zh) {
-        f_zh->e_selfzb->clear();
-        f_zh->e_selfzbqz->clear();
-        f_zh->cb_selfzbrc->setChecked(false);
-        f_zh->cb_selfzb->setChecked(true);
-        f_zh->cb_selfzbClick();
-    }
     platform::show_message(QStringLiteral("过滤设置成功。该项过滤设置是在超强组号的自定义指标中实现的，可在超强组"
                                           "号的自定义指标的列表框中查看。"));
 }

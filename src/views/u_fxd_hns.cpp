@@ -856,11 +856,7 @@ void Tf_fxd::b_hns_filter2_dcClick()
     if (f_zh) {
         if (f_zh->lb_selfzb->count() >= n)
             f_zh->lb_selfzb->item(n - 1)->setText(hns_code_line(code, tolerated, typed));
-        f_zh->e_selfzb->clear();
-        f_zh->e_selfzbqz->clear();
-        f_zh->cb_selfzbrc->setChecked(false);
-        f_zh->cb_selfzb->setChecked(true);
-        f_zh->cb_selfzbClick();
+        f_zh->custom_entry_added();
     }
     platform::show_message(QStringLiteral("空行空列设置现已成功导出到超强组号的自定义指标中"));
 }

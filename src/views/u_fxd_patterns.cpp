@@ -523,11 +523,8 @@ void Tf_fxd::b_zbzhxt_filtersetClick()
             values.add(v);
         if (append_selfzb_entry(formula, values, f_xtqz->cb_xtqz_rc->isChecked()) == 0)
             return;
-        f_zh->e_selfzb->clear();
-        f_zh->e_selfzbqz->clear();
-        f_zh->cb_selfzbrc->setChecked(false);
-        f_zh->cb_selfzb->setChecked(true);
-        f_zh->cb_selfzbClick();
+        if (f_zh)
+            f_zh->custom_entry_added();
         platform::show_message(QStringLiteral("指标组合形态设置现已成功导出到超强组号的自定义指标中"));
         return;
     }
