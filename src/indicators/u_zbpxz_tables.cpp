@@ -123,10 +123,9 @@ void clipped_line(platform::canvas& c, QPoint from, QPoint to, const QRect& clip
     const auto before = [sx](const QPoint& p, int x) { return sx * p.x() < sx * x; };
     const int lo = sx > 0 ? clip.left() : clip.right(), hi = sx > 0 ? clip.right() : clip.left();
     auto first = std::lower_bound(px.begin(), px.end(), lo - from.x(), before);
-    c.brush = {Qt::black, platform::brush_style::solid};
     for (auto p = first; p != px.end() && sx * (p->x() + from.x()) <= sx * hi; ++p)
         if (clip.contains(*p + from))
-            c.fill_rect(QRect(*p + from, QSize(1, 1)));
+            c.set_pixel(p->x() + from.x(), p->y() + from.y(), Qt::black);
 }
 
 // Issue-combo positions of a page's range, earlier first: a range chosen backwards still shows

@@ -114,10 +114,11 @@ void canvas::end_paint() const
 QRgb* canvas::row(int y)
 {
     if (!own_pixels_) {
-        (void)image_.bits();  // detaches
+        pixels_ = image_.bits();  // detaches
+        stride_ = image_.bytesPerLine();
         own_pixels_ = true;
     }
-    return reinterpret_cast<QRgb*>(const_cast<uchar*>(image_.constBits()) + qsizetype(y) * image_.bytesPerLine());
+    return reinterpret_cast<QRgb*>(pixels_ + qsizetype(y) * stride_);
 }
 
 // An opaque fill is plain pixel stores; the grids fill tens of thousands of small cells and
@@ -129,7 +130,7 @@ void canvas::fill_solid(QRect r, QColor colour)
         return;
     const QRgb px = opaque(colour).rgb();
     uchar* line = reinterpret_cast<uchar*>(row(r.top()) + r.left());
-    const qsizetype stride = image_.bytesPerLine();
+    const qsizetype stride = stride_;  // set by row()
     const size_t bytes = size_t(r.width()) * sizeof(QRgb);
     const int w = r.width();
     for (int y = r.top(); y <= r.bottom(); ++y, line += stride) {

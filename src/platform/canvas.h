@@ -151,6 +151,8 @@ private:
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;
     mutable bool own_pixels_ = false;  // image_ is not shared with a copy handed out
+    uchar* pixels_ = nullptr;          // image_'s pixels and row length while own_pixels_
+    qsizetype stride_ = 0;
     mutable std::vector<std::unique_ptr<font_cache>> fonts_;  // the latest first
     QPoint pen_pos_;
 };
