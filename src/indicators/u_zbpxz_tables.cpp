@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 namespace {
 
@@ -82,42 +81,12 @@ void ball(platform::canvas& c, const QRect& r, uint8_t style, uint8_t picture, c
         centred_text(c, r, text, QColor(252, 254, 216));
 }
 
-// The pixels of the 1-pixel line from the origin to `to` as the canvas draws it (end point left
-// out), in walking order, so x and y change monotonically along the list. Kept per offset: the
-// rows of a table repeat the same few lines on every paint.
-const std::vector<QPoint>& line_pixels(QPoint to)
-{
-    static std::map<std::pair<int, int>, std::vector<QPoint>> cache;
-    if (cache.size() > 4096)
-        cache.clear();
-    auto [it, added] = cache.try_emplace({to.x(), to.y()});
-    if (added) {
-        int x = 0, y = 0;
-        const int dx = std::abs(to.x()), sx = 0 < to.x() ? 1 : -1;
-        const int dy = -std::abs(to.y()), sy = 0 < to.y() ? 1 : -1;
-        int err = dx + dy;
-        while (x != to.x() || y != to.y()) {
-            it->second.emplace_back(x, y);
-            const int e2 = 2 * err;
-            if (e2 >= dy) {
-                err += dy;
-                x += sx;
-            }
-            if (e2 <= dx) {
-                err += dx;
-                y += sy;
-            }
-        }
-    }
-    return it->second;
-}
-
 // The part of the line from `from` to `to` that lies inside `clip`. A cell drawing the lines of
 // its whole row would paint its neighbours too; each cell draws only its own share, pixel for
 // pixel the same line.
 void clipped_line(platform::canvas& c, QPoint from, QPoint to, const QRect& clip)
 {
-    const std::vector<QPoint>& px = line_pixels(to - from);
+    const std::vector<QPoint>& px = platform::line_pixels(to - from);
     // x runs monotonically along the line: only the stretch over the clip's columns is tested.
     const int sx = to.x() >= from.x() ? 1 : -1;
     const auto before = [sx](const QPoint& p, int x) { return sx * p.x() < sx * x; };

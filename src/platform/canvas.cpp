@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <map>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -233,6 +234,34 @@ canvas::laid_text& canvas::font_cache::laid(const QString& text) const
 
 bool canvas::thin_pen() const { return pen.width <= 1 && pen.style != pen_style::clear; }
 
+const std::vector<QPoint>& line_pixels(QPoint to)
+{
+    // Per thread: pictures may be drawn off the interface thread.
+    thread_local std::map<std::pair<int, int>, std::vector<QPoint>> cache;
+    if (cache.size() > 4096)
+        cache.clear();
+    auto [it, added] = cache.try_emplace({to.x(), to.y()});
+    if (added) {
+        int x = 0, y = 0;
+        const int dx = std::abs(to.x()), sx = 0 < to.x() ? 1 : -1;
+        const int dy = -std::abs(to.y()), sy = 0 < to.y() ? 1 : -1;
+        int err = dx + dy;
+        while (x != to.x() || y != to.y()) {
+            it->second.emplace_back(x, y);
+            const int e2 = 2 * err;
+            if (e2 >= dy) {
+                err += dy;
+                x += sx;
+            }
+            if (e2 <= dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+    return it->second;
+}
+
 void canvas::thin_line(QPoint from, QPoint to, int& phase)
 {
     if (image_.isNull() || from == to)
@@ -240,11 +269,8 @@ void canvas::thin_line(QPoint from, QPoint to, int& phase)
     const QRgb colour = opaque(pen.color).rgb();
     const int w = image_.width();
     const int h = image_.height();
-    int x = from.x(), y = from.y();
-    const int dx = std::abs(to.x() - x), sx = x < to.x() ? 1 : -1;
-    const int dy = -std::abs(to.y() - y), sy = y < to.y() ? 1 : -1;
-    int err = dx + dy;
-    while (x != to.x() || y != to.y()) {
+    for (const QPoint& step : line_pixels(to - from)) {
+        const int x = from.x() + step.x(), y = from.y() + step.y();
         bool on = true;
         if (pen.style == pen_style::dash)
             on = phase % 24 < 18;
@@ -264,15 +290,6 @@ void canvas::thin_line(QPoint from, QPoint to, int& phase)
                 px = ~(px ^ colour) | 0xFF000000u;
                 break;
             }
-        }
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-            err += dy;
-            x += sx;
-        }
-        if (e2 <= dx) {
-            err += dx;
-            y += sy;
         }
     }
 }

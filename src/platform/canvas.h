@@ -25,6 +25,11 @@ enum class pen_mode { copy, xor_pen, not_xor };
 enum class brush_style { solid, clear };
 enum class copy_mode { src_copy, src_paint /* dest OR src */, src_and /* dest AND src */ };
 
+// The pixels of the one-pixel line from the origin to `to` as a canvas draws it (the end point
+// left out), in walking order, so x and y change monotonically along the list. Kept per offset:
+// tables and charts draw the same few lines over and over.
+const std::vector<QPoint>& line_pixels(QPoint to);
+
 // Width 0 or 1 is one pixel; dash and dot are only drawn by one-pixel pens (a wider pen is
 // solid), as on the desktop the screens were drawn for.
 struct pen_t {
