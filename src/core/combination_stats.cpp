@@ -92,14 +92,14 @@ namespace {
 // Walks back from the current draw over the given fields until every number of 1..top has been
 // seen or the first draw has been read.
 template <size_t Fields>
-void omission_table(std::array<uint8_t, 41>& omissions, const t_s_dm& s, int32_t top,
+void omission_table(std::array<int32_t, 41>& omissions, const t_s_dm& s, int32_t top,
                     const std::array<int, Fields>& fields)
 {
     omissions.fill(0);
     top = std::clamp(top, 0, 40);
     std::array<bool, 41> found{};
     int32_t found_count = 0;
-    uint8_t distance = 0;
+    int32_t distance = 0;
     for (int32_t r = std::min(s.recno(), s.recordcount()); r >= 1 && found_count < top; --r) {
         const tdrawrec& d = s.record(r);
         for (int f : fields) {
@@ -110,18 +110,18 @@ void omission_table(std::array<uint8_t, 41>& omissions, const t_s_dm& s, int32_t
                 ++found_count;
             }
         }
-        ++distance;  // wraps like the byte it is shown in
+        ++distance;
     }
 }
 
 } // namespace
 
-void red_yl_table(std::array<uint8_t, 41>& omissions, const t_s_dm& s)
+void red_yl_table(std::array<int32_t, 41>& omissions, const t_s_dm& s)
 {
     omission_table(omissions, s, red_max, std::array<int, 6>{1, 2, 3, 4, 5, 6});
 }
 
-void blue_yl_table(std::array<uint8_t, 41>& omissions, const t_s_dm& s)
+void blue_yl_table(std::array<int32_t, 41>& omissions, const t_s_dm& s)
 {
     omission_table(omissions, s, blue_max, std::array<int, 1>{tdrawrec::blue});
 }

@@ -51,9 +51,10 @@ void mean_sd(float& mean, float& sd, const six_numbers& numbers);
 
 // The omission of every main number (index 1..red_max) or special number (1..blue_max) at the
 // current draw of the store: 0 in that draw, 1 when last drawn the draw before, and so on; a
-// number never drawn up to there keeps 0; counts are kept in a byte. The cursor does not move.
-void red_yl_table(std::array<uint8_t, 41>& omissions, const t_s_dm& s = dm);
-void blue_yl_table(std::array<uint8_t, 41>& omissions, const t_s_dm& s = dm);
+// number never drawn up to there keeps 0. Counts are whole ints: a number away for 300 draws
+// reads 300, not the 44 a byte would wrap to. The cursor does not move.
+void red_yl_table(std::array<int32_t, 41>& omissions, const t_s_dm& s = dm);
+void blue_yl_table(std::array<int32_t, 41>& omissions, const t_s_dm& s = dm);
 
 // Replaces values[1..count] by its distinct values ordered by how often each occurs (order 1
 // ascending, any other order descending; equal frequencies in ascending value order) and sets

@@ -239,7 +239,7 @@ void Tf_zbpxz::FormShow()
     rb_ftc_cgd->setChecked(true);
     rb_ftc_sjd->setChecked(true);
     txd_marks.fill(false);
-    ylfbd_mark = -1;
+    ylfbd_mark.reset();
     combo_fq->setCurrentIndex(combo_fq->findText(QStringLiteral("2")));
     combo_ys->setCurrentIndex(combo_ys->findText(QStringLiteral("3")));
     tjt_first = qzfrom;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -119,7 +120,8 @@ public:
 
     // Page state reset at every opening.
     std::array<bool, 500> txd_marks{};  // the property table's pick row
-    int32_t ylfbd_mark = -1;            // the omission table's picked value
+    // The omission table's picked value; every value of a range, −1 included, can be picked.
+    std::optional<int32_t> ylfbd_mark;
     int32_t tjt_first = 0;
     int32_t tjt_page = 36;
     int32_t ylcs_first = 0;

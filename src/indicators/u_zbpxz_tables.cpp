@@ -74,11 +74,12 @@ void fill(platform::canvas& c, const QRect& r, QColor colour)
 
 // The ball of a hit or a pick: a masked ball, or a square, with its number on it for the
 // styles that show numbers.
-void ball(platform::canvas& c, const QRect& r, uint8_t style, uint8_t picture, const QString& text)
+void ball(platform::canvas& c, const QRect& r, uint8_t style, uint8_t picture, const QString& text,
+          QColor text_colour = QColor(252, 254, 216))
 {
     paint_ball(c, r, style <= 1 ? 4 : 1, picture);
     if (style == 0 || style == 2)
-        centred_text(c, r, text, QColor(252, 254, 216));
+        centred_text(c, r, text, text_colour);
 }
 
 // The part of the line from `from` to `to` that lies inside `clip`. A cell drawing the lines of
@@ -345,8 +346,8 @@ void Tf_zbpxz::sg_ylfbdDrawCell(platform::canvas& c, int col, int row, const QRe
     const size_t p = size_t(col - 3);
     if (row == n + 1) {
         fill(c, rect, Qt::white);
-        if (ylfbd_order[p] == ylfbd_mark)
-            ball(c, rect, ball_style, 0, text);
+        if (ylfbd_mark == ylfbd_order[p])
+            ball(c, rect, ball_style, 0, text, Qt::white);
         return;
     }
 
@@ -394,13 +395,13 @@ void Tf_zbpxz::sg_ylfbdMouseDown(Qt::MouseButton button, QPoint pos, int col, in
         return;
     if (button == Qt::LeftButton) {
         const int32_t value = ylfbd_order[size_t(col - 3)];
-        if (value == ylfbd_mark)
-            ylfbd_mark = -1;
-        else if (ylfbd_mark == -1)
+        if (ylfbd_mark == value)
+            ylfbd_mark.reset();
+        else if (!ylfbd_mark)
             ylfbd_mark = value;
         sg_ylfbd->invalidate_cell(col, row);
     } else if (button == Qt::RightButton) {
-        ylfbd_mark = -1;
+        ylfbd_mark.reset();
         for (int j = 2; j < sg_ylfbd->col_count(); ++j)
             sg_ylfbd->invalidate_cell(j, row);
     }

@@ -50,8 +50,9 @@ QStringList glfx_header(int32_t k)
     for (const char* d : chinese_digits)
         half << QStringLiteral("红号") + QString::fromUtf8(d);
     half << QStringLiteral("蓝号");
-    for (int32_t j = 1; j <= k; ++j)
-        half << QStringLiteral("指标") + QString::number(j);
+    // Numbered as the reds and the indicator rows' own check boxes are: 指标一 to 指标三.
+    for (int32_t j = 0; j < k; ++j)
+        half << QStringLiteral("指标") + QString::fromUtf8(chinese_digits[j]);
     return QStringList{QStringLiteral("本期期号")} + half + QStringList{QStringLiteral("下期期号")} + half;
 }
 

@@ -327,7 +327,7 @@ void apply_layout(t_s_grid& g, const chart_layout& l, int32_t datarows, const pl
             cell.merged = 0;
             cell.mergetarget = nullptr;
             if (c == 0)
-                cell.font = {QString(), 9, Qt::black};
+                cell.font = {QString(), 10, Qt::black};
             else if (c == 1 && l.numbers_column && r > 0)
                 cell.font = {QString(), 9, QColor(255, 0, 0)};
             else

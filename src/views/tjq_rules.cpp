@@ -96,16 +96,16 @@ void tjq_count(const t_s_dm& s, int32_t n, tjq_stat_arrays& out)
         if (d[tdrawrec::blue] >= 1 && d[tdrawrec::blue] <= bp)
             ++out.blue[size_t(d[tdrawrec::blue])].cs;
     }
-    std::array<uint8_t, 41> yl{};
+    std::array<int32_t, 41> yl{};
     if (!s.isempty())
         red_yl_table(yl, s);
     for (int32_t k = 1; k <= rp; ++k)
-        out.red[size_t(k)].yl = yl[size_t(k)];
+        out.red[size_t(k)].yl = uint16_t(yl[size_t(k)]);
     yl.fill(0);
     if (!s.isempty())
         blue_yl_table(yl, s);
     for (int32_t k = 1; k <= bp; ++k)
-        out.blue[size_t(k)].yl = yl[size_t(k)];
+        out.blue[size_t(k)].yl = uint16_t(yl[size_t(k)]);
     out.red_by_cs = out.red_by_yl = out.red;
     out.blue_by_cs = out.blue_by_yl = out.blue;
     tjq_sort(out.red_by_cs, rp, &tjq_stat_rec::cs);

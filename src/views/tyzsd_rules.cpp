@@ -60,6 +60,7 @@ chart_layout field_layout(const field_template& t, bool tail)
     l.fixedrows = R + 1;
     l.fixedcols = 1;
     l.usedcols = 7 * (C + 1);
+    l.pen_width = 2;
     l.widths.assign(size_t(l.usedcols), 20);
     l.header_rows.assign(size_t(R), std::vector<QString>(size_t(l.usedcols)));
     for (int32_t i = 0; i < 7; ++i) {

@@ -96,6 +96,9 @@ void Tf_fxd::ts_fbdShow()
     i_fbd->setGeometry(left, 8, std::max(100, ts_fbd->width() - 2 * left - sb_fbd_v->sizeHint().width()),
                        std::max(100, ts_fbd->height() - gb_fbd->height() - sb_fbd_h->sizeHint().height() - 50));
     i_fbd->fit_picture();
+    // The horizontal bar goes back to its start below; the picture is drawn from there too, so
+    // bar and picture agree.
+    fbd_grid->scrollx = 1;
     b_fbd_refresh->click();
 
     const QSignalBlocker bv(sb_fbd_v), bh(sb_fbd_h);
@@ -165,9 +168,11 @@ int32_t Tf_fxd::fbd_layout()
             cell.masked = 0;
             cell.ballindex = 0;
             if (c == 0)
-                cell.font = {QString(), 9, Qt::black};
+                cell.font = {QString(), 10, Qt::black};
+            else if (c == 1 && r == 0)
+                cell.font = {QString(), 10, Qt::white};
             else if (c == 1)
-                cell.font = {QString(), 9, r == 0 ? Qt::white : association ? QColor(255, 0, 0) : QColor(65, 65, 65)};
+                cell.font = {QString(), 9, association ? QColor(255, 0, 0) : QColor(65, 65, 65)};
             else
                 cell.font = {QString(), 10, Qt::white};
         }
@@ -339,9 +344,6 @@ void Tf_fxd::i_fbdMouseDown(Qt::MouseButton button, const QPoint& pos)
         return;
     const int32_t pool = std::min(red_max, 40);
     if (g.getcelltext(0, at.row) != selection_text) {
-        // Header rows hold no draw.
-        if (at.row < g.fixedrows || g.getcelltext(0, at.row).isEmpty())
-            return;
         if (button == Qt::LeftButton) {
             g.hilite = fbd_first_ + at.row - 2;
             draw_fbd();

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -126,7 +127,12 @@ void Tf_moredb::build_chart_pages()
         rb_txfb_wh->setChecked(true);
         for (QRadioButton* rb : all) {
             row->addWidget(rb);
-            connect(rb, &QRadioButton::clicked, this, [this] { guarded([this] { rb_txfb_whClick(); }); });
+            // Choosing another mode redraws afresh; a click on the mode already chosen keeps
+            // the marks, the highlight and the scroll position.
+            connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+                if (on)
+                    guarded([this] { rb_txfb_whClick(); });
+            });
         }
         row->addSpacing(12);
         b_txfb_refresh = button(row, "b_txfb_refresh", "刷新");
@@ -153,7 +159,10 @@ void Tf_moredb::build_chart_pages()
         row->addSpacing(12);
         b_extend_refresh = button(row, "b_extend_refresh", "刷新");
         for (QRadioButton* rb : {rb_extend_gsd, rb_extend_fq, rb_extend_hz})
-            connect(rb, &QRadioButton::clicked, this, [this] { guarded([this] { rb_extend_gsdClick(); }); });
+            connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+                if (on)
+                    guarded([this] { rb_extend_gsdClick(); });
+            });
         connect(b_extend_refresh, &QPushButton::clicked, this, [this] { guarded([this] { b_extend_refreshClick(); }); });
         // A picked item, or a typed count confirmed with Enter (a typed item's text is picked
         // by the list itself).
@@ -357,6 +366,10 @@ void Tf_moredb::chart_timer(const chart_page& p)
         mi_zsd_stop->setChecked(true);
         return;
     }
+    // A message raised by a redraw (a zone count typed out of range) is modal while the timer
+    // runs on: ticks wait for it, or every tick would stack another message on it.
+    if (QApplication::activeModalWidget())
+        return;
     // At either end the bar keeps its position, so nothing moves and the timer runs on.
     p.v->setValue(p.v->value() + (n_scroll_down->isChecked() ? 1 : -1));
 }

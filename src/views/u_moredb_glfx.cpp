@@ -219,9 +219,17 @@ void Tf_moredb::b_glfx_zb3_qzClick() { glfx_values_click(2); }
 void Tf_moredb::b_glfx_okClick()
 {
     const auto rows = indicator_rows(*this);
+    const std::array<uint8_t, 3> before = cond_active;
     for (size_t j = 0; j < 3; ++j)
         cond_active[j] = rows[j].check->isChecked() ? 1 : 0;
-    fill_glfx();
+    // A search refused on a picker's text keeps the last grid, so the indicators it was built
+    // with stay in force: painting, the hand-over and the export read their columns from them.
+    try {
+        fill_glfx();
+    } catch (...) {
+        cond_active = before;
+        throw;
+    }
 }
 
 void Tf_moredb::sg_glfxDblClick()

@@ -176,12 +176,12 @@ void Tf_moredb::rb_xsxk_nearqsClick()
 void Tf_moredb::combo_xsxk_nearqsChange()
 {
     const int32_t n = near_count(combo_xsxk_nearqs->currentText());
-    {
-        // The bar follows the combo without sending the combo back its own number.
-        const QSignalBlocker b(sb_xsxk);
-        sb_xsxk->setValue(combo_xsxk_nearqs->currentText() == all_draws ? sb_xsxk->maximum() : n);
-    }
-    calc_xsxk();
+    const int before = sb_xsxk->value();
+    // A bar that moves shows its position in the combo (so "所有" becomes the number of draws)
+    // and counts; a bar already there leaves the count to this handler.
+    sb_xsxk->setValue(combo_xsxk_nearqs->currentText() == all_draws ? sb_xsxk->maximum() : n);
+    if (sb_xsxk->value() == before)
+        calc_xsxk();
 }
 
 void Tf_moredb::sb_xsxkChange()

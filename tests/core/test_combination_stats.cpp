@@ -174,7 +174,7 @@ TEST(CombinationStats, OmissionTablesOfTheCurrentDraw)
     add_draw(s, 2020002, {7, 8, 9, 10, 11, 12}, 5);
     add_draw(s, 2020003, {1, 2, 13, 14, 15, 16}, 3);
 
-    std::array<uint8_t, 41> reds{}, blues{};
+    std::array<int32_t, 41> reds{}, blues{};
     s.setrecno(1);
     red_yl_table(reds, s);
     blue_yl_table(blues, s);
@@ -194,6 +194,18 @@ TEST(CombinationStats, OmissionTablesOfTheCurrentDraw)
     EXPECT_EQ(blues[5], 1);
     EXPECT_EQ(blues[16], 0);
     EXPECT_EQ(s.recno(), 3);
+
+    // Long absences are counted whole: 300 draws after its only draw, 33 reads 300.
+    t_s_dm long_store;
+    add_draw(long_store, 2000001, {1, 2, 3, 4, 5, 33}, 16);
+    for (int i = 1; i <= 300; ++i)
+        add_draw(long_store, 2000001 + i, {1, 2, 3, 4, 5, 6}, 1);
+    long_store.setrecno(long_store.recordcount());
+    red_yl_table(reds, long_store);
+    blue_yl_table(blues, long_store);
+    EXPECT_EQ(reds[33], 300);
+    EXPECT_EQ(reds[6], 0);
+    EXPECT_EQ(blues[16], 300);
 }
 
 // ---- user condition lists -----------------------------------------------------------------------

@@ -100,7 +100,7 @@ TEST_F(analysis_window, AnOpeningFillsTheIssueListsAndResetsThePages)
             EXPECT_FALSE(from->isEditable());
         }
         EXPECT_EQ(dm.recno(), std::max(1, r.draws - 36));
-        EXPECT_EQ(f_zbpxz->ylfbd_mark, -1);
+        EXPECT_EQ(f_zbpxz->ylfbd_mark, std::nullopt);
         EXPECT_FALSE(f_zbpxz->txd_marks[7]);
         EXPECT_EQ(f_zbpxz->combo_fq->currentText(), QStringLiteral("2"));
         EXPECT_EQ(f_zbpxz->combo_ys->currentText(), QStringLiteral("3"));

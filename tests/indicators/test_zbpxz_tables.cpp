@@ -255,7 +255,7 @@ TEST_F(table_pages, OmissionPickRowKeepsOneMark)
     EXPECT_EQ(f_zbpxz->ylfbd_mark, 3);
     EXPECT_EQ(pixels_in(g, 8, pick, ball_red), 0);
     press(g, 6, pick);
-    EXPECT_EQ(f_zbpxz->ylfbd_mark, -1);
+    EXPECT_EQ(f_zbpxz->ylfbd_mark, std::nullopt);
     EXPECT_EQ(pixels_in(g, 6, pick, ball_red), 0);
     press(g, 8, pick);
     EXPECT_EQ(f_zbpxz->ylfbd_mark, 5);
@@ -264,15 +264,47 @@ TEST_F(table_pages, OmissionPickRowKeepsOneMark)
     press(g, 2, pick);  // outside the value columns
     EXPECT_EQ(f_zbpxz->ylfbd_mark, 5);
     press(g, 6, pick, Qt::RightButton);
-    EXPECT_EQ(f_zbpxz->ylfbd_mark, -1);
+    EXPECT_EQ(f_zbpxz->ylfbd_mark, std::nullopt);
     EXPECT_EQ(pixels_in(g, 8, pick, Qt::white), g.cell_rect(8, pick).width() * g.cell_rect(8, pick).height());
     press(g, 6, 2, Qt::RightButton);  // a draw row: the grid menu's place, no mark
-    EXPECT_EQ(f_zbpxz->ylfbd_mark, -1);
+    EXPECT_EQ(f_zbpxz->ylfbd_mark, std::nullopt);
     // Every opening starts without a mark.
     press(g, 6, pick);
     EXPECT_EQ(f_zbpxz->ylfbd_mark, 3);
     f_zbpxz->show_again();
+    EXPECT_EQ(f_zbpxz->ylfbd_mark, std::nullopt);
+}
+
+TEST_F(table_pages, OmissionPickOfMinusOneAndItsWhiteNumber)
+{
+    // −1 is a value like any other: not marked at opening, markable, cleared by a second click.
+    open_values({-1, 2, 0}, -2, 2);
+    show_page(Tf_zbpxz::pg_ylfbd);
+    platform::string_grid& g = ylfbd();
+    const int pick = 4, minus_one = 4;
+    ASSERT_EQ(g.cell(minus_one, 0).trimmed(), QStringLiteral("-1"));
+    EXPECT_EQ(f_zbpxz->ylfbd_mark, std::nullopt);
+    EXPECT_EQ(pixels_in(g, minus_one, pick, ball_red), 0);
+    press(g, minus_one, pick);
     EXPECT_EQ(f_zbpxz->ylfbd_mark, -1);
+    EXPECT_GT(pixels_in(g, minus_one, pick, ball_red), 0);
+    // The picked number is written in white (inside the ball, where no background shows); the
+    // hit cells keep their pale yellow.
+    {
+        const QImage img = g.render_to_image();
+        const QRect r = g.cell_rect(minus_one, pick);
+        const QRect inner = r.adjusted(r.width() / 4, r.height() / 4, -r.width() / 4, -r.height() / 4);
+        int white = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                white += QColor(img.pixel(x, y)) == QColor(Qt::white);
+        EXPECT_GT(white, 0);
+    }
+    EXPECT_EQ(pixels_in(g, minus_one, pick, QColor(252, 254, 216)), 0);
+    EXPECT_GT(pixels_in(g, minus_one, 1, QColor(252, 254, 216)), 0);
+    press(g, minus_one, pick);
+    EXPECT_EQ(f_zbpxz->ylfbd_mark, std::nullopt);
+    EXPECT_EQ(pixels_in(g, minus_one, pick, ball_red), 0);
 }
 
 TEST_F(table_pages, PropertyTableMarksHeadersAndPickRow)

@@ -77,21 +77,34 @@ TEST(ylfbd_columns, OrderShadesAndTypeFilter)
     for (size_t p = 0; p < 10; ++p)
         EXPECT_EQ(zoned[p].shade, shades[p]) << p;
 
-    // The type filters over 0..9.
+    // The type filters over 0..9 and over a range of negative values, where every value is odd
+    // or even and on one of the three roads, as the grouping by remainder places it.
     const struct {
-        int filter;
+        int lo, hi, filter;
         std::vector<int32_t> shown;
     } filters[] = {
-        {0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, {1, {1, 3, 5, 7, 9}}, {2, {0, 2, 4, 6, 8}}, {3, {1, 2, 3, 5, 7}},
-        {4, {0, 4, 6, 8, 9}},                {5, {0, 3, 6, 9}},    {6, {1, 4, 7}},       {7, {2, 5, 8}},
+        {0, 9, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {0, 9, 1, {1, 3, 5, 7, 9}},
+        {0, 9, 2, {0, 2, 4, 6, 8}},
+        {0, 9, 3, {1, 2, 3, 5, 7}},
+        {0, 9, 4, {0, 4, 6, 8, 9}},
+        {0, 9, 5, {0, 3, 6, 9}},
+        {0, 9, 6, {1, 4, 7}},
+        {0, 9, 7, {2, 5, 8}},
+        {-5, 2, 1, {-5, -3, -1, 1}},
+        {-5, 2, 2, {-4, -2, 0, 2}},
+        {-5, 2, 5, {-3, 0}},
+        {-5, 2, 6, {-5, -2, 1}},
+        {-5, 2, 7, {-4, -1, 2}},
     };
     for (const auto& f : filters) {
-        const auto paints = ylfbd_column_paints(natural, 0, 9, true, 2, f.filter);
+        const std::vector<int32_t> order = grouped_values(0, f.lo, f.hi);
+        const auto paints = ylfbd_column_paints(order, f.lo, f.hi, true, 2, f.filter);
         std::vector<int32_t> shown;
-        for (size_t p = 0; p < 10; ++p)
+        for (size_t p = 0; p < order.size(); ++p)
             if (paints[p].shown)
-                shown.push_back(natural[p]);
-        EXPECT_EQ(shown, f.shown) << f.filter;
+                shown.push_back(order[p]);
+        EXPECT_EQ(shown, f.shown) << f.lo << ".." << f.hi << " filter " << f.filter;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -209,6 +210,13 @@ TEST_F(moredb_window, feature_chart_modes_and_selection)
     EXPECT_EQ(g.cells(4, sel).tag, 1);
     EXPECT_EQ(g.cells(75, sel).tag, 1);
 
+    // A click on the mode already chosen changes nothing.
+    const int32_t first = g.firstrow;
+    form->rb_txfb_wh->click();
+    EXPECT_EQ(g.cells(4, sel).tag, 1);
+    EXPECT_EQ(g.hilite, lit);
+    EXPECT_EQ(g.firstrow, first);
+
     // A mode change resets the chart, the selection with it.
     form->rb_txfb_jo->click();
     EXPECT_EQ(g.usedcols, 21);
@@ -276,6 +284,8 @@ TEST_F(moredb_window, extended_charts)
     EXPECT_EQ(g.cells(74, g.visiblerows + 1).text, QStringLiteral("2"));
     EXPECT_TRUE(shot("moredb_zones11.png"));
 
+    form->rb_extend_fq->click();
+    EXPECT_EQ(g.cells(74, g.visiblerows + 1).text, QStringLiteral("2")) << "the chart already chosen";
     form->rb_extend_hz->click();
     EXPECT_EQ(g.usedcols, 11);
     press(g, &Tf_moredb::i_extendMouseDown, 5, g.visiblerows + 1);
@@ -328,6 +338,17 @@ TEST_F(moredb_window, popup_menu_timers_and_wheel)
     EXPECT_FALSE(form->n_scroll_down->isChecked());
     form->T_whfbTimer();
     EXPECT_EQ(bar->value(), bar->maximum() - 1);
+    {
+        // While a message is up the ticks wait.
+        QDialog message;
+        message.setModal(true);
+        message.show();
+        form->T_whfbTimer();
+        EXPECT_EQ(bar->value(), bar->maximum() - 1);
+    }
+    form->T_whfbTimer();
+    EXPECT_EQ(bar->value(), bar->maximum() - 2);
+    bar->setValue(bar->maximum() - 1);
 
     // The wheel: back for a positive delta, on for a negative one, nothing for zero.
     form->FormMouseWheel(120);

@@ -96,6 +96,19 @@ TEST_F(glfx_page, a_text_that_is_no_number_searches_nothing)
     form->cb_glfx_1->setCurrentText(QStringLiteral("all"));
     form->cb_glfx_qhw->setCurrentText(QStringLiteral("12"));
     EXPECT_THROW(form->fill_glfx(), std::exception);
+
+    // 确定 refused on the same text: the grid on screen keeps its indicator columns, and its
+    // next-draw half is still found where that grid has it.
+    form->cb_glfx_zb1->setChecked(true);
+    form->cb_glfx_zb1Click();
+    form->e_glfx_zb1_choice->setText(QStringLiteral("1+2"));
+    EXPECT_THROW(form->b_glfx_okClick(), std::exception);
+    EXPECT_EQ(form->sg_glfx->col_count(), 16);
+    EXPECT_EQ(form->glfx_next_col(), 8);
+    form->cb_glfx_qhw->setCurrentText(QStringLiteral("all"));
+    form->b_glfx_okClick();
+    EXPECT_EQ(form->sg_glfx->col_count(), 18);
+    EXPECT_EQ(form->glfx_next_col(), 9);
 }
 
 TEST_F(glfx_page, indicator_rows_chain_and_take_effect_on_ok)
@@ -124,7 +137,7 @@ TEST_F(glfx_page, indicator_rows_chain_and_take_effect_on_ok)
     EXPECT_EQ(form->sg_glfx->col_count(), 16) << "nothing changes before 确定";
     form->b_glfx_okClick();
     EXPECT_EQ(form->sg_glfx->col_count(), 18);
-    EXPECT_EQ(form->sg_glfx->cell(8, 0), QStringLiteral("指标1"));
+    EXPECT_EQ(form->sg_glfx->cell(8, 0), QStringLiteral("指标一"));
     EXPECT_EQ(form->sg_glfx->cell(8, 1), QStringLiteral("3"));
     EXPECT_EQ(form->sg_glfx->cell(17, 1), QStringLiteral("3"));
     EXPECT_EQ(form->sg_glfx->cell(17, 4), QString());

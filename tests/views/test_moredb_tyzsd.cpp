@@ -63,6 +63,7 @@ TEST(field_rules, layout_by_template_size)
         EXPECT_EQ(l.fixedrows, c.fixed) << c.rows;
         EXPECT_EQ(l.groups.size(), 7u);
         EXPECT_EQ(l.spacers.size(), 6u);
+        EXPECT_EQ(l.pen_width, 2);
     }
     const chart_layout l = field_layout(field_default(QStringLiteral("x")), true);
     EXPECT_EQ(l.titles.front(), QStringLiteral("红号1尾"));
