@@ -72,17 +72,16 @@ namespace {
 
 bool passes(int32_t filter, int32_t v, bool prime)
 {
-    // Non-negative remainders: a negative value is odd or even and on one of the three roads,
-    // as the grouping places it.
-    const int32_t two = ((v % 2) + 2) % 2, three = ((v % 3) + 3) % 3;
+    // Remainders keep the dividend's sign, as everywhere else in the program's rules: a negative
+    // value passes a filter only where its remainder is 0 (even, 0路).
     switch (filter) {
-    case 1: return two == 1;
-    case 2: return two == 0;
+    case 1: return v % 2 == 1;
+    case 2: return v % 2 == 0;
     case 3: return prime;
     case 4: return !prime;
-    case 5: return three == 0;
-    case 6: return three == 1;
-    case 7: return three == 2;
+    case 5: return v % 3 == 0;
+    case 6: return v % 3 == 1;
+    case 7: return v % 3 == 2;
     default: return true;
     }
 }

@@ -77,8 +77,8 @@ TEST(ylfbd_columns, OrderShadesAndTypeFilter)
     for (size_t p = 0; p < 10; ++p)
         EXPECT_EQ(zoned[p].shade, shades[p]) << p;
 
-    // The type filters over 0..9 and over a range of negative values, where every value is odd
-    // or even and on one of the three roads, as the grouping by remainder places it.
+    // The type filters over 0..9 and over a range with negative values, whose remainders keep
+    // their sign: −3 mod 2 is −1, neither the odd nor the even remainder.
     const struct {
         int lo, hi, filter;
         std::vector<int32_t> shown;
@@ -91,11 +91,11 @@ TEST(ylfbd_columns, OrderShadesAndTypeFilter)
         {0, 9, 5, {0, 3, 6, 9}},
         {0, 9, 6, {1, 4, 7}},
         {0, 9, 7, {2, 5, 8}},
-        {-5, 2, 1, {-5, -3, -1, 1}},
+        {-5, 2, 1, {1}},
         {-5, 2, 2, {-4, -2, 0, 2}},
         {-5, 2, 5, {-3, 0}},
-        {-5, 2, 6, {-5, -2, 1}},
-        {-5, 2, 7, {-4, -1, 2}},
+        {-5, 2, 6, {1}},
+        {-5, 2, 7, {2}},
     };
     for (const auto& f : filters) {
         const std::vector<int32_t> order = grouped_values(0, f.lo, f.hi);
