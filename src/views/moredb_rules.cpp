@@ -374,20 +374,20 @@ void draw_chart(t_s_grid& g, t_s_dm& s, platform::canvas& pic, const chart_layou
     g.setbounds({10, 10, pic.width() - 10, pic.height() - 10});
     const int32_t visible = g.visiblerows;
 
-    // A first row the store no longer holds (draws were removed) is placed afresh.
-    if (!s.isempty()) {
-        if (g.firstrow == 0 || g.firstrow > s.recordcount()) {
-            if (s.recordcount() < visible) {
+    // A first row the store no longer holds (draws were removed) is placed afresh. An empty
+    // store starts at 1 too, so the selection row is found where it is drawn.
+    if (g.firstrow == 0 || g.firstrow > s.recordcount()) {
+        if (s.isempty() || s.recordcount() < visible) {
+            if (!s.isempty())
                 s.first();
-                g.firstrow = 1;
-            } else {
-                s.last();
-                s.moveby(2 - visible);
-                g.firstrow = s.recno();
-            }
+            g.firstrow = 1;
         } else {
-            s.setrecno(g.firstrow);
+            s.last();
+            s.moveby(2 - visible);
+            g.firstrow = s.recno();
         }
+    } else {
+        s.setrecno(g.firstrow);
     }
     for (int32_t r = g.fixedrows; r < g.fixedrows + visible; ++r) {
         if (s.isempty() || s.eof()) {

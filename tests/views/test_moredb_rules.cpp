@@ -166,6 +166,7 @@ TEST_F(chart_frame, window_of_draws_and_the_selection_row)
     t_s_dm none;
     draw_chart(empty, none, pic, tail_layout(), tail_marks());
     EXPECT_EQ(empty.getcelltext(0, 2), selection_label);
+    EXPECT_EQ(selection_row(empty), 2) << "found where it is drawn";
 }
 
 TEST_F(chart_frame, prediction_row_and_lines)
