@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -66,6 +67,7 @@ public:
         const auto it = times_.find(name);
         return it == times_.end() ? 0.0 : it->second;
     }
+    bool has_pairs() const { return !pairs_.empty(); }
     void print_ratios() const
     {
         std::printf("\nspeed-up against the plain baseline:\n");
@@ -107,14 +109,21 @@ private:
 };
 
 // The main of a benchmark program that paints windows: a GUI application on the offscreen
-// platform unless the caller chose one, then every registered benchmark.
-inline int run_window_benchmarks(int argc, char** argv)
+// platform unless the caller chose one, the program's own set-up once the application exists,
+// then every registered benchmark and the ratios of the (measured, baseline) pairs.
+inline int run_window_benchmarks(int argc, char** argv, std::vector<std::pair<std::string, std::string>> ratios = {},
+                                 const std::function<void()>& setup = {})
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (setup)
+        setup();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    ratio_reporter reporter(std::move(ratios));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.has_pairs())
+        reporter.print_ratios();
     benchmark::Shutdown();
     return 0;
 }

@@ -137,15 +137,8 @@ BENCHMARK(BM_load_plain)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    vzbench::ratio_reporter reporter({{"BM_prize_check", "BM_grid_fill_plain"},
-                                      {"BM_save_tickets", "BM_save_plain"},
-                                      {"BM_load_tickets", "BM_load_plain"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
-    benchmark::Shutdown();
-    return 0;
+    return vzbench::run_window_benchmarks(argc, argv,
+                                          {{"BM_prize_check", "BM_grid_fill_plain"},
+                                           {"BM_save_tickets", "BM_save_plain"},
+                                           {"BM_load_tickets", "BM_load_plain"}});
 }

@@ -107,14 +107,6 @@ BENCHMARK(value_omissions)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    hz_history();
-    benchmark::Initialize(&argc, argv);
-    vzbench::ratio_reporter reporter(std::vector<std::pair<std::string, std::string>>{{"ylcs_stats_z_hz", "ylcs_stats_walks_z_hz"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
-    benchmark::Shutdown();
-    return 0;
+    return vzbench::run_window_benchmarks(argc, argv, {{"ylcs_stats_z_hz", "ylcs_stats_walks_z_hz"}},
+                                          [] { hz_history(); });
 }

@@ -136,17 +136,10 @@ BENCHMARK(txd_build_baseline)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    window();
-    benchmark::Initialize(&argc, argv);
-    vzbench::ratio_reporter reporter({{"ylfbd_build/100000", "ylfbd_build_baseline/100000"},
-                                      {"ylfbd_build/100", "ylfbd_build_baseline/100"},
-                                      {"ylfbd_repaint/owner", "ylfbd_repaint/plain"},
-                                      {"txd_build", "txd_build_baseline"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
-    benchmark::Shutdown();
-    return 0;
+    return vzbench::run_window_benchmarks(argc, argv,
+                                          {{"ylfbd_build/100000", "ylfbd_build_baseline/100000"},
+                                           {"ylfbd_build/100", "ylfbd_build_baseline/100"},
+                                           {"ylfbd_repaint/owner", "ylfbd_repaint/plain"},
+                                           {"txd_build", "txd_build_baseline"}},
+                                          [] { window(); });
 }
