@@ -33,14 +33,8 @@ void make_strips()
 Tf_fxd& window()
 {
     static Tf_fxd* w = [] {
-        red_min = 1;
-        red_max = 33;
-        blue_min = 1;
-        blue_max = 16;
-        has_blue = true;
+        vzbench::use_shared_history();
         make_strips();
-        dm = vzbench::shared_history();
-        dm.last();
         auto* f = new Tf_fxd;
         f->resize(1900, 1200);
         f->show();

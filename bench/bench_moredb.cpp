@@ -26,16 +26,9 @@ using vzbench::loop_clock;
 Tf_moredb& window()
 {
     static Tf_moredb* w = [] {
-        red_min = 1;
-        red_max = 33;
-        blue_min = 1;
-        blue_max = 16;
-        has_blue = true;
-        init_zones();
+        vzbench::use_shared_history();
         screen_width = 1280;
         screen_height = 1024;
-        dm = vzbench::shared_history();
-        dm.last();
         auto* f = new Tf_moredb;
         f->show();
         return f;

@@ -26,14 +26,7 @@ using vzbench::best_ms;
 void load()
 {
     static bool done = [] {
-        red_min = 1;
-        red_max = 33;
-        blue_min = 1;
-        blue_max = 16;
-        has_blue = true;
-        init_zones();
-        dm = vzbench::shared_history();
-        dm.last();
+        vzbench::use_shared_history();
         return true;
     }();
     (void)done;

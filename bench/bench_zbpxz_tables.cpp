@@ -22,14 +22,9 @@ namespace {
 Tf_zbpxz& window()
 {
     static Tf_zbpxz* w = [] {
-        red_min = 1;
-        red_max = 33;
-        blue_min = 1;
-        blue_max = 16;
-        has_blue = true;
+        vzbench::use_shared_history();
         screen_width = 1280;
         screen_height = 890;
-        dm = vzbench::shared_history();
         for (int32_t n = 1; n <= dm.recordcount(); ++n) {
             dm.setrecno(n);
             dm.record(n)[tdrawrec::value] = getzb(u"z_hz", dm);

@@ -21,32 +21,8 @@ QT_END_NAMESPACE
 
 namespace searchgs_test {
 
-class fixture : public testing::Test {
+class fixture : public tdsh_test::world {
 protected:
-    vztest::temp_folder tmp;
-    QString draw_file;
-
-    void SetUp() override
-    {
-        red_max = 33;
-        blue_max = 16;
-        cur_cpstyle = 0;
-        screen_width = 1280;
-        screen_height = 900;
-        exe_dir = tmp.path() + u'/';
-        draw_file = tmp.file(QStringLiteral("basedata0.rec"));
-        tdsh_test::clear_schemes();
-    }
-    void TearDown() override
-    {
-        dm.setfilename(QString());
-        dm.setrecordcount(0);
-        tdsh_test::clear_schemes();
-    }
-    void open_store(int n, bool stored_prediction = false)
-    {
-        tdsh_test::open_small_store(draw_file, n, 3, stored_prediction);
-    }
     // The first n draws of the real history, in memory: irregular enough for misses of every kind.
     static void open_real(int n)
     {

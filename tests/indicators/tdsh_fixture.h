@@ -74,4 +74,31 @@ inline void save_screenshot(const QImage& img, const QString& name)
     EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/") + name, bytes), QString());
 }
 
+// The kill page's world for a test: the built-in type, a screen, the program folder in a fresh
+// temporary folder, no schemes; the store is let go and the schemes cleared afterwards.
+class world : public testing::Test {
+protected:
+    vztest::temp_folder tmp;
+    QString draw_file;
+
+    void SetUp() override
+    {
+        red_max = 33;
+        blue_max = 16;
+        cur_cpstyle = 0;
+        screen_width = 1280;
+        screen_height = 900;
+        exe_dir = tmp.path() + u'/';
+        draw_file = tmp.file(QStringLiteral("basedata0.rec"));
+        clear_schemes();
+    }
+    void TearDown() override
+    {
+        dm.setfilename(QString());
+        dm.setrecordcount(0);
+        clear_schemes();
+    }
+    void open_store(int n, bool stored_prediction = false) { open_small_store(draw_file, n, 3, stored_prediction); }
+};
+
 } // namespace tdsh_test

@@ -34,38 +34,21 @@ using K = tdsh_kind;
 using tdsh_test::file_bytes;
 using tdsh_test::save_screenshot;
 
-class tdsh_page : public testing::Test {
+class tdsh_page : public tdsh_test::world {
 protected:
-    vztest::temp_folder tmp;
-    QString draw_file;
-
     void SetUp() override
     {
-        red_max = 33;
-        blue_max = 16;
-        cur_cpstyle = 0;
-        screen_width = 1280;
-        screen_height = 900;
-        exe_dir = tmp.path() + u'/';
-        draw_file = tmp.file(QStringLiteral("basedata0.rec"));
-        tdsh_test::clear_schemes();
+        world::SetUp();
         f_resultjq = new Tf_resultjq;
         f_tdsh = new Tf_tdsh;
     }
-
     void TearDown() override
     {
         delete f_tdsh;
         delete f_resultjq;
         f_tdsh = nullptr;
         f_resultjq = nullptr;
-        dm.setfilename(QString());
-        dm.setrecordcount(0);
-    }
-
-    void open_store(int n, bool stored_prediction = false)
-    {
-        tdsh_test::open_small_store(draw_file, n, 3, stored_prediction);
+        world::TearDown();
     }
 
     void show_page()
