@@ -1,6 +1,8 @@
 #pragma once
 #include <QApplication>
 
+#include <exception>
+
 class QLineEdit;
 
 namespace platform {
@@ -31,5 +33,17 @@ int first_free_position(const QLineEdit& edit);
 
 // The handler itself, for code that runs commands outside the event loop (tests, start-up).
 void report_command_error(const std::exception& e);
+
+// Runs a command at its boundary: a platform error (a text that is no number, a failed write)
+// ends it with its message, and what the window showed stays.
+template <class F>
+void run_command(F&& command)
+{
+    try {
+        command();
+    } catch (const std::exception& e) {
+        report_command_error(e);
+    }
+}
 
 } // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// The command boundary of the more-charts window's handlers.
+// What the more-charts window's pages share: the command boundary and the text cell.
 #include "platform/application.h"
 #include "platform/canvas.h"
 
@@ -8,18 +8,6 @@
 #include <QString>
 
 #include <exception>
-
-// Runs a handler; a platform error (a text that is no number, a failed write) ends it with its
-// message, and what the page showed stays.
-template <class F>
-void moredb_guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        platform::report_command_error(e);
-    }
-}
 
 // A table cell filled with its colour and its text centred, 4 pixels below the top.
 inline void paint_text_cell(platform::canvas& c, const QRect& rect, const QColor& fill, const QColor& ink,

@@ -232,7 +232,7 @@ void Tf_bluefxd::page_show(const page& p)
 
 void Tf_bluefxd::jump(const page& p)
 {
-    try {
+    platform::run_command([&] {
         if (p.issue->text().isEmpty())
             return;
         const int32_t issue = platform::str_to_int(p.issue->text());
@@ -240,9 +240,7 @@ void Tf_bluefxd::jump(const page& p)
         dm.setfieldvalue(tdrawrec::issue, issue);
         dm.gotokey();
         (this->*p.draw)();
-    } catch (const std::exception& e) {
-        platform::report_command_error(e);
-    }
+    });
 }
 
 void Tf_bluefxd::move(const page& p, int32_t pages, int32_t step)

@@ -409,8 +409,6 @@ public:
     void b_zbzs_pxClick();
     void N7Click();
     void N5Click();
-    // Runs a handler as a command: a platform error it raises is shown and ends it.
-    void run_command(const std::function<void()>& command);
 
 protected:
     void FormShow() override;

@@ -79,13 +79,7 @@ void Tf_fxd::build_fbd_page()
             cb_fbd->setEnabled(mode == rb_fbd_gl);
             draw_fbd();
         });
-    connect(b_fbd_lwr, &QPushButton::clicked, this, [this] {
-        try {
-            b_fbd_lwrClick();
-        } catch (const std::exception& e) {
-            platform::report_command_error(e);
-        }
-    });
+    connect(b_fbd_lwr, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_fbd_lwrClick(); }); });
 }
 
 void Tf_fxd::ts_fbdShow()

@@ -102,16 +102,6 @@ struct radio_def {
 };
 
 
-// Runs a command of the page, the platform error ending it with its message.
-template <class F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        platform::report_command_error(e);
-    }
-}
 
 // The name of an order that is no item; no item stays chosen, so choosing any item afterwards,
 // the last one too, applies it.
@@ -236,7 +226,7 @@ void Tf_fxd::build_hns_page()
     row->addLayout(settings);
     connect(cb_hns_showqs, &QComboBox::currentIndexChanged, this, [this] { draw_hns(); });
     connect(cb_hns_x_count, &QComboBox::currentIndexChanged, this, [this] { draw_hns(); });
-    connect(cb_sort, &QComboBox::currentTextChanged, this, [this] { guarded([this] { cb_sortChange(); }); });
+    connect(cb_sort, &QComboBox::currentTextChanged, this, [this] { platform::run_command([this] { cb_sortChange(); }); });
 
     auto* shown = named(new QGroupBox(QStringLiteral("显示")), "gb_hns_show");
     auto* shown_col = new QVBoxLayout(shown);
@@ -281,7 +271,7 @@ QPushButton* Tf_fxd::make_button(const hns_button& d)
 {
     auto* b = named(new QPushButton(QString::fromUtf8(d.caption)), d.name);
     if (d.click)
-        connect(b, &QPushButton::clicked, this, [this, h = d.click] { guarded([this, h] { (this->*h)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, h = d.click] { platform::run_command([this, h] { (this->*h)(); }); });
     else
         b->setEnabled(false);
     this->*d.button = b;

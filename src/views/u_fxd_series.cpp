@@ -44,15 +44,6 @@ QPushButton* button(const char* name, const char* caption, QWidget* parent)
 
 } // namespace
 
-void Tf_fxd::run_command(const std::function<void()>& command)
-{
-    try {
-        command();
-    } catch (const std::exception& e) {
-        platform::report_command_error(e);
-    }
-}
-
 void Tf_fxd::build_series_pages()
 {
     // 主号遗漏走势: the image over the scroll bar, the number choice below.
@@ -77,7 +68,7 @@ void Tf_fxd::build_series_pages()
     l->addWidget(gb_dgqzylzs, 0, Qt::AlignHCenter);
     connect(cb_dgqzylzs, &QComboBox::currentTextChanged, this, [this] { cb_dgqzylzsChange(); });
     connect(sb_dgqzylzs_h, &QScrollBar::valueChanged, this, [this] { sb_dgqzylzs_hChange(); });
-    connect(Button42, &QPushButton::clicked, this, [this] { run_command([this] { Button42Click(); }); });
+    connect(Button42, &QPushButton::clicked, this, [this] { platform::run_command([this] { Button42Click(); }); });
     connect(i_dgqzylzs, &platform::image_view::resized, this, [this] {
         if (pc_redfxd->currentWidget() == ts_dgqzylzs)
             draw_dgqzylzs();
@@ -112,7 +103,7 @@ void Tf_fxd::build_series_pages()
             omission_series_first = move(omission_series_first, omission_series_count);
             draw_fhylzs();
         });
-    connect(Button44, &QPushButton::clicked, this, [this] { run_command([this] { Button44Click(); }); });
+    connect(Button44, &QPushButton::clicked, this, [this] { platform::run_command([this] { Button44Click(); }); });
 }
 
 // ---- main-number page ----
@@ -121,7 +112,7 @@ void Tf_fxd::ts_dgqzylzsShow()
 {
     ts_dgqzylzs->layout()->activate();
     bool built = false;
-    run_command([&] {
+    platform::run_command([&] {
         calc_dgqzyl();
         built = true;
     });
@@ -273,7 +264,7 @@ void Tf_fxd::ts_fhylzsShow()
 
 void Tf_fxd::cb_fhylzsChange()
 {
-    run_command([this] {
+    platform::run_command([this] {
         calc_fhyl();
         draw_fhylzs();
     });

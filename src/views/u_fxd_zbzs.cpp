@@ -7,6 +7,7 @@
 #include "core/shared_state.h"
 #include "indicators/catalogue.h"
 #include "indicators/u_zbpx.h"
+#include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
@@ -131,7 +132,7 @@ void Tf_fxd::build_zbzs_page()
     main->addWidget(m_zbzs_tj);
     page->addWidget(p_zbzs_main, 1);
 
-    const auto show_on = [this] { run_command([this] { show_zbzs(); }); };
+    const auto show_on = [this] { platform::run_command([this] { show_zbzs(); }); };
     connect(tv_zbzs, &QTreeWidget::currentItemChanged, this, show_on);
     connect(cb_zbzs_tz, &QComboBox::currentTextChanged, this, show_on);
     for (QRadioButton* rb : {rb_zbzs_tz, rb_zbzs_dx, rb_zbzs_ys})
@@ -152,11 +153,11 @@ void Tf_fxd::build_zbzs_page()
     connect(b_zbzs_set, &QPushButton::pressed, this, [this] { popup_at(pm3, b_zbzs_set, QPoint(-5, b_zbzs_set->height())); });
     connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
     connect(b_zbzs_small, &QPushButton::clicked, this, [this] { b_zbzs_smallClick(); });
-    connect(Button8, &QPushButton::clicked, this, [this] { run_command([this] { Button8Click(); }); });
-    connect(b_zbzs_px, &QPushButton::clicked, this, [this] { run_command([this] { b_zbzs_pxClick(); }); });
+    connect(Button8, &QPushButton::clicked, this, [this] { platform::run_command([this] { Button8Click(); }); });
+    connect(b_zbzs_px, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_zbzs_pxClick(); }); });
     connect(MenuItem1, &QAction::triggered, b_zbzs_px, &QPushButton::click);
-    connect(N7, &QAction::triggered, this, [this] { run_command([this] { N7Click(); }); });
-    connect(N5, &QAction::triggered, this, [this] { run_command([this] { N5Click(); }); });
+    connect(N7, &QAction::triggered, this, [this] { platform::run_command([this] { N7Click(); }); });
+    connect(N5, &QAction::triggered, this, [this] { platform::run_command([this] { N5Click(); }); });
     t_zbzs_scroll->setInterval(200);
 }
 
@@ -185,7 +186,7 @@ void Tf_fxd::fill_zbzs_tree()
 
 void Tf_fxd::ts_zbzsShow()
 {
-    run_command([this] { show_zbzs(); });
+    platform::run_command([this] { show_zbzs(); });
     const QSignalBlocker block(sb_zbzs_h);
     sb_zbzs_h->setPageStep(10);
     sb_zbzs_h->setRange(1, std::max(1, dm.recordcount()));

@@ -35,16 +35,6 @@ W* named(W* w, const char* name)
     return w;
 }
 
-// Runs a handler at the command boundary: a conversion error ends it with its message.
-template <class F>
-void guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        platform::report_command_error(e);
-    }
-}
 
 QHBoxLayout* box_row(QGroupBox* box)
 {
@@ -96,12 +86,12 @@ void Tf_moredb::build_chart_pages()
         this->*d.box = named(new QGroupBox(sheet), d.box_name);
         connect(image, &platform::image_view::mouse_pressed, this,
                 [this, k](Qt::MouseButton b, Qt::KeyboardModifiers, const QPoint& pos) {
-                    guarded([&] { chart_mouse_down(charts_[k], b, pos); });
+                    platform::run_command([&] { chart_mouse_down(charts_[k], b, pos); });
                 });
         connect(image, &QWidget::customContextMenuRequested, this,
                 [this, image](const QPoint& pos) { pm_zsd->popup(image->mapToGlobal(pos)); });
-        connect(v, &QScrollBar::valueChanged, this, [this, k] { guarded([&] { chart_v_change(charts_[k]); }); });
-        connect(h, &QScrollBar::valueChanged, this, [this, k] { guarded([&] { chart_h_change(charts_[k]); }); });
+        connect(v, &QScrollBar::valueChanged, this, [this, k] { platform::run_command([&] { chart_v_change(charts_[k]); }); });
+        connect(h, &QScrollBar::valueChanged, this, [this, k] { platform::run_command([&] { chart_h_change(charts_[k]); }); });
     }
 
     // 特性分布
@@ -131,12 +121,12 @@ void Tf_moredb::build_chart_pages()
             // the marks, the highlight and the scroll position.
             connect(rb, &QRadioButton::toggled, this, [this](bool on) {
                 if (on)
-                    guarded([this] { rb_txfb_whClick(); });
+                    platform::run_command([this] { rb_txfb_whClick(); });
             });
         }
         row->addSpacing(12);
         b_txfb_refresh = button(row, "b_txfb_refresh", "刷新");
-        connect(b_txfb_refresh, &QPushButton::clicked, this, [this] { guarded([this] { b_txfb_refreshClick(); }); });
+        connect(b_txfb_refresh, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_txfb_refreshClick(); }); });
         gb_whfb->adjustSize();
     }
     // 扩展图表
@@ -161,15 +151,15 @@ void Tf_moredb::build_chart_pages()
         for (QRadioButton* rb : {rb_extend_gsd, rb_extend_fq, rb_extend_hz})
             connect(rb, &QRadioButton::toggled, this, [this](bool on) {
                 if (on)
-                    guarded([this] { rb_extend_gsdClick(); });
+                    platform::run_command([this] { rb_extend_gsdClick(); });
             });
-        connect(b_extend_refresh, &QPushButton::clicked, this, [this] { guarded([this] { b_extend_refreshClick(); }); });
+        connect(b_extend_refresh, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_extend_refreshClick(); }); });
         // A picked item, or a typed count confirmed with Enter (a typed item's text is picked
         // by the list itself).
-        connect(cb_extend_fq, &QComboBox::activated, this, [this] { guarded([this] { cb_extend_fqClick(); }); });
+        connect(cb_extend_fq, &QComboBox::activated, this, [this] { platform::run_command([this] { cb_extend_fqClick(); }); });
         connect(cb_extend_fq->lineEdit(), &QLineEdit::returnPressed, this, [this] {
             if (cb_extend_fq->findText(cb_extend_fq->currentText()) < 0)
-                guarded([this] { cb_extend_fqClick(); });
+                platform::run_command([this] { cb_extend_fqClick(); });
         });
         gb_extend->adjustSize();
     }
@@ -206,7 +196,7 @@ void Tf_moredb::build_chart_pages()
         b_tyzsd_save = button(row, "b_tyzsd_save", "另存为");
         b_tyzsd_load = button(row, "b_tyzsd_load", "载入");
         b_tyzsd_refresh = button(row, "b_tyzsd_refresh", "刷新");
-        connect(b_tyzsd_refresh, &QPushButton::clicked, this, [this] { guarded([this] { b_tyzsd_refreshClick(); }); });
+        connect(b_tyzsd_refresh, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_tyzsd_refreshClick(); }); });
         b_tyzsd_save->setEnabled(false);
         b_tyzsd_load->setEnabled(false);
         gb_tyzsd->adjustSize();
@@ -224,7 +214,7 @@ void Tf_moredb::build_menu()
             a->setCheckable(true);
             group->addAction(a);
         }
-        connect(a, &QAction::triggered, this, [this, handler] { guarded([&] { (this->*handler)(); }); });
+        connect(a, &QAction::triggered, this, [this, handler] { platform::run_command([&] { (this->*handler)(); }); });
     };
     auto* run = new QActionGroup(this);
     item(pm_zsd, mi_zsd_start, "mi_zsd_start", "开始滚动", run, &Tf_moredb::mi_zsd_startClick);
@@ -252,7 +242,7 @@ void Tf_moredb::build_timers()
         {&Tf_moredb::T_whfb, "T_whfb"}, {&Tf_moredb::t_extend, "t_extend"}, {&Tf_moredb::t_tyzsd, "t_tyzsd"}};
     for (size_t k = 0; k < std::size(timers); ++k) {
         auto* t = named(new QTimer(this), timers[k].second);
-        connect(t, &QTimer::timeout, this, [this, k] { guarded([&] { chart_timer(charts_[k]); }); });
+        connect(t, &QTimer::timeout, this, [this, k] { platform::run_command([&] { chart_timer(charts_[k]); }); });
         // Running from creation: each stops itself at its first tick off its page.
         t->start(1000);
         this->*timers[k].first = t;

@@ -59,29 +59,29 @@ void Tf_moredb::bind_glfx_page()
         sg_glfxDrawCell(c, col, row, rect);
     };
     connect(sg_glfx, &platform::string_grid::double_clicked, this,
-            [this] { moredb_guarded([this] { sg_glfxDblClick(); }); });
+            [this] { platform::run_command([this] { sg_glfxDblClick(); }); });
     for (QComboBox* cb : {cb_glfx_1, cb_glfx_2, cb_glfx_3, cb_glfx_4, cb_glfx_5, cb_glfx_6, cb_glfx_7, cb_glfx_qhw}) {
-        connect(cb, &QComboBox::activated, this, [this] { moredb_guarded([this] { fill_glfx(); }); });
+        connect(cb, &QComboBox::activated, this, [this] { platform::run_command([this] { fill_glfx(); }); });
         connect(cb->lineEdit(), &QLineEdit::returnPressed, this, [this, cb] {
             if (cb->findText(cb->currentText()) < 0)
-                moredb_guarded([this] { fill_glfx(); });
+                platform::run_command([this] { fill_glfx(); });
         });
     }
-    connect(cb_glfx_bdw, &QCheckBox::clicked, this, [this] { moredb_guarded([this] { fill_glfx(); }); });
+    connect(cb_glfx_bdw, &QCheckBox::clicked, this, [this] { platform::run_command([this] { fill_glfx(); }); });
     const auto rows = indicator_rows(*this);
     for (int32_t j = 0; j < 3; ++j) {
         connect(rows[size_t(j)].check, &QCheckBox::clicked, this, [this, j] { glfx_indicator_click(j); });
         connect(rows[size_t(j)].choose, &QPushButton::clicked, this,
-                [this, j] { moredb_guarded([this, j] { glfx_choice_click(j); }); });
+                [this, j] { platform::run_command([this, j] { glfx_choice_click(j); }); });
         connect(rows[size_t(j)].pick, &QPushButton::clicked, this,
-                [this, j] { moredb_guarded([this, j] { glfx_values_click(j); }); });
+                [this, j] { platform::run_command([this, j] { glfx_values_click(j); }); });
     }
     // Room for the totals of the longest history, so the box need not grow with each search.
     l_glfx->setMinimumWidth(l_glfx->fontMetrics().horizontalAdvance(
         QStringLiteral("本期系列一共有99999条;下期系列一共有99999条")));
     gb_glfx->resize(gb_glfx->sizeHint());
-    connect(b_glfx_ok, &QPushButton::clicked, this, [this] { moredb_guarded([this] { b_glfx_okClick(); }); });
-    connect(b_glfx_next_dc, &QPushButton::clicked, this, [this] { moredb_guarded([this] { b_glfx_next_dcClick(); }); });
+    connect(b_glfx_ok, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_glfx_okClick(); }); });
+    connect(b_glfx_next_dc, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_glfx_next_dcClick(); }); });
 }
 
 void Tf_moredb::ts_glfxShow()

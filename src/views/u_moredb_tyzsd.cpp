@@ -21,9 +21,9 @@
 void Tf_moredb::bind_tyzsd_page()
 {
     connect(cb_tyzsd_style, &QComboBox::currentIndexChanged, this,
-            [this] { moredb_guarded([this] { cb_tyzsd_styleChange(); }); });
-    connect(cb_tyzsd_wh, &QCheckBox::clicked, this, [this] { moredb_guarded([this] { cb_tyzsd_whClick(); }); });
-    connect(b_tyzsd_modify, &QPushButton::clicked, this, [this] { moredb_guarded([this] { b_tyzsd_modifyClick(); }); });
+            [this] { platform::run_command([this] { cb_tyzsd_styleChange(); }); });
+    connect(cb_tyzsd_wh, &QCheckBox::clicked, this, [this] { platform::run_command([this] { cb_tyzsd_whClick(); }); });
+    connect(b_tyzsd_modify, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_tyzsd_modifyClick(); }); });
 }
 
 QString Tf_moredb::tyzsd_file() const

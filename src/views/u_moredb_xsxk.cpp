@@ -39,11 +39,11 @@ int32_t recno_by_key(const QString& issue)
 template <class H>
 void on_combo_change(Tf_moredb* form, QComboBox* cb, H handler)
 {
-    QObject::connect(cb, &QComboBox::activated, form, [form, handler] { moredb_guarded([&] { (form->*handler)(); }); });
+    QObject::connect(cb, &QComboBox::activated, form, [form, handler] { platform::run_command([&] { (form->*handler)(); }); });
     if (cb->lineEdit())
         QObject::connect(cb->lineEdit(), &QLineEdit::returnPressed, form, [form, cb, handler] {
             if (cb->findText(cb->currentText()) < 0)
-                moredb_guarded([&] { (form->*handler)(); });
+                platform::run_command([&] { (form->*handler)(); });
         });
 }
 
@@ -55,15 +55,15 @@ void Tf_moredb::bind_xsxk_page()
     sg_xsxk->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned) {
         sg_xsxkDrawCell(c, col, row, rect);
     };
-    connect(rb_xsxk_nearqs, &QRadioButton::clicked, this, [this] { moredb_guarded([this] { rb_xsxk_nearqsClick(); }); });
-    connect(rb_xsxk_self, &QRadioButton::clicked, this, [this] { moredb_guarded([this] { rb_xsxk_selfClick(); }); });
-    connect(sb_xsxk, &QScrollBar::valueChanged, this, [this] { moredb_guarded([this] { sb_xsxkChange(); }); });
+    connect(rb_xsxk_nearqs, &QRadioButton::clicked, this, [this] { platform::run_command([this] { rb_xsxk_nearqsClick(); }); });
+    connect(rb_xsxk_self, &QRadioButton::clicked, this, [this] { platform::run_command([this] { rb_xsxk_selfClick(); }); });
+    connect(sb_xsxk, &QScrollBar::valueChanged, this, [this] { platform::run_command([this] { sb_xsxkChange(); }); });
     on_combo_change(this, combo_xsxk_nearqs, &Tf_moredb::combo_xsxk_nearqsChange);
     on_combo_change(this, cb_xsxk_from, &Tf_moredb::cb_xsxk_fromChange);
     on_combo_change(this, cb_xsxk_to, &Tf_moredb::cb_xsxk_toChange);
     on_combo_change(this, cb_xsxk_xs, &Tf_moredb::cb_xsxk_xsChange);
     on_combo_change(this, cb_xsxk_xk, &Tf_moredb::cb_xsxk_xkChange);
-    connect(b_moredb_xsxk, &QPushButton::clicked, this, [this] { moredb_guarded([this] { b_moredb_xsxkClick(); }); });
+    connect(b_moredb_xsxk, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_moredb_xsxkClick(); }); });
 }
 
 void Tf_moredb::ts_xsxkShow()

@@ -117,16 +117,6 @@ Tf_tjq::Tf_tjq(QWidget* parent) : tform(parent)
     stats_done = false;
 }
 
-template <class F>
-void Tf_tjq::guarded(F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        platform::report_command_error(e);
-    }
-}
-
 void Tf_tjq::build_range_bar()
 {
     gb_range = named(new QGroupBox(this), "gb_range");
@@ -168,14 +158,14 @@ void Tf_tjq::build_range_bar()
     row->addWidget(b_kstj);
     row->addStretch();
 
-    connect(b_kstj, &QPushButton::clicked, this, [this] { guarded([this] { b_kstjClick(); }); });
-    connect(rb_fxtj_nearqs, &QRadioButton::clicked, this, [this] { guarded([this] { rb_fxtj_nearqsClick(); }); });
-    connect(rb_fxtj_self, &QRadioButton::clicked, this, [this] { guarded([this] { rb_fxtj_selfClick(); }); });
+    connect(b_kstj, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_kstjClick(); }); });
+    connect(rb_fxtj_nearqs, &QRadioButton::clicked, this, [this] { platform::run_command([this] { rb_fxtj_nearqsClick(); }); });
+    connect(rb_fxtj_self, &QRadioButton::clicked, this, [this] { platform::run_command([this] { rb_fxtj_selfClick(); }); });
     connect(combo_fxtj_nearqs, &QComboBox::currentTextChanged, this,
-            [this] { guarded([this] { combo_fxtj_nearqsChange(); }); });
-    connect(sb_fxtj, &QScrollBar::valueChanged, this, [this] { guarded([this] { sb_fxtjChange(); }); });
-    connect(cb_fxtj_from, &QComboBox::currentTextChanged, this, [this] { guarded([this] { cb_fxtj_fromChange(); }); });
-    connect(cb_fxtj_to, &QComboBox::currentTextChanged, this, [this] { guarded([this] { cb_fxtj_toChange(); }); });
+            [this] { platform::run_command([this] { combo_fxtj_nearqsChange(); }); });
+    connect(sb_fxtj, &QScrollBar::valueChanged, this, [this] { platform::run_command([this] { sb_fxtjChange(); }); });
+    connect(cb_fxtj_from, &QComboBox::currentTextChanged, this, [this] { platform::run_command([this] { cb_fxtj_fromChange(); }); });
+    connect(cb_fxtj_to, &QComboBox::currentTextChanged, this, [this] { platform::run_command([this] { cb_fxtj_toChange(); }); });
 }
 
 void Tf_tjq::build_chart_page()
@@ -238,8 +228,8 @@ void Tf_tjq::build_chart_page()
         connect(r, &QRadioButton::clicked, this, [this] { rb_hhtjClick(); });
     connect(cb_appcs, &QCheckBox::clicked, this, [this] { draw_hmtj_jzd(); });
     connect(cb_conccs, &QCheckBox::clicked, this, [this] { draw_hmtj_jzd(); });
-    connect(b_coldhotset, &QPushButton::clicked, this, [this] { guarded([this] { b_coldhotsetClick(); }); });
-    connect(b_f_coldhotset, &QPushButton::clicked, this, [this] { guarded([this] { b_f_coldhotsetClick(); }); });
+    connect(b_coldhotset, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_coldhotsetClick(); }); });
+    connect(b_f_coldhotset, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_f_coldhotsetClick(); }); });
     connect(i_hmtjjzd, &platform::image_view::resized, this, [this] {
         if (stats_done && PageControl2->currentWidget() == ts_jzd)
             draw_hmtj_jzd();
@@ -624,7 +614,7 @@ void Tf_tjq::FormShow()
     }
     if (!dm.isempty())
         dm.return_to(home_recno, home_issue);
-    guarded([this] {
+    platform::run_command([this] {
         const QString text = combo_fxtj_nearqs->currentText();
         sb_fxtj->setMaximum(std::max(1, dm.recordcount()));
         sb_fxtj->setValue(text == all_text ? dm.recordcount() : platform::str_to_int(text));

@@ -81,9 +81,6 @@ private:
     void coldhot_edit(bool special);
     void range_ends_changed();
     void set_range_length_text();
-    // Runs a handler at the command boundary: a conversion error ends it with its message.
-    template <class F>
-    void guarded(F&& f);
 
     QHash<QString, QWidget*> items_;
 };
