@@ -31,12 +31,19 @@ http_result http_get(const QString& url, int timeout_ms)
 
     QEventLoop loop;
     bool timed_out = false;
+    bool too_large = false;
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timed_out = true;
         reply->abort(); // emits finished, which ends the loop
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 announced) {
+        if (!too_large && (received > http_max_body || announced > http_max_body)) {
+            too_large = true;
+            reply->abort();
+        }
     });
     if (timeout_ms > 0)
         timer.start(timeout_ms);
@@ -47,8 +54,13 @@ http_result http_get(const QString& url, int timeout_ms)
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->isOpen())
         result.body = reply->readAll();
+    too_large = too_large || result.body.size() > http_max_body;
     const bool success_status = result.status >= 200 && result.status <= 299;
-    if (timed_out) {
+    if (too_large) {
+        result.error = QStringLiteral("页面超过%1字节").arg(http_max_body);
+        result.status = 0;
+        result.body.clear();
+    } else if (timed_out) {
         // Whatever arrived before the time-out is incomplete.
         result.error = QStringLiteral("连接超时");
         result.status = 0;

@@ -94,3 +94,32 @@ TEST(HttpGet, RefusesAddressesThatAreNotWebPages)
         EXPECT_TRUE(r.error.startsWith(QStringLiteral("不是有效的网址"))) << url;
     }
 }
+
+TEST(HttpGet, APageOverTheLimitIsRefused)
+{
+    const QByteArray line(1024, 'x');
+    {
+        // No length announced and no end: abandoned once the limit is passed, long before the time-out.
+        loopback_server server(loopback_server::behaviour::endless, "HTTP/1.1 200 OK", line);
+        QElapsedTimer clock;
+        clock.start();
+        const platform::http_result r = platform::http_get(server.url(), 60000);
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FALSE(r.error.isEmpty());
+        EXPECT_TRUE(r.body.isEmpty());
+        EXPECT_GT(server.bytes_sent(), platform::http_max_body);
+    }
+    struct size_case {
+        qint64 size;
+        bool ok;
+    };
+    for (const size_case c : {size_case{platform::http_max_body, true}, size_case{platform::http_max_body + 1, false}}) {
+        loopback_server server(loopback_server::behaviour::answer, "HTTP/1.1 200 OK", QByteArray(c.size, 'y'));
+        const platform::http_result r = platform::http_get(server.url(), 60000);
+        EXPECT_EQ(r.ok, c.ok) << c.size;
+        EXPECT_EQ(r.body.size(), c.ok ? c.size : 0) << c.size;
+        EXPECT_EQ(r.error.isEmpty(), c.ok) << c.size;
+    }
+}

@@ -11,7 +11,8 @@ namespace vztest {
 
 class loopback_server {
 public:
-    enum class behaviour { answer, never_answer, cut_short };
+    // endless: no length announced, and the body sent over and over until the client goes away.
+    enum class behaviour { answer, never_answer, cut_short, endless };
 
     loopback_server(behaviour b, QByteArray status_line, QByteArray body,
                     QByteArray content_type = QByteArrayLiteral("text/plain"))
@@ -34,6 +35,7 @@ public:
     }
     QByteArray last_request() const { return request_; }
     int connections() const { return connections_; }
+    qint64 bytes_sent() const { return sent_; }
 
 private:
     void on_read(QTcpSocket* s)
@@ -41,6 +43,18 @@ private:
         request_ += s->readAll();
         if (!request_.contains("\r\n\r\n") || behaviour_ == behaviour::never_answer)
             return;
+        if (behaviour_ == behaviour::endless) {
+            s->write(status_line_ + "\r\nContent-Type: " + content_type_ + "\r\nConnection: close\r\n\r\n");
+            // Topped up whenever the client has taken what was sent; the socket goes when it hangs up.
+            QObject::connect(s, &QTcpSocket::bytesWritten, s, [this, s](qint64 n) {
+                sent_ += n;
+                if (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < body_.size())
+                    s->write(body_);
+            });
+            QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            s->write(body_);
+            return;
+        }
         // A cut-short answer promises more than it sends.
         const qsizetype promised = body_.size() + (behaviour_ == behaviour::cut_short ? 100 : 0);
         s->write(status_line_ + "\r\nContent-Type: " + content_type_ + "\r\nConnection: close\r\n" +
@@ -55,6 +69,7 @@ private:
     QByteArray content_type_;
     QByteArray request_;
     int connections_ = 0;
+    qint64 sent_ = 0;
 };
 
 } // namespace vztest
