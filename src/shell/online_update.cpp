@@ -11,6 +11,9 @@
 #include <QStringEncoder>
 #include <algorithm>
 #include <optional>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 QString notice_openweb;
 QString notice_runupdate;
@@ -121,23 +124,60 @@ void save_notice_settings(int32_t announced_version)
     s.write_string(QStringLiteral("downloadie"), notice_downloads);
 }
 
+namespace {
+
+// Where each key "nnnnnnn:" first stands in the text, by entry number, in one pass: every colon
+// after seven digits is the end of the one key that can end there.
+std::vector<std::pair<int32_t, qsizetype>> first_keys(const QByteArray& entries)
+{
+    std::vector<std::pair<int32_t, qsizetype>> keys;
+    const char* p = entries.constData();
+    for (qsizetype i = 7; i < entries.size(); ++i) {
+        if (p[i] != ':')
+            continue;
+        int32_t n = 0;
+        qsizetype k = i - 7;
+        for (; k < i && p[k] >= '0' && p[k] <= '9'; ++k)
+            n = n * 10 + (p[k] - '0');
+        if (k == i)
+            keys.emplace_back(n, i + 1);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    keys.erase(std::unique(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+               keys.end());
+    return keys;
+}
+
+} // namespace
+
 int merge_online_draws(const QByteArray& entries, t_s_dm& store)
 {
-    int appended = 0;
+    const std::vector<std::pair<int32_t, qsizetype>> keys = first_keys(entries);
+    auto key = keys.begin();
+    std::vector<draw_numbers> added;
+    // Once a draw is taken the lookups are against the stored issues and the taken ones; before
+    // that the store is asked itself, whose cursor the skip over known entries needs.
+    std::unordered_set<int32_t> known;
     int64_t n = 1;
     while (n <= 9999999) {
-        const QByteArray key = QByteArray(QByteArray::number(n).rightJustified(7, '0') + ':');
-        const qsizetype at = entries.indexOf(key);
-        if (at < 0)
+        while (key != keys.end() && key->first < n)
+            ++key;
+        if (key == keys.end() || key->first != n)
             break;
-        const std::optional<draw_numbers> d = read_entry(entries, at + key.size());
+        const std::optional<draw_numbers> d = read_entry(entries, key->second);
         if (!d) {
             ++n;
             continue;
         }
-        store.setkey();
-        store.setfieldvalue(tdrawrec::issue, d->issue);
-        if (store.gotokey()) {
+        bool stored;
+        if (added.empty()) {
+            store.setkey();
+            store.setfieldvalue(tdrawrec::issue, d->issue);
+            stored = store.gotokey();
+        } else {
+            stored = known.count(d->issue) != 0;
+        }
+        if (stored) {
             if (n == 1) {
                 // The page lists consecutive draws in store order: everything up to the newest
                 // stored draw is known already and is not even looked up.
@@ -148,26 +188,36 @@ int merge_online_draws(const QByteArray& entries, t_s_dm& store)
             }
             continue;
         }
+        if (added.empty()) {
+            known.reserve(size_t(store.recordcount()) + keys.size());
+            for (int32_t i = 1; i <= store.recordcount(); ++i)
+                known.insert(store.record(i)[tdrawrec::issue]);
+        }
+        added.push_back(*d);
+        known.insert(d->issue);
+        ++n;
+    }
+    if (added.empty())
+        return 0;
+
+    for (const draw_numbers& d : added) {
         store.append();
-        store.setfieldvalue(tdrawrec::issue, d->issue);
+        store.setfieldvalue(tdrawrec::issue, d.issue);
         for (int k = 0; k < 6; ++k)
-            store.setfieldvalue(tdrawrec::red1 + k, d->reds[size_t(k)]);
-        store.setfieldvalue(tdrawrec::blue, d->blue);
+            store.setfieldvalue(tdrawrec::red1 + k, d.reds[size_t(k)]);
+        store.setfieldvalue(tdrawrec::blue, d.blue);
         // The slot may still hold a dropped candidate's working values.
         for (int f = tdrawrec::blue + 1; f < tdrawrec::field_count; ++f)
             store.setfieldvalue(f, 0);
-        // Each draw is saved as it comes, so the prediction row sorts back behind it at once.
-        // A file that cannot be written would fail the same way for every further draw: the
-        // user has been told once, and that is enough. The file is read back so that memory
-        // holds no draw the file lacks, and a later save cannot smuggle it in.
-        if (!store.post()) {
-            store.open();
-            break;
-        }
-        ++appended;
-        ++n;
     }
-    return appended;
+    // One save for them all sorts the prediction row back behind them. When the file cannot be
+    // written the user has been told; it is read back so that memory holds no draw the file
+    // lacks, and a later save cannot smuggle one in.
+    if (!store.post()) {
+        store.open();
+        return 0;
+    }
+    return int(added.size());
 }
 
 namespace {

@@ -45,9 +45,10 @@ int32_t read_announced_version(const QByteArray& page);
 void save_notice_settings(int32_t announced_version);
 
 // Appends to `store` every draw listed in `entries` (the page after "中奖数据") that it lacks,
-// posting after each one. Entries up to the newest stored draw are skipped in one step when the
+// and posts once. Entries up to the newest stored draw are skipped in one step when the
 // first entry is stored; an entry that is not a sound draw of the current pools is passed over.
-// Returns the number of draws appended.
+// Returns the number of draws appended; 0, with the store read back from its file, when the
+// save failed.
 int merge_online_draws(const QByteArray& entries, t_s_dm& store = dm);
 
 // Hands every entry of notice_downloads that is a web address to the desktop's browser.

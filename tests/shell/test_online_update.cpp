@@ -3,6 +3,7 @@
 #include "core/draw_text.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
+#include "platform/http.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
 #include "shell/online_update.h"
@@ -23,7 +24,9 @@
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -501,6 +504,91 @@ TEST_F(OnlineUpdate, AFailedWriteLeavesTheStoreAsItsFile)
     EXPECT_EQ(issues(dm), before);
     ASSERT_EQ(vztest::responder().texts().size(), 1);
     EXPECT_TRUE(vztest::responder().last_text().startsWith(QStringLiteral("无法保存数据文件")));
+}
+
+// Counts the files renamed into a folder while it lives: every save ends in one such rename.
+class rename_counter {
+public:
+    explicit rename_counter(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK))
+    {
+        EXPECT_GE(fd_, 0);
+        EXPECT_GE(inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO), 0);
+    }
+    ~rename_counter() { close(fd_); }
+    int count(const QString& name)
+    {
+        alignas(inotify_event) char buf[65536];
+        for (ssize_t got; (got = read(fd_, buf, sizeof buf)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+                if (e->len > 0 && QFile::decodeName(e->name) == name)
+                    ++count_;
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
+
+TEST_F(OnlineUpdate, ManyNewDrawsAreSavedOnce)
+{
+    set_store({year_draw(2018001), {prediction_issue, {1, 2, 3, 4, 5, 6}, 7}});
+    // An unknown first entry, a repeated issue, a bad entry and a key given twice, among 3,000.
+    QString page = QStringLiteral("中奖数据");
+    std::vector<int32_t> expected{2018001};
+    for (int n = 1; n <= 3000; ++n) {
+        if (n == 7) {
+            page += entry(n, year_draw(2019003));  // taken at entry 3 already
+        } else if (n == 8) {
+            page += entry(n, QStringLiteral("201900834020304050607"));
+        } else {
+            const int32_t issue = n == 3 ? 2019003 : 1000000 + n;
+            page += entry(n, year_draw(issue)) + QStringLiteral("\r\n");
+            expected.push_back(issue);
+        }
+    }
+    page += entry(3, year_draw(2019999));  // only the first place of a key counts
+    std::sort(expected.begin(), expected.end());
+    expected.push_back(prediction_issue);
+
+    rename_counter saves(folder.path());
+    EXPECT_EQ(merge_online_draws(gbk(page)), 2998);
+    EXPECT_EQ(saves.count(QStringLiteral("basedata0.rec")), 1);
+    EXPECT_EQ(issues(dm), expected);
+    EXPECT_EQ(issues_on_disk(), expected);
+    EXPECT_TRUE(vztest::responder().texts().isEmpty());
+
+    // Nothing new: no save at all.
+    EXPECT_EQ(merge_online_draws(gbk(page)), 0);
+    EXPECT_EQ(saves.count(QStringLiteral("basedata0.rec")), 1);
+}
+
+TEST_F(OnlineUpdate, APageOverTheSizeLimitChangesNothing)
+{
+    set_store({year_draw(2019001)});
+    QByteArray page = gbk(full_notice_page(QStringLiteral("0023")) + entry(1, year_draw(2019002)) + u"\r\n");
+    page += QByteArray(platform::http_max_body + 1 - page.size(), ' ');
+    notice_server server(page);
+    set_notice_address(server.url());
+    online_update();
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(stored("inform"), QStringLiteral("<none>"));
+    EXPECT_EQ(stored("newbbh"), QStringLiteral("<none>"));
+    EXPECT_TRUE(notice_text.isEmpty());
+    EXPECT_EQ(issues_on_disk(), std::vector<int32_t>{2019001});
+    EXPECT_EQ(issues(dm), std::vector<int32_t>{2019001});
+    EXPECT_FALSE(f_informdownload->is_open());
+
+    // One byte less is a page like any other.
+    page.chop(1);
+    notice_server fits(page);
+    set_notice_address(fits.url());
+    online_update();
+    EXPECT_EQ(stored("newbbh"), QStringLiteral("23"));
+    EXPECT_EQ(issues_on_disk(), (std::vector<int32_t>{2019001, 2019002}));
 }
 
 TEST_F(OnlineUpdate, TheRealHistoryCatchesUpFromThePage)
