@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace condset {
@@ -16,20 +17,42 @@ constexpr int32_t on_flag = -1;
 int32_t flag(bool on) { return on ? on_flag : 0; }
 
 // A counted array ([0] the count, then the items) from a list; items beyond the count keep what
-// they held.
-void put_counted(int32_t* to, int32_t room, const std::vector<int32_t>& items)
+// they held. The arrays sit unaligned in the packed record, so they are only ever reached as
+// bytes.
+void put_counted(char* to, int32_t room, const std::vector<int32_t>& items)
 {
     const int32_t n = std::min<int32_t>(int32_t(items.size()), room);
-    to[0] = n;
-    std::copy(items.begin(), items.begin() + n, to + 1);
+    std::memcpy(to, &n, sizeof n);
+    if (n > 0)
+        std::memcpy(to + sizeof n, items.data(), size_t(n) * sizeof(int32_t));
 }
 
-std::vector<int32_t> get_counted(const int32_t* from, int32_t room) { return {from + 1, from + 1 + std::clamp(from[0], 0, room)}; }
+std::vector<int32_t> get_counted(const char* from, int32_t room)
+{
+    int32_t n = 0;
+    std::memcpy(&n, from, sizeof n);
+    std::vector<int32_t> items(size_t(std::clamp(n, 0, room)));
+    if (!items.empty())
+        std::memcpy(items.data(), from + sizeof n, items.size() * sizeof(int32_t));
+    return items;
+}
 
-void put_values(tglcondrec& r, const std::vector<int32_t>& values) { put_counted(r.qz, max_values, values); }
-std::vector<int32_t> get_values(const tglcondrec& r) { return get_counted(r.qz, max_values); }
-void put_members(tglcondrec& r, const std::vector<int32_t>& members) { put_counted(r.group, max_members, members); }
-std::vector<int32_t> get_members(const tglcondrec& r) { return get_counted(r.group, max_members); }
+char* field_bytes(tglcondrec& r, size_t offset) { return reinterpret_cast<char*>(&r) + offset; }
+const char* field_bytes(const tglcondrec& r, size_t offset) { return reinterpret_cast<const char*>(&r) + offset; }
+
+void put_values(tglcondrec& r, const std::vector<int32_t>& values)
+{
+    put_counted(field_bytes(r, offsetof(tglcondrec, qz)), max_values, values);
+}
+std::vector<int32_t> get_values(const tglcondrec& r) { return get_counted(field_bytes(r, offsetof(tglcondrec, qz)), max_values); }
+void put_members(tglcondrec& r, const std::vector<int32_t>& members)
+{
+    put_counted(field_bytes(r, offsetof(tglcondrec, group)), max_members, members);
+}
+std::vector<int32_t> get_members(const tglcondrec& r)
+{
+    return get_counted(field_bytes(r, offsetof(tglcondrec, group)), max_members);
+}
 
 bool whole_in(double v, int32_t lo, int32_t hi)
 {

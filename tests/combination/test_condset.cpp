@@ -149,6 +149,36 @@ TEST_F(condset_tab, an_empty_panel_is_the_whole_file_and_slot_fields_sit_at_thei
     EXPECT_FALSE(f->cb_specnext->isChecked());
 }
 
+TEST(condset_file, counted_lists_of_odd_slots_sit_at_their_bytes_and_read_back)
+{
+    // Slot 2 starts at an odd offset, slot 951 (a number group) too: their lists are unaligned.
+    condset::panel p;
+    p.rows[2].enabled = true;
+    p.rows[2].values = {1, 5};
+    p.selfcond_on = true;
+    p.selfcond.push_back({QString(), {3, 7, 30}, {0, 2}, true, false});
+    condset::image img;
+    condset::write_panel(img, p, 33);
+    const QByteArray file = img.bytes();
+    ASSERT_EQ(file.size(), 10081200);
+    EXPECT_EQ(int_at(file, slot_at(2) + 373), 2);
+    EXPECT_EQ(int_at(file, slot_at(2) + 377), 1);
+    EXPECT_EQ(int_at(file, slot_at(2) + 381), 5);
+    EXPECT_EQ(int_at(file, slot_at(951) + 209), 3);
+    EXPECT_EQ(int_at(file, slot_at(951) + 209 + 4 * 3), 30);
+    EXPECT_EQ(int_at(file, slot_at(951) + 373 + 4 * 2), 2);
+    ASSERT_EQ(condset::check_file(file), QString());
+
+    condset::image back;
+    back.assign(file);
+    const condset::panel read = condset::read_panel(back, 33);
+    EXPECT_EQ(read.rows[2].values, (std::vector<int32_t>{1, 5}));
+    ASSERT_EQ(read.selfcond.size(), 1u);
+    EXPECT_EQ(read.selfcond[0].members, (std::vector<int32_t>{3, 7, 30}));
+    EXPECT_EQ(read.selfcond[0].values, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(back.bytes(), file);
+}
+
 TEST(condset_names, the_extension_is_added_only_when_missing)
 {
     struct {
