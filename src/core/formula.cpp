@@ -506,6 +506,7 @@ int32_t run(const compiled_formula& f, t_s_dm& s, tmystack& stack)
 struct formula_cache {
     std::mutex lock;
     QHash<QString, formula_ptr> forms;
+    size_t bytes = 0;  // what the held forms and their texts take, roughly
 };
 
 formula_cache& cache()
@@ -514,9 +515,33 @@ formula_cache& cache()
     return c;
 }
 
-// Formula searches compile a new text at every candidate; past this many the cache starts over
-// (forms in use live on in their holders).
+// Formula searches compile a new text at every candidate; past this many, or once the forms
+// take this much memory (a search without 加速 compiles texts of thousands of terms), the cache
+// starts over (forms in use live on in their holders).
 constexpr qsizetype cache_limit = 4096;
+constexpr size_t cache_byte_limit = size_t(32) << 20;
+
+size_t text_bytes(const QString& t) { return sizeof(QString) + size_t(t.capacity()) * sizeof(QChar); }
+
+// The memory a compiled form holds, its inner forms included.
+size_t form_bytes(const compiled_formula& f)
+{
+    size_t n = sizeof f + text_bytes(f.message) + f.code.capacity() * sizeof(instr) +
+               f.codes.capacity() * sizeof(zb_ref) + f.calls.capacity() * sizeof(call_data) +
+               f.raise_texts.capacity() * sizeof(QString);
+    for (const zb_ref& r : f.codes)
+        n += size_t(r.custom.capacity()) * sizeof(QChar);
+    for (const QString& t : f.raise_texts)
+        n += size_t(t.capacity()) * sizeof(QChar);
+    for (const call_data& c : f.calls) {
+        n += c.args.capacity() * sizeof(c.args[0]) + size_t(c.code.custom.capacity()) * sizeof(QChar);
+        for (const auto& a : c.args)
+            n += form_bytes(*a);
+        if (c.target)
+            n += form_bytes(*c.target);
+    }
+    return n;
+}
 
 // Runs a top-level evaluation so that a raise leaves the cursor where the evaluation began.
 int32_t run_guarded(const compiled_formula& f, t_s_dm& s, tmystack& stack)
@@ -573,10 +598,17 @@ formula_ptr compile_formula(const QString& text)
     auto f = std::make_shared<compiled_formula>();
     compiler(text, *f).compile();
     mark_reads_ahead(*f);
+    const size_t bytes = form_bytes(*f) + text_bytes(text);
     std::lock_guard<std::mutex> g(c.lock);
-    if (c.forms.size() >= cache_limit)
+    // Another thread may have compiled the same text meanwhile: one entry, counted once.
+    if (const auto it = c.forms.constFind(text); it != c.forms.constEnd())
+        return it.value();
+    if (c.forms.size() >= cache_limit || c.bytes + bytes > cache_byte_limit) {
         c.forms.clear();
+        c.bytes = 0;
+    }
     c.forms.insert(text, f);
+    c.bytes += bytes;
     return f;
 }
 

@@ -301,6 +301,27 @@ TEST_F(small_store, CompiledFormsAreSharedByText)
     EXPECT_EQ(v, 9);
 }
 
+TEST_F(small_store, LongFormsLeaveTheCacheByTheirSizeLongBeforeItsCount)
+{
+    // The shape a formula search without 加速 builds at N = 2000, a new text per candidate.
+    const auto text = [](int seed) -> QString {
+        QString t = QStringLiteral("(");
+        for (int k = 1; k <= 2000; ++k)
+            t += u'(' + QString::number((seed + k) % 97) + QStringLiteral("*[-") + QString::number(k) +
+                 QStringLiteral("]xh21)+");
+        return t + QString::number(seed) + QStringLiteral(")%16+1");
+    };
+    const formula_ptr first = compile_formula(text(0));
+    const formula_outcome before = run_formula(*first, s);
+    ASSERT_TRUE(before.ok);
+    EXPECT_EQ(compile_formula(text(0)).get(), first.get());
+    for (int k = 1; k < 600; ++k)
+        compile_formula(text(k));
+    const formula_ptr again = compile_formula(text(0));
+    EXPECT_NE(again.get(), first.get()) << "600 such forms are held at once";
+    EXPECT_EQ(run_formula(*again, s).value, before.value);
+}
+
 TEST_F(small_store, EvaluatingACompiledFormulaAllocatesNothing)
 {
     if (!vztest::heap_allocations_counted)
