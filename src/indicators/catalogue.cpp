@@ -395,8 +395,10 @@ bool read_selfzb_file(const QString& path, QStringList& lines)
     lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
+    // Every trailing CR, not just one: the lines are written with LF, so a name that kept a CR
+    // would lose it at the next save.
     for (QString& l : lines)
-        if (l.endsWith(u'\r'))
+        while (l.endsWith(u'\r'))
             l.chop(1);
     return true;
 }

@@ -177,7 +177,9 @@ QString load_tyzsd(int32_t n, field_layouts& out)
             if (line >= lines.size() || (line == lines.size() - 1 && lines[line].isEmpty()))
                 continue;
             QString t = lines[line];
-            if (t.endsWith(u'\r'))
+            // Every trailing CR, not just one: the rows are written with LF, so a row that kept
+            // a CR would lose it at the next save.
+            while (t.endsWith(u'\r'))
                 t.chop(1);
             out[size_t(l)][size_t(r)] = t;
         }

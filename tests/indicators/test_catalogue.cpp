@@ -168,6 +168,20 @@ TEST(SavedIndicatorFile, ReadsLinesOfEitherEncodingAndWritesWhole)
     EXPECT_EQ(lines, (QStringList{"a", "", "b"}));
 }
 
+TEST(SavedIndicatorFile, NamesEndingInCrsReadTheSameBeforeAndAfterASave)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("selfzb.txt"));
+    ASSERT_EQ(platform::save_file(path, "z_hz        和值\r\r\nz_hw\r\r\r\n"), QString());
+    QStringList lines;
+    ASSERT_TRUE(read_selfzb_file(path, lines));
+    EXPECT_EQ(lines, (QStringList{"z_hz        和值", "z_hw"}));
+    ASSERT_EQ(save_selfzb_file(path, lines), QString());
+    QStringList again;
+    ASSERT_TRUE(read_selfzb_file(path, again));
+    EXPECT_EQ(again, lines);
+}
+
 // ---- the series of the opening contract ----
 
 class filled_history : public testing::Test {

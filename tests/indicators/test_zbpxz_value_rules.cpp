@@ -246,6 +246,22 @@ TEST_F(layout_files, RewritingALayoutChangesItsLinesOnly)
     EXPECT_EQ(again[3][7], QString());
 }
 
+TEST_F(layout_files, RowsEndingInCrsReadTheSameBeforeAndAfterASave)
+{
+    // Row 1 ends in two CRs, row 2 in one and a CRLF, row 3 is nothing but CRs.
+    ASSERT_EQ(platform::save_file(tyzsd_path(1), "01 02\r\r\n03\r\r\r\n\r\r\n04\n"), QString());
+    field_layouts rows;
+    ASSERT_EQ(load_tyzsd(1, rows), QString());
+    const QStringList want{"01 02", "03", "", "04"};
+    for (int l = 1; l <= 4; ++l)
+        EXPECT_EQ(rows[size_t(l)][1], want[l - 1]) << l;
+    ASSERT_EQ(save_tyzsd(1, rows), QString());
+    field_layouts again;
+    ASSERT_EQ(load_tyzsd(1, again), QString());
+    EXPECT_EQ(again, rows);
+    EXPECT_TRUE(bytes(tyzsd_path(1)).startsWith("01 02\n03\n\n04\n"));
+}
+
 TEST_F(layout_files, OldFilesReadWithCrsGbkAndMissingLines)
 {
     // A short file from the Windows predecessor: CRLF, GBK, two layouts only.
