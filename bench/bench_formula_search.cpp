@@ -3,12 +3,15 @@
 // tested over the whole range. Each iteration tests one candidate; the figure is candidates per
 // second. The plain baselines test a candidate the way one candidate per timer tick would: the
 // text built and read anew at every draw, or with 加速 the cursor stepped back through the
-// history and the indicator read at every step.
+// history and the indicator read at every step. The stop benchmarks give how long a click on the
+// windows' stop button waits for the slice under way.
 #include "core/evaluation.h"
 #include "core/formula.h"
 #include "indicators/formula_search.h"
 #include "indicators/scheme_optimiser.h"
 #include "indicators/tdsh_backtest.h"
+#include "indicators/u_scfa.h"
+#include "indicators/u_searchgs.h"
 
 #include "bench_support.h"
 #include "core/formula_reference.h"
@@ -59,6 +62,44 @@ void optimiser(benchmark::State& state, int32_t draws, int32_t limit)
     state.SetItemsProcessed(state.iterations());
 }
 
+// How long a stop waits: the window takes the click once the slice under way returns, so the
+// latency of 停止搜索 and 停止生成 is the longest slice. Each iteration is one slice with the
+// window's budget; the figure is the longest and the mean slice.
+template <class Run>
+void slices(benchmark::State& state, Run& run, bool quick, int64_t budget_us)
+{
+    double longest = 0, total = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(run.run_slice(quick, budget_us));
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        longest = std::max(longest, ms);
+        total += ms;
+    }
+    state.counters["longest_ms"] = longest;
+    state.counters["mean_ms"] = total / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["budget_ms"] = double(budget_us) / 1000.0;
+}
+
+void search_stop(benchmark::State& state, int32_t draws, int32_t n, bool quick)
+{
+    gs_settings s = settings(draws);
+    s.n = n;
+    formula_search f(s, history(), 1);
+    slices(state, f, quick, Tf_searchgs::slice_us);
+}
+
+void optimiser_stop(benchmark::State& state, int32_t draws, bool quick)
+{
+    scfa_settings s;
+    s.search = settings(draws);
+    s.target = 10;
+    std::vector<QString> results(101);
+    scheme_optimiser o(s, history(), 1, results);
+    slices(state, o, quick, Tf_scfa::slice_us);
+}
+
 // One candidate per tick as plainly as it reads: a fresh text, and at every draw either the text
 // read by the plain evaluator or the indicator read N times with the cursor walking back.
 void plain(benchmark::State& state, int32_t draws, bool quick)
@@ -102,6 +143,10 @@ BENCHMARK_CAPTURE(search, text_last_50, 50, false);
 BENCHMARK_CAPTURE(search, quick_all_2513, 2513, true);
 BENCHMARK_CAPTURE(optimiser, every_rule_limits_3, 50, 3);
 BENCHMARK_CAPTURE(optimiser, every_rule_limits_20, 50, 20);
+BENCHMARK_CAPTURE(search_stop, text_all_2513, 2513, 6, false)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search_stop, quick_all_2513, 2513, 6, true)->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search_stop, text_n2000_last_50, 50, gs_max_n, false)->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(optimiser_stop, quick_all_2513, 2513, true)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plain, quick_last_50, 50, true);
 BENCHMARK_CAPTURE(plain, text_last_50, 50, false);
 BENCHMARK_CAPTURE(plain, quick_all_2513, 2513, true);

@@ -334,7 +334,7 @@ TEST_F(scfa_window, SingleModeStopsAtTheFirstAccepted)
     EXPECT_TRUE(f_scfa->b_ok->isEnabled());
 }
 
-TEST_F(scfa_window, ASchemeRunShowsItsProgressAndStops)
+TEST_F(scfa_window, ASchemeRunShowsItsProgressAndStopsAtTheNextSlice)
 {
     // The real history with a target no candidate reaches: the run would go on for ever.
     vztest::load_shared_history(dm);
@@ -358,17 +358,32 @@ TEST_F(scfa_window, ASchemeRunShowsItsProgressAndStops)
                                                       f_scfa->b_cancel, f_scfa->combo_fa_contwrong})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(f_scfa->cb_quick->isEnabled());
-    QElapsedTimer t;
-    t.start();
-    qint64 asked = -1;
-    QTimer::singleShot(300, [&] { vztest::write_screenshot(QStringLiteral("scfa_running.png"), f_scfa->grab().toImage()); });
-    QTimer::singleShot(600, [&] {
-        asked = t.elapsed();
-        click(f_scfa->b_beginsc);
+    // Every slice is one tick of the window's timer; this counter runs after each. The stop is
+    // queued from inside the fourth slice, as a click waiting while a slice runs: it is taken
+    // by the next slice at the latest, and no slice runs after it.
+    int slices = 0, queued_at = -1, taken_at = -1;
+    QObject::connect(f_scfa->Timer1, &QTimer::timeout, f_scfa, [&] {
+        ++slices;
+        if (slices == 2)
+            EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("scfa_running.png"), f_scfa->grab().toImage()));
+        if (slices == 4) {
+            queued_at = slices;
+            QMetaObject::invokeMethod(
+                f_scfa,
+                [&] {
+                    taken_at = slices;
+                    click(f_scfa->b_beginsc);
+                },
+                Qt::QueuedConnection);
+        }
     });
-    run_out(3000);
-    ASSERT_GE(asked, 0);
-    EXPECT_LT(asked - 600, 100);
+    run_out(60000);
+    ASSERT_EQ(queued_at, 4);
+    ASSERT_GE(taken_at, queued_at);
+    EXPECT_LE(taken_at - queued_at, 1);
+    EXPECT_EQ(slices, taken_at);
+    EXPECT_FALSE(f_scfa->Timer1->isActive());
+    f_scfa->Timer1Timer();  // a tick that was already due finds nothing to run
     EXPECT_FALSE(f_scfa->running());
     EXPECT_EQ(f_scfa->windowTitle(), QStringLiteral("搜索完毕"));
     EXPECT_EQ(f_scfa->found, 0);

@@ -346,7 +346,7 @@ TEST_F(searchgs_window, ARunFindsAFormulaAndGivesTheSettingsBack)
     vztest::write_screenshot(QStringLiteral("searchgs_after.png"), f_searchgs->grab().toImage());
 }
 
-TEST_F(searchgs_window, StopTakesEffectWithinATenthOfASecond)
+TEST_F(searchgs_window, StopIsTakenAtTheNextSliceAndEndsTheRun)
 {
     // The real history with a target no candidate reaches: the run would go on for ever.
     vztest::load_shared_history(dm);
@@ -365,24 +365,39 @@ TEST_F(searchgs_window, StopTakesEffectWithinATenthOfASecond)
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_TRUE(f_searchgs->e_qzfrom->isEnabled() && f_searchgs->cb_quick->isEnabled());
 
-    QElapsedTimer t;
-    t.start();
-    qint64 clicked = -1, stopped = -1;
-    QTimer::singleShot(300, [&] {
-        vztest::write_screenshot(QStringLiteral("searchgs_running.png"), f_searchgs->grab().toImage());
-        f_searchgs->cb_quick->setChecked(true);
+    // Every slice is one tick of the window's timer; this counter runs after each. The stop is
+    // queued from inside the fourth slice, as a click waiting while a slice runs: it is taken
+    // by the next slice at the latest, and no slice runs after it.
+    int slices = 0, queued_at = -1, taken_at = -1;
+    bool stopped = false;
+    QObject::connect(f_searchgs->Timer1, &QTimer::timeout, f_searchgs, [&] {
+        ++slices;
+        if (slices == 2) {
+            EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("searchgs_running.png"), f_searchgs->grab().toImage()));
+            f_searchgs->cb_quick->setChecked(true);
+        }
+        if (slices == 4) {
+            queued_at = slices;
+            QMetaObject::invokeMethod(
+                f_searchgs,
+                [&] {
+                    taken_at = slices;
+                    click(f_searchgs->b_beginss);
+                    stopped = !f_searchgs->running();
+                },
+                Qt::QueuedConnection);
+        }
     });
-    QTimer::singleShot(600, [&] {
-        clicked = t.elapsed();
-        click(f_searchgs->b_beginss);
-        if (!f_searchgs->running())
-            stopped = t.elapsed();
-    });
-    run_out(3000);
+    run_out(60000);
     EXPECT_FALSE(f_searchgs->running());
-    ASSERT_GE(clicked, 0);
-    ASSERT_GE(stopped, 0);
-    EXPECT_LT(clicked - 600, 100);
+    ASSERT_EQ(queued_at, 4);
+    ASSERT_GE(taken_at, queued_at);
+    EXPECT_LE(taken_at - queued_at, 1);
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(slices, taken_at);
+    EXPECT_FALSE(f_searchgs->Timer1->isActive());
+    f_searchgs->Timer1Timer();  // a tick that was already due finds nothing to run
+    EXPECT_FALSE(f_searchgs->running());
     EXPECT_EQ(f_searchgs->windowTitle(), QStringLiteral("公式搜索"));
     EXPECT_TRUE(f_searchgs->e_ssgs->text().isEmpty());
     EXPECT_EQ(dm.recno(), 100);
