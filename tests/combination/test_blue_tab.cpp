@@ -107,7 +107,7 @@ TEST_F(blue_tab, a_run_with_tolerance_labels_and_an_untouched_history)
     f->show();
     f->p_hmzh->setCurrentWidget(f->ts_fqgl);
     QCoreApplication::processEvents();
-    choicetest::save_screenshot(*f, QStringLiteral("blue_filter.png"));
+    EXPECT_TRUE(choicetest::save_screenshot(*f, QStringLiteral("blue_filter.png")));
 }
 
 TEST_F(blue_tab, mean_rows_fill_their_bounds_and_compare_exactly)

@@ -19,14 +19,10 @@
 
 namespace choicetest {
 
-inline void save_screenshot(QWidget& w, const QString& name)
+// False when the picture could not be made or written.
+[[nodiscard]] inline bool save_screenshot(QWidget& w, const QString& name)
 {
-    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    w.grab().toImage().save(&buf, "PNG");
-    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/") + name, bytes), QString());
+    return vztest::write_screenshot(name, w.grab().toImage());
 }
 
 inline QByteArray file_bytes(const QString& path)

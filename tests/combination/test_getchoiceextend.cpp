@@ -271,13 +271,13 @@ TEST_F(choice_dialog, shows_centred_and_on_top_and_leaves_pictures)
     check(QStringLiteral("cb_change"));
     type(QStringLiteral("me_changefrom"), QStringLiteral("0"));
     type(QStringLiteral("me_changeto"), QStringLiteral("5"));
-    choicetest::save_screenshot(*f, QStringLiteral("choice_1_33.png"));
+    EXPECT_TRUE(choicetest::save_screenshot(*f, QStringLiteral("choice_1_33.png")));
     f->hide();
 
     setup_choice_range_plain(0, 6);
     f->show();
     f->set_chosen(2, true);
-    choicetest::save_screenshot(*f, QStringLiteral("choice_plain_0_6.png"));
+    EXPECT_TRUE(choicetest::save_screenshot(*f, QStringLiteral("choice_plain_0_6.png")));
 }
 
 TEST_F(choice_dialog, selects_by_tests_through_its_controls)

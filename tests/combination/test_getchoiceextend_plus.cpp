@@ -182,7 +182,7 @@ TEST_F(plus_dialog, buttons_touch_only_the_range_and_reset_clears_the_rules)
     set_controls({{"cb_c4ys", ""}, {"cb_c4y1", ""}});
     for (int32_t v = 0; v <= 200; v += 4)
         f->set_checked(v, true);
-    choicetest::save_screenshot(*f, QStringLiteral("choice_plus_0_200.png"));
+    EXPECT_TRUE(choicetest::save_screenshot(*f, QStringLiteral("choice_plus_0_200.png")));
 }
 
 TEST_F(plus_dialog, preselects_the_condition_list_on_show)

@@ -1044,7 +1044,7 @@ TEST_F(lists_test, screenshots_of_the_list_pages_and_both_dialogs)
     for (const auto& [page, name] : pages) {
         f->PageControl2->setCurrentWidget(page);
         QCoreApplication::processEvents();
-        choicetest::save_screenshot(*f, QString::fromLatin1(name));
+        EXPECT_TRUE(choicetest::save_screenshot(*f, QString::fromLatin1(name)));
     }
     f->hide();
 
@@ -1073,7 +1073,7 @@ TEST_F(lists_test, screenshots_of_the_list_pages_and_both_dialogs)
     s->counts = seq({1, 2});
     s->show_counts(QStringLiteral("  "));
     QCoreApplication::processEvents();
-    choicetest::save_screenshot(*s, QStringLiteral("lists_selfcond_dialog.png"));
+    EXPECT_TRUE(choicetest::save_screenshot(*s, QStringLiteral("lists_selfcond_dialog.png")));
     s->hide();
 
     Tf_wsset* w = f_wsset;
@@ -1083,7 +1083,7 @@ TEST_F(lists_test, screenshots_of_the_list_pages_and_both_dialogs)
     w->counts = seq({1, 2});
     w->show_counts(QStringLiteral("  "));
     QCoreApplication::processEvents();
-    choicetest::save_screenshot(*w, QStringLiteral("lists_wsset_dialog.png"));
+    EXPECT_TRUE(choicetest::save_screenshot(*w, QStringLiteral("lists_wsset_dialog.png")));
     w->hide();
 }
 

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -481,7 +482,10 @@ TEST_F(rows_tab, screenshots_of_every_page_of_rows)
         }
         bring_forward(page);
         QCoreApplication::processEvents();
-        choicetest::save_screenshot(*f, QStringLiteral("rows_") + page->objectName() + QStringLiteral(".png"));
+        const QString name = QStringLiteral("rows_") + page->objectName() + QStringLiteral(".png");
+        ASSERT_TRUE(choicetest::save_screenshot(*f, name));
+        // What was written is a picture of the whole tab.
+        EXPECT_EQ(QImage(vztest::build_dir() + QStringLiteral("/screenshots/") + name).size(), f->size()) << name.toStdString();
     }
     f->hide();
 }

@@ -270,7 +270,7 @@ TEST_F(tickets_tab, prize_check_levels_sort_and_summary)
     f->show();
     f->p_hmzh->setCurrentWidget(f->ts_sqzh);
     QCoreApplication::processEvents();
-    choicetest::save_screenshot(*f, QStringLiteral("tickets_prizes.png"));
+    EXPECT_TRUE(choicetest::save_screenshot(*f, QStringLiteral("tickets_prizes.png")));
 
     f->show_tickets();
     EXPECT_EQ(f->sg_sqzh->col_count(), 8);

@@ -445,16 +445,6 @@ TEST_F(zh_tab, the_filter_issue_box_drives_the_cut)
     f->hide();
 }
 
-void save_screenshot(QWidget* w, const QString& name)
-{
-    QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots"));
-    QByteArray bytes;
-    QBuffer buf(&bytes);
-    buf.open(QIODevice::WriteOnly);
-    w->grab().toImage().save(&buf, "PNG");
-    EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/") + name, bytes), QString());
-}
-
 TEST_F(zh_tab, screenshots_of_the_three_pages)
 {
     f->resize(1024, 690);
@@ -466,7 +456,7 @@ TEST_F(zh_tab, screenshots_of_the_three_pages)
     for (const auto& [page, name] : pages) {
         f->p_hmzh->setCurrentWidget(page);
         QCoreApplication::processEvents();
-        save_screenshot(f.get(), QString::fromLatin1(name));
+        EXPECT_TRUE(vztest::write_screenshot(QString::fromLatin1(name), f->grab().toImage())) << name;
     }
     f->hide();
 }
