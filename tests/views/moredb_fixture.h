@@ -25,11 +25,15 @@ protected:
         if (!vztest::load_built_strips())
             vztest::install_strips();
         vztest::responder().clear();
+        // The field chart writes its templates into the program folder.
+        saved_exe_dir = exe_dir;
+        exe_dir = folder.path() + u'/';
     }
     void TearDown() override
     {
         form.reset();
         dm = t_s_dm();
+        exe_dir = saved_exe_dir;
     }
     void open(const std::vector<draw>* draws = nullptr)
     {
@@ -48,6 +52,8 @@ protected:
     bool shot(const char* name) { return vztest::write_screenshot(QString::fromLatin1(name), form->grab().toImage()); }
 
     std::unique_ptr<Tf_moredb> form;
+    vztest::temp_folder folder;
+    QString saved_exe_dir;
 };
 
 } // namespace moredbtest

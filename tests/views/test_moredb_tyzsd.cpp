@@ -77,15 +77,8 @@ protected:
     void SetUp() override
     {
         moredb_page::SetUp();
-        saved_exe_dir = exe_dir;
-        exe_dir = folder.path() + QLatin1Char('/');
         if (!f_jzset)
             f_jzset = new Tf_jzset;
-    }
-    void TearDown() override
-    {
-        moredb_page::TearDown();
-        exe_dir = saved_exe_dir;
     }
     QString file(int n) const { return exe_dir + QStringLiteral("save/mb_tyd") + QString::number(n) + ".jz"; }
     // The column offset in group `grp` of the ball in the chart row of the latest draw.
@@ -98,8 +91,6 @@ protected:
                     return c - g.groups[size_t(grp)][0];
         return -1;
     }
-    vztest::temp_folder folder;
-    QString saved_exe_dir;
 };
 
 const std::vector<draw> few = {
