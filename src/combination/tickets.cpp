@@ -10,8 +10,6 @@
 
 namespace {
 
-const char* const number_names[7] = {"红号一", "红号二", "红号三", "红号四", "红号五", "红号六", "蓝号"};
-
 const char* const level_texts[7] = {"未中奖", "一等奖", "二等奖", "三等奖", "四等奖", "五等奖", "六等奖"};
 
 QString style_text(const char* s) { return QString::fromUtf8(s); }
@@ -86,28 +84,28 @@ bool valid_ticket(const tticket& t, int32_t red_max, int32_t blue_max)
     return t.blue >= 1 && t.blue <= blue_max;
 }
 
-bool ticket_from_texts(const std::array<QString, 7>& texts, int32_t red_max, int32_t blue_max, tticket& out,
-                       QString& message)
+bool ticket_from_texts(const std::array<QString, 7>& texts, const std::array<QString, 7>& names, int32_t red_max,
+                       int32_t blue_max, tticket& out, QString& message, size_t* bad)
 {
     tticket t;
+    auto refuse = [&](size_t i, const QString& why) {
+        message = why;
+        if (bad)
+            *bad = i;
+        return false;
+    };
     for (size_t i = 0; i < 7; ++i) {
-        const QString name = QString::fromUtf8(number_names[i]);
+        const QString& name = names[i];
         const int32_t max = i < 6 ? red_max : blue_max;
         int32_t v = 0;
-        if (!platform::try_str_to_int(texts[i].trimmed(), v)) {
-            message = name + QStringLiteral("不是一个整数：\"") + texts[i].trimmed() + QStringLiteral("\"");
-            return false;
-        }
-        if (v < 1 || v > max) {
-            message = name + QStringLiteral("必须在1到%1之间").arg(max);
-            return false;
-        }
+        if (!platform::try_str_to_int(texts[i].trimmed(), v))
+            return refuse(i, name + QStringLiteral("不是一个整数：\"") + texts[i].trimmed() + QStringLiteral("\""));
+        if (v < 1 || v > max)
+            return refuse(i, name + QStringLiteral("必须在1到%1之间").arg(max));
         if (i < 6) {
             for (size_t j = 0; j < i; ++j)
-                if (t.reds[j] == v) {
-                    message = QStringLiteral("红号%1重复了，六个红号必须互不相同").arg(v);
-                    return false;
-                }
+                if (t.reds[j] == v)
+                    return refuse(i, name + QStringLiteral("与") + names[j] + QStringLiteral("重复了：%1，六个号码必须互不相同").arg(v));
             t.reds[i] = uint8_t(v);
         } else {
             t.blue = uint8_t(v);

@@ -27,10 +27,10 @@ std::vector<tticket> random_tickets(int32_t n, int32_t red_max, int32_t blue_max
 // 1..blue_max.
 bool valid_ticket(const tticket& t, int32_t red_max, int32_t blue_max);
 // Six main numbers and the special number typed into seven edits, kept in the typed order.
-// False, with a message saying what is wrong, when one is not a whole number, out of range, or
-// a main number is repeated.
-bool ticket_from_texts(const std::array<QString, 7>& texts, int32_t red_max, int32_t blue_max, tticket& out,
-                       QString& message);
+// False, with a message naming the edit by `names` (its label) and the index of that edit in
+// `bad`, when one is not a whole number, out of range, or a main number is repeated.
+bool ticket_from_texts(const std::array<QString, 7>& texts, const std::array<QString, 7>& names, int32_t red_max,
+                       int32_t blue_max, tticket& out, QString& message, size_t* bad = nullptr);
 
 // 0 = 未中奖, 1..6 = 一等奖..六等奖 for a ticket against the drawn result.
 uint8_t prize_level(const tticket& t, const std::array<uint8_t, 6>& drawn, uint8_t drawn_blue);

@@ -2,6 +2,7 @@
 
 #include "core/draw_text.h"
 #include "core/shared_state.h"
+#include "platform/typed_input.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,6 +24,7 @@ Tf_qh::Tf_qh(QWidget* parent) : tform(parent)
     cb_qh = new QComboBox(this);
     cb_qh->setObjectName(QStringLiteral("cb_qh"));
     cb_qh->setEditable(true);
+    platform::take_as_typed(cb_qh);
     cb_qh->setMinimumWidth(120);
     b_ok = new QPushButton(QStringLiteral("确定"), this);
     b_ok->setObjectName(QStringLiteral("b_ok"));

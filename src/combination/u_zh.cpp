@@ -8,6 +8,7 @@
 #include "indicators/filter_handoff.h"
 #include "platform/convert.h"
 #include "platform/string_grid.h"
+#include "platform/typed_input.h"
 
 #include <QButtonGroup>
 #include <algorithm>
@@ -62,6 +63,7 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, in
 {
     auto* c = named(new QComboBox(parent), name);
     c->setEditable(true);
+    platform::take_as_typed(c);
     c->addItems(items);
     c->setFixedWidth(width);
     return c;

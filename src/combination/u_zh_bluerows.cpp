@@ -16,6 +16,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
+#include "platform/typed_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,6 +130,7 @@ void Tf_zh::build_blue_rows()
     combo_bluercnum = new QComboBox(p);
     combo_bluercnum->setObjectName(QStringLiteral("combo_bluercnum"));
     combo_bluercnum->setEditable(true);
+    platform::take_as_typed(combo_bluercnum);
     for (int n = 1; n <= 15; ++n)
         combo_bluercnum->addItem(QString::number(n));
     combo_bluercnum->setCurrentIndex(2);

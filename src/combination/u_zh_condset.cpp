@@ -15,6 +15,7 @@
 #include "core/shared_state.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/typed_input.h"
 #include "platform/files.h"
 #include "platform/platform_error.h"
 #include "platform/shell.h"
@@ -205,6 +206,7 @@ bool Tf_zh::load_glcond(const QString& filename)
             cb_rowClick(row.slot);
             fill_list(condlists[row.list], s.values);
             w.edit->setText(row_value_text(condlists[row.list]));
+            w.edit->setCursorPosition(0);
         }
         w.rc->setChecked(s.rc);
     }
@@ -410,9 +412,10 @@ void Tf_zh::N13Click()
         platform::show_message(QStringLiteral("没有开奖数据，无法检验条件对错"));
         return;
     }
-    if (!f_qh || !f_condchoice || !platform::show_modal(*f_qh))
+    // The issue is read before the dialog closes: a text that is no number keeps it open as typed.
+    int32_t issue = 0;
+    if (!f_qh || !f_condchoice || !platform::show_modal(*f_qh, [&issue] { return platform::typed_number(f_qh->cb_qh, issue); }))
         return;
-    const int32_t issue = platform::str_to_int(f_qh->cb_qh->currentText());
 
     const condset::panel p = capture(*this);
     condset::draw_facts d;

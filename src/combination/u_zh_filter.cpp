@@ -450,19 +450,35 @@ namespace {
 std::optional<tcombo> typed_combo(const Tf_xgzh& d)
 {
     tcombo c{};
+    auto refuse = [](QLineEdit* e) {
+        platform::show_message(QStringLiteral("请输入六个1到%1之间互不相同的号码").arg(red_max));
+        e->setFocus();
+        e->selectAll();
+        return std::nullopt;
+    };
     for (int i = 0; i < 6; ++i) {
         int32_t v = 0;
-        if (!platform::try_str_to_int(d.red_edit(i)->text().trimmed(), v) || v < 1 || v > red_max) {
-            platform::show_message(QStringLiteral("请输入六个1到%1之间互不相同的号码").arg(red_max));
-            return std::nullopt;
-        }
+        if (!platform::try_str_to_int(d.red_edit(i)->text().trimmed(), v) || v < 1 || v > red_max)
+            return refuse(d.red_edit(i));
         c[size_t(i)] = uint8_t(v);
     }
     if (!valid_combo(c, red_max)) {
-        platform::show_message(QStringLiteral("请输入六个1到%1之间互不相同的号码").arg(red_max));
-        return std::nullopt;
+        int repeated = 1;  // the first box repeating a number before it
+        while (repeated < 5 && std::find(c.begin(), c.begin() + repeated, c[size_t(repeated)]) == c.begin() + repeated)
+            ++repeated;
+        return refuse(d.red_edit(repeated));
     }
     return sorted_combo(c);
+}
+
+// The number dialog shown until its six boxes hold a combination (the dialog staying open with
+// what was typed), or nothing when it was cancelled.
+std::optional<tcombo> ask_combo(Tf_xgzh& d)
+{
+    std::optional<tcombo> c;
+    if (!platform::show_modal(d, [&] { return (c = typed_combo(d)).has_value(); }))
+        return std::nullopt;
+    return c;
 }
 
 // The 0-based result of the selected grid row; -1, and the user told `missing`, when no result
@@ -605,9 +621,7 @@ void Tf_zh::N6Click()
     d.me_red7->clear();
     d.me_blue->clear();
     d.setWindowTitle(QStringLiteral("添加组号"));
-    if (!platform::show_modal(d))
-        return;
-    const std::optional<tcombo> c = typed_combo(d);
+    const std::optional<tcombo> c = ask_combo(d);
     if (!c || resultcount >= tzh_state::result_room)
         return;
     ++resultcount;
@@ -637,9 +651,7 @@ void Tf_zh::n_xgzhClick()
         d.red_edit(i)->setText(QString::number(results[size_t(k + 1)][size_t(i)]));
     d.me_blue->clear();
     d.setWindowTitle(QStringLiteral("修改组号"));
-    if (!platform::show_modal(d))
-        return;
-    const std::optional<tcombo> c = typed_combo(d);
+    const std::optional<tcombo> c = ask_combo(d);
     if (!c)
         return;
     results[size_t(k + 1)] = *c;

@@ -203,6 +203,7 @@ bool Tf_zh::run_list_picker(bool extended, int32_t listno, int32_t lo, int32_t h
         if (extended ? f_getchoiceextend_plus->checked(v) : f_getchoiceextend->chosen(v))
             list.add(v);
     edit->setText(row_value_text(list));
+    edit->setCursorPosition(0);  // a long list shows its first values whole, not its tail
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,6 +51,40 @@ std::array<QString, 7> texts_of(const std::array<QLineEdit*, 7>& edits)
     return t;
 }
 
+// The caption standing above an edit ("l_red1" above "me_red1"), which the messages name it by.
+QString label_of(const QLineEdit* e)
+{
+    const auto* l = e->parentWidget()->findChild<QLabel*>(QStringLiteral("l_") + e->objectName().mid(3));
+    return l ? l->text() : e->objectName();
+}
+
+// The ticket typed into the seven edits, or the user told what is wrong and the focus on the box.
+std::optional<tticket> typed_ticket(const std::array<QLineEdit*, 7>& edits)
+{
+    std::array<QString, 7> names;
+    for (size_t i = 0; i < 7; ++i)
+        names[i] = label_of(edits[i]);
+    tticket t;
+    QString message;
+    size_t bad = 0;
+    if (ticket_from_texts(texts_of(edits), names, red_max, blue_max, t, message, &bad))
+        return t;
+    platform::show_message(message);
+    edits[bad]->setFocus();
+    edits[bad]->selectAll();
+    return std::nullopt;
+}
+
+// Shows a number dialog whose OK is refused, the dialog staying open with what was typed, until
+// the seven edits hold a ticket; that ticket, or nothing when the dialog was cancelled.
+std::optional<tticket> ask_ticket(tform& dialog, const std::array<QLineEdit*, 7>& edits)
+{
+    std::optional<tticket> t;
+    if (!platform::show_modal(dialog, [&] { return (t = typed_ticket(edits)).has_value(); }))
+        return std::nullopt;
+    return t;
+}
+
 // The number dialog with the caption and the seven texts; the ticket typed on OK, checked.
 std::optional<tticket> edit_ticket(const QString& caption, const std::array<QString, 7>& shown)
 {
@@ -59,27 +94,19 @@ std::optional<tticket> edit_ticket(const QString& caption, const std::array<QStr
     f_xgzh->setWindowTitle(caption);
     for (size_t i = 0; i < 7; ++i)
         edits[i]->setText(shown[i]);
-    if (!platform::show_modal(*f_xgzh))
-        return std::nullopt;
-    tticket t;
-    QString message;
-    if (!ticket_from_texts(texts_of(edits), red_max, blue_max, t, message)) {
-        platform::show_message(message);
-        return std::nullopt;
-    }
-    return t;
+    return ask_ticket(*f_xgzh, edits);
 }
 
 // The drawn result typed into the prize-check dialog: me_hm1..me_hm6 and me_hm7 the special
 // number.
-std::optional<std::array<QString, 7>> ask_drawn_result()
+std::optional<tticket> ask_drawn_result()
 {
-    if (!f_checkreward || !platform::show_modal(*f_checkreward))
+    if (!f_checkreward)
         return std::nullopt;
     const auto numbers = f_checkreward->numbers();
     std::array<QLineEdit*, 7> edits{};
     std::copy(numbers.begin(), numbers.begin() + 7, edits.begin());
-    return texts_of(edits);
+    return ask_ticket(*f_checkreward, edits);
 }
 
 } // namespace
@@ -265,15 +292,10 @@ void Tf_zh::Button8Click() { clear_prediction_draw(dm); }
 
 void Tf_zh::Button14Click()
 {
-    const auto texts = ask_drawn_result();
-    if (!texts)
+    const auto result = ask_drawn_result();
+    if (!result)
         return;
-    tticket drawn;
-    QString message;
-    if (!ticket_from_texts(*texts, red_max, blue_max, drawn, message)) {
-        platform::show_message(message);
-        return;
-    }
+    const tticket& drawn = *result;
     const std::array<int32_t, 7> counts = check_prizes(ticket_span(*this), drawn.reds, drawn.blue);
     sort_by_prize(ticket_span(*this));
     show_tickets(true);

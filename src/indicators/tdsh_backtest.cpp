@@ -420,7 +420,18 @@ tdsh_run_result run_tdsh_backtest(const tdsh_run_input& in, const tscheme_store&
     const tdsh_values m = tdsh_evaluate(forms, s, start_rec, d + 1, in.max_threads);
     // The shared evaluator ends as a run in row order leaves it, and the failure reported is the
     // one that run meets last: the highest-numbered failing formula of the prediction row, as
-    // every row fails the same formulas.
+    // every row fails the same formulas. A formula that fails without a message of its own ("-1")
+    // reports what the evaluator last said, so the last draw row goes first: its formulas, then on
+    // 自定义杀号 its indicator, whose failure ("foo函数不存在") is then the message reported.
+    s.setrecno(start_rec + d - 1);
+    for (int32_t i = 0; i < k; ++i) {
+        int32_t v = 0;
+        main_gs.calc(*forms[size_t(i)], v, s);
+    }
+    if (indicator) {
+        int32_t v = 0;
+        main_gs.calc(*indicator, v, s);
+    }
     s.setrecno(start_rec + d);
     for (int32_t i = 0; i < k; ++i) {
         int32_t v = 0;

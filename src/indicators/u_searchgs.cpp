@@ -5,6 +5,7 @@
 #include "indicators/u_tdsh.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/typed_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,7 @@ QComboBox* make_issue_list(QWidget* parent, const char* name)
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
+    platform::take_as_typed(c);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setFixedWidth(100);
     return c;

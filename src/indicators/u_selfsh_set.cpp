@@ -6,6 +6,7 @@
 #include "indicators/u_fzsr.h"
 #include "indicators/u_zbpx.h"
 #include "platform/dialogs.h"
+#include "platform/typed_input.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -43,6 +44,7 @@ Tf_selfsh_set::Tf_selfsh_set(QWidget* parent) : tform(parent)
     cb_qzto = named(new QComboBox(this), "cb_qzto");
     for (QComboBox* c : {cb_qzfrom, cb_qzto}) {
         c->setEditable(true);
+        platform::take_as_typed(c);
         c->clear();
         c->addItems(values);
     }

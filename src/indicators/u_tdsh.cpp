@@ -11,6 +11,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
+#include "platform/typed_input.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -104,6 +105,8 @@ QComboBox* make_combo(QWidget* parent, const QString& name, bool editable, int w
     c->setObjectName(name);
     c->setEditable(editable);
     c->setInsertPolicy(QComboBox::NoInsert);
+    if (editable)
+        platform::take_as_typed(c);
     c->setMinimumWidth(width);
     c->setMaximumWidth(width);
     return c;
@@ -332,19 +335,15 @@ void Tf_tdsh::build_sheet(tdsh_kind kind)
     s.memo->setPalette(mp);
     box_row->addWidget(s.memo);
 
-    // Handlers. Typing into a combo counts as a change, as choosing an item does; filling a combo
-    // from code does not.
-    auto on_change = [this](QComboBox* c, auto handler) {
-        connect(c, &QComboBox::activated, this, handler);
-        if (c->isEditable())
-            connect(c->lineEdit(), &QLineEdit::textEdited, this, handler);
-    };
-    on_change(s.qsq, [this, kind] { analyse(kind); });
-    on_change(s.gsgs, [this, kind] { count_changed(kind); });
-    on_change(s.shgs, [this, kind] { number_changed(kind); });
-    on_change(s.fa, [this, kind] { scheme_changed(kind); });
+    // Handlers. A typed box acts when the user is done with it (a pick, Enter, leaving it): a run
+    // per keystroke would start from the first digit of an issue and take the focus away from the
+    // rest.
+    platform::on_commit(s.qsq, this, [this, kind] { analyse(kind); });
+    platform::on_commit(s.gsgs, this, [this, kind] { count_changed(kind); });
+    platform::on_commit(s.shgs, this, [this, kind] { number_changed(kind); });
+    connect(s.fa, &QComboBox::activated, this, [this, kind] { scheme_changed(kind); });
     if (s.lbxs)
-        on_change(s.lbxs, [this, kind] { scheme_changed(kind); });
+        connect(s.lbxs, &QComboBox::activated, this, [this, kind] { scheme_changed(kind); });
     if (kind == tdsh_kind::selfsh)
         connect(s.start, &QPushButton::clicked, this, &Tf_tdsh::b_selfsh_loadClick);
     else
@@ -473,8 +472,9 @@ void Tf_tdsh::count_changed(tdsh_kind kind)
     for (int32_t i = 1; i <= *k; ++i)
         s.shgs->addItem(QString::number(i));
     s.shgs->setEditText(QStringLiteral("1"));
-    if (kind == tdsh_kind::selfsh)
-        show_formula(kind, 1);
+    // The number box now reads 1, so the editor shows formula 1: 确认修改 stores the editor's text
+    // under the number shown.
+    show_formula(kind, 1);
     analyse(kind);
 }
 
@@ -523,9 +523,12 @@ void Tf_tdsh::b_fqtd_rebuildfaClick()
 {
     if (!f_scfa)
         return;
+    // The optimiser opens on values 1 to 12 and a lowest accuracy of blue_max per cent; the
+    // formula search opens otherwise (1 to blue_max, 30 per cent). Both are starting points the
+    // user edits before the run.
+    f_scfa->e_mbzqlfrom->setText(QString::number(blue_max));
     f_scfa->e_qzfrom->setText(QStringLiteral("1"));
-    f_scfa->e_qzto->setText(QString::number(blue_max));
-    f_scfa->e_mbzqlfrom->setText(QStringLiteral("30"));
+    f_scfa->e_qzto->setText(QStringLiteral("12"));
     f_scfa->target = 10;
     f_scfa->kind = QStringLiteral("fqtd");
     f_scfa->schememode = true;

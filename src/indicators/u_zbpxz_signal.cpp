@@ -378,14 +378,18 @@ void Tf_zbpxz::b_ftc_filterClick()
     Tf_filter_zbpxz& d = *f_filter_zbpxz;
     d.me_qzfwfrom->setText(QString::number(kline_min));
     d.me_qzfwto->setText(QString::number(kline_max));
-    if (!platform::show_modal(d))
-        return;
+    // The range is read before the dialog closes, so a refusal keeps it open as typed.
     int32_t lo = 0, hi = 0;
-    const QString why = zbpxz_signal::read_range(d.me_qzfwfrom->text(), d.me_qzfwto->text(), lo, hi);
-    if (!why.isEmpty()) {
+    const auto range_read = [&] {
+        const QString why = zbpxz_signal::read_range(d.me_qzfwfrom->text(), d.me_qzfwto->text(), lo, hi);
+        if (why.isEmpty())
+            return true;
         platform::show_message(why);
+        d.me_qzfwfrom->setFocus();
+        return false;
+    };
+    if (!platform::show_modal(d, range_read))
         return;
-    }
     const int32_t ref = dm.isempty() ? 0 : dm.record(dm.recordcount())[tdrawrec::value2];
     tseqlist values;
     for (int32_t v : zbpxz_signal::kept_values(lo, hi, ref, d.tests()))

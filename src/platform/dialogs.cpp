@@ -1,9 +1,12 @@
 #include "platform/dialogs.h"
 
+#include "platform/form.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QVariant>
 #include <QWindow>
 
 namespace platform {
@@ -66,6 +69,13 @@ void make_modal_frame(QDialog& form)
         form.setWindowFlags(frame | kept);  // the form is hidden here, so nothing flickers
 }
 
+namespace {
+
+// Where a modal form's client area stood when it last closed.
+const char* const modal_place = "vz_modal_place";
+
+} // namespace
+
 bool show_modal(QDialog& form)
 {
     make_modal_frame(form);
@@ -75,7 +85,24 @@ bool show_modal(QDialog& form)
         if (QWindow* w = form.windowHandle())
             w->setTransientParent(owner->window()->windowHandle());
     }
-    return current_responder().run_modal(form) == QDialog::Accepted;
+    // A form opens again where it closed (where the user left it). Shown again without a place,
+    // a window manager that takes the remembered position for its frame's would open it a title
+    // bar lower each time. A form placing itself in its show handler still has the last word.
+    const QVariant place = form.property(modal_place);
+    if (form.isWindow() && place.isValid())
+        form.setGeometry(QRect(place.toPoint(), form.size()));
+    const int result = current_responder().run_modal(form);
+    if (form.isWindow())
+        form.setProperty(modal_place, form.geometry().topLeft());
+    return result == QDialog::Accepted;
+}
+
+bool show_modal(tform& form, const std::function<bool()>& check)
+{
+    form.accept_check = check;
+    const bool ok = show_modal(static_cast<QDialog&>(form));
+    form.accept_check = nullptr;
+    return ok && check();
 }
 
 // ---- Qt ----

@@ -8,6 +8,7 @@
 class QDialog;
 class QMessageBox;
 class QWidget;
+class tform;
 
 namespace platform {
 
@@ -65,6 +66,10 @@ QString save_file_dialog(const QString& filter, const QString& title = QString()
 // window manager would leave the window it blocks with no way back) and is made transient for the
 // window that opens it, so the window manager keeps it above that window.
 bool show_modal(QDialog& form);
+// The same with `check` consulted before the form closes with OK: a check that fails has told the
+// user why, and the form stays open with everything typed. The check runs once more after OK, so
+// a form closed with OK past it (a test) is judged all the same.
+bool show_modal(tform& form, const std::function<bool()>& check);
 // The window flags show_modal gives a form.
 void make_modal_frame(QDialog& form);
 

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 tform::tform(QWidget* parent) : QDialog(parent) {}
@@ -28,6 +29,20 @@ void tform::accept()
     if (accept_check && !accept_check())
         return;
     QDialog::accept();
+}
+
+void tform::changeEvent(QEvent* e)
+{
+    // A modal dialog stays as it opened. Some window managers give every window a minimise and a
+    // maximise button whatever the window asks for (openbox does): minimised, the dialog would
+    // leave the window it blocks with no way back, so either button only puts it back.
+    if (e->type() == QEvent::WindowStateChange && isWindow() && isModal() &&
+        (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                setWindowState(Qt::WindowNoState);
+        });
+    QDialog::changeEvent(e);
 }
 
 void tform::showEvent(QShowEvent* e)

@@ -38,6 +38,7 @@ protected:
     virtual void FormShow() {}
     virtual void FormClose() {}
 
+    void changeEvent(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -2,6 +2,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/typed_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -208,6 +209,7 @@ Tf_cpstyle::Tf_cpstyle(QWidget* parent) : tform(parent)
     combo_spec_fw = new QComboBox(GroupBox2);
     combo_spec_fw->setObjectName(QStringLiteral("combo_spec_fw"));
     combo_spec_fw->setEditable(true);
+    platform::take_as_typed(combo_spec_fw);
     for (int v = special_pool_min; v <= special_pool_max; ++v)
         combo_spec_fw->addItem(QString::number(v));
     button(Button1, "Button1", QStringLiteral("确定修改"), &Tf_cpstyle::Button1Click);

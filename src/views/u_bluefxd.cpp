@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/image_view.h"
+#include "platform/typed_input.h"
 #include "views/cgd_rules.h"
 #include "views/crosshair.h"
 
@@ -124,6 +125,7 @@ void Tf_bluefxd::build_pages()
         p.page_size = this->*d.page_size = new QComboBox(p.box);
         p.page_size->setObjectName(QString::fromLatin1(d.page_size_name));
         p.page_size->setEditable(true);
+        platform::take_as_typed(p.page_size);
         p.page_size->setInsertPolicy(QComboBox::NoInsert);
         p.page_size->addItems(chart_page_size_items());
         p.page_size->setCurrentIndex(0);

@@ -3,6 +3,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
+#include "platform/typed_input.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -88,13 +89,18 @@ bool edit_coldhot_settings(bool special)
     Tf_coldhotset& dlg = *f_coldhotset;
     for (const setting& s : settings)
         (dlg.*s.edit)->setText(QString::number(*s.value));
-    if (!platform::show_modal(dlg))
-        return false;
     // Every text is read before anything is stored, so a bad one leaves memory and the settings
-    // file agreeing with what was there.
+    // file agreeing with what was there; it is read before the dialog closes, so the refusal
+    // keeps the dialog open with what was typed and the focus on the bad edit.
     int32_t values[3];
-    for (size_t i = 0; i < 3; ++i)
-        values[i] = platform::str_to_int((dlg.*settings[i].edit)->text());
+    auto read_all = [&] {
+        for (size_t i = 0; i < 3; ++i)
+            if (!platform::typed_number(dlg.*settings[i].edit, values[i]))
+                return false;
+        return true;
+    };
+    if (!platform::show_modal(dlg, read_all))
+        return false;
     platform::settings_store& store = platform::settings_store::instance();
     for (size_t i = 0; i < 3; ++i) {
         *settings[i].value = values[i];

@@ -5,6 +5,7 @@
 #include "platform/files.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
+#include "platform/typed_input.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -78,8 +79,10 @@ QComboBox* combo(const char* name, bool editable = false)
     auto* cb = new QComboBox;
     cb->setObjectName(QString::fromLatin1(name));
     cb->setEditable(editable);
-    if (editable)
+    if (editable) {
         cb->setInsertPolicy(QComboBox::NoInsert);
+        platform::take_as_typed(cb);
+    }
     // Measuring thousands of items for a size hint would cost more than filling them.
     cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(6);

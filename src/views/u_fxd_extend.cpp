@@ -5,6 +5,7 @@
 #include "core/evaluation.h"
 #include "core/shared_state.h"
 #include "platform/image_view.h"
+#include "platform/typed_input.h"
 #include "views/pattern_rules.h"
 #include "views/u_fxd.h"
 
@@ -89,6 +90,7 @@ QComboBox* new_combo(const char* name, const QStringList& items, bool editable =
     auto* cb = new QComboBox;
     cb->setObjectName(QString::fromLatin1(name));
     cb->setEditable(editable);
+    platform::take_as_typed(cb);
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->addItems(items);
     cb->setCurrentIndex(0);
@@ -149,13 +151,15 @@ void Tf_fxd::build_extend_pages()
                 this->*e.combo = new_combo(e.text, style_items());
             QComboBox* cb = this->*e.combo;
             cb->setEditable(true);
+            platform::take_as_typed(cb);
             cb->setInsertPolicy(QComboBox::NoInsert);
             cb->setEnabled(d.enabled);
             // Room for the longest item and the arrow, no more: both option columns fit a small screen.
             cb->setFixedWidth(cb->fontMetrics().horizontalAdvance(e.style ? style_items().first() : QStringLiteral("1000")) +
                               30);
             params->addWidget(cb);
-            connect(cb, &QComboBox::currentTextChanged, this, [this] { draw_extend(); });
+            // A parameter that does not convert raises: a typed one is drawn when it is done.
+            platform::on_change_committed(cb, this, [this] { draw_extend(); });
         }
         params->addStretch(1);
         grid->addLayout(params, at, column + 1);
@@ -178,7 +182,7 @@ void Tf_fxd::build_extend_pages()
     sb_extend_h->setObjectName(QStringLiteral("sb_extend_h"));
     lay_out_page(ts_extend, gb_extend, i_extend, sb_extend_h);
 
-    connect(cb_extend_qs, &QComboBox::currentTextChanged, this, [this] { draw_extend(); });
+    platform::on_change_committed(cb_extend_qs, this, [this] { draw_extend(); });
     connect(sb_extend_h, &QScrollBar::valueChanged, this, [this](int pos) {
         dm.setrecno(pos);
         draw_extend();
@@ -212,6 +216,7 @@ void Tf_fxd::build_extend_pages()
                              QStringLiteral("同位尾数大小遗传"), QStringLiteral("同位尾数大中小遗传")},
                             false);
     cb_c_twyc_2->setEditable(true);
+    platform::take_as_typed(cb_c_twyc_2);
     cb_c_twyc_2->setInsertPolicy(QComboBox::NoInsert);
     cb_extend2_qs = new_combo("cb_extend2_qs", page_size_items());
     b_extend2_zbpx = new_button("b_extend2_zbpx", "指标剖析");
@@ -236,8 +241,10 @@ void Tf_fxd::build_extend_pages()
     lay_out_page(ts_extend2, gb_extend2, i_extend2, sb_extend2_h);
 
     connect(rb_c_twyc, &QRadioButton::clicked, this, [this] { draw_extend2(); });
-    for (QComboBox* cb : {cb_c_twyc_1, cb_c_twyc_2, cb_c_twyc_3, cb_extend2_qs})
+    for (QComboBox* cb : {cb_c_twyc_1, cb_c_twyc_3})
         connect(cb, &QComboBox::currentTextChanged, this, [this] { draw_extend2(); });
+    for (QComboBox* cb : {cb_c_twyc_2, cb_extend2_qs})
+        platform::on_change_committed(cb, this, [this] { draw_extend2(); });
     connect(sb_extend2_h, &QScrollBar::valueChanged, this, [this](int pos) {
         dm.setrecno(pos);
         draw_extend2();

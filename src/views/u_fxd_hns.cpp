@@ -623,20 +623,10 @@ void Tf_fxd::b_modrandsxClick()
     d.prepare(platform::str_to_int(e_hns_c->text()), platform::str_to_int(e_hns_r->text()));
     if (!platform::show_modal(d))
         return;
+    // The dialog closed with OK only with a size and boxes it could read.
     const int32_t c = platform::str_to_int(d.cb_jz_c->currentText());
     const int32_t r = platform::str_to_int(d.cb_jz_r->currentText());
-    // Every box is read before anything is written, so a bad box leaves a stored order whole.
-    QStringList cells;
-    for (int32_t i = 0; i < r; ++i)
-        for (int32_t j = 0; j < c; ++j) {
-            const QString box = d.box(j, i)->currentText();
-            if (!box_is_number(box)) {
-                platform::show_message(QStringLiteral("矩阵第") + QString::number(j + 1) + QStringLiteral("列第") +
-                                       QString::number(i + 1) + QStringLiteral("行不是号码：") + box);
-                return;
-            }
-            cells << box_cell_text(box);
-        }
+    const QStringList cells = d.cell_texts(c, r);
     const QString name = d.e_qm->text();
 
     Tf_hns_save& s = *f_hns_save;

@@ -8,6 +8,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
+#include "platform/typed_input.h"
 #include "views/fxd_omission_view.h"
 
 #include <QComboBox>
@@ -188,6 +189,7 @@ void Tf_fxd::build_omission_pages()
             auto* cb = new QComboBox(box);
             cb->setObjectName(QString::fromLatin1(name));
             cb->setEditable(editable);
+            platform::take_as_typed(cb);
             cb->setInsertPolicy(QComboBox::NoInsert);
             cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             cb->setFixedWidth(width);

@@ -14,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
+#include "platform/typed_input.h"
 #include "views/fxd_rules.h"
 #include "views/pattern_rules.h"
 #include "views/u_fxd.h"
@@ -182,6 +183,7 @@ void Tf_fxd::build_pattern_pages()
 
     cb_zbzhxt_qs = named(new QComboBox, "cb_zbzhxt_qs");
     cb_zbzhxt_qs->setEditable(true);
+    platform::take_as_typed(cb_zbzhxt_qs);
     cb_zbzhxt_qs->setInsertPolicy(QComboBox::NoInsert);
     cb_zbzhxt_qs->addItems({QStringLiteral("显示36期"), QStringLiteral("显示45期"), QStringLiteral("显示54期"),
                             QStringLiteral("显示60期"), QStringLiteral("显示66期")});
@@ -211,7 +213,9 @@ void Tf_fxd::build_pattern_pages()
 
     connect(b_zbzhxt_refresh, &QPushButton::clicked, this, [this] { draw_zbzhxt(); });
     connect(cb_morezhzb, &QComboBox::currentIndexChanged, this, [this] { draw_zbzhxt(); });
-    connect(cb_zbzhxt_qs, &QComboBox::currentTextChanged, this, [this] { draw_zbzhxt(); });
+    // The drawing puts the focus into the memo and may complain about the formulas: a typed page
+    // size is drawn when the user is done with it.
+    platform::on_change_committed(cb_zbzhxt_qs, this, [this] { draw_zbzhxt(); });
     connect(rb_zbzhxt_2, &QRadioButton::clicked, this, [this] {
         e_zbzhxt_zb3->setEnabled(false);
         b_zbzhxt_zb3->setEnabled(false);

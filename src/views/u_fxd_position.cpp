@@ -5,6 +5,7 @@
 #include "core/formatting.h"
 #include "core/shared_state.h"
 #include "platform/image_view.h"
+#include "platform/typed_input.h"
 #include "views/cgd_rules.h"
 #include "views/u_fxd.h"
 
@@ -105,6 +106,7 @@ void Tf_fxd::build_position_pages()
         auto* size = new QComboBox(box);
         size->setObjectName(QString::fromLatin1(d.size_name));
         size->setEditable(true);
+        platform::take_as_typed(size);
         size->setInsertPolicy(QComboBox::NoInsert);
         size->addItems(chart_page_size_items());
         size->setCurrentIndex(0);

@@ -9,6 +9,7 @@
 #include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/image_view.h"
+#include "platform/typed_input.h"
 #include "views/scratch_handoff.h"
 #include "views/u_fxd.h"
 #include "views/zbzs_rules.h"
@@ -28,6 +29,7 @@ QComboBox* number_combo(const char* name, int hi, QWidget* parent)
     auto* cb = new QComboBox(parent);
     cb->setObjectName(QString::fromLatin1(name));
     cb->setEditable(true);
+    platform::take_as_typed(cb);
     cb->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 1; i <= hi; ++i)
         cb->addItem(QString::number(i));
@@ -66,7 +68,8 @@ void Tf_fxd::build_series_pages()
     l->addWidget(sb_dgqzylzs_h);
     l->addSpacing(10);
     l->addWidget(gb_dgqzylzs, 0, Qt::AlignHCenter);
-    connect(cb_dgqzylzs, &QComboBox::currentTextChanged, this, [this] { cb_dgqzylzsChange(); });
+    // The number is read strictly: typed, it is read when the user is done with it.
+    platform::on_change_committed(cb_dgqzylzs, this, [this] { platform::run_command([this] { cb_dgqzylzsChange(); }); });
     connect(sb_dgqzylzs_h, &QScrollBar::valueChanged, this, [this] { sb_dgqzylzs_hChange(); });
     connect(Button42, &QPushButton::clicked, this, [this] { platform::run_command([this] { Button42Click(); }); });
     connect(i_dgqzylzs, &platform::image_view::resized, this, [this] {
@@ -91,7 +94,7 @@ void Tf_fxd::build_series_pages()
         gb_fhylzs->adjustSize();
     }
     i_fhylzs->move(8, 8);
-    connect(cb_fhylzs, &QComboBox::currentTextChanged, this, [this] { cb_fhylzsChange(); });
+    platform::on_change_committed(cb_fhylzs, this, [this] { platform::run_command([this] { cb_fhylzsChange(); }); });
     const std::pair<QPushButton*, int32_t (*)(int32_t, int32_t)> paging[] = {
         {Button19, [](int32_t first, int32_t) { return yl_prior_page(first); }},
         {Button20, &yl_next_page},

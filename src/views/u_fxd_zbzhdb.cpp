@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/string_grid.h"
+#include "platform/typed_input.h"
 #include "views/u_fxd.h"
 
 #include <QComboBox>
@@ -71,6 +72,7 @@ void Tf_fxd::build_zbzhdb_page()
     cb_zbzhdb_cellwidth = new QComboBox(gb_zbzhdb);
     cb_zbzhdb_cellwidth->setObjectName(QStringLiteral("cb_zbzhdb_cellwidth"));
     cb_zbzhdb_cellwidth->setEditable(true);
+    platform::take_as_typed(cb_zbzhdb_cellwidth);
     cb_zbzhdb_cellwidth->setInsertPolicy(QComboBox::NoInsert);
     cb_zbzhdb_cellwidth->addItems(cell_width_items());
     cb_zbzhdb_cellwidth->setCurrentText(QStringLiteral("100"));

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
 #include "platform/platform_error.h"
+#include "platform/typed_input.h"
 #include "views/u_fxd.h"
 #include "views/u_largerset.h"
 #include "views/u_zsdset.h"
@@ -81,6 +82,7 @@ void Tf_fxd::build_zbzs_page()
     rb_zbzs_ys = named(new QRadioButton(QStringLiteral("除"), gb_zbzs_tzxx), "rb_zbzs_ys");
     cb_zbzs_ys = named(new QComboBox(gb_zbzs_tzxx), "cb_zbzs_ys");
     cb_zbzs_ys->setEditable(true);
+    platform::take_as_typed(cb_zbzs_ys);
     cb_zbzs_ys->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 4; i <= 20; ++i)
         cb_zbzs_ys->addItem(QString::number(i));
@@ -137,9 +139,10 @@ void Tf_fxd::build_zbzs_page()
     connect(cb_zbzs_tz, &QComboBox::currentTextChanged, this, show_on);
     for (QRadioButton* rb : {rb_zbzs_tz, rb_zbzs_dx, rb_zbzs_ys})
         connect(rb, &QRadioButton::clicked, this, show_on);
-    // Choosing an item of either list also counts as a click on the feature options.
+    // Choosing an item of either list also counts as a click on the feature options. Both read
+    // their number strictly, so a typed one is read when the user is done with it.
     for (QComboBox* cb : {cb_zbzs_ys, cb_zbzs_zjz}) {
-        connect(cb, &QComboBox::currentTextChanged, this, show_on);
+        platform::on_change_committed(cb, this, show_on);
         connect(cb, &QComboBox::activated, this, show_on);
     }
     connect(cb_zbzs_showzbtz, &QComboBox::currentIndexChanged, this, [this] { cb_zbzs_showzbtzChange(); });
@@ -390,9 +393,12 @@ void Tf_fxd::b_zbzs_smallClick()
 
 void Tf_fxd::Button8Click()
 {
-    if (!f_largerset || !platform::show_modal(*f_largerset))
+    if (!f_largerset)
         return;
-    const int32_t n = platform::str_to_int(f_largerset->ComboBox1->currentText());
+    // Read before the dialog closes, so a text that is no number keeps it open as typed.
+    int32_t n = 0;
+    if (!platform::show_modal(*f_largerset, [&n] { return platform::typed_number(f_largerset->ComboBox1, n); }))
+        return;
     if (zoom_to(*zbzs_chart, *zbzs_feature_chart, n))
         zbzs_window_moved();
 }
@@ -441,12 +447,12 @@ void Tf_fxd::N5Click()
     }
     if (ind.yrangemode == 2)
         dlg.cb_y_max->setCurrentText(QString::number(ind.ymaxlimit));
-    if (!platform::show_modal(dlg))
+    // The limit is read before the dialog closes: a text that is no number keeps it open as typed
+    // and changes nothing.
+    int32_t limit = ind.ymaxlimit;
+    if (!platform::show_modal(dlg, [&] { return !dlg.rb_y_max->isChecked() || platform::typed_number(dlg.cb_y_max, limit); }))
         return;
-
-    // The limit is read before anything changes: a text that is no number changes nothing.
     const uint8_t yrange = dlg.rb_y_max->isChecked() ? 2 : dlg.rb_jcxs->isChecked() ? 1 : 0;
-    const int32_t limit = yrange == 2 ? platform::str_to_int(dlg.cb_y_max->currentText()) : ind.ymaxlimit;
     for (t_s_zsd* c : {zbzs_chart.get(), zbzs_feature_chart.get()}) {
         c->showgrid = dlg.cb_web->isChecked();
         c->mousetrack = dlg.cb_mousecatch->isChecked();

@@ -10,6 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/string_grid.h"
+#include "platform/typed_input.h"
 #include "views/u_fxd.h"
 
 #include <QComboBox>
@@ -69,6 +70,7 @@ QComboBox* list(const char* name, const QStringList& items, QWidget* parent, boo
     auto* cb = new QComboBox(parent);
     cb->setObjectName(QString::fromLatin1(name));
     cb->setEditable(editable);
+    platform::take_as_typed(cb);
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->setMaxVisibleItems(20);
     cb->addItems(items);
@@ -151,6 +153,7 @@ void Tf_fxd::build_zhb_pages()
     inner->addWidget(label("要分析的列：", column_box));
     cb_zhb1_dc->setParent(column_box);
     cb_zhb1_dc->setEditable(true);
+    platform::take_as_typed(cb_zhb1_dc);
     cb_zhb1_dc->setInsertPolicy(QComboBox::NoInsert);
     cb_zhb1_dc->setFixedWidth(90);
     inner->addWidget(cb_zhb1_dc);

@@ -2,6 +2,7 @@
 
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/typed_input.h"
 #include "views/jz_file.h"
 
 #include <QComboBox>
@@ -35,6 +36,7 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
         b->setEditable(true);
         b->setInsertPolicy(QComboBox::NoInsert);
         b->addItems(items);
+        platform::take_as_typed(b);  // a typed 9 is the cell 09, not the list's 90
         b->setMaxVisibleItems(20);
         b->setGeometry(0, 0, box_width, box_height);
         b->setEditText(empty_box);
@@ -54,9 +56,13 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
         cb->setEditable(true);
         cb->setInsertPolicy(QComboBox::NoInsert);
         cb->addItems(sizes);
+        platform::take_as_typed(cb);
         cb->setCurrentIndex(5);
         cb->setFixedWidth(52);
-        connect(cb, &QComboBox::currentTextChanged, this, [this] { arrange_boxes(); });
+        // Arranging empties the boxes outside the size, so it waits until the size is chosen: a
+        // size typed as "10" would otherwise empty nine columns at its "1".
+        connect(cb, &QComboBox::currentIndexChanged, this, [this] { arrange_boxes(); });
+        platform::on_commit(cb, this, [this] { arrange_boxes(); });
         return cb;
     };
     cb_jz_c = size_box("cb_jz_c");
@@ -91,13 +97,25 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
         for (QComboBox* b : boxes)
             b->setEditText(empty_box);
     });
-    // A size outside the boxes would read cells the dialog does not have.
+    // Checked before the dialog closes, so a refusal keeps every box as typed. A size outside
+    // the boxes would read cells the dialog does not have.
     accept_check = [this] {
         int32_t c = 0, r = 0;
-        if (size_of(c, r))
-            return true;
-        platform::show_message(QStringLiteral("矩阵的列数和行数只能是1到10"));
-        return false;
+        if (!size_of(c, r)) {
+            platform::show_message(QStringLiteral("矩阵的列数和行数只能是1到10"));
+            return false;
+        }
+        for (int32_t y = 0; y < r; ++y)
+            for (int32_t x = 0; x < c; ++x) {
+                QComboBox* b = box(x, y);
+                if (box_is_number(b->currentText()))
+                    continue;
+                platform::show_message(QStringLiteral("矩阵第") + QString::number(x + 1) + QStringLiteral("列第") +
+                                       QString::number(y + 1) + QStringLiteral("行不是号码：") + b->currentText());
+                b->setFocus();
+                return false;
+            }
+        return true;
     };
     arrange_boxes();
 }
@@ -107,6 +125,15 @@ bool Tf_jzset::size_of(int32_t& cols, int32_t& rows) const
     cols = platform::str_to_int_def(cb_jz_c->currentText().trimmed(), 0);
     rows = platform::str_to_int_def(cb_jz_r->currentText().trimmed(), 0);
     return cols >= 1 && cols <= jz_max_side && rows >= 1 && rows <= jz_max_side;
+}
+
+QStringList Tf_jzset::cell_texts(int32_t cols, int32_t rows) const
+{
+    QStringList cells;
+    for (int32_t y = 0; y < rows; ++y)
+        for (int32_t x = 0; x < cols; ++x)
+            cells << box_cell_text(box(x, y)->currentText());
+    return cells;
 }
 
 void Tf_jzset::prepare(int32_t cols, int32_t rows)

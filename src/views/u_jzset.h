@@ -33,6 +33,9 @@ public:
     void arrange_boxes();
     // The typed size when both lie in 1..10.
     bool size_of(int32_t& cols, int32_t& rows) const;
+    // The cell texts of the chosen size row by row, top row first (see box_cell_text). The dialog
+    // closes with OK only when the size and every box of it can be read.
+    QStringList cell_texts(int32_t cols, int32_t rows) const;
 
 protected:
     void FormShow() override;

@@ -1,5 +1,6 @@
 #include "views/u_largerset.h"
 #include "views/u_zsdset.h"
+#include "platform/typed_input.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ Tf_largerset::Tf_largerset(QWidget* parent) : tform(parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
+    platform::take_as_typed(ComboBox1);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMaxVisibleItems(20);
     QStringList items;

@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
+#include "platform/typed_input.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -43,8 +44,10 @@ QComboBox* combo(const char* name, bool editable, int chars = 5)
 {
     auto* cb = named(new QComboBox, name);
     cb->setEditable(editable);
-    if (editable)
+    if (editable) {
         cb->setInsertPolicy(QComboBox::NoInsert);
+        platform::take_as_typed(cb);
+    }
     // Measuring thousands of items for a size hint would cost more than filling them.
     cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(chars);

@@ -6,6 +6,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
+#include "platform/typed_input.h"
 #include "views/u_moredb.h"
 
 #include <QAction>
@@ -137,6 +138,7 @@ void Tf_moredb::build_chart_pages()
         rb_extend_fq = named(new QRadioButton(QStringLiteral("分区出号个数")), "rb_extend_fq");
         cb_extend_fq = named(new QComboBox, "cb_extend_fq");
         cb_extend_fq->setEditable(true);
+        platform::take_as_typed(cb_extend_fq);
         cb_extend_fq->setInsertPolicy(QComboBox::NoInsert);
         cb_extend_fq->setMinimumContentsLength(3);
         cb_extend_fq->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -180,6 +182,7 @@ void Tf_moredb::build_chart_pages()
         cb_tyzsd_jz_r = named(new QComboBox, "cb_tyzsd_jz_r");
         for (QComboBox* cb : {cb_tyzsd_jz_c, cb_tyzsd_jz_r}) {
             cb->setEditable(true);
+            platform::take_as_typed(cb);
             cb->setInsertPolicy(QComboBox::NoInsert);
             for (int n = 1; n <= 10; ++n)
                 cb->addItem(QString::number(n));

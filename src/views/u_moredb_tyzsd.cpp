@@ -91,30 +91,16 @@ void Tf_moredb::b_tyzsd_modifyClick()
             const uint8_t v = field_matrix[size_t(c * 10 + r)];
             d.box(c, r)->setEditText(v == field_empty ? QStringLiteral("空") : inttostr2(v));
         }
-    if (platform::show_modal(d)) {
-        int32_t c = 0, r = 0;
-        QStringList cells;
-        bool whole = d.size_of(c, r);
-        // Every box is read before the file is written, so a bad box leaves the template whole.
-        for (int32_t y = 0; whole && y < r; ++y)
-            for (int32_t x = 0; whole && x < c; ++x) {
-                const QString box = d.box(x, y)->currentText();
-                if (!box_is_number(box)) {
-                    platform::show_message(QStringLiteral("矩阵第") + QString::number(x + 1) + QStringLiteral("列第") +
-                                           QString::number(y + 1) + QStringLiteral("行不是号码：") + box);
-                    whole = false;
-                }
-                cells << box_cell_text(box);
-            }
-        if (whole) {
-            cb_tyzsd_jz_c->setCurrentText(QString::number(c));
-            cb_tyzsd_jz_r->setCurrentText(QString::number(r));
-            e_tyzsd_qm->setText(d.e_qm->text());
-            QDir(exe_dir).mkpath(QStringLiteral("save"));
-            const QString error = platform::save_text_file(tyzsd_file(), jz_file_text(d.e_qm->text(), c, r, cells));
-            if (!error.isEmpty())
-                platform::show_message(error);
-        }
+    // The dialog closes with OK only with a size and boxes it can read.
+    int32_t c = 0, r = 0;
+    if (platform::show_modal(d) && d.size_of(c, r)) {
+        cb_tyzsd_jz_c->setCurrentText(QString::number(c));
+        cb_tyzsd_jz_r->setCurrentText(QString::number(r));
+        e_tyzsd_qm->setText(d.e_qm->text());
+        QDir(exe_dir).mkpath(QStringLiteral("save"));
+        const QString error = platform::save_text_file(tyzsd_file(), jz_file_text(d.e_qm->text(), c, r, d.cell_texts(c, r)));
+        if (!error.isEmpty())
+            platform::show_message(error);
     }
     cb_tyzsd_styleChange();
 }

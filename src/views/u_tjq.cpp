@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/image_view.h"
+#include "platform/typed_input.h"
 #include "views/u_coldhot.h"
 #include "views/u_fxd.h"
 
@@ -43,6 +44,7 @@ QComboBox* editable_combo(const char* name)
     auto* cb = named(new QComboBox, name);
     cb->setEditable(true);
     cb->setInsertPolicy(QComboBox::NoInsert);
+    platform::take_as_typed(cb);
     cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(7);
     cb->setMaxVisibleItems(20);
@@ -161,11 +163,15 @@ void Tf_tjq::build_range_bar()
     connect(b_kstj, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_kstjClick(); }); });
     connect(rb_fxtj_nearqs, &QRadioButton::clicked, this, [this] { platform::run_command([this] { rb_fxtj_nearqsClick(); }); });
     connect(rb_fxtj_self, &QRadioButton::clicked, this, [this] { platform::run_command([this] { rb_fxtj_selfClick(); }); });
-    connect(combo_fxtj_nearqs, &QComboBox::currentTextChanged, this,
-            [this] { platform::run_command([this] { combo_fxtj_nearqsChange(); }); });
+    // The typed boxes act when the user is done with them (a pick, Enter, leaving the box): a run
+    // per keystroke would count from the first digit typed and complain about a half-typed text.
+    platform::on_commit(combo_fxtj_nearqs, this,
+                        [this] { platform::run_command([this] { combo_fxtj_nearqsChange(); }); });
     connect(sb_fxtj, &QScrollBar::valueChanged, this, [this] { platform::run_command([this] { sb_fxtjChange(); }); });
-    connect(cb_fxtj_from, &QComboBox::currentTextChanged, this, [this] { platform::run_command([this] { cb_fxtj_fromChange(); }); });
-    connect(cb_fxtj_to, &QComboBox::currentTextChanged, this, [this] { platform::run_command([this] { cb_fxtj_toChange(); }); });
+    platform::on_commit(cb_fxtj_from, this,
+                        [this] { platform::run_command([this] { cb_fxtj_fromChange(); }); });
+    platform::on_commit(cb_fxtj_to, this,
+                        [this] { platform::run_command([this] { cb_fxtj_toChange(); }); });
 }
 
 void Tf_tjq::build_chart_page()
@@ -545,6 +551,9 @@ void Tf_tjq::rb_fxtj_nearqsClick()
 void Tf_tjq::combo_fxtj_nearqsChange()
 {
     const QString text = combo_fxtj_nearqs->currentText();
+    // A box emptied to type anew asks for nothing yet.
+    if (text.trimmed().isEmpty())
+        return;
     const int32_t wanted = text == all_text ? sb_fxtj->maximum() : platform::str_to_int(text);
     const int before = sb_fxtj->value();
     sb_fxtj->setValue(std::clamp(wanted, sb_fxtj->minimum(), sb_fxtj->maximum()));

@@ -1,4 +1,5 @@
 #include "views/u_zsdset.h"
+#include "platform/typed_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +80,7 @@ Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
         rb_y_max = named(new QRadioButton(QStringLiteral("限制y轴最大值"), mode), "rb_y_max");
         cb_y_max = named(new QComboBox(mode), "cb_y_max");
         cb_y_max->setEditable(true);
+        platform::take_as_typed(cb_y_max);
         cb_y_max->setInsertPolicy(QComboBox::NoInsert);
         for (const char* t : {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "120", "150", "200", "250",
                               "300", "350", "400", "500", "600", "700", "800", "900", "1000"})

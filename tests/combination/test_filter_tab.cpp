@@ -436,9 +436,18 @@ TEST_F(filter_tab, add_delete_modify_and_print)
     for (const std::vector<const char*>& numbers :
          {std::vector<const char*>{"1", "2", "3", "4", "5", "5"}, std::vector<const char*>{"1", "2", "3", "4", "5", "34"},
           std::vector<const char*>{"1", "2", "3", "4", "5", "x"}}) {
-        auto bad = type(numbers);
-        vztest::responder().modal_hooks.push_back(bad);
+        // OK is refused while the dialog stays open with the numbers typed.
+        bool kept_open = false;
+        vztest::responder().modal_hooks.push_back([&kept_open, numbers, type](QDialog& d) {
+            type(numbers)(d);
+            auto& x = static_cast<Tf_xgzh&>(d);
+            x.b_ok->click();
+            kept_open = x.isVisible() && x.red_edit(5)->text() == QString::fromLatin1(numbers[5]);
+            x.b_cancel->click();
+            return x.result();
+        });
         f->N6->trigger();
+        EXPECT_TRUE(kept_open) << numbers[5];
         EXPECT_EQ(f->resultcount, 4);
         EXPECT_EQ(vztest::responder().last_text(), QStringLiteral("请输入六个1到33之间互不相同的号码"));
     }

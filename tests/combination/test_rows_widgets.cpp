@@ -217,6 +217,7 @@ TEST_F(rows_tab, checking_choosing_reopening_cancelling_and_unchecking_a_row)
         next_dialog(seen, choose({6, 3, 5}));
         click(picker(r.x));
         EXPECT_EQ(edit(r.x)->text(), QStringLiteral("3  5  6  "));
+        EXPECT_EQ(edit(r.x)->cursorPosition(), 0) << "a long list shows its start";
         EXPECT_EQ(list_values(list), (std::vector<int32_t>{3, 5, 6}));
         EXPECT_EQ(seen.listindex, r.list);
 

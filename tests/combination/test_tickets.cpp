@@ -112,21 +112,25 @@ TEST(tickets, typed_numbers_are_checked)
     };
     const row rows[] = {
         {{"12", " 5", "33", "1", "20", "28", "7"}, true, ""},
-        {{"5", "5", "5", "5", "5", "5", "7"}, false, "重复"},
-        {{"1", "2", "3", "4", "5", "34", "7"}, false, "1到33"},
-        {{"1", "2", "3", "4", "5", "6", "17"}, false, "蓝号必须在1到16"},
-        {{"1", "2", "x", "4", "5", "6", "7"}, false, "红号三不是一个整数"},
-        {{"1", "2", "3", "4", "5", "6", ""}, false, "蓝号不是一个整数"},
-        {{"0", "2", "3", "4", "5", "6", "1"}, false, "红号一必须在1到33"},
+        {{"5", "5", "5", "5", "5", "5", "7"}, false, "主号二与主号一重复了：5，六个号码必须互不相同"},
+        {{"1", "2", "3", "4", "5", "34", "7"}, false, "主号六必须在1到33之间"},
+        {{"1", "2", "3", "4", "5", "6", "17"}, false, "蓝号必须在1到16之间"},
+        {{"1", "2", "x", "4", "5", "6", "7"}, false, "主号三不是一个整数：\"x\""},
+        {{"1", "2", "3", "4", "5", "6", ""}, false, "蓝号不是一个整数：\"\""},
+        {{"0", "2", "3", "4", "5", "6", "1"}, false, "主号一必须在1到33之间"},
     };
+    const std::array<QString, 7> names{QStringLiteral("主号一"), QStringLiteral("主号二"), QStringLiteral("主号三"),
+                                       QStringLiteral("主号四"), QStringLiteral("主号五"), QStringLiteral("主号六"),
+                                       QStringLiteral("蓝号")};
     for (const row& r : rows) {
         std::array<QString, 7> texts;
         for (size_t i = 0; i < 7; ++i)
             texts[i] = QString::fromUtf8(r.texts[i]);
         tticket t = ticket(1, 2, 3, 4, 5, 6, 1);
         QString message;
-        EXPECT_EQ(ticket_from_texts(texts, 33, 16, t, message), r.ok) << r.texts[0];
-        EXPECT_TRUE(message.contains(QString::fromUtf8(r.message_part))) << message.toStdString();
+        EXPECT_EQ(ticket_from_texts(texts, names, 33, 16, t, message), r.ok) << r.texts[0];
+        if (!r.ok)
+            EXPECT_EQ(message, QString::fromUtf8(r.message_part));
         if (r.ok) {
             EXPECT_EQ(t.reds, combo(12, 5, 33, 1, 20, 28)) << "kept as typed";
             EXPECT_EQ(t.blue, 7);

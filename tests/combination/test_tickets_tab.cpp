@@ -10,10 +10,13 @@
 #include "platform/shell.h"
 #include "platform/string_grid.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -65,20 +68,44 @@ protected:
         for (int x : b)
             f->blues[size_t(++f->bluecount)] = uint8_t(x);
     }
-    // The next number dialog gets these seven texts and OK (or Cancel when `ok` is false).
-    void type_numbers(std::array<const char*, 7> texts, bool ok = true)
+    static std::array<QLineEdit*, 7> number_edits(QDialog& d)
     {
-        vztest::responder().modal_hooks.push_back([texts, ok](QDialog& d) {
-            const bool prize = d.findChild<QLineEdit*>(QStringLiteral("me_hm1")) != nullptr;
-            for (int i = 0; i < 7; ++i) {
-                const QString name = prize ? QStringLiteral("me_hm%1").arg(i + 1)
-                                           : (i < 6 ? QStringLiteral("me_red%1").arg(i + 1) : QStringLiteral("me_blue"));
-                QLineEdit* e = d.findChild<QLineEdit*>(name);
-                EXPECT_NE(e, nullptr) << name.toStdString();
-                if (e)
-                    e->setText(QString::fromLatin1(texts[size_t(i)]));
-            }
-            return ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        const bool prize = d.findChild<QLineEdit*>(QStringLiteral("me_hm1")) != nullptr;
+        std::array<QLineEdit*, 7> edits{};
+        for (int i = 0; i < 7; ++i) {
+            const QString name = prize ? QStringLiteral("me_hm%1").arg(i + 1)
+                                       : (i < 6 ? QStringLiteral("me_red%1").arg(i + 1) : QStringLiteral("me_blue"));
+            edits[size_t(i)] = d.findChild<QLineEdit*>(name);
+            EXPECT_NE(edits[size_t(i)], nullptr) << name.toStdString();
+        }
+        return edits;
+    }
+    // Each text typed key by key into its edit of the dialog.
+    static void type_into(QDialog& d, const std::array<const char*, 7>& texts)
+    {
+        QApplication::setActiveWindow(&d);
+        const auto edits = number_edits(d);
+        for (size_t i = 0; i < 7; ++i) {
+            edits[i]->setFocus();
+            edits[i]->selectAll();
+            QTest::keyClick(edits[i], Qt::Key_Delete);
+            edits[i]->setCursorPosition(0);
+            QTest::keyClicks(edits[i], QString::fromLatin1(texts[i]));
+        }
+    }
+    // The next number dialog gets these seven texts and OK (or Cancel when `ok` is false); an OK
+    // the dialog refuses is followed by Cancel. `refused` tells whether it was.
+    void type_numbers(std::array<const char*, 7> texts, bool ok = true, bool* refused = nullptr)
+    {
+        vztest::responder().modal_hooks.push_back([texts, ok, refused](QDialog& d) {
+            type_into(d, texts);
+            QPushButton* b = d.findChild<QPushButton*>(ok ? QStringLiteral("b_ok") : QStringLiteral("b_cancel"));
+            b->click();
+            if (refused)
+                *refused = d.isVisible();
+            if (d.isVisible())
+                d.findChild<QPushButton*>(QStringLiteral("b_cancel"))->click();
+            return d.result();
         });
     }
     QString cell(int col, int row) const { return f->sg_sqzh->cell(col, row); }
@@ -152,8 +179,36 @@ TEST_F(tickets_tab, hand_edits_are_checked)
     f->Button9->click();
     EXPECT_EQ(vztest::responder().last_text(), QStringLiteral("请先在上边的列表中选择一组号码"));
 
-    type_numbers({"05", "05", "05", "05", "05", "05", "07"});
+    // A repeated number is told while the dialog stays open with every box as typed, the focus
+    // on the repeating box.
+    vztest::responder().clear();
+    vztest::responder().modal_hooks.push_back([](QDialog& d) {
+        type_into(d, {"12", "3", "33", "3", "20", "28", "7"});
+        d.findChild<QPushButton*>(QStringLiteral("b_ok"))->click();
+        EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("主码四与主码二重复了：3，六个号码必须互不相同")});
+        EXPECT_TRUE(d.isVisible());
+        const auto edits = number_edits(d);
+        const char* const kept[] = {"12", "3", "33", "3", "20", "28", "7"};
+        for (size_t i = 0; i < 7; ++i)
+            EXPECT_EQ(edits[i]->text(), QString::fromLatin1(kept[i])) << i;
+        EXPECT_TRUE(edits[3]->hasFocus());
+        // Mended in place, the same dialog adds the ticket.
+        edits[3]->selectAll();
+        QTest::keyClicks(edits[3], QStringLiteral("1"));
+        d.findChild<QPushButton*>(QStringLiteral("b_ok"))->click();
+        return d.result();
+    });
     f->Button5->click();
+    ASSERT_EQ(f->ticketcount, 1);
+    EXPECT_EQ(grid_row(1), (QStringList{"第1条", "12", "03", "33", "01", "20", "28", "07"}));
+    f->sg_sqzh->set_row(1);
+    f->Button1->click();
+    ASSERT_EQ(f->ticketcount, 0);
+
+    bool refused = false;
+    type_numbers({"05", "05", "05", "05", "05", "05", "07"}, true, &refused);
+    f->Button5->click();
+    EXPECT_TRUE(refused);
     EXPECT_EQ(f->ticketcount, 0);
     EXPECT_TRUE(vztest::responder().last_text().contains(QStringLiteral("重复")));
     type_numbers({"12", "3", "33", "1", "20", "28", "7"});
@@ -167,11 +222,14 @@ TEST_F(tickets_tab, hand_edits_are_checked)
     vztest::responder().modal_hooks.push_back([](QDialog& d) {
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("me_red1"))->text(), QStringLiteral("12"));
         EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("me_blue"))->text(), QStringLiteral("7"));
-        d.findChild<QLineEdit*>(QStringLiteral("me_red2"))->setText(QStringLiteral("34"));
-        return int(QDialog::Accepted);
+        type_into(d, {"12", "34", "33", "1", "20", "28", "7"});
+        d.findChild<QPushButton*>(QStringLiteral("b_ok"))->click();
+        EXPECT_TRUE(d.isVisible());
+        d.findChild<QPushButton*>(QStringLiteral("b_cancel"))->click();
+        return d.result();
     });
     f->Button4->click();
-    EXPECT_TRUE(vztest::responder().last_text().contains(QStringLiteral("1到33")));
+    EXPECT_EQ(vztest::responder().last_text(), QStringLiteral("主码二必须在1到33之间"));
     EXPECT_EQ(cell(2, 1), QStringLiteral("03")) << "unchanged";
 
     // The prediction row takes the ticket, ascending, with its special number.
@@ -250,7 +308,7 @@ TEST_F(tickets_tab, prize_check_levels_sort_and_summary)
     EXPECT_EQ(f->sg_sqzh->col_count(), 8) << "cancelled";
     type_numbers({"05", "05", "05", "05", "05", "05", "07"});
     f->Button14->click();
-    EXPECT_TRUE(vztest::responder().last_text().contains(QStringLiteral("重复")));
+    EXPECT_EQ(vztest::responder().last_text(), QStringLiteral("主号二与主号一重复了：5，六个号码必须互不相同"));
     EXPECT_TRUE(f->m_reward->toPlainText().isEmpty());
 
     type_numbers({"1", "2", "3", "4", "5", "6", "7"});

@@ -407,8 +407,8 @@ TEST_F(scfa_window, RebuildReplacesTheChosenSchemesFormulas)
     vztest::responder().modal_hooks.push_back([&](QDialog&) {
         EXPECT_EQ(f_scfa->windowTitle(), QStringLiteral("优化方案"));
         EXPECT_EQ(f_scfa->e_qzfrom->text(), QStringLiteral("1"));
-        EXPECT_EQ(f_scfa->e_qzto->text(), QStringLiteral("16"));
-        EXPECT_EQ(f_scfa->e_mbzqlfrom->text(), QStringLiteral("30"));
+        EXPECT_EQ(f_scfa->e_qzto->text(), QStringLiteral("12"));
+        EXPECT_EQ(f_scfa->e_mbzqlfrom->text(), QStringLiteral("16"));
         EXPECT_EQ(f_scfa->kind, QStringLiteral("fqtd"));
         EXPECT_EQ(f_scfa->target, 10);
         return int(QDialog::Accepted);

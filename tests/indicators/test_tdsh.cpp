@@ -288,6 +288,17 @@ TEST_F(tdsh_rules, FailingFormulaCountsWrongAndIsReported)
     EXPECT_EQ(self.failure_text(tdsh_kind::selfsh), QStringLiteral("第10条公式有误：你还未输入公式"));
     EXPECT_EQ(self.table.cell(4, 1), QString());
     EXPECT_EQ(self.table.cell(15, 1), QStringLiteral("10"));
+
+    // A formula failing without a message of its own ("-1") reports the evaluator's last message:
+    // that of an indicator that cannot be evaluated, met on the last draw row.
+    set_scheme(selfsh_gs, 1, {"-1"});
+    main_gs.error.clear();
+    const tdsh_run_result blind = run(tdsh_kind::selfsh, 2010011, 1, 0, 1, QStringLiteral("foo(1)"));
+    EXPECT_EQ(blind.failure_text(tdsh_kind::selfsh), QStringLiteral("第1条公式有误：foo函数不存在"));
+    // With an indicator that can be evaluated, the message is the one the evaluator held before.
+    main_gs.error.clear();
+    const tdsh_run_result plain = run(tdsh_kind::selfsh, 2010011, 1, 0, 1, QStringLiteral("z_hw"));
+    EXPECT_EQ(plain.failure_text(tdsh_kind::selfsh), QStringLiteral("第1条公式有误："));
 }
 
 TEST_F(tdsh_rules, PredictionRowNeverOutlivesARun)

@@ -12,6 +12,7 @@
 #include "tdsh_fixture.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -197,6 +198,68 @@ TEST_F(tdsh_page, StartIssueCoversTheLastFiftyDraws)
         }
         EXPECT_EQ(dm.recno(), 3);
     }
+}
+
+TEST_F(tdsh_page, TypedBoxesActWhenTheUserIsDone)
+{
+    vztest::load_shared_history(dm);
+    dm.setfilename(draw_file);
+    ASSERT_TRUE(dm.post());
+    QStringList formulas;
+    for (int i = 1; i <= 12; ++i)
+        formulas << QString::number(i);
+    set_formulas(hmsh_gs, 1, formulas);
+    // Docked as in the main window, where Enter belongs to the box and presses no button.
+    QWidget sheet;
+    sheet.resize(1280, 800);
+    f_tdsh->dock_into(&sheet);
+    sheet.show();
+    show_page();
+    QApplication::setActiveWindow(&sheet);
+    auto& r = vztest::responder();
+    Tf_tdsh::sheet_controls& s = tab(K::hmsh);
+    auto type = [](QComboBox* c, const char* text) {
+        c->setFocus();
+        c->lineEdit()->selectAll();
+        QTest::keyClicks(c->lineEdit(), QString::fromLatin1(text));
+    };
+
+    // The start issue typed key by key runs nothing and keeps the focus; Enter runs the
+    // back-test from it once, and the box still reads what was typed.
+    type(s.qsq, "2003003");
+    EXPECT_EQ(s.grid->row_count(), 4) << "no run per keystroke";
+    EXPECT_TRUE(s.qsq->hasFocus());
+    EXPECT_EQ(s.qsq->currentText(), QStringLiteral("2003003"));
+    QTest::keyClick(s.qsq->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(s.grid->cell(1, 1), QStringLiteral("2003003"));
+    EXPECT_EQ(s.grid->row_count(), 2511 + 4);
+    EXPECT_EQ(s.qsq->currentText(), QStringLiteral("2003003"));
+    EXPECT_TRUE(s.qsq->hasFocus()) << "the run leaves the focus in the box";
+    EXPECT_TRUE(r.log.empty()) << r.last_text().toStdString();
+
+    // The editor shows formula 3 for a typed 3.
+    type(s.shgs, "3");
+    QTest::keyClick(s.shgs->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(s.editor->text(), QStringLiteral("3"));
+
+    // A two-digit count, typed and left: one run with twelve formulas, the number box back on 1
+    // and the editor on formula 1, the focus where the user went.
+    type(s.gsgs, "12");
+    EXPECT_EQ(s.grid->col_count(), 10 + 8);
+    s.fa->setFocus();
+    EXPECT_EQ(s.grid->col_count(), 12 + 8);
+    EXPECT_EQ(s.grid->cell(1, 1), QStringLiteral("2003003"));
+    EXPECT_EQ(s.shgs->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(s.shgs->count(), 12);
+    EXPECT_EQ(s.editor->text(), QStringLiteral("1"));
+    EXPECT_TRUE(s.fa->hasFocus());
+    EXPECT_TRUE(r.log.empty()) << r.last_text().toStdString();
+
+    // A pick from the list runs as the button does: the grid gets the focus.
+    vztest::pick(s.qsq, QStringLiteral("2020001"));
+    EXPECT_EQ(s.grid->cell(1, 1), QStringLiteral("2020001"));
+    EXPECT_TRUE(s.grid->hasFocus());
+    f_tdsh->setParent(nullptr);  // the fixture deletes the page
 }
 
 TEST_F(tdsh_page, ConfirmedFormulaRewritesItsLineOnly)

@@ -207,6 +207,39 @@ TEST(ModalDialogs, HaveNoMinimiseOrMaximiseButtonAndOpenWhereTheyArePut)
     EXPECT_FALSE(other.windowFlags() & Qt::WindowMinMaxButtonsHint);
 }
 
+TEST(ModalDialogs, OpenAgainWhereTheyClosedAndStayUnminimised)
+{
+    tform form;
+    form.setFixedSize(300, 200);
+    auto& s = vztest::responder();
+    std::vector<QPoint> opened;
+    for (int opening = 0; opening < 3; ++opening)
+        s.modal_hooks.push_back([&opened, opening](QDialog& d) {
+            opened.push_back(d.geometry().topLeft());
+            if (opening == 1)
+                d.move(d.pos() + QPoint(40, 30));  // the user moves it
+            return int(QDialog::Accepted);
+        });
+    for (int opening = 0; opening < 3; ++opening)
+        EXPECT_TRUE(platform::show_modal(form));
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[1], opened[0]) << "the same place, not a title bar lower";
+    EXPECT_EQ(opened[2], opened[1] + QPoint(40, 30)) << "where the user left it";
+
+    // Minimised or maximised by the window manager, a modal dialog comes back as it was.
+    for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized}) {
+        s.modal_hooks.push_back([state](QDialog& d) {
+            d.setWindowModality(Qt::ApplicationModal);
+            d.setWindowState(state);
+            QTest::qWait(20);
+            const bool back = d.windowState() == Qt::WindowNoState && d.isVisible();
+            d.setWindowModality(Qt::NonModal);
+            return int(back ? QDialog::Accepted : QDialog::Rejected);
+        });
+        EXPECT_TRUE(platform::show_modal(form)) << int(state);
+    }
+}
+
 TEST(ModalDialogs, AnAcceptCheckKeepsTheFormOpen)
 {
     tform form;

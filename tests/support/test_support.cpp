@@ -2,8 +2,12 @@
 #include "core/draw_text.h"
 #include "platform/files.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 
 namespace vztest {
 
@@ -32,6 +36,30 @@ bool write_screenshot(const QString& name, const QImage& image)
     if (!image.save(&buf, "PNG"))
         return false;
     return platform::save_file(dir + u'/' + name, bytes).isEmpty();
+}
+
+void type_and_enter(QComboBox* box, const QString& text)
+{
+    QApplication::setActiveWindow(box->window());
+    box->setFocus();
+    QLineEdit* e = box->lineEdit();
+    EXPECT_NE(e, nullptr) << box->objectName().toStdString() << " takes no typing";
+    if (!e)
+        return;
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+void pick(QComboBox* box, const QString& item)
+{
+    const int i = box->findText(item);
+    EXPECT_GE(i, 0) << item.toStdString();
+    if (i < 0)
+        return;
+    box->setCurrentIndex(i);
+    Q_EMIT box->activated(i);
 }
 
 temp_folder::temp_folder() : dir_(QDir::tempPath() + QStringLiteral("/vztest-XXXXXX")) {}

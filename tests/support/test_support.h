@@ -2,6 +2,7 @@
 #include "platform/dialogs.h"
 
 class t_s_dm;
+class QComboBox;
 
 #include <QImage>
 #include <QObject>
@@ -25,6 +26,12 @@ void load_shared_history(t_s_dm& s);
 
 // Writes `image` as build/screenshots/<name> (a PNG); false when it could not be written.
 bool write_screenshot(const QString& name, const QImage& image);
+
+// The user typing `text` key by key over a box's text (its window made active and the box given
+// the focus first), then Enter: what a typed number goes through. Only Latin text can be typed.
+void type_and_enter(QComboBox* box, const QString& text);
+// The user choosing the item with this text from a box's list.
+void pick(QComboBox* box, const QString& item);
 
 // A fresh folder for one test, removed at the end of its scope.
 class temp_folder {

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -122,7 +123,7 @@ TEST_F(hns_jzset, save_as_later_and_cancelled)
     EXPECT_FALSE(QFileInfo::exists(stored(1)));
 }
 
-TEST_F(hns_jzset, a_box_that_is_no_number_writes_and_applies_nothing)
+TEST_F(hns_jzset, a_box_that_is_no_number_keeps_the_dialog_open_as_typed)
 {
     open();
     set_order(save_choice::stored_3);
@@ -131,20 +132,48 @@ TEST_F(hns_jzset, a_box_that_is_no_number_writes_and_applies_nothing)
     form->cb_sort->setCurrentIndex(0);
     vztest::responder().clear();
     auto& r = vztest::responder();
-    r.modal_hooks.push_back([](QDialog& d) {
+    auto type_into = [](QComboBox* b, const QString& text) {
+        b->setFocus();
+        b->lineEdit()->selectAll();
+        QTest::keyClicks(b->lineEdit(), text);
+    };
+    r.modal_hooks.push_back([&](QDialog& d) {
         auto& j = static_cast<Tf_jzset&>(d);
-        j.cb_jz_c->setCurrentText(QStringLiteral("3"));
-        j.cb_jz_r->setCurrentText(QStringLiteral("2"));
-        j.box(2, 1)->setEditText(QStringLiteral("ab"));
+        QApplication::setActiveWindow(&j);
+        j.cb_jz_c->setCurrentIndex(2);
+        j.cb_jz_r->setCurrentIndex(1);
+        type_into(j.box(0, 0), QStringLiteral("9"));
+        type_into(j.box(1, 0), QStringLiteral("23"));
+        type_into(j.box(2, 1), QStringLiteral("ab"));
+        j.box(0, 1)->setFocus();
+        j.b_ok->click();
+        EXPECT_EQ(r.texts(), QStringList{QStringLiteral("矩阵第3列第2行不是号码：ab")});
+        EXPECT_TRUE(j.isVisible()) << "the refusal keeps the dialog open";
+        EXPECT_TRUE(j.box(2, 1)->hasFocus()) << "on the bad box";
+        EXPECT_EQ(j.box(0, 0)->currentText(), QStringLiteral("9"));
+        EXPECT_EQ(j.box(1, 0)->currentText(), QStringLiteral("23"));
+        EXPECT_EQ(j.box(2, 1)->currentText(), QStringLiteral("ab"));
+        EXPECT_TRUE(j.box(2, 1)->isVisible());
+        EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("jzset_kept_after_message.png"), j.grab().toImage()));
+        // Mended, the same dialog closes with what was typed.
+        type_into(j.box(2, 1), QStringLiteral("12"));
         j.b_ok->click();
         return j.result();
     });
+    r.modal_hooks.push_back([](QDialog& d) {
+        auto& s = static_cast<Tf_hns_save&>(d);
+        s.rb_3->setChecked(true);
+        s.b_ok->click();
+        return s.result();
+    });
     form->b_modrandsx->click();
-    EXPECT_EQ(r.texts(), QStringList{QStringLiteral("矩阵第3列第2行不是号码：ab")});
+    EXPECT_EQ(r.texts().size(), 1);
     EXPECT_EQ(r.modal_hooks.size(), 0u);
     EXPECT_EQ(bytes_of(stored(3)), before);
-    EXPECT_EQ(hns_cells[0], 1);
-    EXPECT_EQ(form->e_hns_qm->text(), QStringLiteral("常规行列式"));
+    EXPECT_EQ(hns_cells[0], 9) << "the typed 9 is 09";
+    EXPECT_EQ(hns_cells[1], 23);
+    EXPECT_EQ(hns_cells[2], 99);
+    EXPECT_EQ(hns_cells[5], 12);
 }
 
 TEST_F(hns_jzset, files_that_break_the_format_and_missing_files_are_refused)

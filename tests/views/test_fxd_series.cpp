@@ -162,7 +162,7 @@ TEST_F(series_pages, the_page_builds_the_chosen_number_and_a_bad_text_rebuilds_n
     fill_store(dm, six_draws());
     open(4);
     EXPECT_EQ(series(), (std::vector<std::pair<int32_t, int32_t>>{{2015001, 0}, {2015003, 1}, {2015005, 1}, {2015006, 1}}));
-    form->cb_dgqzylzs->setCurrentText(QStringLiteral("7"));
+    vztest::pick(form->cb_dgqzylzs, QStringLiteral("7"));
     EXPECT_EQ(series(), (std::vector<std::pair<int32_t, int32_t>>{{2015002, 1}, {2015005, 2}, {2015006, 1}}));
     EXPECT_EQ(form->omission_series_maximum, 2);
     EXPECT_EQ(form->sb_dgqzylzs_h->minimum(), 1);
@@ -172,7 +172,7 @@ TEST_F(series_pages, the_page_builds_the_chosen_number_and_a_bad_text_rebuilds_n
     EXPECT_EQ(dm.recno(), 4);
 
     vztest::responder().clear();
-    form->cb_dgqzylzs->setCurrentText(QStringLiteral("x"));
+    vztest::type_and_enter(form->cb_dgqzylzs, QStringLiteral("x"));
     EXPECT_EQ(vztest::responder().log.size(), 1u);
     EXPECT_EQ(series(), (std::vector<std::pair<int32_t, int32_t>>{{2015002, 1}, {2015005, 2}, {2015006, 1}}));
 }
@@ -188,7 +188,7 @@ TEST_F(series_pages, the_scroll_bar_pages_the_chart_and_the_special_page_pages_b
     // and one more on draw 80.
     EXPECT_EQ(form->omission_series_count, 28);
     EXPECT_EQ(form->omission_series_first, 1);
-    form->cb_dgqzylzs->setCurrentText(QStringLiteral("10"));
+    vztest::type_and_enter(form->cb_dgqzylzs, QStringLiteral("10"));
     EXPECT_EQ(form->omission_series_count, 80);
     EXPECT_EQ(form->omission_series_first, 45);
     EXPECT_EQ(form->sb_dgqzylzs_h->value(), 45);
@@ -218,7 +218,7 @@ TEST_F(series_pages, the_hand_off_shows_the_series_on_the_scratch_store_and_brin
     QByteArray before;
     platform::read_file(dm.getfilename(), before);
     open(3);
-    form->cb_dgqzylzs->setCurrentText(QStringLiteral("7"));
+    vztest::pick(form->cb_dgqzylzs, QStringLiteral("7"));
     struct {
         QString file, caption;
         std::vector<std::pair<int32_t, int32_t>> points;
@@ -249,7 +249,7 @@ TEST_F(series_pages, the_special_hand_off_writes_the_newest_draws_and_zeros_befo
 {
     fill_store(dm, six_draws());
     open(2);
-    form->cb_fhylzs->setCurrentText(QStringLiteral("5"));
+    vztest::pick(form->cb_fhylzs, QStringLiteral("5"));
     ASSERT_EQ(form->omission_series_count, 3);
     form->Button44Click();
     const int32_t values[] = {0, 0, 0, 1, 2, 1};

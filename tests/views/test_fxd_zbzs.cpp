@@ -282,7 +282,7 @@ TEST_F(zbzs_page, options_choose_the_feature_and_the_layout)
     form->rb_zbzs_dx->click();
     EXPECT_EQ(feat.title, form->zbzs_chart->title + QStringLiteral("的大小"));
     EXPECT_EQ(feat.series[50].value, v50 < 17 ? 1 : 2);
-    form->cb_zbzs_ys->setCurrentText(QStringLiteral("5"));
+    vztest::pick(form->cb_zbzs_ys, QStringLiteral("5"));
     form->rb_zbzs_ys->click();
     EXPECT_EQ(feat.title, form->zbzs_chart->title + QStringLiteral("的除5余数"));
     EXPECT_EQ(feat.series[50].value, v50 % 5);
@@ -306,9 +306,9 @@ TEST_F(zbzs_page, options_choose_the_feature_and_the_layout)
     // A divisor of 0 or a middle value that is no number: the message, the charts as they were.
     const QImage before = picture();
     vztest::responder().clear();
-    form->cb_zbzs_ys->setCurrentText(QStringLiteral("0"));
+    vztest::type_and_enter(form->cb_zbzs_ys, QStringLiteral("0"));
     form->rb_zbzs_ys->click();
-    form->cb_zbzs_zjz->setCurrentText(QStringLiteral("abc"));
+    vztest::type_and_enter(form->cb_zbzs_zjz, QStringLiteral("abc"));
     EXPECT_EQ(vztest::responder().log.size(), 2u);
     EXPECT_EQ(picture(), before);
 }

@@ -5,13 +5,29 @@
 #include "views/u_hns_save.h"
 #include "views/u_jzset.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// A size chosen from the list, as a pick does.
+void choose(QComboBox* size, int n)
+{
+    size->setCurrentIndex(n - 1);
+}
+
+// A text typed key by key over a box's text; the box keeps the focus.
+void type_into(QComboBox* b, const QString& text)
+{
+    b->setFocus();
+    b->lineEdit()->selectAll();
+    QTest::keyClicks(b->lineEdit(), text);
+}
 
 TEST(jzset, shows_the_boxes_of_the_chosen_size_only)
 {
@@ -23,8 +39,8 @@ TEST(jzset, shows_the_boxes_of_the_chosen_size_only)
         int cols, rows;
     } const cases[] = {{6, 6}, {3, 2}, {10, 10}, {1, 10}};
     for (const auto& c : cases) {
-        d.cb_jz_c->setCurrentText(QString::number(c.cols));
-        d.cb_jz_r->setCurrentText(QString::number(c.rows));
+        choose(d.cb_jz_c, c.cols);
+        choose(d.cb_jz_r, c.rows);
         for (int x = 0; x < 10; ++x)
             for (int y = 0; y < 10; ++y) {
                 QComboBox* b = d.box(x, y);
@@ -43,17 +59,43 @@ TEST(jzset, shows_the_boxes_of_the_chosen_size_only)
     }
     EXPECT_EQ(d.box(8, 8)->currentText(), QStringLiteral("空")) << "outside the size";
     // A typed size outside 1..10 keeps the boxes as they are.
-    d.cb_jz_c->setCurrentText(QStringLiteral("0"));
+    QApplication::setActiveWindow(&d);
+    type_into(d.cb_jz_c, QStringLiteral("0"));
+    d.cb_jz_r->setFocus();
     EXPECT_TRUE(d.box(0, 9)->isVisible());
 
-    d.cb_jz_c->setCurrentText(QStringLiteral("4"));
-    d.cb_jz_r->setCurrentText(QStringLiteral("3"));
+    choose(d.cb_jz_c, 4);
+    choose(d.cb_jz_r, 3);
     d.box(1, 1)->setEditText(QStringLiteral("05"));
     d.b_reset->click();
     EXPECT_EQ(d.box(1, 1)->currentText(), QStringLiteral("空"));
     EXPECT_EQ(d.box(0, 0)->count(), 101);
     EXPECT_EQ(d.box(0, 0)->itemText(1), QStringLiteral("00"));
     EXPECT_EQ(d.box(0, 0)->itemText(100), QStringLiteral("99"));
+}
+
+TEST(jzset, typed_boxes_are_taken_as_typed)
+{
+    Tf_jzset d;
+    d.show();
+    QApplication::setActiveWindow(&d);
+    // A size typed as "10" empties nothing at its "1": the dialog arranges when the size is done.
+    choose(d.cb_jz_c, 6);
+    d.box(3, 0)->setEditText(QStringLiteral("17"));
+    type_into(d.cb_jz_c, QStringLiteral("10"));
+    EXPECT_EQ(d.box(3, 0)->currentText(), QStringLiteral("17"));
+    EXPECT_FALSE(d.box(9, 0)->isVisible());
+    d.cb_jz_r->setFocus();  // leaving the box
+    EXPECT_TRUE(d.box(9, 0)->isVisible());
+    EXPECT_EQ(d.box(3, 0)->currentText(), QStringLiteral("17"));
+
+    // A 9 typed into a box and left is 9, the cell 09 (never the list's 90).
+    type_into(d.box(0, 0), QStringLiteral("9"));
+    type_into(d.box(1, 0), QStringLiteral("3"));
+    d.box(2, 0)->setFocus();
+    EXPECT_EQ(d.box(0, 0)->currentText(), QStringLiteral("9"));
+    EXPECT_EQ(d.box(1, 0)->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(d.cell_texts(2, 1), QStringList({QStringLiteral("09"), QStringLiteral("03")}));
 }
 
 TEST(jzset, prepare_starts_a_new_six_by_six_order)
@@ -73,8 +115,8 @@ TEST(jzset, screenshots_of_both_dialogs)
 {
     Tf_jzset d;
     d.show();
-    d.cb_jz_c->setCurrentText(QStringLiteral("7"));
-    d.cb_jz_r->setCurrentText(QStringLiteral("5"));
+    choose(d.cb_jz_c, 7);
+    choose(d.cb_jz_r, 5);
     d.e_qm->setText(QStringLiteral("我的行列式"));
     for (int x = 0; x < 7; ++x)
         for (int y = 0; y < 5; ++y)

@@ -6,11 +6,13 @@
 #include "views/tyzsd_rules.h"
 #include "views/u_jzset.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace moredbtest;
 
@@ -148,6 +150,31 @@ TEST_F(field_page, edits_write_the_file_and_cancel_still_reloads)
     form->b_tyzsd_modifyClick();
     EXPECT_EQ(read_text(file(0)), QStringLiteral("我的\r\n3\r\n1\r\n99 05 23 \r\n"));
     EXPECT_EQ(form->tyzsd_grid->hilite, 0) << "the chart starts afresh";
+}
+
+TEST_F(field_page, a_bad_box_keeps_the_dialog_open_and_the_file)
+{
+    open(&few);
+    to_page(form->ts_tyzsd);
+    const QString before = read_text(file(0));
+    vztest::responder().clear();
+    vztest::responder().modal_hooks.push_back([](QDialog& d) {
+        QApplication::setActiveWindow(&d);
+        QComboBox* b = f_jzset->box(1, 2);
+        b->setFocus();
+        b->lineEdit()->selectAll();
+        QTest::keyClicks(b->lineEdit(), QStringLiteral("ab"));
+        f_jzset->b_ok->click();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(b->hasFocus());
+        EXPECT_EQ(b->currentText(), QStringLiteral("ab"));
+        EXPECT_EQ(f_jzset->box(0, 0)->currentText(), QStringLiteral("01"));
+        f_jzset->b_cancel->click();
+        return d.result();
+    });
+    form->b_tyzsd_modifyClick();
+    EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("矩阵第2列第3行不是号码：ab")});
+    EXPECT_EQ(read_text(file(0)), before);
 }
 
 TEST_F(field_page, a_bad_template_is_refused_and_kept)

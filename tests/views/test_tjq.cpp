@@ -9,6 +9,7 @@
 #include "views/u_fxd.h"
 #include "views/u_tjq.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace fxdtest;
@@ -54,6 +56,26 @@ protected:
         form = std::make_unique<Tf_tjq>();
         form->resize(1280, 800);
         form->show();
+    }
+    // A text typed key by key over the box's text, then Enter.
+    static void enter_text(QComboBox* cb, const QString& text)
+    {
+        QApplication::setActiveWindow(cb->window());
+        cb->setFocus();
+        cb->lineEdit()->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(cb->lineEdit(), Qt::Key_Delete);
+        else
+            QTest::keyClicks(cb->lineEdit(), text);
+        QTest::keyClick(cb->lineEdit(), Qt::Key_Return);
+    }
+    // An item chosen from the box's list.
+    static void pick(QComboBox* cb, const QString& item)
+    {
+        const int i = cb->findText(item);
+        ASSERT_GE(i, 0);
+        cb->setCurrentIndex(i);
+        Q_EMIT cb->activated(i);
     }
     QString text(const char* name) const
     {
@@ -108,7 +130,10 @@ TEST_F(statistics_area, the_combo_and_the_bar_follow_each_other_clamped)
     } cases[] = {{"500", 300, "300", 1800}, {"20", 20, "20", 120}, {"500", 300, "300", 1800}, {"0", 1, "1", 6},
                  {"所有", 300, "300", 1800}};
     for (const auto& c : cases) {
-        form->combo_fxtj_nearqs->setEditText(QString::fromUtf8(c.typed));
+        if (QString::fromUtf8(c.typed) == QStringLiteral("所有"))
+            pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
+        else
+            enter_text(form->combo_fxtj_nearqs, QString::fromUtf8(c.typed));
         EXPECT_EQ(form->sb_fxtj->value(), c.bar) << c.typed;
         EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QString::fromLatin1(c.shown)) << c.typed;
         EXPECT_EQ(red_total(), c.total) << c.typed;
@@ -117,11 +142,25 @@ TEST_F(statistics_area, the_combo_and_the_bar_follow_each_other_clamped)
     EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QStringLiteral("7"));
     EXPECT_EQ(red_total(), 42);
 
-    // A text that is no number: the conversion message, and the counts stay.
+    // A text that is no number: the conversion message once it is entered, and the counts stay.
     vztest::responder().clear();
-    form->combo_fxtj_nearqs->setEditText(QStringLiteral("1a"));
+    enter_text(form->combo_fxtj_nearqs, QStringLiteral("abc"));
     EXPECT_EQ(vztest::responder().log.size(), 1u);
+    EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QStringLiteral("abc"));
     EXPECT_EQ(red_total(), 42);
+
+    // Keystrokes alone run nothing; Enter and leaving the box do.
+    vztest::responder().clear();
+    enter_text(form->combo_fxtj_nearqs, QString());
+    EXPECT_TRUE(vztest::responder().log.empty()) << "an emptied box says nothing";
+    EXPECT_EQ(red_total(), 42);
+    QTest::keyClicks(form->combo_fxtj_nearqs->lineEdit(), QStringLiteral("15"));
+    EXPECT_EQ(red_total(), 42);
+    EXPECT_TRUE(form->combo_fxtj_nearqs->hasFocus());
+    form->b_kstj->setFocus();
+    EXPECT_EQ(form->sb_fxtj->value(), 15);
+    EXPECT_EQ(red_total(), 90);
+    EXPECT_TRUE(vztest::responder().log.empty());
 }
 
 TEST_F(statistics_area, custom_range_counts_between_the_issues_and_empty_when_reversed)
@@ -136,7 +175,7 @@ TEST_F(statistics_area, custom_range_counts_between_the_issues_and_empty_when_re
     EXPECT_EQ(red_total(), 60);
     EXPECT_EQ(dm.recno(), 20);
 
-    form->cb_fxtj_from->setEditText(QStringLiteral("2010030"));
+    enter_text(form->cb_fxtj_from, QStringLiteral("2010030"));
     EXPECT_EQ(form->l_tjq->text(), QStringLiteral("共-9期"));
     EXPECT_EQ(red_total(), 0);
     EXPECT_EQ(text("l_jsgsper"), QStringLiteral("0%"));
@@ -159,7 +198,7 @@ TEST_F(statistics_area, y_axis_and_orders_of_the_bar_chart)
     } cases[] = {{9, 10}, {10, 20}, {20, 30}};
     for (const auto& c : cases) {
         open_on(repeated_low(c.k));
-        form->combo_fxtj_nearqs->setEditText(QStringLiteral("所有"));
+        pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
         EXPECT_EQ(f_fxd->coord.ymax, c.ymax) << c.k;
         EXPECT_EQ(f_fxd->coord.ylabels[1], QString::number(c.ymax / 10)) << c.k;
         EXPECT_EQ(f_fxd->coord.xmax, 33);
@@ -180,7 +219,7 @@ TEST_F(statistics_area, y_axis_and_orders_of_the_bar_chart)
 TEST_F(statistics_area, item_statistics_follow_the_remainder_choice)
 {
     open_on(repeated_low(4));
-    form->combo_fxtj_nearqs->setEditText(QStringLiteral("1"));
+    enter_text(form->combo_fxtj_nearqs, QStringLiteral("1"));
     EXPECT_EQ(text("l_2lhqs"), QStringLiteral("2组连号:0期"));
     EXPECT_EQ(text("l_5lhqs"), QStringLiteral("5组连号:1期"));
     EXPECT_EQ(form->item_widget(QStringLiteral("l_5lhqspic"))->width(), 70);
@@ -232,13 +271,22 @@ TEST_F(statistics_area, cold_hot_settings_are_stored_and_shown)
     EXPECT_TRUE(label.contains(QStringLiteral(";  红码热号:")));
     EXPECT_FALSE(label.contains(QStringLiteral(":0"))) << "numbers without leading zeros";
 
-    // A cold value that is not an integer: the message, and nothing changes anywhere.
+    // A cold value that is not an integer: the message while the dialog stays open with what was
+    // typed, and nothing changes anywhere when it is then cancelled.
     vztest::responder().clear();
     vztest::responder().modal_hooks.push_back([](QDialog& d) {
         auto& dlg = dynamic_cast<Tf_coldhotset&>(d);
+        QApplication::setActiveWindow(&dlg);
         dlg.e_qsfield->setText(QStringLiteral("30"));
         dlg.e_cold->setText(QStringLiteral("1.5"));
-        return int(QDialog::Accepted);
+        dlg.b_ok->click();
+        EXPECT_EQ(vztest::responder().log.size(), 1u);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(dlg.e_cold->hasFocus());
+        EXPECT_EQ(dlg.e_qsfield->text(), QStringLiteral("30"));
+        EXPECT_EQ(dlg.e_cold->text(), QStringLiteral("1.5"));
+        dlg.b_cancel->click();
+        return dlg.result();
     });
     form->b_coldhotset->click();
     EXPECT_EQ(vztest::responder().log.size(), 1u);
@@ -266,7 +314,7 @@ TEST_F(statistics_area, screenshots_over_the_real_history)
     EXPECT_EQ(form->sb_fxtj->maximum(), 2513);
     EXPECT_EQ(red_total(), 600);
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("tjq_bars.png"), form->grab().toImage()));
-    form->combo_fxtj_nearqs->setEditText(QStringLiteral("所有"));
+    pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
     form->PageControl2->setCurrentWidget(form->ts_fxtj1);
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("tjq_items1.png"), form->grab().toImage()));
     form->cb_ys->setCurrentText(QStringLiteral("除五余数"));
