@@ -143,7 +143,7 @@ void write_and_open_report(const QString& text)
         platform::show_message(QStringLiteral("条件报告无法写入：") + why);
         return;
     }
-    platform::shell_open_file(path);
+    platform::show_file(path);
 }
 
 condset::report_input report_of(const Tf_zh& f, const condset::panel& p)

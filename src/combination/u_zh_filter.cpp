@@ -86,6 +86,25 @@ struct wait_notice {
     ~wait_notice() { platform::hide_wait_notice(); }
 };
 
+// The status line during a run: a run stopped by an error (a filter issue that is no number…)
+// puts back the text it found, so no "filtering" text stays behind a run that never ran.
+class run_status {
+public:
+    run_status() : before_(platform::panel_text(0)) {}
+    explicit run_status(const QString& text) : run_status() { platform::set_panel_text(0, text); }
+    ~run_status()
+    {
+        if (std::uncaught_exceptions() > unwinding_)
+            platform::set_panel_text(0, before_);
+    }
+    run_status(const run_status&) = delete;
+    run_status& operator=(const run_status&) = delete;
+
+private:
+    QString before_;
+    int unwinding_ = std::uncaught_exceptions();
+};
+
 QString two_digits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 result_list stored_results(const tzh_state& z)
@@ -224,7 +243,7 @@ void Tf_zh::b_filterClick(QObject* sender)
     const int32_t recno = dm.recno();
     const int32_t issue = dm.recordcount() > 0 && recno >= 1 ? dm.record(recno)[tdrawrec::issue] : 0;
 
-    platform::set_panel_text(0, QStringLiteral("正在过滤中，请稍候..."));
+    const run_status status(QStringLiteral("正在过滤中，请稍候..."));
     wait_notice wait(QStringLiteral("正在过滤中，请稍候..."));
     const int64_t start = platform::microseconds();
     result_list fresh;
@@ -305,6 +324,7 @@ void Tf_zh::b_contfilterClick()
     const int32_t recno = dm.recno();
     const int32_t issue = dm.recordcount() > 0 && recno >= 1 ? dm.record(recno)[tdrawrec::issue] : 0;
 
+    const run_status status;
     wait_notice wait(QStringLiteral("正在过滤中，请稍候."));
     const int64_t start = platform::microseconds();
     retest_outcome out;
@@ -666,5 +686,5 @@ void Tf_zh::N9Click()
         platform::show_message(error);
         return;
     }
-    platform::shell_open_file(path);
+    platform::show_file(path);
 }

@@ -95,7 +95,7 @@ void fill(tseqlist& list, const std::vector<int32_t>& values)
 
 // The formula's value at the current draw, for the value dialog's 振幅 and 二期均值: what the
 // evaluator reached, also when the formula fails or raises (0 when it fails before reading), so
-// an unevaluable formula can still get its values picked.
+// an unevaluable formula can still get its values picked (添加 then refuses it).
 int32_t current_value(const QString& formula)
 {
     int32_t value = 0;
@@ -104,6 +104,18 @@ int32_t current_value(const QString& formula)
     } catch (const platform::platform_error&) {
     }
     return value;
+}
+
+// A formula the evaluator cannot read would pass every combination as a condition, so 添加
+// refuses it with the evaluator's message (read at the current draw).
+bool refused_formula(const QString& formula)
+{
+    if (formula_is_well_formed(*compile_formula(formula)))
+        return false;
+    int32_t value = 0;
+    main_gs.calc(formula, value);
+    platform::show_message(QStringLiteral("公式有误:") + main_gs.error);
+    return true;
 }
 
 // The main-number pickers: the value dialog on 1..red_max with `flags` preselected, 过滤助手,
@@ -247,7 +259,7 @@ void Tf_zh::b_selfzbClick()
 void Tf_zh::b_addselfzbClick()
 {
     const QString formula = e_selfzb->text().trimmed();
-    if (formula.isEmpty())
+    if (formula.isEmpty() || refused_formula(formula))
         return;
     // zbvalues stays, so a further 添加 without 取值 appends the same values again.
     if (append_selfzb_entry(formula, zbvalues, cb_selfzbrc->isChecked()) == 0)

@@ -275,7 +275,7 @@ void Tf_zh::b_zh_printClick()
         platform::show_message(error);
         return;
     }
-    platform::shell_open_file(path);
+    platform::show_file(path);
 }
 
 void Tf_zh::Button9Click()

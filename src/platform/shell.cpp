@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/dialogs.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -71,6 +73,39 @@ bool start_program(const QString& program, const QStringList& args)
     if (hook())
         return hook()(QStringLiteral("program"), (QStringList(program) + args).join(u' '));
     return QProcess::startDetached(program, args);
+}
+
+const QStringList& text_editors()
+{
+    static const QStringList names{QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
+                                   QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
+                                   QStringLiteral("xed"), QStringLiteral("featherpad"), QStringLiteral("leafpad"),
+                                   QStringLiteral("xedit")};
+    return names;
+}
+
+const QStringList& web_browsers()
+{
+    static const QStringList names{QStringLiteral("firefox"), QStringLiteral("firefox-esr"), QStringLiteral("chromium"),
+                                   QStringLiteral("chromium-browser"), QStringLiteral("google-chrome"),
+                                   QStringLiteral("epiphany"), QStringLiteral("falkon"), QStringLiteral("konqueror")};
+    return names;
+}
+
+bool show_file(const QString& path, const QStringList& programs)
+{
+    if (shell_open_file(path))
+        return true;
+    // A desktop without a program for the file (no handler, no xdg-open) leaves it to ours.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(absolute).isFile())
+        for (const QString& name : programs) {
+            const QString program = find_program({name});
+            if (!program.isEmpty() && start_program(program, {absolute}))
+                return true;
+        }
+    show_message(QStringLiteral("没有找到能打开此文件的程序，请自行打开：") + QDir::toNativeSeparators(absolute));
+    return false;
 }
 
 } // namespace platform

@@ -19,6 +19,17 @@ QString find_program(const QStringList& names);
 // Starts `program` detached with `args` passed as they are, one argument each.
 bool start_program(const QString& program, const QStringList& args = {});
 
+// The text editors looked for on PATH, in this order (工具 → 记事本 starts the first one found).
+const QStringList& text_editors();
+// Web browsers, tried before the text editors for a page.
+const QStringList& web_browsers();
+
+// Shows a file the program keeps for the user to read (a report it has just written, the help
+// page): with the desktop's program for it; when the desktop has none, with the first of
+// `programs` on PATH that starts, the file its one argument; when nothing opens it, one message
+// tells the user where the file is. True when a program took it.
+bool show_file(const QString& path, const QStringList& programs = text_editors());
+
 // For tests: while a hook is set, the calls above that would open or start something call it
 // instead, with kind "url" (the address), "file" (the absolute path) or "program" (the program
 // followed by each argument, separated by single blanks), and return what it returns.

@@ -579,11 +579,7 @@ void Tf_main::n_jsqClick()
 
 void Tf_main::n_jsbClick()
 {
-    start_desktop_program({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"), QStringLiteral("kate"),
-                           QStringLiteral("kwrite"), QStringLiteral("mousepad"), QStringLiteral("pluma"),
-                           QStringLiteral("xed"), QStringLiteral("featherpad"), QStringLiteral("leafpad"),
-                           QStringLiteral("xedit")},
-                          QStringLiteral("没有找到文本编辑器程序，请先安装一个文本编辑器。"));
+    start_desktop_program(platform::text_editors(), QStringLiteral("没有找到文本编辑器程序，请先安装一个文本编辑器。"));
 }
 
 void Tf_main::n_helpClick()
@@ -593,10 +589,11 @@ void Tf_main::n_helpClick()
     const QString chm = exe_dir + QStringLiteral("database/help.chm");
     const QString htm = exe_dir + QStringLiteral("help.htm");
     if (QFileInfo::exists(chm))
-        platform::shell_open_file(chm);
+        platform::shell_open_file(chm);  // no program of ours reads it; the page below follows anyway
     else if (!QFileInfo::exists(htm))
         platform::show_message(QStringLiteral("帮助文件丢失"));
-    platform::shell_open_file(htm);
+    if (QFileInfo::exists(htm))
+        platform::show_file(htm, platform::web_browsers() + platform::text_editors());
 }
 
 void Tf_main::n_exitClick() { close(); }

@@ -134,7 +134,8 @@ QString pattern_numbers_text(const tdrawrec& d)
 }
 
 std::vector<pattern_table_row> fill_pattern_table(t_s_dm& store, int32_t start_issue, int32_t rows,
-                                                  int32_t indicators, std::span<const QString> formulas, tgs& gs)
+                                                  int32_t indicators, std::span<const QString> formulas, tgs& gs,
+                                                  std::optional<QString>* failure)
 {
     std::vector<pattern_table_row> out;
     if (store.isempty() || rows <= 0)
@@ -161,7 +162,10 @@ std::vector<pattern_table_row> fill_pattern_table(t_s_dm& store, int32_t start_i
         row.numbers = pattern_numbers_text(d);
         for (int32_t i = 0; i < indicators; ++i) {
             int32_t v = 0;
-            row.values[size_t(i)] = gs.calc(*compiled[size_t(i)], v, store) ? v : 0;
+            const bool ok = gs.calc(*compiled[size_t(i)], v, store);
+            row.values[size_t(i)] = ok ? v : 0;
+            if (!ok && failure && !*failure)
+                *failure = gs.error;
         }
         for (size_t k = 0; k < codes.size(); ++k)
             row.names[k] = pattern_value_name(indicators, pattern_table_kinds[k], getzb(codes[k], store));

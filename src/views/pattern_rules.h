@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -82,9 +83,11 @@ QString pattern_numbers_text(const tdrawrec& d);
 // Up to `rows` rows from the draw of `start_issue` on (found by key; an issue not stored leaves
 // the cursor and the rows start there), stopping at the end of the store. The formulas are
 // valued by `gs`, the patterns by getzb of the pattern prefix and each ordered kind. The cursor
-// is put back on its draw.
+// is put back on its draw. A formula that fails is valued 0; `failure`, when given, gets the
+// message of the first failure (it stays empty when none failed).
 std::vector<pattern_table_row> fill_pattern_table(t_s_dm& store, int32_t start_issue, int32_t rows,
-                                                  int32_t indicators, std::span<const QString> formulas, tgs& gs);
+                                                  int32_t indicators, std::span<const QString> formulas, tgs& gs,
+                                                  std::optional<QString>* failure = nullptr);
 
 // ---- extension series ----
 

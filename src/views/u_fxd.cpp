@@ -1,4 +1,5 @@
 #include "views/fxd_omission_view.h"
+#include "combination/u_zh.h"
 #include "views/crosshair.h"
 #include "core/draw_text.h"
 #include "core/shared_state.h"
@@ -336,9 +337,11 @@ void Tf_fxd::build_menus()
         connect(a, &QAction::triggered, this, [this, ms = ms] { set_scroll_speed(ms); });
     pm1->addSeparator();
     item(pm1, n_selfcond, "n_selfcond", "过滤条件");
-    // The combination tab's number-group condition entry (addforselfcond) is wired here once
-    // that tab offers it; until then the item does nothing.
-    connect(n_selfcond, &QAction::triggered, this, [] {});
+    // A number-group condition for the combination tab, entered in its own dialog.
+    connect(n_selfcond, &QAction::triggered, this, [] {
+        if (f_zh)
+            f_zh->addforselfcond();
+    });
 
     pm2 = new QMenu(this);
     pm2->setObjectName(QStringLiteral("pm2"));

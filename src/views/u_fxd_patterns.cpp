@@ -459,7 +459,8 @@ void Tf_fxd::fill_zhxtdb()
     g.set_row_texts(0, header);
 
     const std::array<QString, 3> f = texts_of(*this, table_edits);
-    const std::vector<pattern_table_row> table = fill_pattern_table(dm, start_issue, rows, n, f, main_gs);
+    std::optional<QString> failure;
+    const std::vector<pattern_table_row> table = fill_pattern_table(dm, start_issue, rows, n, f, main_gs, &failure);
     QStringList texts;
     for (size_t r = 0; r < table.size(); ++r) {
         const pattern_table_row& row = table[r];
@@ -474,6 +475,9 @@ void Tf_fxd::fill_zhxtdb()
     g.set_current(p, g.row_count() - 1);
     g.setFocus();
     g.invalidate();
+    // The table keeps its zeros for a formula that fails; the user is told why once.
+    if (failure)
+        platform::show_message(QStringLiteral("公式有误:") + *failure);
 }
 
 void Tf_fxd::choose_pattern_indicator(int n)

@@ -245,6 +245,31 @@ TEST_F(condset_menu, a_batch_runs_every_existing_file_and_a_missing_first_one_ma
     EXPECT_TRUE(r.log.empty());
 }
 
+TEST_F(condset_menu, a_report_the_desktop_cannot_open_goes_to_a_text_editor_or_the_user_learns_where_it_is)
+{
+    const QString file = exe_dir + QStringLiteral("database/showcond.txt");
+    {
+        vztest::scripted_desktop desk({QStringLiteral("xedit"), QStringLiteral("gedit")});
+        desk.files_open = false;
+        f->N11Click();
+        EXPECT_EQ(desk.calls, (QStringList{QStringLiteral("file:") + file,
+                                           QStringLiteral("program:") + desk.program(QStringLiteral("gedit")) + u' ' + file}));
+        EXPECT_TRUE(vztest::responder().texts().isEmpty());
+    }
+    for (const bool editors : {true, false}) {
+        SCOPED_TRACE(editors);
+        vztest::responder().clear();
+        QFile::remove(file);
+        vztest::scripted_desktop desk(editors ? QStringList{QStringLiteral("kate")} : QStringList{});
+        desk.files_open = false;
+        desk.programs_start = false;
+        f->N11Click();
+        EXPECT_EQ(vztest::responder().texts(),
+                  QStringList{QStringLiteral("没有找到能打开此文件的程序，请自行打开：") + QDir::toNativeSeparators(file)});
+        EXPECT_FALSE(report().isEmpty());  // written all the same
+    }
+}
+
 TEST_F(condset_menu, the_report_with_defaults_and_its_labels)
 {
     f->N11Click();

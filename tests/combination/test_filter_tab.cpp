@@ -257,7 +257,10 @@ TEST_F(filter_tab, runs_that_do_not_complete_change_nothing)
     const QByteArray file = file_bytes();
     const int32_t recno = dm.recno();
     const QString label = f->l_zh_pageinfo->text();
+    const QString status = panels[0];
+    ASSERT_FALSE(status.isEmpty());
     auto unchanged = [&](const char* what) {
+        EXPECT_EQ(panels[0], status) << what;
         EXPECT_EQ(results(), r0) << what;
         EXPECT_EQ(codes(), c0) << what;
         EXPECT_EQ(f->page, 1) << what;

@@ -466,6 +466,40 @@ TEST_F(lists_test, addforselfcond_appends_the_group_and_tells_the_user)
 
 // ---- the tab's own commands ----
 
+TEST_F(lists_test, a_formula_the_evaluator_cannot_read_is_refused_as_a_condition)
+{
+    check_master(f->cb_selfzb, &Tf_zh::cb_selfzbClick);
+    f->e_selfzb->setText(QStringLiteral("z_hz"));
+    queue_plus({100});
+    f->b_selfzb->click();
+    f->b_addselfzb->click();
+    ASSERT_EQ(selfzb.count, 1);
+    const QStringList lines = box_lines(f->lb_selfzb);
+
+    for (const char* typed : {"z_hw+", "foo(1)", "(z_hz", "z_hz*/2"}) {
+        SCOPED_TRACE(typed);
+        const QString formula = QString::fromLatin1(typed);
+        dm.last();
+        tgs g;
+        int32_t value = 0;
+        ASSERT_FALSE(g.calc(formula, value, dm));
+        vztest::responder().clear();
+        f->e_selfzb->clear();
+        QTest::keyClicks(f->e_selfzb, formula);
+        // 取值 still offers the values; 添加 refuses the condition and keeps what was typed.
+        queue_plus({1, 2});
+        f->b_selfzb->click();
+        EXPECT_TRUE(hooks().empty());
+        f->b_addselfzb->click();
+        EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("公式有误:") + g.error});
+        EXPECT_EQ(selfzb.count, 1);
+        EXPECT_EQ(box_lines(f->lb_selfzb), lines);
+        EXPECT_EQ(f->e_selfzb->text(), formula);
+        EXPECT_EQ(f->e_selfzbqz->text(), QStringLiteral("1  2  "));
+    }
+    EXPECT_EQ(selfzb.nodes[1].gs, QStringLiteral("z_hz"));
+}
+
 TEST_F(lists_test, custom_entries_take_the_picked_values_until_picked_again)
 {
     check_master(f->cb_selfzb, &Tf_zh::cb_selfzbClick);

@@ -116,3 +116,52 @@ TEST(Shell, StartsADetachedProgramWithoutAShell)
     EXPECT_EQ(written, tricky);
     EXPECT_FALSE(QFileInfo::exists(marker + QStringLiteral(".evil")));
 }
+
+TEST(ShowFile, FallsBackFromTheDesktopToTheFirstProgramThatStartsAndElseSaysWhereTheFileIs)
+{
+    vztest::temp_folder dir;
+    const QString report = dir.file(QStringLiteral("showcond.txt"));
+    ASSERT_EQ(platform::save_text_file(report, QStringLiteral("正确 和值")), QString());
+    const QString missing = QStringLiteral("没有找到能打开此文件的程序，请自行打开：") + QDir::toNativeSeparators(report);
+
+    struct row {
+        const char* what;
+        QStringList on_path;
+        bool desktop, programs;
+        QStringList opened;  // program names after "file"
+        bool told;
+    };
+    const row rows[] = {
+        {"the desktop opens it", {QStringLiteral("kate")}, true, true, {}, false},
+        {"the first editor of the list", {QStringLiteral("mousepad"), QStringLiteral("kate")}, false, true, {QStringLiteral("kate")}, false},
+        {"every editor fails to start", {QStringLiteral("mousepad"), QStringLiteral("kate")}, false, false,
+         {QStringLiteral("kate"), QStringLiteral("mousepad")}, true},
+        {"no editor at all", {}, false, true, {}, true},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::responder().clear();
+        vztest::scripted_desktop desk(r.on_path);
+        desk.files_open = r.desktop;
+        desk.programs_start = r.programs;
+        EXPECT_EQ(platform::show_file(report), !r.told);
+        QStringList expected{QStringLiteral("file:") + report};
+        for (const QString& p : r.opened)
+            expected << QStringLiteral("program:") + desk.program(p) + u' ' + report;
+        EXPECT_EQ(desk.calls, expected);
+        EXPECT_EQ(vztest::responder().texts(), r.told ? QStringList{missing} : QStringList{});
+    }
+}
+
+TEST(ShowFile, APageGoesToABrowserBeforeAnEditor)
+{
+    vztest::temp_folder dir;
+    const QString page = dir.file(QStringLiteral("help.htm"));
+    ASSERT_EQ(platform::save_text_file(page, QStringLiteral("<html></html>")), QString());
+    vztest::scripted_desktop desk({QStringLiteral("gedit"), QStringLiteral("chromium")});
+    desk.files_open = false;
+    EXPECT_TRUE(platform::show_file(page, platform::web_browsers() + platform::text_editors()));
+    EXPECT_EQ(desk.calls, (QStringList{QStringLiteral("file:") + page,
+                                       QStringLiteral("program:") + desk.program(QStringLiteral("chromium")) + u' ' + page}));
+    EXPECT_TRUE(vztest::responder().texts().isEmpty());
+}

@@ -251,20 +251,6 @@ TEST_F(main_window, special_number_analysis_drives_indicator_management)
     EXPECT_FALSE(f_main->sheet_visible(f_main->ts_zbpx));
 }
 
-// What the main window handed to the desktop, kind and target, in order.
-class desktop_calls {
-public:
-    desktop_calls()
-    {
-        platform::set_shell_hook([this](const QString& kind, const QString& target) {
-            calls << kind + u':' + target;
-            return true;
-        });
-    }
-    ~desktop_calls() { platform::set_shell_hook(nullptr); }
-    QStringList calls;
-};
-
 TEST_F(main_window, leaving_the_maximised_state_keeps_the_window_and_its_title_bar_on_the_screen)
 {
     const QRect area = platform::screen_available_geometry();
@@ -283,7 +269,7 @@ TEST_F(main_window, leaving_the_maximised_state_keeps_the_window_and_its_title_b
 
 TEST_F(main_window, help_opens_the_help_files_of_the_program_folder)
 {
-    desktop_calls desk;
+    vztest::scripted_desktop desk;
     f_main->n_help->trigger();
     EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("帮助文件丢失")});
     EXPECT_TRUE(desk.calls.isEmpty());
@@ -304,9 +290,38 @@ TEST_F(main_window, help_opens_the_help_files_of_the_program_folder)
                                        QStringLiteral("file:") + pf.path() + QStringLiteral("help.htm")}));
 }
 
+TEST_F(main_window, help_without_a_desktop_program_goes_to_a_browser_then_an_editor)
+{
+    platform::save_file(pf.file("help.htm"), QByteArray("<html></html>"));
+    const QString htm = pf.path() + QStringLiteral("help.htm");
+    struct row {
+        QStringList on_path;
+        const char* started;  // empty: nothing starts and the user is told where the page is
+    };
+    const row rows[] = {
+        {{QStringLiteral("gedit"), QStringLiteral("firefox")}, "firefox"},
+        {{QStringLiteral("gedit")}, "gedit"},
+        {{}, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.started);
+        vztest::responder().clear();
+        vztest::scripted_desktop desk(r.on_path);
+        desk.files_open = false;
+        f_main->n_help->trigger();
+        QStringList expected{QStringLiteral("file:") + htm};
+        if (*r.started)
+            expected << QStringLiteral("program:") + desk.program(QString::fromLatin1(r.started)) + u' ' + htm;
+        EXPECT_EQ(desk.calls, expected);
+        EXPECT_EQ(vztest::responder().texts(),
+                  *r.started ? QStringList{}
+                             : QStringList{QStringLiteral("没有找到能打开此文件的程序，请自行打开：") + QDir::toNativeSeparators(htm)});
+    }
+}
+
 TEST_F(main_window, help_never_reads_the_current_directory)
 {
-    desktop_calls desk;
+    vztest::scripted_desktop desk;
     vztest::temp_folder elsewhere;
     platform::save_file(elsewhere.file("help.htm"), QByteArray("<html></html>"));
     const QString previous = QDir::currentPath();
@@ -316,41 +331,21 @@ TEST_F(main_window, help_never_reads_the_current_directory)
     EXPECT_TRUE(desk.calls.isEmpty());
 }
 
-class fake_path {
-public:
-    explicit fake_path(const QStringList& programs) : old_(qgetenv("PATH"))
-    {
-        for (const QString& p : programs) {
-            platform::save_file(bin_.file(p), QByteArray("#!/bin/sh\n"));
-            QFile(bin_.file(p)).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
-        }
-        qputenv("PATH", bin_.path().toLocal8Bit());
-    }
-    ~fake_path() { qputenv("PATH", old_); }
-    QString file(const QString& name) const { return bin_.file(name); }
-
-private:
-    vztest::temp_folder bin_;
-    QByteArray old_;
-};
-
 TEST_F(main_window, calculator_and_text_editor_start_the_desktop_programs)
 {
-    desktop_calls desk;
     {
-        fake_path path({QStringLiteral("kcalc"), QStringLiteral("mousepad")});
+        vztest::scripted_desktop desk({QStringLiteral("kcalc"), QStringLiteral("mousepad")});
         f_main->n_jsq->trigger();
         f_main->n_jsb->trigger();
-        EXPECT_EQ(desk.calls, (QStringList{QStringLiteral("program:") + path.file(QStringLiteral("kcalc")),
-                                           QStringLiteral("program:") + path.file(QStringLiteral("mousepad"))}));
+        EXPECT_EQ(desk.calls, (QStringList{QStringLiteral("program:") + desk.program(QStringLiteral("kcalc")),
+                                           QStringLiteral("program:") + desk.program(QStringLiteral("mousepad"))}));
     }
     EXPECT_TRUE(vztest::responder().texts().isEmpty());
 }
 
 TEST_F(main_window, without_those_programs_the_user_is_told)
 {
-    desktop_calls desk;
-    fake_path path({});
+    vztest::scripted_desktop desk;
     f_main->n_jsq->trigger();
     f_main->n_jsb->trigger();
     EXPECT_TRUE(desk.calls.isEmpty());
@@ -360,7 +355,7 @@ TEST_F(main_window, without_those_programs_the_user_is_told)
 
 TEST_F(main_window, calculator_and_text_editor_never_start_a_program_of_the_current_directory)
 {
-    desktop_calls desk;
+    vztest::scripted_desktop desk;
     vztest::temp_folder elsewhere;
     for (const char* p : {"kcalc", "mousepad"}) {
         platform::save_file(elsewhere.file(QString::fromLatin1(p)), QByteArray("#!/bin/sh\n"));

@@ -1,11 +1,13 @@
 #include "test_support.h"
 #include "core/draw_text.h"
 #include "platform/files.h"
+#include "platform/shell.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -63,5 +65,24 @@ void pick(QComboBox* box, const QString& item)
 }
 
 temp_folder::temp_folder() : dir_(QDir::tempPath() + QStringLiteral("/vztest-XXXXXX")) {}
+
+scripted_desktop::scripted_desktop(const QStringList& programs) : old_path_(qgetenv("PATH"))
+{
+    for (const QString& p : programs) {
+        platform::save_file(bin_.file(p), QByteArray("#!/bin/sh\n"));
+        QFile(bin_.file(p)).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", bin_.path().toLocal8Bit());
+    platform::set_shell_hook([this](const QString& kind, const QString& target) {
+        calls << kind + u':' + target;
+        return kind == u"file" ? files_open : kind == u"url" ? pages_open : programs_start;
+    });
+}
+
+scripted_desktop::~scripted_desktop()
+{
+    platform::set_shell_hook(nullptr);
+    qputenv("PATH", old_path_);
+}
 
 } // namespace vztest

@@ -44,6 +44,29 @@ private:
     QTemporaryDir dir_;
 };
 
+// The desktop as a test scripts it, for its scope: every file, page or program the program would
+// open is recorded as kind + ":" + target ("file:/tmp/a.txt", "program:/bin/x /tmp/a.txt") and
+// answered by its kind's flag; PATH holds only the named programs (empty scripts in a folder of
+// the test's), so no real program is ever found or started.
+class scripted_desktop {
+public:
+    explicit scripted_desktop(const QStringList& programs = {});
+    ~scripted_desktop();
+    scripted_desktop(const scripted_desktop&) = delete;
+    scripted_desktop& operator=(const scripted_desktop&) = delete;
+    // The full path of one of the named programs.
+    QString program(const QString& name) const { return bin_.file(name); }
+
+    QStringList calls;
+    bool files_open = true;
+    bool pages_open = true;
+    bool programs_start = true;
+
+private:
+    temp_folder bin_;
+    QByteArray old_path_;
+};
+
 // The child of `parent` with this object name; a missing one fails the test that asked.
 template <class W>
 W* named_child(const QObject* parent, const QString& name)

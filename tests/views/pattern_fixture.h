@@ -42,6 +42,7 @@ protected:
         if (started_)
             shell::free_forms();
         selfzb.count = 0;
+        selfcond.count = 0;
         clear_condlists(0, tcondlists::count - 1);
         cur_zb_code.clear();
         cur_zb_formula.clear();

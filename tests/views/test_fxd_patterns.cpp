@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 using namespace pattest;
 
@@ -250,14 +251,48 @@ TEST_F(patterns, table_shows_the_seven_ordered_patterns)
     EXPECT_EQ(img.pixelColor(g.cell_rect(7, 0).topLeft() + QPoint(1, 1)), QColor(255, 203, 179));
 
     // Two indicators: four fixed columns, the patterns of two values; a failing formula gives 0.
+    EXPECT_TRUE(texts().isEmpty());
     f.e_zhxtdb_zb2->setText(QStringLiteral("z_num1++1"));
     f.rb_zhxtdb_2zb->click();
+    EXPECT_EQ(texts().size(), 1);
     EXPECT_FALSE(f.e_zhxtdb_zb3->isEnabled());
     EXPECT_EQ(g.col_count(), 12);
     EXPECT_EQ(g.fixed_cols(), 4);
     EXPECT_EQ(g.cell(3, 3), QStringLiteral("0"));
     // A pattern one of whose formulas fails is class 0.
     EXPECT_EQ(g.cell(4, 3), QStringLiteral("偶偶"));
+}
+
+TEST_F(patterns, a_failing_formula_keeps_the_table_values_and_is_told_once)
+{
+    start(records(known_draws()));
+    Tf_fxd& f = fxd();
+    open_page(f.ts_zhxtdb);
+    platform::string_grid& g = *f.sg_zhxtdb;
+    const QStringList valid_row = g.row_texts(3);
+    vztest::responder().clear();
+
+    const QString bad = QStringLiteral("abc+(");
+    int32_t value = 0;
+    tgs fresh;
+    ASSERT_FALSE(fresh.calc(bad, value, dm));
+    f.e_zhxtdb_zb1->clear();
+    QTest::keyClicks(f.e_zhxtdb_zb1, bad);
+    f.b_zhxtdb_refresh->click();
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("公式有误:") + fresh.error});
+    ASSERT_EQ(g.row_count(), 4);
+    for (int r = 1; r <= 3; ++r)
+        EXPECT_EQ(g.cell(2, r), QStringLiteral("0")) << r;
+    // 指标二 and 指标三 keep their values; a pattern with a failing formula is class 0.
+    const QStringList row = g.row_texts(3);
+    EXPECT_EQ(row.mid(3, 2), valid_row.mid(3, 2));
+    EXPECT_EQ(row.mid(5, 7), (QStringList{"偶偶偶", "合合合", "小小小", "小小小", "零零零", "复复复", "邻邻邻"}));
+
+    // Back to a valid formula: the table as before, nothing more said.
+    f.e_zhxtdb_zb1->setText(QStringLiteral("z_num1%10"));
+    f.b_zhxtdb_refresh->click();
+    EXPECT_EQ(g.row_texts(3), valid_row);
+    EXPECT_EQ(texts().size(), 1);
 }
 
 TEST_F(patterns, table_rows_follow_the_issue_range)

@@ -1,14 +1,20 @@
 // 过滤设置 of the pattern trend page: the pattern value dialog with the classes of the pattern,
 // the condition it appends to the combination tab, its filter assistant, and the features that
-// go to the tab's own editor instead.
+// go to the tab's own editor instead. Also 过滤条件 of the omission tables' menu, the trend
+// window's other hand-over to that tab.
 #include "combination/u_zh.h"
+#include "combination/u_getchoiceextend.h"
+#include "combination/u_selfcond.h"
 #include "core/evaluation.h"
+#include "platform/string_grid.h"
 #include "indicators/u_zbpxz.h"
 #include "pattern_fixture.h"
 #include "views/u_xtqz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -234,6 +240,63 @@ TEST_F(value_dialog, selection_buttons)
         s.button->click();
         EXPECT_EQ(x.checked_items(), s.ticked);
     }
+}
+
+class omission_menu : public program {};
+
+TEST_F(omission_menu, filter_condition_adds_a_number_group_condition_to_the_combination_tab)
+{
+    start(records(fxdtest::plain_draws(30)));
+    Tf_fxd& f = fxd();
+    open_page(f.ts_zhyltb);
+    platform::string_grid& g = *f.sg_zhyltb;
+    const QRect cell = g.cell_rect(4, 3);
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(g.viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(f.pm1->isVisible());
+    EXPECT_EQ(f.n_selfcond->text(), QStringLiteral("过滤条件"));
+
+    // The group 3 7 12 with the hit counts 1 and 2, tolerated, then OK.
+    hooks().push_back([](QDialog& d) {
+        EXPECT_EQ(&d, f_selfcond);
+        for (int32_t n : {3, 7, 12})
+            f_selfcond->set_item_checked(n, true);
+        f_selfcond->cb_selfcondrc->setChecked(true);
+        hooks().push_back([](QDialog& counts) {
+            EXPECT_EQ(&counts, f_getchoiceextend);
+            for (int32_t v : {1, 2})
+                f_getchoiceextend->set_chosen(v, true);
+            QTest::mouseClick(f_getchoiceextend->b_ok, Qt::LeftButton);
+            return f_getchoiceextend->result();
+        });
+        QTest::mouseClick(f_selfcond->b_choosegs, Qt::LeftButton);
+        EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("fxd_menu_selfcond.png"), f_selfcond->grab().toImage()));
+        QTest::mouseClick(f_selfcond->b_ok, Qt::LeftButton);
+        return f_selfcond->result();
+    });
+    f.n_selfcond->trigger();
+    f.pm1->hide();
+
+    EXPECT_TRUE(hooks().empty());
+    ASSERT_EQ(selfcond.count, 1);
+    const tselfcondnode& node = selfcond.nodes[1];
+    EXPECT_EQ(std::vector<int32_t>(node.hm.begin(), node.hm.begin() + node.count), (std::vector<int32_t>{3, 7, 12}));
+    EXPECT_EQ(values_of(*node.qz), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(node.rc, 1);
+    const QString line = QStringLiteral("号码组: 3  7  12  ;出现个数: 1  2  容错");
+    ASSERT_EQ(f_zh->lb_selfcond->count(), 1);
+    EXPECT_EQ(f_zh->lb_selfcond->item(0)->text(), line);
+    EXPECT_TRUE(f_zh->cb_selfcond->isChecked());
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("过滤条件设置结果是：") + line +
+                                   QStringLiteral("。现已成功导出到超强组号的自设条件中")});
+
+    // Cancelled, it adds nothing.
+    vztest::responder().clear();
+    hooks().push_back([](QDialog&) { return int(QDialog::Rejected); });
+    f.n_selfcond->trigger();
+    EXPECT_EQ(selfcond.count, 1);
+    EXPECT_EQ(f_zh->lb_selfcond->count(), 1);
+    EXPECT_TRUE(texts().isEmpty());
 }
 
 } // namespace
