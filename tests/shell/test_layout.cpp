@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -37,22 +36,19 @@ namespace {
 
 using shelltest::history;
 
-// Pairs of sibling controls laid one over another on purpose: (parent, first, second) by object name.
+// Sibling controls that a form lays one over another on purpose, by object name, with the reason.
+// None does so far; a form that comes to must say why here.
 struct deliberate_overlap {
     const char* first;
     const char* second;
     const char* why;
 };
-const deliberate_overlap deliberate_overlaps[] = {
-    {"", "", ""},
-};
+const std::vector<deliberate_overlap> deliberate_overlaps = {};
 
 bool listed_overlap(const QWidget* a, const QWidget* b)
 {
     for (const deliberate_overlap& o : deliberate_overlaps) {
         const QString f = QString::fromUtf8(o.first), s = QString::fromUtf8(o.second);
-        if (f.isEmpty())
-            continue;
         if ((a->objectName() == f && b->objectName() == s) || (a->objectName() == s && b->objectName() == f))
             return true;
     }
@@ -201,8 +197,8 @@ room text_room(const QWidget* w)
         int needs = fm.horizontalAdvance(e->displayText());
         if (auto* v = qobject_cast<const QIntValidator*>(e->validator()))
             needs = std::max({needs, fm.horizontalAdvance(QString::number(v->top())), fm.horizontalAdvance(QString::number(v->bottom()))});
-        if (!e->inputMask().isEmpty())
-            needs = std::max(needs, fm.horizontalAdvance(QString(e->displayText().size(), u'0')));
+        if (!e->inputMask().isEmpty())  // every blank of the mask filled in
+            needs = std::max(needs, fm.horizontalAdvance(QString(e->displayText()).replace(u' ', u'0')));
         if (needs == 0)
             return {};
         QStyleOptionFrame o;
@@ -356,10 +352,10 @@ protected:
     {
         if (!pictures())
             return;
-        QDir().mkpath(vztest::build_dir() + QStringLiteral("/screenshots/1024"));
         settle(window);
         const QString name = QStringLiteral("1024/") + file_part(where) + QStringLiteral(".png");
-        EXPECT_TRUE(vztest::write_screenshot(name, window->grab().toImage())) << name.toStdString();
+        // A lighter compression than the default: there are some hundred and forty pictures.
+        EXPECT_TRUE(vztest::write_screenshot(name, window->grab().toImage(), 80)) << name.toStdString();
         ++pictures_;
     }
 
