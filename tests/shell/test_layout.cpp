@@ -211,11 +211,10 @@ room text_room(const QWidget* w)
     return {};
 }
 
+// Everything but an empty plain widget, which shows nothing that could be covered.
 bool is_control(const QWidget* w)
 {
-    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QGroupBox*>(w) ||
-           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QLineEdit*>(w) ||
-           !w->children().isEmpty() || w->metaObject()->superClass() != &QWidget::staticMetaObject;
+    return !w->children().isEmpty() || w->metaObject() != &QWidget::staticMetaObject;
 }
 
 class layout_check {
@@ -418,8 +417,9 @@ TEST_P(form_layout, every_form_fits_the_screen_and_shows_its_texts_whole)
 
     EXPECT_TRUE(check.found().isEmpty()) << check.found().size() << " findings:\n"
                                          << check.found().join(u'\n').toStdString();
-    if (pictures())
+    if (pictures()) {
         EXPECT_GT(pictures_, int(shell::created_forms().size()) - 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(screens, form_layout, testing::Values(QSize(1024, 768), QSize(1366, 768)),
