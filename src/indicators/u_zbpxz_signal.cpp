@@ -107,8 +107,8 @@ void Tf_zbpxz::build_signal_page()
     cb_ftc_ysd = zbpxz_page::list_combo(kinds, "cb_ftc_ysd", divisors, QStringLiteral("2"));
     cb_ftc_ysd->setEnabled(false);
 
-    // Both choice groups in two rows, so the page's controls fit a usual screen's width: the
-    // widgets the window put in a row move into a grid, followed by this page's own.
+    // Both choice groups in rows, so the page's controls fit a small screen's width: the widgets
+    // the window put in a row move into a grid, followed by this page's own.
     const auto in_rows = [](QGroupBox* g, std::initializer_list<std::initializer_list<QWidget*>> rows) {
         delete g->layout();
         auto* grid = new QGridLayout(g);
@@ -129,7 +129,7 @@ void Tf_zbpxz::build_signal_page()
     rl->addWidget(cb_ftc_ysd);
     rl->addWidget(new QLabel(QStringLiteral("余数"), remainder_row));
     rl->addStretch(1);
-    in_rows(kinds, {{rb_ftc_cgd, rb_ftc_zfd, rb_ftc_yld}, {rb_ftc_ylzfd, rb_ftc_wsd, remainder_row}});
+    in_rows(kinds, {{rb_ftc_cgd, rb_ftc_zfd}, {rb_ftc_yld, rb_ftc_ylzfd}, {rb_ftc_wsd, remainder_row}});
     // The threshold and its blue brackets follow 大小图.
     std::vector<QWidget*> threshold_parts;
     for (int i = 0; i < marks->layout()->count(); ++i)
@@ -173,13 +173,12 @@ void Tf_zbpxz::build_signal_page()
                                        "奇偶图：奇数为Ｏ，偶数为Ｘ。\n"
                                        "质合图：质数为Ｏ，偶数为Ｘ。\n"
                                        "大小图：大数为Ｏ，小数为Ｘ。"));
-    Memo2->setMinimumWidth(300);
+    Memo2->setMinimumWidth(220);
     Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo2->setMaximumHeight(84);
     zbpxz_page::add(*this, pg_ftc, Memo2);
     b_ftc_filter = zbpxz_page::button(page_group(pg_ftc), "b_ftc_filter", "过滤设置");
     zbpxz_page::add(*this, pg_ftc, b_ftc_filter);
-    zbpxz_page::let_group_shrink(*this, pg_ftc);
 
     sb_ftc_kxd = zbpxz_page::picture_bar(*this, pg_ftc, "sb_ftc_kxd");
     sb_ftc_kxd->setPageStep(10);

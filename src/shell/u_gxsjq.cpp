@@ -232,7 +232,9 @@ Tf_gxsjq::Tf_gxsjq(QWidget* parent) : tform(parent)
         auto* e = new QLineEdit(GroupBox1);
         e->setObjectName(QString::fromLatin1(s.edit_name));
         e->setInputMask(QString::fromLatin1(s.mask));
-        e->setGeometry(52, top, s.width, 26);
+        // Wide enough for the whole mask in this font: frame and text margins on either side.
+        const int fits = e->fontMetrics().horizontalAdvance(QString::fromLatin1(s.mask)) + 12;
+        e->setGeometry(52, top, std::max(s.width, fits), 26);
         this->*(s.label) = l;
         this->*(s.edit) = e;
         top += 34;

@@ -1,6 +1,7 @@
 #include "views/u_bluefxd.h"
 
 #include "core/shared_state.h"
+#include "platform/flow_layout.h"
 #include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/image_view.h"
@@ -108,7 +109,8 @@ void Tf_bluefxd::build_pages()
         p.box->setObjectName(QStringLiteral("gb_") + QString::fromLatin1(d.name + 3));
         auto* rows = new QVBoxLayout(p.box);
         rows->setContentsMargins(8, 4, 8, 4);
-        auto* row = new QHBoxLayout;
+        // The row breaks into further rows on a narrow window rather than running off the page.
+        auto* row = new platform::flow_layout;
         rows->addLayout(row);
         row->addWidget(new QLabel(QStringLiteral("转到第"), p.box));
         p.issue = this->*d.issue = new QLineEdit(p.box);
@@ -225,6 +227,7 @@ bool Tf_bluefxd::eventFilter(QObject* watched, QEvent* event)
 void Tf_bluefxd::page_show(const page& p)
 {
     const int width = p.narrow ? p.sheet->width() - 5 : p.sheet->width() - 2 * p.image->x();
+    p.box->resize(platform::fitted_size(p.box, p.sheet->width() - 2 * p.image->x()));
     const int height = p.sheet->height() - p.box->height() - 50;
     p.image->resize(std::max(1, width), std::max(1, height));
     p.image->fit_picture();

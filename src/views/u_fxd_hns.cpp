@@ -144,9 +144,6 @@ void Tf_fxd::build_hns_page()
     i_hns->setMinimumSize(200, 150);
     i_hns->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     static_cast<QVBoxLayout*>(ts_hns->layout())->insertWidget(0, i_hns, 1);
-    pc_hns->setFixedHeight(190);
-    // The rows of controls must not make the whole window wider than a small screen.
-    pc_hns->setMinimumWidth(100);
     connect(i_hns, &platform::image_view::mouse_pressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& pos) { i_hnsMouseDown(button, pos); });
     connect(i_hns, &platform::image_view::resized, this, [this] {
@@ -252,18 +249,21 @@ void Tf_fxd::build_hns_page()
         {&Tf_fxd::b_loadrandsx, "b_loadrandsx", "载入行列式", nullptr},
         {&Tf_fxd::b_modrandsx, "b_modrandsx", "设置行列式", &Tf_fxd::b_modrandsxClick},
     };
+    // Four to a row, so the page's controls fit a small screen's width.
     auto* commands = new QGridLayout;
     e_hnsqs = hns_edit("e_hnsqs", false, 90);
     commands->addWidget(e_hnsqs, 0, 0);
     i = 1;
     for (const hns_button& d : moves) {
-        commands->addWidget(make_button(d), i / 5, i % 5);
+        commands->addWidget(make_button(d), i / 4, i % 4);
         ++i;
     }
     row->addLayout(commands);
     row->addStretch(1);
 
     build_hns_filter_pages();
+    // The lower tab area keeps its height of 190 unless a page's controls need more.
+    pc_hns->setFixedHeight(std::max(190, pc_hns->minimumSizeHint().height()));
     connect(pc_hns, &QTabWidget::currentChanged, this, [this](int index) { ts_hns_filterShow(pc_hns->widget(index)); });
 }
 

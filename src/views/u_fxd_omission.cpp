@@ -5,6 +5,7 @@
 #include "core/prediction.h"
 #include "core/shared_state.h"
 #include "core/zones.h"
+#include "platform/flow_layout.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
@@ -183,7 +184,8 @@ void Tf_fxd::build_omission_pages()
         auto* box = new QGroupBox(v->page);
         box->setObjectName(QString::fromLatin1(d.box_name));
         this->*d.box = v->box = box;
-        auto* row = new QHBoxLayout(box);
+        // The row breaks into two on a narrow screen rather than running off the page.
+        auto* row = new platform::flow_layout(box);
         row->setContentsMargins(8, 6, 8, 6);
         auto add_combo = [&](QComboBox* Tf_fxd::*member, const char* name, bool editable, int width) {
             auto* cb = new QComboBox(box);
@@ -279,7 +281,7 @@ void Tf_fxd::omission_page_resized(QObject* page)
 void Tf_fxd::layout_omission_page(omission_view& v)
 {
     const int left = 8, top = 8;
-    const QSize box = v.box->sizeHint();
+    const QSize box = platform::fitted_size(v.box, v.page->width() - 2 * left);
     const int height = std::max(60, v.page->height() - box.height() - 50);
     v.grid->setGeometry(left, top, std::max(100, v.page->width() - 2 * left), height);
     v.box->setGeometry((v.page->width() - box.width()) / 2, top + height + 10, box.width(), box.height());

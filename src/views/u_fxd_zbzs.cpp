@@ -115,7 +115,8 @@ void Tf_fxd::build_zbzs_page()
     page->addWidget(p_zbzs_control);
 
     p_zbzs_ifshow = named(new QPushButton(QStringLiteral("<<"), ts_zbzs), "p_zbzs_ifshow");
-    p_zbzs_ifshow->setFixedWidth(18);
+    // Either arrow fits inside the button's frame in this font.
+    p_zbzs_ifshow->setFixedWidth(std::max(18, p_zbzs_ifshow->fontMetrics().horizontalAdvance(QStringLiteral(">>")) + 6));
     p_zbzs_ifshow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     page->addWidget(p_zbzs_ifshow);
 

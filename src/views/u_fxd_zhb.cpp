@@ -5,6 +5,7 @@
 #include "core/formatting.h"
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
+#include "platform/flow_layout.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -134,7 +135,8 @@ void Tf_fxd::build_zhb_pages()
 
     gb_zhb1 = new QGroupBox(ts_zhb1);
     gb_zhb1->setObjectName(QStringLiteral("gb_zhb1"));
-    auto* row = new QHBoxLayout(gb_zhb1);
+    // The rows break into further rows on a narrow screen rather than running off the page.
+    auto* row = new platform::flow_layout(gb_zhb1);
     row->setContentsMargins(8, 6, 8, 6);
     row->addWidget(label("被转换指标：", gb_zhb1));
     cb_zhb1_zb = list("cb_zhb1_zb", conversion_indicator_items(), gb_zhb1, false);
@@ -148,7 +150,7 @@ void Tf_fxd::build_zhb_pages()
     // then the hoped-for values.
     auto* lines = new QVBoxLayout(column_box);
     lines->setContentsMargins(6, 4, 6, 4);
-    auto* inner = new QHBoxLayout;
+    auto* inner = new platform::flow_layout;
     lines->addLayout(inner);
     inner->addWidget(label("要分析的列：", column_box));
     cb_zhb1_dc->setParent(column_box);
@@ -162,7 +164,7 @@ void Tf_fxd::build_zhb_pages()
     inner->addWidget(b_zhb1_dc);
     inner->addWidget(b_zhb1_zbpx);
     inner->addStretch();
-    inner = new QHBoxLayout;
+    inner = new platform::flow_layout;
     lines->addLayout(inner);
     inner->addWidget(label("此列的预测期取值：", column_box));
     e_zhb1_ycqqz = new QLineEdit(column_box);
@@ -196,7 +198,7 @@ void Tf_fxd::build_zhb_pages()
     gb_zhb1sh->setObjectName(QStringLiteral("gb_zhb1sh"));
     auto* rows = new QVBoxLayout(gb_zhb1sh);
     rows->setContentsMargins(8, 6, 8, 6);
-    auto* controls = new QHBoxLayout;
+    auto* controls = new platform::flow_layout;
     rows->addLayout(controls);
     controls->addWidget(label("要杀号指标：", gb_zhb1sh));
     cb_zhb1sh_zb = list("cb_zhb1sh_zb", conversion_indicator_items(), gb_zhb1sh, false);
@@ -250,6 +252,7 @@ void Tf_fxd::layout_zhb()
     const std::pair<platform::string_grid*, QGroupBox*> pages[] = {{sg_zhb1, gb_zhb1}, {sg_shaccozhb1, gb_zhb1sh}};
     for (const auto& [grid, box] : pages) {
         const int left = grid->x(), top = grid->y();
+        box->resize(platform::fitted_size(box, sheet.width() - 2 * left));
         const int height = std::max(60, sheet.height() - box->height() - top - 30);
         grid->setGeometry(left, top, std::max(60, sheet.width() - 2 * left), height);
         box->move((sheet.width() - box->width()) / 2, height + top + 5);

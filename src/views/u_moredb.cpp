@@ -5,6 +5,7 @@
 #include "core/draw_text.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
+#include "platform/flow_layout.h"
 #include "platform/canvas.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
@@ -71,8 +72,8 @@ QLabel* label(const QString& text, QWidget* parent = nullptr) { return new QLabe
 // has grown: it takes its size again here.
 void layout_table_sheet(QWidget* sheet, QWidget* grid, QWidget* box)
 {
-    box->adjustSize();
     const int left = grid->x();
+    box->resize(platform::fitted_size(box, sheet->width() - 2 * left));
     grid->setGeometry(left, grid->y(), std::max(sheet->width() - 2 * left, 100),
                       std::max(sheet->height() - box->height() - 50, 100));
     box->move((sheet->width() - box->width()) / 2, grid->y() + grid->height() + 10);
@@ -368,7 +369,8 @@ void Tf_moredb::build_glfx_page()
     sg_glfx->setGeometry(8, 8, 600, 300);
     sg_glfx->set_fixed_cols(0);
     gb_glfx = named(new QGroupBox(ts_glfx), "gb_glfx");
-    auto* outer = new QHBoxLayout(gb_glfx);
+    // The two groups stand one under the other on a narrow screen.
+    auto* outer = new platform::flow_layout(gb_glfx);
     outer->setContentsMargins(8, 4, 8, 4);
 
     auto* cond = new QGroupBox(QStringLiteral("本期系列的关联条件"));

@@ -2,6 +2,7 @@
 // and what all three chart pages share (scroll bars, highlight, selection row, the popup menu
 // with its auto-scroll timers, the mouse wheel).
 #include "core/shared_state.h"
+#include "platform/flow_layout.h"
 #include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -37,14 +38,15 @@ W* named(W* w, const char* name)
 }
 
 
-QHBoxLayout* box_row(QGroupBox* box)
+// The row breaks into further rows on a narrow screen rather than running off the page.
+platform::flow_layout* box_row(QGroupBox* box)
 {
-    auto* row = new QHBoxLayout(box);
+    auto* row = new platform::flow_layout(box);
     row->setContentsMargins(8, 4, 8, 4);
     return row;
 }
 
-QPushButton* button(QHBoxLayout* row, const char* name, const char* caption)
+QPushButton* button(platform::flow_layout* row, const char* name, const char* caption)
 {
     auto* b = named(new QPushButton(QString::fromUtf8(caption)), name);
     row->addWidget(b);
@@ -97,7 +99,7 @@ void Tf_moredb::build_chart_pages()
 
     // 特性分布
     {
-        QHBoxLayout* row = box_row(gb_whfb);
+        platform::flow_layout* row = box_row(gb_whfb);
         const std::pair<QRadioButton* Tf_moredb::*, const char*> modes[] = {
             {&Tf_moredb::rb_txfb_wh, "rb_txfb_wh"}, {&Tf_moredb::rb_txfb_jo, "rb_txfb_jo"}, {&Tf_moredb::rb_txfb_zh, "rb_txfb_zh"}};
         const char* captions[] = {"尾号", "奇偶", "质合"};
@@ -132,7 +134,7 @@ void Tf_moredb::build_chart_pages()
     }
     // 扩展图表
     {
-        QHBoxLayout* row = box_row(gb_extend);
+        platform::flow_layout* row = box_row(gb_extend);
         rb_extend_gsd = named(new QRadioButton(QStringLiteral("个数图")), "rb_extend_gsd");
         rb_extend_gsd->setChecked(true);
         rb_extend_fq = named(new QRadioButton(QStringLiteral("分区出号个数")), "rb_extend_fq");
@@ -167,7 +169,7 @@ void Tf_moredb::build_chart_pages()
     }
     // 田野走势图: the template's controls; loading and drawing come with the field chart.
     {
-        QHBoxLayout* row = box_row(gb_tyzsd);
+        platform::flow_layout* row = box_row(gb_tyzsd);
         cb_tyzsd_style = named(new QComboBox, "cb_tyzsd_style");
         cb_tyzsd_style->addItems({QStringLiteral("田野走势图一"), QStringLiteral("田野走势图二"),
                                   QStringLiteral("田野走势图三"), QStringLiteral("田野走势图四")});
@@ -316,6 +318,7 @@ void Tf_moredb::set_bars(const chart_page& p)
 void Tf_moredb::chart_show(const chart_page& p)
 {
     const int left = p.image->x();
+    p.box->resize(platform::fitted_size(p.box, p.sheet->width() - 2 * left));
     p.image->setGeometry(left, p.image->y(), std::max(p.sheet->width() - 2 * left - p.v->sizeHint().width(), 100),
                          std::max(p.sheet->height() - p.box->height() - p.h->sizeHint().height() - 50, 100));
     p.image->fit_picture();

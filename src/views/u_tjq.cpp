@@ -328,7 +328,9 @@ void Tf_tjq::build_item_pages()
     p1->addWidget(columns(ts_fxtj1, "红号分项统计", page1, 3));
     p1->addStretch();
 
-    auto* p2 = new QHBoxLayout(ts_fxtj2);
+    // The special number's statistics go under the main numbers': side by side the page would be
+    // wider than a small screen.
+    auto* p2 = new QVBoxLayout(ts_fxtj2);
     QGroupBox* red = columns(ts_fxtj2, "红号分项统计", page2_red, 2);
     // The seven zones under the remainder, spacing and sum groups.
     auto* zones = new QGroupBox(QStringLiteral("七区"));
@@ -344,8 +346,8 @@ void Tf_tjq::build_item_pages()
         zrow->addWidget(e);
     }
     static_cast<QGridLayout*>(red->layout())->addWidget(zones, 2, 0, 1, 2);
-    p2->addWidget(red);
-    p2->addWidget(columns(ts_fxtj2, "蓝号分项统计", page2_blue, 2));
+    p2->addWidget(red, 0, Qt::AlignLeft);
+    p2->addWidget(columns(ts_fxtj2, "蓝号分项统计", page2_blue, 2), 0, Qt::AlignLeft);
     p2->addStretch();
 
     // 除三余数 at start: rows 3 and 4 hidden.

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -28,14 +29,14 @@ void load_shared_history(t_s_dm& s)
     append_draws(s, read_draw_text(text, true, 33, 16).draws);
 }
 
-bool write_screenshot(const QString& name, const QImage& image)
+bool write_screenshot(const QString& name, const QImage& image, int quality)
 {
     const QString dir = build_dir() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
+    QDir().mkpath(QFileInfo(dir + u'/' + name).path());
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    if (!image.save(&buf, "PNG"))
+    if (!image.save(&buf, "PNG", quality))
         return false;
     return platform::save_file(dir + u'/' + name, bytes).isEmpty();
 }

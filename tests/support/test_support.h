@@ -24,8 +24,10 @@ inline QString build_dir() { return QStringLiteral(VZ_BUILD_DIR); }
 // the store is left in key state on the last draw.
 void load_shared_history(t_s_dm& s);
 
-// Writes `image` as build/screenshots/<name> (a PNG); false when it could not be written.
-bool write_screenshot(const QString& name, const QImage& image);
+// Writes `image` as build/screenshots/<name> (a PNG; `name` may hold a subfolder, which is made);
+// false when it could not be written. A `quality` of 0..100 trades file size for speed as
+// QImage::save does; -1 is its default.
+bool write_screenshot(const QString& name, const QImage& image, int quality = -1);
 
 // The user typing `text` key by key over a box's text (its window made active and the box given
 // the focus first), then Enter: what a typed number goes through. Only Latin text can be typed.
