@@ -1,4 +1,5 @@
 #include "core/chart_frame.h"
+#include "core/pixel_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,14 +43,18 @@ void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& tit
         canvas.text_out(c.x0 + coord_round(c.width / 2.0) - canvas.text_width(title) / 2,
                         c.y0 - coord_round(c.height) - 20, title);
 
-    for (int i = 1; i <= c.xticks; ++i) {
-        const int x = c.x0 + coord_round(i * double(c.xstep_px));
+    // Minor ticks one per pixel they fall on: a range of millions of values in steps of one
+    // would otherwise draw millions of ticks over one another.
+    const auto tick_x = [&c](int64_t i) { return c.x0 + coord_round(double(i) * double(c.xstep_px)); };
+    const auto tick_y = [&c](int64_t i) { return c.y0 - coord_round(double(i) * double(c.ystep_px)); };
+    visit_pixel_steps(1, c.xticks, tick_x, [&](int64_t i) {
+        const int x = tick_x(i);
         line(x, c.y0, x, c.y0 - c.ticklen);
-    }
-    for (int i = 1; i <= c.yticks; ++i) {
-        const int y = c.y0 - coord_round(i * double(c.ystep_px));
+    });
+    visit_pixel_steps(1, c.yticks, tick_y, [&](int64_t i) {
+        const int y = tick_y(i);
         line(c.x0, y, c.x0 + c.ticklen, y);
-    }
+    });
     // Each labelled loop draws one tick past its last label before it stops; the charts built on
     // the frame have always looked that way. A count beyond the texts the frame holds ends at
     // the last text.

@@ -1,4 +1,5 @@
 #include "core/u_s_zsd.h"
+#include "core/pixel_steps.h"
 #include "core/u_s_dm.h"
 
 #include <algorithm>
@@ -113,7 +114,11 @@ void t_s_zsd::paint(platform::canvas& target)
     };
     const auto xat = [&](int32_t steps) { return p.left + int32_t(double(steps) * xscale); };
     const auto yat = [&](int32_t v) { return p.bottom - int32_t((double(v) - ymin) * yscale); };
-    const auto multiple = [](int32_t v, int32_t step) { return step != 0 && v % step == 0; };
+    // The multiples of a value step above ymin up to ymax, one per pixel row they fall on.
+    const auto each_multiple = [&](int32_t step, auto draw) {
+        visit_value_multiples(ymin, ymax, step, [&](int64_t v) { return yat(int32_t(v)); },
+                              [&](int64_t v) { draw(int32_t(v)); });
+    };
 
     if (!title.isEmpty()) {
         const int th = c.text_height(title);
@@ -125,9 +130,7 @@ void t_s_zsd::paint(platform::canvas& target)
         c.pen = {gridcolor, 1, platform::pen_style::solid};
         for (int k = 2; k <= xtickcount; ++k)
             line(xat(k - 1), p.top, xat(k - 1), p.bottom);
-        for (int64_t v = int64_t(ymin) + 1; v <= ymax; ++v)
-            if (multiple(int32_t(v), ytickstep))
-                line(p.left, yat(int32_t(v)), p.right, yat(int32_t(v)));
+        each_multiple(ytickstep, [&](int32_t v) { line(p.left, yat(v), p.right, yat(v)); });
     }
 
     const int32_t points = std::min(count, series.size());
@@ -157,17 +160,13 @@ void t_s_zsd::paint(platform::canvas& target)
             const int y = xlabelpos == 2 ? p.top - c.text_height(t) - 5 : p.bottom + 5;
             clear_text(x - c.text_width(t) / 2, y, t, xlabelcolor);
         }
-        for (int64_t v = int64_t(ymin) + 1; v <= ymax; ++v)
-            if (multiple(int32_t(v), ytickstep))
-                line(p.left, yat(int32_t(v)), p.left + 5, yat(int32_t(v)));
-        for (int64_t v = int64_t(ymin) + 1; v <= ymax; ++v) {
-            if (!multiple(int32_t(v), ylabelstep))
-                continue;
-            const int y = yat(int32_t(v));
+        each_multiple(ytickstep, [&](int32_t v) { line(p.left, yat(v), p.left + 5, yat(v)); });
+        each_multiple(ylabelstep, [&](int32_t v) {
+            const int y = yat(v);
             line(p.left, y, p.left + 10, y);
-            const QString t = value_text(int32_t(v));
+            const QString t = value_text(v);
             clear_text(p.left - 5 - c.text_width(t), y - c.text_height(t) / 2, t, ylabelcolor);
-        }
+        });
     }
 
     c.pen = {axiscolor, 2, platform::pen_style::solid};

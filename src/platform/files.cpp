@@ -1,27 +1,137 @@
 #include "platform/files.h"
+#include "platform/file_errors.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace platform {
+
+namespace {
+
+int g_simulated_write_error = 0;
+
+// The temporary file of a save: the target's name, a mark no user file carries, eight hex digits.
+const QString temp_mark = QStringLiteral(".vazazer-save-");
+
+QString temp_name(const QString& target)
+{
+    return target + temp_mark +
+           QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+bool write_all(int fd, const char* p, qsizetype n)
+{
+    while (n > 0) {
+        const ssize_t w = ::write(fd, p, size_t(std::min<qsizetype>(n, 1 << 30)));
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= w;
+    }
+    return true;
+}
+
+} // namespace
+
+QString os_error_text(int error_number)
+{
+    switch (error_number) {
+    case ENOSPC: return QStringLiteral("磁盘空间已满");
+#ifdef EDQUOT
+    case EDQUOT: return QStringLiteral("超出了磁盘配额");
+#endif
+    case EROFS: return QStringLiteral("文件系统是只读的");
+    case EACCES:
+    case EPERM: return QStringLiteral("没有写入权限");
+    case EIO: return QStringLiteral("磁盘读写出错");
+    case EFBIG: return QStringLiteral("文件超过了文件系统允许的大小");
+    case ENOENT: return QStringLiteral("文件夹不存在");
+    case ENOTDIR: return QStringLiteral("路径中有一项不是文件夹");
+    case EISDIR: return QStringLiteral("同名的文件夹已存在");
+    case ENAMETOOLONG: return QStringLiteral("文件名太长");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("打开的文件太多");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("文件正被使用");
+    default: break;
+    }
+    return QStringLiteral("系统错误%1（%2）").arg(error_number).arg(QString::fromLocal8Bit(std::strerror(error_number)));
+}
+
+void simulate_write_error(int error_number) { g_simulated_write_error = error_number; }
 
 QString save_file(const QString& path, const QByteArray& data)
 {
-    QSaveFile f(path);
-    // Unbuffered: a buffered QSaveFile reports a short write (disk full, file size limit) as
-    // complete and then commits the truncated file over the good one.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return f.errorString();
-    if (f.write(data) != data.size()) {
-        const QString why = f.errorString();
-        f.cancelWriting();
-        return why;
+    // A link is saved through: the file it names gets the new content, the link stays.
+    const QFileInfo info(path);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : path;
+    const QByteArray target_name = QFile::encodeName(target);
+    struct stat old {};
+    const bool existed = ::stat(target_name.constData(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode))
+        return os_error_text(EISDIR);
+
+    QString temp;
+    QByteArray temp_bytes;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = temp_name(target);
+        temp_bytes = QFile::encodeName(temp);
+        // Readable by nobody else until it has the old file's permissions.
+        fd = ::open(temp_bytes.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST)
+            return os_error_text(errno);
     }
-    if (!f.commit())
-        return f.errorString();
+    if (fd < 0)
+        return os_error_text(EEXIST);
+
+    int failed = 0;
+    if (g_simulated_write_error != 0)
+        failed = g_simulated_write_error;
+    else if (!write_all(fd, data.constData(), data.size()))
+        failed = errno;
+    else if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
+        failed = errno;
+    // On disk before the rename, so a crash leaves the old file or the whole new one.
+    else if (::fsync(fd) != 0)
+        failed = errno;
+    if (::close(fd) != 0 && failed == 0)
+        failed = errno;
+    if (failed == 0 && ::rename(temp_bytes.constData(), target_name.constData()) != 0)
+        failed = errno;
+    if (failed != 0) {
+        ::unlink(temp_bytes.constData());
+        return os_error_text(failed);
+    }
     return QString();
+}
+
+int remove_leftover_saves(const QString& folder)
+{
+    // Only names a save makes: anything else in the folder is the user's.
+    static const QRegularExpression ours(QStringLiteral("^.+") + QRegularExpression::escape(temp_mark) +
+                                         QStringLiteral("[0-9a-f]{8}$"));
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System))
+        if (!f.isSymLink() && ours.match(f.fileName()).hasMatch() && QFile::remove(f.absoluteFilePath()))
+            ++removed;
+    return removed;
 }
 
 bool read_file(const QString& path, QByteArray& out)

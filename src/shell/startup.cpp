@@ -53,6 +53,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLockFile>
+#include <QSysInfo>
+#include <QThread>
+#include <cerrno>
+#include <csignal>
+#include <sys/types.h>
 
 namespace shell {
 
@@ -82,9 +87,33 @@ program_lock::program_lock(const QString& program_folder)
     : file_(std::make_unique<QLockFile>(program_folder_path(program_folder) + lock_file_name))
 {
     // A running copy holds its lock however long it runs; only a dead copy's lock is stale.
+    // A lock that names a process no longer running on this host is taken over by the lock
+    // file itself.
     file_->setStaleLockTime(0);
-    if (!file_->tryLock(0))
-        held_elsewhere_ = file_->error() == QLockFile::LockFailedError;
+    if (file_->tryLock(0) || file_->error() != QLockFile::LockFailedError)
+        return;
+    // A lock that names no process of this program (empty, cut short, garbage: a crash between
+    // creating the file and writing it) has no owner either. A copy that is starting writes its
+    // lock at once, so a lock still naming nobody a moment later is left over from a crash.
+    const auto names_a_live_owner = [this] {
+        qint64 pid = 0;
+        QString host, app;
+        if (!file_->getLockInfo(&pid, &host, &app) || pid <= 0 || app.isEmpty())
+            return false;
+        // A copy on another computer sharing the folder: nothing here can tell whether it runs.
+        if (!host.isEmpty() && host != QSysInfo::machineHostName())
+            return true;
+        return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+    };
+    if (!names_a_live_owner()) {
+        QThread::msleep(200);
+        if (!names_a_live_owner()) {
+            file_->removeStaleLockFile();
+            if (file_->tryLock(0) || file_->error() != QLockFile::LockFailedError)
+                return;
+        }
+    }
+    held_elsewhere_ = true;
 }
 
 program_lock::~program_lock() = default;

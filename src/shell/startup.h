@@ -30,8 +30,9 @@ void free_forms();
 QString default_program_folder();
 
 // One program per program folder: two copies editing one draw file would overwrite each other's
-// draws. The lock is the file "vazazer.lock" beside database/, held while this object lives;
-// the lock of a copy that crashed is taken over.
+// draws. The lock is the file "vazazer.lock" beside database/, held while this object lives.
+// Only a running copy keeps a second start out: a lock naming a process that no longer runs on
+// this host, or naming none at all (an empty or damaged file), is taken over.
 class program_lock {
 public:
     explicit program_lock(const QString& program_folder);

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ namespace {
 constexpr uint8_t shipped_start = 0;
 
 // Line-oriented reading in the manner of the type file's writer: numbers may be preceded by
-// blanks and empty lines, names are whole lines.
+// blanks and empty lines and the rest of their line is skipped, names are whole lines.
 class type_file_reader {
 public:
     explicit type_file_reader(const QString& text) : t_(text) {}
@@ -55,7 +56,9 @@ public:
     std::optional<int> number()
     {
         while (pos_ < t_.size() && (t_[pos_] == u' ' || t_[pos_] == u'\t' || t_[pos_] == u'\r' || t_[pos_] == u'\n'))
-            ++pos_;
+            step();
+        line_of_last_ = line_;
+        ended_ = pos_ >= t_.size();
         bool negative = false;
         if (pos_ < t_.size() && (t_[pos_] == u'-' || t_[pos_] == u'+'))
             negative = t_[pos_++] == u'-';
@@ -75,7 +78,9 @@ public:
     // Nothing when the text has ended.
     std::optional<QString> line()
     {
-        if (pos_ >= t_.size())
+        line_of_last_ = line_;
+        ended_ = pos_ >= t_.size();
+        if (ended_)
             return std::nullopt;
         const qsizetype start = pos_;
         while (pos_ < t_.size() && t_[pos_] != u'\n')
@@ -85,55 +90,142 @@ public:
         while (s.endsWith(u'\r'))
             s.chop(1);
         if (pos_ < t_.size())
-            ++pos_;
+            step();
         return s;
     }
 
+    // 1-based line on which the last number or name was looked for.
+    int line_of_last() const { return line_of_last_; }
+    // Whether the text had ended where the last number or name was looked for.
+    bool ended() const { return ended_; }
+
 private:
+    void step()
+    {
+        if (t_[pos_] == u'\n')
+            ++line_;
+        ++pos_;
+    }
     void skip_line()
     {
         while (pos_ < t_.size() && t_[pos_] != u'\n')
             ++pos_;
         if (pos_ < t_.size())
-            ++pos_;
+            step();
     }
 
     const QString& t_;
     qsizetype pos_ = 0;
+    int line_ = 1;
+    int line_of_last_ = 1;
+    bool ended_ = false;
 };
 
-uint8_t value_in(std::optional<int> v, int lo, int hi, uint8_t fallback)
+// Why a name read from the file is not one the dialog could have stored, or empty.
+QString name_refusal(const QString& name)
 {
-    return v && *v >= lo && *v <= hi ? uint8_t(*v) : fallback;
+    if (name.size() > type_name_max)
+        return QStringLiteral("彩种命名不能超过%1个字符。").arg(type_name_max);
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return QStringLiteral("彩种命名不能包含控制字符。");
+    return QString();
 }
 
 } // namespace
 
-void read_cpstyles(const QString& text)
+QString read_cpstyles(const QString& text)
 {
     type_file_reader r(text);
-    // Every table of the program is indexed by the current type, so an index beyond the eleven
-    // types would read past them.
-    const uint8_t start = value_in(r.number(), 0, cpstyle_count - 1, shipped_start);
-    // A pool of 0 or 200 would leave the zones, charts and pickers of the type without numbers to
-    // show; the shipped value keeps such a type usable until the user sets it again.
-    const auto& shipped = shipped_cpstyles();
-    for (size_t k = 0; k < cpstyles.size(); ++k) {
-        tcpstyle& c = cpstyles[k];
-        c.name = r.line().value_or(shipped[k].name);
-        c.maxred = value_in(r.number(), main_pool_min, main_pool_max, shipped[k].maxred);
-        c.maxblue = value_in(r.number(), special_pool_min, special_pool_max, shipped[k].maxblue);
-        c.hasblue = value_in(r.number(), 0, 1, shipped[k].hasblue);
+    std::array<tcpstyle, cpstyle_count> types;
+    QString why;
+    const auto at = [&r](const QString& what) -> QString { return QStringLiteral("第%1行：").arg(r.line_of_last()) + what; };
+    const auto take = [&](std::optional<int> v, int lo, int hi, const QString& refusal, uint8_t& into) {
+        if (!why.isEmpty())
+            return;
+        if (!v)
+            why = r.ended() ? QStringLiteral("文件不完整。") : at(QStringLiteral("不是数字。"));
+        else if (*v < lo || *v > hi)
+            why = at(refusal);
+        else
+            into = uint8_t(*v);
+    };
+    uint8_t start = shipped_start;
+    take(r.number(), 0, cpstyle_count - 1, QStringLiteral("启动彩种必须是0到%1之间的整数。").arg(cpstyle_count - 1), start);
+    for (tcpstyle& c : types) {
+        if (!why.isEmpty())
+            break;
+        const std::optional<QString> name = r.line();
+        if (!name) {
+            why = QStringLiteral("文件不完整。");
+            break;
+        }
+        if (const QString refused = name_refusal(*name); !refused.isEmpty()) {
+            why = at(refused);
+            break;
+        }
+        c.name = *name;
+        take(r.number(), main_pool_min, main_pool_max,
+             QStringLiteral("彩种范围必须是%1到%2之间的整数。").arg(main_pool_min).arg(main_pool_max), c.maxred);
+        take(r.number(), special_pool_min, special_pool_max,
+             QStringLiteral("蓝号取值范围必须是%1到%2之间的整数。").arg(special_pool_min).arg(special_pool_max), c.maxblue);
+        take(r.number(), 0, 1, QStringLiteral("是否有特别号码必须是0或1。"), c.hasblue);
+    }
+    // A file that fails anywhere is not taken in part: the zones, charts and pickers of a type
+    // need a whole table, and the shipped one is known to be usable.
+    if (!why.isEmpty()) {
+        cpstyles = shipped_cpstyles();
+        start = shipped_start;
+    } else {
+        cpstyles = types;
     }
     start_cpstyle = start;
     cur_cpstyle = start_cpstyle;
+    return why;
 }
 
-void load_cpstyles()
+QString load_cpstyles()
 {
+    const QString path = cpstyle_file();
+    QFile f(path);
+    QString why;
     QString text;
-    platform::read_text_file(cpstyle_file(), text);
-    read_cpstyles(text);
+    if (!f.exists()) {
+        // Nothing to report: an installation without the file starts with the shipped types.
+        read_cpstyles(shipped_cpstyles_text());
+        return QString();
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        why = f.errorString();
+    } else if (f.size() > type_file_max_bytes) {
+        // A real type file is a few hundred bytes; a huge one is not read into memory at all.
+        why = QStringLiteral("文件过大。");
+    } else {
+        const QByteArray bytes = f.read(type_file_max_bytes + 1);
+        if (bytes.size() > type_file_max_bytes)
+            why = QStringLiteral("文件过大。");
+        else if (!platform::is_text(bytes))
+            why = QStringLiteral("不是文本文件。");
+        else
+            text = platform::decode_text(bytes);
+    }
+    if (why.isEmpty())
+        why = read_cpstyles(text);
+    else
+        read_cpstyles(shipped_cpstyles_text());
+    if (why.isEmpty())
+        return QString();
+    return QStringLiteral("彩种文件“") + path + QStringLiteral("”有误：") + why +
+           QStringLiteral("本次运行使用内置的彩种设置，文件没有改动。");
+}
+
+QString shipped_cpstyles_text()
+{
+    QString out = QString::number(shipped_start) + u'\n';
+    for (const tcpstyle& c : shipped_cpstyles())
+        out += c.name + u'\n' + QString::number(c.maxred) + u'\n' + QString::number(c.maxblue) + u'\n' +
+               QString::number(c.hasblue) + u'\n';
+    return out;
 }
 
 QString cpstyles_text()
@@ -204,6 +296,7 @@ Tf_cpstyle::Tf_cpstyle(QWidget* parent) : tform(parent)
     auto* setting = new QGridLayout(GroupBox2);
     e_cpmm = new QLineEdit(GroupBox2);
     e_cpmm->setObjectName(QStringLiteral("e_cpmm"));
+    e_cpmm->setMaxLength(type_name_max);
     e_cpqs = new QLineEdit(GroupBox2);
     e_cpqs->setObjectName(QStringLiteral("e_cpqs"));
     combo_spec_fw = new QComboBox(GroupBox2);
@@ -275,6 +368,11 @@ void Tf_cpstyle::Button1Click()
     // The type file holds a name as one whole line.
     if (name.contains(u'\n') || name.contains(u'\r')) {
         platform::show_message(QStringLiteral("彩种命名不能包含换行。"));
+        return;
+    }
+    // What the type file would refuse at the next start is refused here already.
+    if (const QString refused = name_refusal(name); !refused.isEmpty()) {
+        platform::show_message(refused);
         return;
     }
     // Everything is checked before anything is stored, so a refused edit leaves the table, the

@@ -28,14 +28,25 @@ const std::array<tcpstyle, cpstyle_count>& shipped_cpstyles();
 // type its name (the whole line), main pool size, special pool size and special-number flag.
 QString cpstyle_file();
 
+// The longest name the type dialog takes (its name box's limit).
+constexpr int type_name_max = 32767;
+// A type file larger than eleven names of the longest kind is not a type file; it is not read.
+constexpr qint64 type_file_max_bytes = 2 * 1024 * 1024;
+
 // Fills cpstyles, cur_cpstyle and start_cpstyle from the lottery type file. A missing file is
-// not reported: it reads like an empty one.
-void load_cpstyles();
+// not reported and gives the shipped types. A file that cannot be read, is not a text, is too
+// large or fails read_cpstyles gives the shipped types too, and the message to show once is
+// returned (empty when the file was taken). The file itself is never rewritten here.
+QString load_cpstyles();
 // The same from the file's text. A number is read after any blanks and line ends, and the rest of
-// its line is skipped; a name is the whole line. What is missing at the end of the text, what
-// is not a number and what lies outside the pools the program supports (or a flag other than 0
-// or 1) takes the shipped value of that place; a start type outside 0..10 starts type 0.
-void read_cpstyles(const QString& text);
+// its line is skipped; a name is the whole line. The text is taken only when all 45 values are
+// there and each is one the type dialog could have stored: a name without control characters and
+// within the dialog's length, pools within the supported ranges, a flag of 0 or 1 and a start type
+// of 0..10. Otherwise the shipped types and start type 0 are used and the reason ("第12行：…") is
+// returned; empty when the text was taken.
+QString read_cpstyles(const QString& text);
+// The shipped types as a type file's text.
+QString shipped_cpstyles_text();
 
 // The text save_cpstyles writes: one value per line in the order the reader takes them.
 QString cpstyles_text();

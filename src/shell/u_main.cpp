@@ -1,6 +1,7 @@
 #include "shell/u_main.h"
 #include "combination/u_zh.h"
 #include "core/coldhot.h"
+#include "core/draw_check.h"
 #include "core/formula.h"
 #include "core/shared_state.h"
 #include "core/zones.h"
@@ -8,6 +9,7 @@
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/dialogs.h"
+#include "platform/file_errors.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 #include "platform/settings_store.h"
@@ -95,6 +97,29 @@ void start_desktop_program(const QStringList& candidates, const QString& missing
         return;
     }
     platform::start_program(program, QStringList());
+}
+
+QString draw_file_damage_text(const QString& file, const draw_file_damage& d)
+{
+    QString t = QStringLiteral("数据文件“") + file + QStringLiteral("”");
+    if (d.damaged > 0)
+        t += QStringLiteral("中有%1条开奖记录已损坏，第一条是第%2条记录（期数%3）。这些记录原样保留，请在“数据更新”中修改或删除。")
+                 .arg(d.damaged)
+                 .arg(d.first_position)
+                 .arg(d.first_issue);
+    if (d.trailing_bytes > 0)
+        t += (d.damaged > 0 ? QStringLiteral("文件末尾") : QStringLiteral("末尾")) +
+             QStringLiteral("还有%1个字节不足一条记录，已被忽略，下次保存数据时将被舍去。").arg(d.trailing_bytes);
+    return t;
+}
+
+// Said once after the draw file of a type is opened: the records stay in the store and the file
+// as they are, so the draw database window can mend or delete them.
+void report_draw_file_damage()
+{
+    const draw_file_damage d = check_draw_file(dm, red_max, blue_max, has_blue);
+    if (d.any())
+        platform::show_message(draw_file_damage_text(dm.getfilename(), d));
 }
 
 } // namespace
@@ -250,13 +275,17 @@ void Tf_main::FormCreate(const QString& program_folder)
     }
 
     exe_dir = program_folder_path(program_folder.isEmpty() ? QCoreApplication::applicationDirPath() : program_folder);
+    // A save cut off by a crash left its temporary file beside the file it was replacing.
+    for (const char* sub : {"", "database", "save"})
+        platform::remove_leftover_saves(exe_dir + QString::fromLatin1(sub));
 
     // A missing or unreadable picture stays empty; the balls are then drawn without it.
     QImage* pics[] = {&pic1, &pic2, &pic3, &pic4};
     for (int i = 0; i < 4; ++i)
         *pics[i] = QImage(exe_dir + QStringLiteral("pic/pic") + QString::number(i + 1) + QStringLiteral(".bmp"));
 
-    load_cpstyles();
+    if (const QString why = load_cpstyles(); !why.isEmpty())
+        platform::show_message(why);
     const tcpstyle& type = cpstyles[cur_cpstyle];
     setWindowTitle(type.name);
     red_min = 1;
@@ -268,7 +297,8 @@ void Tf_main::FormCreate(const QString& program_folder)
     dm = t_s_dm();
     dm_hold = t_s_dm();
     dm.setfilename(draw_file_of(cur_cpstyle));
-    dm.open();
+    if (dm.open())
+        report_draw_file_damage();
 
     init_zones();
 
@@ -388,7 +418,10 @@ void Tf_main::closeEvent(QCloseEvent* e)
 
 void Tf_main::FormClose()
 {
-    f_zh->save_glcond(exe_dir + QStringLiteral("exitset.zh"));
+    // The set of the last run is kept when this one cannot be written; the user hears why.
+    if (const QString why = f_zh->save_glcond(exe_dir + QStringLiteral("exitset.zh")); !why.isEmpty())
+        platform::show_message(QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：") + why +
+                               QStringLiteral("。“exitset.zh”仍是以前保存的过滤条件。"));
     for (int n = 0; n < Tf_zh::snapshot_count; ++n) {
         const QString f = Tf_zh::snapshot_file(n);
         if (QFile::exists(f))
@@ -553,6 +586,7 @@ void Tf_main::n_cpstyleClick()
     red_max = type.maxred;
     blue_max = type.maxblue;
     has_blue = type.hasblue == 1;
+    report_draw_file_damage();
     init_zones();
     dm.last();
     dm.moveby(-9);

@@ -1,9 +1,11 @@
 #include "core/u_s_zsd.h"
 #include "chart_fixture.h"
+#include "core/pixel_steps.h"
 #include "platform/files.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 using platform::canvas;
@@ -332,4 +334,69 @@ TEST(TrendChartScreenshot, SumsOfTheRealHistoryWithAPredictionRow)
     EXPECT_EQ(platform::save_file(vztest::build_dir() + QStringLiteral("/screenshots/trend_chart.png"), bytes),
               QString());
     dm.setrecordcount(0);
+}
+
+TEST(PixelSteps, VisitTheStepsOfTheNaiveLoopOncePerPixel)
+{
+    struct scale_case {
+        int64_t lo, hi, step;
+        double pixels_per_value;
+    };
+    // Steps on pixels of their own, steps that share pixels, negative ranges.
+    const scale_case cases[] = {{0, 30, 1, 10.0},    {-7, 45, 5, 3.3},     {0, 2000, 50, 0.15},
+                                {-300, 10, 4, 0.37}, {13, 13, 1, 1.0},     {0, 100000, 250, 0.003},
+                                {5, 3, 1, 1.0},      {-2000, -20, 10, 0.9}};
+    for (const scale_case& s : cases) {
+        const auto pixel = [&](int64_t v) { return 400 - int32_t(double(v - s.lo) * s.pixels_per_value); };
+        std::vector<int64_t> naive;
+        for (int64_t v = s.lo + 1; v <= s.hi; ++v)
+            if (v % s.step == 0 && (naive.empty() || pixel(naive.back()) != pixel(v)))
+                naive.push_back(v);
+        std::vector<int64_t> visited;
+        visit_value_multiples(s.lo, s.hi, s.step, pixel, [&](int64_t v) { visited.push_back(v); });
+        EXPECT_EQ(visited, naive) << s.lo << ".." << s.hi << " step " << s.step;
+    }
+}
+
+TEST(PixelSteps, AHugeRangeCostsWhatItsPixelsCost)
+{
+    const int64_t lo = 0, hi = 2000000000;
+    const double scale = 320.0 / double(hi - lo);
+    int64_t calls = 0;
+    std::vector<int32_t> rows;
+    visit_value_multiples(
+        lo, hi, 1,
+        [&](int64_t v) {
+            ++calls;
+            return 350 - int32_t(double(v - lo) * scale);
+        },
+        [&](int64_t v) { rows.push_back(350 - int32_t(double(v - lo) * scale)); });
+    // Every pixel row of the plot once, at a few dozen pixel look-ups each.
+    EXPECT_EQ(rows.size(), 321u);
+    EXPECT_EQ(rows.front(), 350);
+    EXPECT_EQ(rows.back(), 30);
+    EXPECT_LT(calls, 321 * 80);
+}
+
+TEST(TrendChart, AValueOfTwoThousandMillionIsDrawnAtOnce)
+{
+    // A damaged draw or a formula scaled by a million gives the chart a range of that size.
+    t_s_zsd z;
+    std::vector<int32_t> values(61, 7);
+    values[59] = 2000000000;
+    set_values(z, values);
+    z.imgrect = {0, 0, 700, 400};
+    z.plotrect = {50, 30, 650, 350};
+    z.ymin = 0;
+    z.ymax = 2000000000;
+    z.first = 1;
+    z.calcscale();
+    canvas target(700, 400);
+    QElapsedTimer t;
+    t.start();
+    z.paint(target);
+    EXPECT_LT(t.elapsed(), 5000);  // the step-by-step loops took minutes
+    // Grid lines still fill the plot from the top to the bottom.
+    EXPECT_TRUE(has_colour(target, QRect(305, 31, 1, 3), QColor(192, 192, 192)));
+    EXPECT_TRUE(has_colour(target, QRect(305, 340, 1, 4), QColor(192, 192, 192)));
 }

@@ -1,4 +1,5 @@
 #include "core/custom_codes.h"
+#include "core/draw_check.h"
 #include "core/evaluation.h"
 #include "core/features.h"
 #include "core/formula.h"
@@ -6,6 +7,7 @@
 #include "core/u_s_dm.h"
 #include "core/vocabulary.h"
 #include "core/zones.h"
+#include "platform/file_errors.h"
 #include "platform/files.h"
 #include "test_support.h"
 
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -843,3 +846,88 @@ TEST(DrawStore, DamagedRecordsAreKeptAndEveryIndicatorReadsThemSafely)
     EXPECT_EQ(file_bytes(f.path), bytes_of(recs));
 }
 
+
+TEST(DrawStore, DamagedRecordsAreCountedByTheRulesOfADrawEntry)
+{
+    // draw() gives valid draws of a 33/16 pool; each case breaks one rule in record 3 and 5.
+    struct damage_case {
+        const char* what;
+        int field;
+        int32_t value;
+        bool has_blue;
+        bool damaged;
+    };
+    const damage_case cases[] = {
+        {"red of two thousand million", tdrawrec::red1, 2000000000, true, true},
+        {"red 0", tdrawrec::red1 + 2, 0, true, true},
+        {"red above the pool", tdrawrec::red6, 34, true, true},
+        {"red at the top of the pool", tdrawrec::red6, 33, true, false},
+        {"two equal reds", tdrawrec::red1 + 1, -1, true, true},  // -1: the value of red1
+        {"issue of six digits", tdrawrec::issue, 999999, true, true},
+        {"negative issue", tdrawrec::issue, -395375722, true, true},
+        {"blue 0", tdrawrec::blue, 0, true, true},
+        {"blue 17", tdrawrec::blue, 17, true, true},
+        {"blue 17 of a type without one", tdrawrec::blue, 17, false, false},
+        {"working value", tdrawrec::value, INT32_MIN, true, false},
+    };
+    for (const damage_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<tdrawrec> recs = draws_of({2009001, 2009002, 2009003, 2009004, 2009005});
+        recs.push_back(draw(prediction_issue));
+        recs.back()[tdrawrec::red1] = 99;  // the prediction row is no draw and is not checked
+        for (size_t k : {2u, 4u})
+            recs[k][c.field] = c.value == -1 ? recs[k][tdrawrec::red1] : c.value;
+        filed_store f(recs);
+        const QByteArray before = file_bytes(f.path);
+        const draw_file_damage d = check_draw_file(f.s, 33, 16, c.has_blue);
+        EXPECT_EQ(d.damaged, c.damaged ? 2 : 0);
+        EXPECT_EQ(d.first_position, c.damaged ? 3 : 0);
+        EXPECT_EQ(d.first_issue, c.damaged ? recs[2][tdrawrec::issue] : 0);
+        EXPECT_EQ(d.trailing_bytes, 0);
+        EXPECT_EQ(d.any(), c.damaged);
+        // The check reads: the records and the file stay as they were.
+        EXPECT_EQ(f.s.recordcount(), 6);
+        EXPECT_EQ(f.s.record(3), recs[2]);
+        EXPECT_EQ(file_bytes(f.path), before);
+    }
+
+    // A partial record at the end is named with the damage.
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    write_bytes(path, bytes_of(draws_of({2009001, 2009002})) + QByteArray(17, '\1'));
+    t_s_dm s;
+    s.setfilename(path);
+    ASSERT_TRUE(s.open());
+    const draw_file_damage d = check_draw_file(s, 33, 16, true);
+    EXPECT_EQ(d.damaged, 0);
+    EXPECT_EQ(d.trailing_bytes, 17);
+    EXPECT_TRUE(d.any());
+    write_bytes(path, bytes_of(draws_of({2009001})));
+    ASSERT_TRUE(s.open());
+    EXPECT_FALSE(check_draw_file(s, 33, 16, true).any());
+}
+
+TEST(DrawStore, AFailedSaveSaysTheOperatingSystemsReason)
+{
+    auto& log = vztest::responder();
+    const std::pair<int, const char*> reasons[] = {
+        {ENOSPC, "磁盘空间已满"}, {EROFS, "文件系统是只读的"}, {EACCES, "没有写入权限"},
+        {EDQUOT, "超出了磁盘配额"}, {EIO, "磁盘读写出错"},
+    };
+    for (const auto& [error, reason] : reasons) {
+        SCOPED_TRACE(reason);
+        filed_store f(draws_of({2009001, 2009002}));
+        const QByteArray before = file_bytes(f.path);
+        f.s.append();
+        f.s.setfieldvalue(0, 2009003);
+        platform::simulate_write_error(error);
+        const bool posted = f.s.post();
+        platform::simulate_write_error(0);
+        EXPECT_FALSE(posted);
+        EXPECT_EQ(file_bytes(f.path), before);
+        EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("basedata0.rec")});
+        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("无法保存数据文件“") + f.path + QStringLiteral("”：") +
+                                           QString::fromUtf8(reason)});
+        log.clear();
+    }
+}

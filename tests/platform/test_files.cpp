@@ -1,9 +1,11 @@
+#include "platform/file_errors.h"
 #include "platform/files.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,4 +100,42 @@ TEST(DecodeText, TextFilesRoundTripAsUtf8)
     QString history;
     ASSERT_TRUE(platform::read_text_file(vztest::shared_history_path(), history));
     EXPECT_EQ(history.split(u'\n', Qt::SkipEmptyParts).size(), 2513);
+}
+
+TEST(SaveFile, AFailedWriteGivesTheSystemsReasonAndKeepsTheOldFile)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("result.txt"));
+    ASSERT_EQ(platform::save_file(path, QByteArray("old")), QString());
+    platform::simulate_write_error(ENOSPC);
+    const QString why = platform::save_file(path, QByteArray("new and longer"));
+    platform::simulate_write_error(0);
+    EXPECT_EQ(why, QStringLiteral("磁盘空间已满"));
+    QByteArray back;
+    ASSERT_TRUE(platform::read_file(path, back));
+    EXPECT_EQ(back, QByteArray("old"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("result.txt")});
+    // The permissions of the old file survive a save.
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_EQ(platform::save_file(path, QByteArray("new")), QString());
+    const QFileDevice::Permissions after = QFile::permissions(path);
+    EXPECT_TRUE(after.testFlags(QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_FALSE(after & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+}
+
+TEST(SaveFile, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
+{
+    vztest::temp_folder dir;
+    const QStringList ours{QStringLiteral("basedata0.rec.vazazer-save-0123abcd"),
+                           QStringLiteral("hmsh0.txt.vazazer-save-ffffffff")};
+    const QStringList theirs{QStringLiteral("basedata0.rec"), QStringLiteral("basedata0.rec.Ab12Cd"),
+                             QStringLiteral("notes.vazazer-save-1234"), QStringLiteral("x.vazazer-save-0123abcd.txt"),
+                             QStringLiteral(".vazazer-save-0123abcd"), QStringLiteral("y.vazazer-save-0123ABCD")};
+    for (const QString& name : ours + theirs)
+        ASSERT_EQ(platform::save_file(dir.file(name), QByteArray("x")), QString()) << qPrintable(name);
+    EXPECT_EQ(platform::remove_leftover_saves(dir.path()), 2);
+    QStringList left = theirs;
+    left.sort();
+    EXPECT_EQ(entries(dir.path()), left);
+    EXPECT_EQ(platform::remove_leftover_saves(dir.file(QStringLiteral("missing"))), 0);
 }

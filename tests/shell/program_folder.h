@@ -65,6 +65,17 @@ inline const std::vector<tdrawrec>& history()
     return h;
 }
 
+// The lines of the shipped lottery type file.
+inline QStringList shipped_type_lines()
+{
+    QString text;
+    platform::read_text_file(vztest::source_dir() + QStringLiteral("/resources/database/cpstyle.txt"), text);
+    QStringList lines = text.split(u'\n');
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 class program_folder {
 public:
     program_folder()

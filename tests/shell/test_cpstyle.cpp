@@ -46,49 +46,70 @@ TEST(type_file, the_shipped_table_is_the_shipped_file_and_writing_gives_it_back)
     EXPECT_EQ(cpstyles_text(), text);
 }
 
-// A file of the user's own, cut after `lines` lines: what is there is read, the rest is shipped.
-TEST(type_file, a_short_file_reads_what_it_has_and_takes_the_rest_from_the_shipped_types)
+bool is_shipped_table()
+{
+    for (size_t k = 0; k < cpstyles.size(); ++k)
+        if (!same_type(cpstyles[k], shipped_cpstyles()[k]))
+            return false;
+    return start_cpstyle == 0 && cur_cpstyle == 0;
+}
+
+// A file of the user's own, cut after `lines` lines: only the whole file is taken.
+TEST(type_file, a_short_file_is_refused_whole_and_the_shipped_types_used)
 {
     QStringList own{QStringLiteral("7")};
     for (int k = 0; k < cpstyle_count; ++k)
         own << QStringLiteral("类型%1").arg(k) << QString::number(20 + k) << QString::number(11 + k) << QStringLiteral("0");
     ASSERT_EQ(own.size(), 45);
-    for (int lines : {0, 1, 2, 5, 22, 44, 45}) {
+    for (int lines : {0, 1, 2, 5, 22, 44}) {
         SCOPED_TRACE(lines);
-        read_cpstyles(lines == 0 ? QString() : own.mid(0, lines).join(u'\n') + u'\n');
-        EXPECT_EQ(start_cpstyle, lines >= 1 ? 7 : 0);
-        EXPECT_EQ(cur_cpstyle, start_cpstyle);
-        for (int k = 0; k < cpstyle_count; ++k) {
-            const tcpstyle& got = cpstyles[size_t(k)];
-            const tcpstyle& shipped = shipped_cpstyles()[size_t(k)];
-            const int at = 1 + 4 * k;  // index of the type's name line
-            EXPECT_EQ(got.name, lines > at ? own[at] : shipped.name) << k;
-            EXPECT_EQ(got.maxred, lines > at + 1 ? 20 + k : shipped.maxred) << k;
-            EXPECT_EQ(got.maxblue, lines > at + 2 ? 11 + k : shipped.maxblue) << k;
-            EXPECT_EQ(got.hasblue, lines > at + 3 ? 0 : shipped.hasblue) << k;
-        }
+        EXPECT_EQ(read_cpstyles(lines == 0 ? QString() : own.mid(0, lines).join(u'\n') + u'\n'),
+                  QStringLiteral("文件不完整。"));
+        EXPECT_TRUE(is_shipped_table());
+    }
+    EXPECT_EQ(read_cpstyles(own.join(u'\n') + u'\n'), QString());
+    EXPECT_EQ(start_cpstyle, 7);
+    EXPECT_EQ(cur_cpstyle, 7);
+    for (int k = 0; k < cpstyle_count; ++k) {
+        const tcpstyle& got = cpstyles[size_t(k)];
+        EXPECT_EQ(got.name, own[1 + 4 * k]) << k;
+        EXPECT_EQ((std::array<int, 3>{got.maxred, got.maxblue, got.hasblue}), (std::array<int, 3>{20 + k, 11 + k, 0})) << k;
     }
 }
 
-TEST(type_file, a_number_that_cannot_be_read_or_is_out_of_range_takes_the_shipped_value)
+TEST(type_file, a_value_the_dialog_could_not_have_stored_refuses_the_whole_file)
 {
     struct row {
         int line;  // 0-based line of the shipped file that is replaced
         const char* text;
-        int expected;
+        int expected;  // the value read, or -1: the file is refused with `why`
+        const char* why;
     };
     // Type 2 (shipped 30, 10, 1) sits on lines 9 .. 12; the start type on line 0.
+    const char* const main_pool = "彩种范围必须是6到40之间的整数。";
+    const char* const special_pool = "蓝号取值范围必须是10到40之间的整数。";
+    const char* const flag = "是否有特别号码必须是0或1。";
     const row rows[] = {
-        {10, "abc", 30}, {10, "0", 30},    {10, "5", 30},   {10, "41", 30},  {10, "300", 30},
-        {10, "-6", 30},  {10, "6", 6},    {10, "40", 40},   {10, " 25 和", 25}, {11, "9", 10},   {11, "41", 10},
-        {11, "x", 10},   {11, "40", 40},  {12, "2", 1},     {12, "0", 0},    {12, "否", 1},   {0, "x", 0},
-        {0, "10", 10},   {0, "11", 0},
+        {10, "abc", -1, "不是数字。"}, {10, "0", -1, main_pool}, {10, "5", -1, main_pool},
+        {10, "41", -1, main_pool},    {10, "300", -1, main_pool}, {10, "-6", -1, main_pool},
+        {10, "6", 6, ""},             {10, "40", 40, ""},       {10, " 25 和", 25, ""},
+        {11, "9", -1, special_pool},  {11, "41", -1, special_pool}, {11, "x", -1, "不是数字。"},
+        {11, "40", 40, ""},           {12, "2", -1, flag},      {12, "0", 0, ""},
+        {12, "否", -1, "不是数字。"},  {0, "x", -1, "不是数字。"}, {0, "10", 10, ""},
+        {0, "11", -1, "启动彩种必须是0到10之间的整数。"},
+        {9, "自定义\t彩种", -1, "彩种命名不能包含控制字符。"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.line << " '" << r.text << "'");
         QStringList lines = shipped_file_text().split(u'\n');
         lines[r.line] = QString::fromUtf8(r.text);
-        read_cpstyles(lines.join(u'\n'));
+        const QString why = read_cpstyles(lines.join(u'\n'));
+        if (r.expected < 0) {
+            EXPECT_EQ(why, QStringLiteral("第%1行：").arg(r.line + 1) + QString::fromUtf8(r.why));
+            EXPECT_TRUE(is_shipped_table());
+            continue;
+        }
+        EXPECT_EQ(why, QString());
         const int got = r.line == 0   ? start_cpstyle
                         : r.line == 10 ? cpstyles[2].maxred
                         : r.line == 11 ? cpstyles[2].maxblue
@@ -97,6 +118,14 @@ TEST(type_file, a_number_that_cannot_be_read_or_is_out_of_range_takes_the_shippe
         EXPECT_EQ(cpstyles[2].name, QStringLiteral("自定义彩种2"));
         EXPECT_EQ(cpstyles[1].maxred, 35);
     }
+    // A name as long as the dialog takes is taken, one longer is not.
+    QStringList lines = shipped_file_text().split(u'\n');
+    lines[5] = QString(type_name_max, u'名');
+    EXPECT_EQ(read_cpstyles(lines.join(u'\n')), QString());
+    EXPECT_EQ(cpstyles[1].name.size(), type_name_max);
+    lines[5] += u'名';
+    EXPECT_EQ(read_cpstyles(lines.join(u'\n')), QStringLiteral("第6行：彩种命名不能超过32767个字符。"));
+    EXPECT_TRUE(is_shipped_table());
 }
 
 TEST(type_file, names_lose_every_trailing_carriage_return_so_a_save_writes_what_was_read)

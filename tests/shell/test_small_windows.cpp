@@ -135,15 +135,12 @@ TEST(type_file_reader, numbers_skip_blanks_and_the_rest_of_their_line_names_are_
     EXPECT_EQ(cpstyles[1].name, QStringLiteral("自定义彩种1"));
 }
 
-TEST(type_file_reader, a_short_or_empty_text_takes_the_shipped_values_for_what_is_missing)
+TEST(type_file_reader, a_short_or_empty_text_gives_the_shipped_types)
 {
-    read_cpstyles(QStringLiteral("1\n乐透\n30\n"));
-    EXPECT_EQ(cur_cpstyle, 1);
-    EXPECT_EQ(cpstyles[0].name, QStringLiteral("乐透"));
-    EXPECT_EQ(cpstyles[0].maxred, 30);
-    EXPECT_EQ(cpstyles[0].maxblue, 16);
-    EXPECT_EQ(cpstyles[1].name, QStringLiteral("自定义彩种1"));
-    read_cpstyles(QString());
+    EXPECT_EQ(read_cpstyles(QStringLiteral("1\n乐透\n30\n")), QStringLiteral("文件不完整。"));
+    EXPECT_EQ(cur_cpstyle, 0);
+    EXPECT_EQ(cpstyles[0].name, QStringLiteral("双色球"));
+    EXPECT_EQ(read_cpstyles(QString()), QStringLiteral("文件不完整。"));
     EXPECT_EQ(cur_cpstyle, 0);
     for (size_t k = 0; k < cpstyles.size(); ++k)
         EXPECT_EQ(cpstyles[k].maxred, shipped_cpstyles()[k].maxred) << k;
@@ -152,7 +149,7 @@ TEST(type_file_reader, a_short_or_empty_text_takes_the_shipped_values_for_what_i
 TEST(type_file_reader, a_start_type_beyond_the_eleven_falls_back_to_the_built_in_one)
 {
     for (const char* first : {"11", "255", "-1"}) {
-        read_cpstyles(type_file(QString::fromLatin1(first), {"双色球", "33", "16", "1"}));
+        EXPECT_FALSE(read_cpstyles(type_file(QString::fromLatin1(first), {"双色球", "33", "16", "1"})).isEmpty()) << first;
         EXPECT_EQ(cur_cpstyle, 0) << first;
         EXPECT_EQ(start_cpstyle, 0) << first;
     }
@@ -163,7 +160,7 @@ TEST(type_file_reader, load_reads_the_program_folder_file)
     shelltest::program_folder pf;
     exe_dir = pf.path();
     pf.write_text(QStringLiteral("database/cpstyle.txt"), type_file(QStringLiteral("5"), {"双色球", "33", "16", "1"}));
-    load_cpstyles();
+    EXPECT_EQ(load_cpstyles(), QString());
     EXPECT_EQ(cur_cpstyle, 5);
     EXPECT_EQ(cpstyles[5].name, QStringLiteral("自定义彩种5"));
 }

@@ -3,7 +3,9 @@
 
 #include "combination/u_zh.h"
 #include "core/shared_state.h"
+#include "platform/file_errors.h"
 #include "shell/startup.h"
+#include "shell/u_cpstyle.h"
 #include "shell/u_main.h"
 #include "shell/u_runpic.h"
 #include "shell/u_showpic.h"
@@ -14,6 +16,11 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QLabel>
+#include <QSysInfo>
+#include <QTimer>
+#include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -344,7 +351,25 @@ TEST_F(startup, closing_with_an_empty_range_bound_closes_keeps_the_exit_set_and_
     EXPECT_EQ(exit, QByteArray("old"));
     EXPECT_FALSE(QFileInfo::exists(pf.file("hfset1.zh")));
     EXPECT_FALSE(f_main->isVisible());
-    EXPECT_TRUE(vztest::responder().log.empty());
+    // The set was not written, and the user is told so once.
+    ASSERT_EQ(vztest::responder().texts().size(), 1);
+    EXPECT_TRUE(vztest::responder().texts()[0].startsWith(QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：")));
+}
+
+TEST_F(startup, an_exit_set_the_disk_cannot_take_is_reported_once_and_the_old_one_kept)
+{
+    start();
+    platform::save_file(pf.file("exitset.zh"), QByteArray("old"));
+    vztest::responder().clear();
+    platform::simulate_write_error(ENOSPC);
+    f_main->n_exit->trigger();
+    platform::simulate_write_error(0);
+    QByteArray exit;
+    ASSERT_TRUE(platform::read_file(pf.file("exitset.zh"), exit));
+    EXPECT_EQ(exit, QByteArray("old"));
+    EXPECT_FALSE(f_main->isVisible());
+    EXPECT_EQ(vztest::responder().texts(),
+              QStringList{QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：磁盘空间已满。“exitset.zh”仍是以前保存的过滤条件。")});
 }
 
 // Every file below the folder with its bytes.
@@ -389,6 +414,167 @@ TEST_F(startup, the_lock_is_the_running_programs_and_free_again_when_it_ends)
     start();
     restart();
     EXPECT_FALSE(shell::program_lock(pf.path()).held_elsewhere());
+}
+
+
+// ---- damaged files at start-up ----
+
+QByteArray bytes_of_file(const QString& path)
+{
+    QByteArray b;
+    platform::read_file(path, b);
+    return b;
+}
+
+TEST_F(startup, a_damaged_draw_file_is_named_once_and_kept_as_it_is)
+{
+    std::vector<tdrawrec> draws = history();
+    draws[2400][tdrawrec::red1 + 2] = 0;
+    draws.back()[tdrawrec::red1] = 2000000000;  // sorted no longer, and far outside the pool
+    const QString path = pf.file("database/basedata0.rec");
+    platform::save_file(path, shelltest::draw_file_bytes(draws) + QByteArray(17, '\x55'));
+    const QByteArray before = bytes_of_file(path);
+    start();
+    // Said once, before anything else (the narrow test screen's warning follows).
+    EXPECT_EQ(vztest::responder().texts(),
+              (QStringList{QStringLiteral("数据文件“") + path +
+                          QStringLiteral("”中有2条开奖记录已损坏，第一条是第2401条记录（期数%1）。这些记录原样保留，请在“数据更新”中修改或删除。"
+                                         "文件末尾还有17个字节不足一条记录，已被忽略，下次保存数据时将被舍去。")
+                              .arg(draws[2400][tdrawrec::issue]),
+                          width_warning}));
+    EXPECT_EQ(bytes_of_file(path), before);
+    ASSERT_EQ(dm.recordcount(), 2513);
+    EXPECT_EQ(dm.record(2513)[tdrawrec::red1], 2000000000);
+    EXPECT_EQ(dm.record(2401)[tdrawrec::red1 + 2], 0);
+}
+
+TEST_F(startup, a_partial_record_alone_is_named_too)
+{
+    const QString path = pf.file("database/basedata0.rec");
+    platform::save_file(path, shelltest::draw_file_bytes(history()) + QByteArray(1, '\x01'));
+    start();
+    EXPECT_EQ(vztest::responder().texts(),
+              (QStringList{QStringLiteral("数据文件“") + path +
+                               QStringLiteral("”末尾还有1个字节不足一条记录，已被忽略，下次保存数据时将被舍去。"),
+                           width_warning}));
+    EXPECT_EQ(QFileInfo(path).size(), 2513 * 84 + 1);
+}
+
+TEST_F(startup, leftovers_of_interrupted_saves_are_removed_and_nothing_else)
+{
+    const QStringList ours{QStringLiteral("database/basedata0.rec.vazazer-save-0badf00d"),
+                           QStringLiteral("save/hmsh0.txt.vazazer-save-12345678"),
+                           QStringLiteral("exitset.zh.vazazer-save-abcdef01")};
+    const QStringList theirs{QStringLiteral("database/basedata0.rec.Ab12Cd"), QStringLiteral("save/my.vazazer-save-notes")};
+    for (const QString& name : ours + theirs)
+        platform::save_file(pf.file(name), QByteArray(1000, 'x'));
+    start();
+    for (const QString& name : ours)
+        EXPECT_FALSE(QFileInfo::exists(pf.file(name))) << qPrintable(name);
+    for (const QString& name : theirs)
+        EXPECT_TRUE(QFileInfo::exists(pf.file(name))) << qPrintable(name);
+}
+
+TEST_F(startup, a_type_file_the_dialog_could_not_have_written_is_reported_and_the_shipped_types_used)
+{
+    QStringList shipped = shelltest::shipped_type_lines();
+    QStringList with_bad_pool = shipped;
+    with_bad_pool[2] = QStringLiteral("300");
+    QStringList with_control = shipped;
+    with_control[1] = QStringLiteral("双色球\x01");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QString reason;
+    } cases[] = {
+        {"empty", QByteArray(), QStringLiteral("文件不完整。")},
+        {"truncated", shipped.mid(0, 20).join(u'\n').toUtf8(), QStringLiteral("文件不完整。")},
+        {"garbage", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10), QStringLiteral("不是文本文件。")},
+        {"a pool out of range", with_bad_pool.join(u'\n').toUtf8(), QStringLiteral("第3行：彩种范围必须是6到40之间的整数。")},
+        {"a control character", with_control.join(u'\n').toUtf8(), QStringLiteral("第2行：彩种命名不能包含控制字符。")},
+        {"a huge name", "0\n" + QByteArray(3 * 1024 * 1024, 'a') + "\n33\n16\n1\n", QStringLiteral("文件过大。")},
+    };
+    const QString path = pf.file("database/cpstyle.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::save_file(path, c.bytes);
+        start();
+        EXPECT_EQ(vztest::responder().texts(),
+                  (QStringList{QStringLiteral("彩种文件“") + path + QStringLiteral("”有误：") + c.reason +
+                                   QStringLiteral("本次运行使用内置的彩种设置，文件没有改动。"),
+                               width_warning}));
+        EXPECT_EQ(f_main->windowTitle(), QStringLiteral("双色球"));
+        EXPECT_EQ(cur_cpstyle, 0);
+        EXPECT_EQ((std::array{red_max, blue_max}), (std::array{33, 16}));
+        EXPECT_EQ(cpstyles[9].maxred, shipped_cpstyles()[9].maxred);
+        EXPECT_EQ(bytes_of_file(path), c.bytes);
+        shell::free_forms();
+        vztest::responder().clear();
+    }
+}
+
+// ---- the lock ----
+
+QString host_name() { return QSysInfo::machineHostName(); }
+
+TEST_F(startup, a_lock_that_names_no_running_owner_is_taken_over)
+{
+    // A process that has ended: its number names nobody now.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const QString app = QCoreApplication::applicationName();
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"garbage", QByteArray("\x93\xff garbage\n\n\n")},
+        {"cut short", QByteArray("12")},
+        {"a dead owner", QString::number(child).toUtf8() + '\n' + app.toUtf8() + '\n' + host_name().toUtf8() + '\n'},
+    };
+    const QString lock = pf.file(shell::lock_file_name);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::save_file(lock, c.bytes);
+        {
+            const shell::program_lock taken(pf.path());
+            EXPECT_FALSE(taken.held_elsewhere());
+            // Now it is this program's, and it keeps a second start out.
+            EXPECT_TRUE(shell::program_lock(pf.path()).held_elsewhere());
+        }
+        EXPECT_FALSE(QFileInfo::exists(lock));
+    }
+
+    // The whole program starts over such a lock.
+    platform::save_file(lock, QByteArray());
+    // Closed by the user as soon as its window is up; the start-up itself may run the event
+    // loop before the message loop does, so the close is repeated until the program has ended.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [] {
+        if (f_main && f_main->isVisible())
+            f_main->close();
+        else
+            QCoreApplication::quit();
+    });
+    closer.start(50);
+    EXPECT_EQ(shell::run_program({pf.path(), false}), 0);
+    closer.stop();
+    EXPECT_FALSE(vztest::responder().texts().contains(shell::already_running_text));
+}
+
+TEST_F(startup, a_lock_of_a_live_owner_keeps_a_second_start_out)
+{
+    const QString lock = pf.file(shell::lock_file_name);
+    platform::save_file(lock, QString::number(QCoreApplication::applicationPid()).toUtf8() + '\n' +
+                                  QCoreApplication::applicationName().toUtf8() + '\n' + host_name().toUtf8() + '\n');
+    const QByteArray before = bytes_of_file(lock);
+    EXPECT_TRUE(shell::program_lock(pf.path()).held_elsewhere());
+    EXPECT_EQ(shell::run_program({pf.path(), false}), 1);
+    EXPECT_EQ(vztest::responder().texts(), QStringList{shell::already_running_text});
+    EXPECT_EQ(bytes_of_file(lock), before);
 }
 
 } // namespace

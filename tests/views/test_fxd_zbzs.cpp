@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -500,6 +501,28 @@ TEST_F(zbzs_page, screenshots_over_the_real_history)
     f_largerset->ComboBox1->setCurrentText(QStringLiteral("60"));
     f_largerset->adjustSize();
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("largerset.png"), f_largerset->grab().toImage()));
+}
+
+TEST_F(zbzs_page, values_of_thousands_of_millions_are_charted_at_once)
+{
+    // A draw damaged to 2,000,000,000, and a formula that scales the numbers by a million: the
+    // chart's value range spans thousands of millions, and its axes cost what they draw.
+    std::vector<draw> draws = plain_draws(150);
+    draws[149].reds[0] = 2000000000;
+    fill_store(dm, draws);
+    dm.setrecno(100);
+    f_zbpx->lb_save->addItem(QStringLiteral("z_num1*1000000        一号位放大"));
+    QElapsedTimer t;
+    t.start();
+    open();
+    t_s_zsd& ind = *form->zbzs_chart;
+    EXPECT_EQ(ind.ymax, 2000000000);
+    form->tv_zbzs->setCurrentItem(group(6)->child(0));
+    EXPECT_EQ(ind.series[1].value, draws[0].reds[0] * 1000000);
+    EXPECT_GE(int64_t(ind.ymax) - ind.ymin, 30000000);
+    // Either chart took minutes with one step per value.
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_EQ(ind.title, QStringLiteral("一号位放大"));
 }
 
 } // namespace
