@@ -176,12 +176,13 @@ void Tf_moredb::rb_xsxk_nearqsClick()
 void Tf_moredb::combo_xsxk_nearqsChange()
 {
     const int32_t n = near_count(combo_xsxk_nearqs->currentText());
-    const int before = sb_xsxk->value();
-    // A bar that moves shows its position in the combo (so "所有" becomes the number of draws)
-    // and counts; a bar already there leaves the count to this handler.
-    sb_xsxk->setValue(combo_xsxk_nearqs->currentText() == all_draws ? sb_xsxk->maximum() : n);
-    if (sb_xsxk->value() == before)
-        calc_xsxk();
+    {
+        // The bar stops at the history's length; the combo keeps the N chosen, which counts
+        // every draw of a shorter history and all N once it has grown.
+        const QSignalBlocker quiet(sb_xsxk);
+        sb_xsxk->setValue(combo_xsxk_nearqs->currentText() == all_draws ? sb_xsxk->maximum() : n);
+    }
+    calc_xsxk();
 }
 
 void Tf_moredb::sb_xsxkChange()

@@ -546,13 +546,11 @@ void Tf_tjq::combo_fxtj_nearqsChange()
 {
     const QString text = combo_fxtj_nearqs->currentText();
     const int32_t wanted = text == all_text ? sb_fxtj->maximum() : platform::str_to_int(text);
-    const int before = sb_fxtj->value();
-    sb_fxtj->setValue(std::clamp(wanted, sb_fxtj->minimum(), sb_fxtj->maximum()));
-    // When the bar was already there its own handler did not run; the combo still shows the
-    // clamped number, so the counts always match what it says.
-    if (sb_fxtj->value() == before && text != all_text && wanted != sb_fxtj->value()) {
-        const QSignalBlocker block(combo_fxtj_nearqs);
-        combo_fxtj_nearqs->setEditText(QString::number(sb_fxtj->value()));
+    {
+        // The bar stops at the history's length; the combo keeps the N chosen, which counts
+        // every draw of a shorter history and all N once it has grown.
+        const QSignalBlocker quiet(sb_fxtj);
+        sb_fxtj->setValue(std::clamp(wanted, sb_fxtj->minimum(), sb_fxtj->maximum()));
     }
     b_kstjClick();
 }
@@ -616,8 +614,16 @@ void Tf_tjq::FormShow()
         dm.return_to(home_recno, home_issue);
     platform::run_command([this] {
         const QString text = combo_fxtj_nearqs->currentText();
-        sb_fxtj->setMaximum(std::max(1, dm.recordcount()));
-        sb_fxtj->setValue(text == all_text ? dm.recordcount() : platform::str_to_int(text));
+        const int before = sb_fxtj->value();
+        {
+            // Only the bar follows the history; its handler would write a shortened N into the
+            // combo for good.
+            const QSignalBlocker quiet(sb_fxtj);
+            sb_fxtj->setMaximum(std::max(1, dm.recordcount()));
+            sb_fxtj->setValue(text == all_text ? dm.recordcount() : platform::str_to_int(text));
+        }
+        if (sb_fxtj->value() != before)
+            b_kstjClick();
     });
     {
         const QSignalBlocker block(PageControl2);
