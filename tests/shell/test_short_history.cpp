@@ -169,14 +169,13 @@ TEST_F(short_history, every_page_shows_quietly_on_no_one_and_two_draws)
         }
         ASSERT_EQ(dm.recordcount(), type);
 
-        for (QAction* a : menu_items(QStringLiteral("组件")))
-            w.step(at + a->text(), [a] { a->trigger(); });
-
+        // Every item of the 组件 menu and the screen it opens.
         const std::pair<QAction*, QWidget*> screens[] = {
             {f_main->n_zh, f_zh},     {f_main->n_fxd, f_fxd},     {f_main->n_moredb, f_moredb},
             {f_main->n_tjq, f_tjq},   {f_main->n_zbpx, f_zbpx},   {f_main->n_bluefxd, f_zbpxz},
             {f_main->n_tdsh, f_tdsh}, {f_main->n_set, f_set},
         };
+        ASSERT_EQ(menu_items(QStringLiteral("组件")).size(), qsizetype(std::size(screens)));
         for (const auto& [action, form] : screens) {
             w.step(at + action->text(), [action] { action->trigger(); });
             w.pages_of(form, at + action->text());
