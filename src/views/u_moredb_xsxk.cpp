@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/convert.h"
 #include "platform/string_grid.h"
+#include "views/fxd_rules.h"
 #include "views/moredb_guard.h"
 #include "views/u_moredb.h"
 
@@ -87,7 +88,11 @@ void Tf_moredb::calc_xsxk()
     const int32_t xk = platform::str_to_int(cb_xsxk_xk->currentText());
     const bool near = rb_xsxk_nearqs->isChecked();
     const int32_t near_n = near ? near_count(combo_xsxk_nearqs->currentText()) : 0;
-    if (!near) {
+    // An empty history lists no issue: boxes left empty then name no range, and nothing is
+    // converted. A typed issue is still converted.
+    const bool no_range = names_no_issue(cb_xsxk_from->count(), cb_xsxk_from->currentText()) &&
+                          names_no_issue(cb_xsxk_to->count(), cb_xsxk_to->currentText());
+    if (!near && !no_range) {
         platform::str_to_int(cb_xsxk_from->currentText());
         platform::str_to_int(cb_xsxk_to->currentText());
     }

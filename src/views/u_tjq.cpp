@@ -353,12 +353,15 @@ void Tf_tjq::build_item_pages()
 tjq_range_request Tf_tjq::range_request() const
 {
     return {rb_fxtj_nearqs->isChecked(), combo_fxtj_nearqs->currentText(), cb_fxtj_from->currentText(),
-            cb_fxtj_to->currentText()};
+            cb_fxtj_to->currentText(),
+            names_no_issue(cb_fxtj_from->count(), cb_fxtj_from->currentText()) &&
+                names_no_issue(cb_fxtj_to->count(), cb_fxtj_to->currentText())};
 }
 
 int32_t Tf_tjq::range_end_issue()
 {
-    if (rb_fxtj_self->isChecked())
+    // A list that lists no issue and holds no typed text names no range end.
+    if (rb_fxtj_self->isChecked() && !names_no_issue(cb_fxtj_to->count(), cb_fxtj_to->currentText()))
         return platform::str_to_int(cb_fxtj_to->currentText());
     if (dm.isempty())
         return 0;
@@ -368,12 +371,14 @@ int32_t Tf_tjq::range_end_issue()
 
 void Tf_tjq::b_kstjClick()
 {
-    const int32_t n = resolve_tjq_range(dm, range_request());
+    const tjq_range_request range = range_request();
+    const int32_t n = resolve_tjq_range(dm, range);
     tjq_count(dm, n, stats);
     if (!dm.isempty()) {
         // The lists are taken at the range end itself (an issue not stored changes none).
-        const int32_t issue = rb_fxtj_self->isChecked() ? platform::str_to_int(cb_fxtj_to->currentText())
-                                                        : dm.fieldvalue(tdrawrec::issue);
+        const int32_t issue = rb_fxtj_self->isChecked() && !range.no_issue
+                                  ? platform::str_to_int(cb_fxtj_to->currentText())
+                                  : dm.fieldvalue(tdrawrec::issue);
         calc_lwr(issue, dm);
     }
     show_coldhot();

@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -118,6 +119,23 @@ public:
         }
     }
 
+    // The "自定义" choice of every period selector of `form`, then the choice it had before.
+    void custom_ranges_of(QWidget* form, const QString& name)
+    {
+        for (QRadioButton* rb : form->findChildren<QRadioButton*>()) {
+            if (rb->text() != QStringLiteral("自定义") || !rb->isEnabled())
+                continue;
+            QRadioButton* before = nullptr;
+            for (QRadioButton* other : rb->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                if (other != rb && other->isChecked())
+                    before = other;
+            bring_forward(rb, form);
+            step(name + QStringLiteral("/自定义 ") + rb->objectName(), [rb] { rb->click(); });
+            if (before)
+                step(name + u'/' + before->objectName(), [before] { before->click(); });
+        }
+    }
+
     QStringList faults;
     int steps = 0;
 };
@@ -179,6 +197,7 @@ TEST_F(short_history, every_page_shows_quietly_on_no_one_and_two_draws)
         for (const auto& [action, form] : screens) {
             w.step(at + action->text(), [action] { action->trigger(); });
             w.pages_of(form, at + action->text());
+            w.custom_ranges_of(form, at + action->text());
         }
 
         // The back-tests of the kill page, each from its own tab.
