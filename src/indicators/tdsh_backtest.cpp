@@ -360,6 +360,25 @@ QString tdsh_run_result::failure_text(tdsh_kind kind) const
            (kind == tdsh_kind::fqtd ? QStringLiteral("条公式有误:") : QStringLiteral("条公式有误：")) + failure_message;
 }
 
+QStringList tdsh_column_titles(tdsh_kind kind, int32_t k, const QString& zb)
+{
+    QStringList titles = leading_titles(kind, zb);
+    for (int32_t i = 1; i <= k; ++i)
+        titles << QStringLiteral("公式") + QString::number(i);
+    titles << summary_titles(kind, zb);
+    return titles;
+}
+
+tdsh_table tdsh_title_table(tdsh_kind kind, int32_t k, const QString& zb)
+{
+    const QStringList titles = tdsh_column_titles(kind, k, zb);
+    tdsh_table t;
+    t.cols = int32_t(titles.size());
+    t.rows = 1;
+    t.cells.assign(titles.begin(), titles.end());
+    return t;
+}
+
 tdsh_run_result run_tdsh_backtest(const tdsh_run_input& in, const tscheme_store& store, t_s_dm& s,
                                   const std::function<void(int32_t row, int32_t d)>& progress)
 {
@@ -397,12 +416,7 @@ tdsh_run_result run_tdsh_backtest(const tdsh_run_input& in, const tscheme_store&
     const int32_t f0 = info.first_formula_col;
     const int32_t list_col = f0 + k;
     {
-        const QStringList lead = leading_titles(in.kind, in.selfsh_zb);
-        const QStringList tail = summary_titles(in.kind, in.selfsh_zb);
-        QStringList titles = lead;
-        for (int32_t i = 1; i <= k; ++i)
-            titles << QStringLiteral("公式") + QString::number(i);
-        titles << tail;
+        const QStringList titles = tdsh_column_titles(in.kind, k, in.selfsh_zb);
         for (int32_t c = 0; c < t.cols; ++c) {
             t.cell(c, 0) = titles[c];
             t.cell(c, d + 2) = titles[c];

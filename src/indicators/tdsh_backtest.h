@@ -95,6 +95,12 @@ struct tdsh_run_result {
     QString failure_text(tdsh_kind kind) const;
 };
 
+// The titles of a tab's columns for formulas 1..k: the leading columns, "公式1".."公式k", the
+// summary columns.
+QStringList tdsh_column_titles(tdsh_kind kind, int32_t k, const QString& zb);
+// The table of a tab with nothing to test (an empty history): the title row alone.
+tdsh_table tdsh_title_table(tdsh_kind kind, int32_t k, const QString& zb);
+
 // The back-test of one tab on `s`, evaluated with main_gs. A stored prediction row (issue
 // 9999999) is deleted from the store and its file first; the run's own prediction row lives in
 // memory only and is dropped again however the run ends (a formula that raises the platform

@@ -581,12 +581,20 @@ void Tf_tdsh::b_selfsh_loadClick()
 void Tf_tdsh::analyse(tdsh_kind kind)
 {
     sheet_controls& s = controls(kind);
+    // An empty history lists no start issue; with none typed either there is nothing to test,
+    // and the tab shows its titles alone. A typed issue is converted, and refused when unknown.
+    const bool no_issue = s.qsq->count() == 0 && s.qsq->currentText().trimmed().isEmpty();
     tdsh_run_input in;
     in.kind = kind;
-    in.start_issue = platform::str_to_int(s.qsq->currentText());
+    in.start_issue = no_issue ? 0 : platform::str_to_int(s.qsq->currentText());
     const auto k = formula_count(kind);
     if (!k)
         return;
+    if (no_issue) {
+        s.pb->setValue(0);
+        fill_grid(kind, tdsh_title_table(kind, *k, selfsh_zb));
+        return;
+    }
     in.k = *k;
     in.scheme = scheme_of(kind);
     in.list_mode = s.lbxs ? uint8_t(std::max(0, s.lbxs->currentIndex())) : 0;

@@ -292,7 +292,7 @@ void Tf_zbpxz::draw_segment_chart()
 
 void Tf_zbpxz::ts_tjtShow()
 {
-    zbpxz_page::set_bar(sb_tjt, 1, dm.recordcount(), zbpxz_page::recent_draws(combo_tjt_nearqs, dm));
+    zbpxz_page::set_period_bar(sb_tjt, dm.recordcount(), zbpxz_page::recent_draws(combo_tjt_nearqs, dm));
     draw_count_chart();
 }
 
@@ -317,7 +317,7 @@ void Tf_zbpxz::draw_count_chart()
 
 void Tf_zbpxz::ts_fxtjShow()
 {
-    zbpxz_page::set_bar(sb_fxtj, 1, dm.recordcount(), zbpxz_page::recent_draws(combo_fxtj_nearqs, dm));
+    zbpxz_page::set_period_bar(sb_fxtj, dm.recordcount(), zbpxz_page::recent_draws(combo_fxtj_nearqs, dm));
     draw_item_stats();
 }
 

@@ -312,8 +312,10 @@ void Tf_zbpxz::build_navigation()
             d.recount();
         });
         connect(d.combo, &QComboBox::activated, this, [d] {
-            d.bar->setValue(d.combo->currentText() == QStringLiteral("所有") ? d.bar->maximum()
-                                                                            : zbpxz_page::recent_draws(d.combo, dm));
+            zbpxz_page::set_period_bar(d.bar, d.bar->maximum(),
+                                       d.combo->currentText() == QStringLiteral("所有")
+                                           ? d.bar->maximum()
+                                           : zbpxz_page::recent_draws(d.combo, dm));
             d.recount();
         });
         const auto choose = [d](bool custom) {

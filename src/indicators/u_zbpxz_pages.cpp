@@ -102,6 +102,12 @@ void set_bar(QScrollBar* bar, int min, int max, int pos)
     bar->setValue(pos);
 }
 
+void set_period_bar(QScrollBar* bar, int draws, int n)
+{
+    const QSignalBlocker quiet(bar);
+    set_bar(bar, 1, draws, n);
+}
+
 void hook_pages(Tf_zbpxz& f, std::initializer_list<page_hooks> pages)
 {
     for (const page_hooks& h : pages) {

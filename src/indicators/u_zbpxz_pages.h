@@ -42,6 +42,10 @@ void show_any_text(QComboBox* c);
 QScrollBar* picture_bar(Tf_zbpxz& f, int page, const char* name);
 // Scroll bar settings the page shows: large change 10, range min..max, position pos.
 void set_bar(QScrollBar* bar, int min, int max, int pos);
+// The bar of a "近" N selector, 1 to the number of draws, at N as far as it reaches. Its change
+// handler does not run: that would write the shortened N back into the box, and the user's N
+// must stay to count all N draws once the history has grown.
+void set_period_bar(QScrollBar* bar, int draws, int n);
 
 // A page's showing runs `show`; its picture, when it changes size on the shown page, is drawn
 // anew by `draw` from what the page last computed.

@@ -46,6 +46,8 @@ QString column_needle(int32_t number, bool tail) { return tail ? QString::number
 
 int32_t range_rows(int32_t start_index, int32_t end_index) { return std::max(0, end_index - start_index + 1); }
 
+bool names_no_issue(int32_t listed, const QString& text) { return listed == 0 && text.trimmed().isEmpty(); }
+
 omission_table fill_omission_table(t_s_dm& store, int32_t start_issue, int32_t end_issue, int32_t rows,
                                    const std::vector<QString>& needles, number_text_kind kind)
 {

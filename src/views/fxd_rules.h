@@ -59,6 +59,11 @@ struct omission_table {
 // start to end; a start after the end is an empty range.
 int32_t range_rows(int32_t start_index, int32_t end_index);
 
+// A range list that lists no issue (an empty history) and holds no typed text names no draw:
+// its page shows an empty range rather than converting the empty text. A typed text is still
+// converted, and refused when it is no number.
+bool names_no_issue(int32_t listed, const QString& text);
+
 // Walks `store` from the start issue (found by key; an issue not stored leaves the cursor and the
 // rows start there) forwards until the end issue, the end of the store or `rows` rows, and builds
 // every cell from the running omissions of the row above. The cursor is put back on the draw it

@@ -48,6 +48,8 @@ int32_t resolve_tjq_range(t_s_dm& s, const tjq_range_request& range)
             s.last();
         return n;
     }
+    if (range.no_issue)
+        return 0;
     const int32_t from = platform::str_to_int(range.from_text);
     const int32_t to = platform::str_to_int(range.to_text);
     const int32_t from_pos = find_issue(s, from);

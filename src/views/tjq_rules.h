@@ -24,6 +24,9 @@ struct tjq_range_request {
     QString count_text;
     QString from_text;
     QString to_text;
+    // The issue lists list nothing and nothing was typed (an empty history): 自定义 names no
+    // range, and the empty texts are not converted.
+    bool no_issue = false;
 };
 
 // Puts the cursor on the range end and returns the range length N. A text that is not a whole

@@ -428,11 +428,13 @@ void Tf_fxd::ts_zhxtdbShow() { fill_zhxtdb(); }
 void Tf_fxd::fill_zhxtdb()
 {
     // The start issue is converted before anything changes: a text that is no number stops here.
-    const int32_t start_issue = platform::str_to_int(cb_zhxtdb_startfrom->currentText());
+    const bool no_issue = names_no_issue(cb_zhxtdb_startfrom->count(), cb_zhxtdb_startfrom->currentText());
+    const int32_t start_issue = no_issue ? 0 : platform::str_to_int(cb_zhxtdb_startfrom->currentText());
     const bool two = rb_zhxtdb_2zb->isChecked();
     const int32_t n = two ? 2 : 3;
     const int32_t p = n + 2;
-    const int32_t rows = range_rows(cb_zhxtdb_startfrom->currentIndex(), cb_zhxtdb_to->currentIndex());
+    const int32_t rows =
+        no_issue ? 0 : range_rows(cb_zhxtdb_startfrom->currentIndex(), cb_zhxtdb_to->currentIndex());
     zhxtdb_fixed = p;
 
     platform::string_grid& g = *sg_zhxtdb;

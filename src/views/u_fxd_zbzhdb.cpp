@@ -132,7 +132,9 @@ void Tf_fxd::fill_zbzhdb()
 {
     // Everything typed is read before the table changes, so a bad number changes nothing.
     const int32_t cell_width = platform::str_to_int(cb_zbzhdb_cellwidth->currentText());
-    const int32_t rows = range_rows(cb_zbzh_from->currentIndex(), cb_zbzh_to->currentIndex());
+    const int32_t rows = names_no_issue(cb_zbzh_from->count(), cb_zbzh_from->currentText())
+                             ? 0
+                             : range_rows(cb_zbzh_from->currentIndex(), cb_zbzh_to->currentIndex());
     const int32_t start_issue = rows > 0 ? platform::str_to_int(cb_zbzh_from->currentText()) : 0;
 
     std::vector<set_column> columns;

@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/convert.h"
 #include "platform/string_grid.h"
+#include "views/fxd_rules.h"
 #include "views/moredb_guard.h"
 #include "views/u_moredb.h"
 
@@ -87,7 +88,11 @@ void Tf_moredb::calc_xsxk()
     const int32_t xk = platform::str_to_int(cb_xsxk_xk->currentText());
     const bool near = rb_xsxk_nearqs->isChecked();
     const int32_t near_n = near ? near_count(combo_xsxk_nearqs->currentText()) : 0;
-    if (!near) {
+    // An empty history lists no issue: boxes left empty then name no range, and nothing is
+    // converted. A typed issue is still converted.
+    const bool no_range = names_no_issue(cb_xsxk_from->count(), cb_xsxk_from->currentText()) &&
+                          names_no_issue(cb_xsxk_to->count(), cb_xsxk_to->currentText());
+    if (!near && !no_range) {
         platform::str_to_int(cb_xsxk_from->currentText());
         platform::str_to_int(cb_xsxk_to->currentText());
     }
@@ -176,12 +181,13 @@ void Tf_moredb::rb_xsxk_nearqsClick()
 void Tf_moredb::combo_xsxk_nearqsChange()
 {
     const int32_t n = near_count(combo_xsxk_nearqs->currentText());
-    const int before = sb_xsxk->value();
-    // A bar that moves shows its position in the combo (so "所有" becomes the number of draws)
-    // and counts; a bar already there leaves the count to this handler.
-    sb_xsxk->setValue(combo_xsxk_nearqs->currentText() == all_draws ? sb_xsxk->maximum() : n);
-    if (sb_xsxk->value() == before)
-        calc_xsxk();
+    {
+        // The bar stops at the history's length; the combo keeps the N chosen, which counts
+        // every draw of a shorter history and all N once it has grown.
+        const QSignalBlocker quiet(sb_xsxk);
+        sb_xsxk->setValue(combo_xsxk_nearqs->currentText() == all_draws ? sb_xsxk->maximum() : n);
+    }
+    calc_xsxk();
 }
 
 void Tf_moredb::sb_xsxkChange()

@@ -361,12 +361,15 @@ void Tf_tjq::build_item_pages()
 tjq_range_request Tf_tjq::range_request() const
 {
     return {rb_fxtj_nearqs->isChecked(), combo_fxtj_nearqs->currentText(), cb_fxtj_from->currentText(),
-            cb_fxtj_to->currentText()};
+            cb_fxtj_to->currentText(),
+            names_no_issue(cb_fxtj_from->count(), cb_fxtj_from->currentText()) &&
+                names_no_issue(cb_fxtj_to->count(), cb_fxtj_to->currentText())};
 }
 
 int32_t Tf_tjq::range_end_issue()
 {
-    if (rb_fxtj_self->isChecked())
+    // A list that lists no issue and holds no typed text names no range end.
+    if (rb_fxtj_self->isChecked() && !names_no_issue(cb_fxtj_to->count(), cb_fxtj_to->currentText()))
         return platform::str_to_int(cb_fxtj_to->currentText());
     if (dm.isempty())
         return 0;
@@ -376,12 +379,14 @@ int32_t Tf_tjq::range_end_issue()
 
 void Tf_tjq::b_kstjClick()
 {
-    const int32_t n = resolve_tjq_range(dm, range_request());
+    const tjq_range_request range = range_request();
+    const int32_t n = resolve_tjq_range(dm, range);
     tjq_count(dm, n, stats);
     if (!dm.isempty()) {
         // The lists are taken at the range end itself (an issue not stored changes none).
-        const int32_t issue = rb_fxtj_self->isChecked() ? platform::str_to_int(cb_fxtj_to->currentText())
-                                                        : dm.fieldvalue(tdrawrec::issue);
+        const int32_t issue = rb_fxtj_self->isChecked() && !range.no_issue
+                                  ? platform::str_to_int(cb_fxtj_to->currentText())
+                                  : dm.fieldvalue(tdrawrec::issue);
         calc_lwr(issue, dm);
     }
     show_coldhot();
@@ -557,13 +562,11 @@ void Tf_tjq::combo_fxtj_nearqsChange()
     if (text.trimmed().isEmpty())
         return;
     const int32_t wanted = text == all_text ? sb_fxtj->maximum() : platform::str_to_int(text);
-    const int before = sb_fxtj->value();
-    sb_fxtj->setValue(std::clamp(wanted, sb_fxtj->minimum(), sb_fxtj->maximum()));
-    // When the bar was already there its own handler did not run; the combo still shows the
-    // clamped number, so the counts always match what it says.
-    if (sb_fxtj->value() == before && text != all_text && wanted != sb_fxtj->value()) {
-        const QSignalBlocker block(combo_fxtj_nearqs);
-        combo_fxtj_nearqs->setEditText(QString::number(sb_fxtj->value()));
+    {
+        // The bar stops at the history's length; the combo keeps the N chosen, which counts
+        // every draw of a shorter history and all N once it has grown.
+        const QSignalBlocker quiet(sb_fxtj);
+        sb_fxtj->setValue(std::clamp(wanted, sb_fxtj->minimum(), sb_fxtj->maximum()));
     }
     b_kstjClick();
 }
@@ -627,8 +630,16 @@ void Tf_tjq::FormShow()
         dm.return_to(home_recno, home_issue);
     platform::run_command([this] {
         const QString text = combo_fxtj_nearqs->currentText();
-        sb_fxtj->setMaximum(std::max(1, dm.recordcount()));
-        sb_fxtj->setValue(text == all_text ? dm.recordcount() : platform::str_to_int(text));
+        const int before = sb_fxtj->value();
+        {
+            // Only the bar follows the history; its handler would write a shortened N into the
+            // combo for good.
+            const QSignalBlocker quiet(sb_fxtj);
+            sb_fxtj->setMaximum(std::max(1, dm.recordcount()));
+            sb_fxtj->setValue(text == all_text ? dm.recordcount() : platform::str_to_int(text));
+        }
+        if (sb_fxtj->value() != before)
+            b_kstjClick();
     });
     {
         const QSignalBlocker block(PageControl2);

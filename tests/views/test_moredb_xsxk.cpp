@@ -149,7 +149,7 @@ TEST_F(pair_page, ranges_follow_the_combo_the_bar_and_the_issues)
     EXPECT_EQ(form->sg_xsxk->cell(2, 1), QStringLiteral("1"));
     near(QStringLiteral("所有"));
     EXPECT_EQ(form->sb_xsxk->value(), 3);
-    EXPECT_EQ(form->combo_xsxk_nearqs->currentText(), QStringLiteral("3")) << "the bar shows its number";
+    EXPECT_EQ(form->combo_xsxk_nearqs->currentText(), QStringLiteral("所有")) << "the combo keeps its choice";
     EXPECT_EQ(form->sg_xsxk->cell(2, 1), QStringLiteral("2"));
 
     form->rb_xsxk_self->setChecked(true);

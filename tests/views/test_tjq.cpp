@@ -119,23 +119,21 @@ TEST_F(statistics_area, first_show_counts_the_last_hundred_draws)
     EXPECT_TRUE(form->l_f_coldhot->text().startsWith(QStringLiteral("蓝码冷号:")));
 }
 
-TEST_F(statistics_area, the_combo_and_the_bar_follow_each_other_clamped)
+TEST_F(statistics_area, the_bar_follows_the_combo_clamped_and_the_combo_keeps_its_number)
 {
     open_on(plain_draws(300));
     struct {
         const char* typed;
         int bar;
-        const char* shown;
         int total;
-    } cases[] = {{"500", 300, "300", 1800}, {"20", 20, "20", 120}, {"500", 300, "300", 1800}, {"0", 1, "1", 6},
-                 {"所有", 300, "300", 1800}};
+    } cases[] = {{"500", 300, 1800}, {"20", 20, 120}, {"500", 300, 1800}, {"0", 1, 0}, {"所有", 300, 1800}};
     for (const auto& c : cases) {
         if (QString::fromUtf8(c.typed) == QStringLiteral("所有"))
             pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
         else
             enter_text(form->combo_fxtj_nearqs, QString::fromUtf8(c.typed));
         EXPECT_EQ(form->sb_fxtj->value(), c.bar) << c.typed;
-        EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QString::fromUtf8(c.typed)) << c.typed;
         EXPECT_EQ(red_total(), c.total) << c.typed;
     }
     form->sb_fxtj->setValue(7);
