@@ -250,7 +250,7 @@ TEST_F(omission_menu, filter_condition_adds_a_number_group_condition_to_the_comb
     Tf_fxd& f = fxd();
     open_page(f.ts_zhyltb);
     platform::string_grid& g = *f.sg_zhyltb;
-    const QRect cell = g.cell_rect(4, 3);
+    const QRect cell = g.cell_rect(4, g.row_count() - 7);  // the latest draw's row, above the selection row
     ASSERT_FALSE(cell.isEmpty());
     QTest::mouseClick(g.viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
     ASSERT_TRUE(f.pm1->isVisible());
