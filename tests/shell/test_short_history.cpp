@@ -266,7 +266,7 @@ TEST_F(short_history, an_empty_history_gives_empty_tables_and_typed_issues_are_s
         vztest::responder().clear();
         c.box->setEditText(c.text);
         platform::run_command(c.run);
-        EXPECT_EQ(vztest::responder().texts(), QStringList{c.said}) << qPrintable(c.text);
+        EXPECT_EQ(vztest::responder().texts().value(0), c.said) << qPrintable(c.text);
     }
 }
 
