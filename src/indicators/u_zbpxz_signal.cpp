@@ -179,6 +179,7 @@ void Tf_zbpxz::build_signal_page()
     zbpxz_page::add(*this, pg_ftc, Memo2);
     b_ftc_filter = zbpxz_page::button(page_group(pg_ftc), "b_ftc_filter", "过滤设置");
     zbpxz_page::add(*this, pg_ftc, b_ftc_filter);
+    zbpxz_page::let_group_shrink(*this, pg_ftc);
 
     sb_ftc_kxd = zbpxz_page::picture_bar(*this, pg_ftc, "sb_ftc_kxd");
     sb_ftc_kxd->setPageStep(10);

@@ -144,6 +144,8 @@ void Tf_fxd::build_hns_page()
     i_hns->setMinimumSize(200, 150);
     i_hns->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     static_cast<QVBoxLayout*>(ts_hns->layout())->insertWidget(0, i_hns, 1);
+    // The rows of controls must not make the whole window wider than a small screen.
+    pc_hns->setMinimumWidth(100);
     connect(i_hns, &platform::image_view::mouse_pressed, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& pos) { i_hnsMouseDown(button, pos); });
     connect(i_hns, &platform::image_view::resized, this, [this] {
