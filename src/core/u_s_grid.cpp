@@ -138,7 +138,8 @@ void t_s_cell::painttext(t_s_textsizes* sizes) const
     const int h = spanheight();
     // The text stays in its cell (or span): one too wide for it is drawn smaller, not over the
     // neighbours.
-    platform::cell_text(c, QRect(left, top, w, h), left + w / 2 - s.width() / 2, top + h / 2 - s.height() / 2, text);
+    platform::cell_text(c, QRect(left, top, w, h), left + w / 2 - s.width() / 2, top + h / 2 - s.height() / 2,
+                        text);
 }
 
 // ---- t_s_grid ---------------------------------------------------------------------------------

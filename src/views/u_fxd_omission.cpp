@@ -85,7 +85,7 @@ const QImage& text_sprite(platform::canvas& c, const QString& text, const QColor
 }
 
 // Text centred across the cell, 4 pixels below its top, on a clear background; a text wider
-// than the cell is drawn smaller by the canvas rather than over the neighbours.
+// than the cell is drawn smaller rather than over the neighbours.
 void centred_text(platform::canvas& c, const QRect& rect, const QString& text, const QColor& colour)
 {
     if (text.isEmpty())

@@ -442,6 +442,7 @@ TEST_F(table_pages, ScreenshotsOnTheRealHistory)
     // The statistics rows hold two- and three-digit omissions and the 9999 of sums that never
     // came; at the default cell width of 20 each stays inside its cell, off the grid lines.
     ylfbd().set_left_col(3);
+    ylfbd().set_top_row(ylfbd().row_count() - 1);  // clamped: the last rows at the bottom
     const QImage img = ylfbd().render_to_image();
     int long_texts = 0;
     for (int r = ylfbd().row_count() - 5; r < ylfbd().row_count(); ++r)
