@@ -16,3 +16,9 @@ endforeach()
 
 # The help page is the program's own text, not the user's: it follows the build.
 file(COPY_FILE ${FROM}/help/help.htm ${TO}/help.htm ONLY_IF_DIFFERENT)
+
+# So are the pictures the build paints: a program folder laid out earlier gets the new ones.
+file(GLOB pictures RELATIVE ${GEN} ${GEN}/pic/*)
+foreach(f ${pictures})
+  file(COPY_FILE ${GEN}/${f} ${TO}/${f} ONLY_IF_DIFFERENT)
+endforeach()

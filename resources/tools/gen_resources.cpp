@@ -1,8 +1,10 @@
 // Build-time tool: paints the pictures the program ships, so that none of them is a binary in the
 // source tree. Usage: vz_gen_resources <out_dir>; writes pic1.bmp .. pic4.bmp and splash.jpg.
 //
-// The ball strips are rows of ten square cells. Strips 1 and 3 are copied stretched onto the
-// tables, so their balls sit on white with a smooth edge. Strips 2 and 4 are sprites: the painter
+// The ball strips are rows of ten square cells. Strips 1 and 3 are copied stretched over whole
+// cells of the tables (the square display modes), so each of their cells is a tile in its ball's
+// colour right to its edges: stretched, it stays a filled rectangle and never turns into an oval
+// on white. Strips 2 and 4 are sprites: the painter
 // ORs cell 9 (the mask) onto the target and then ANDs the ball cell, so the mask is white exactly
 // where the ball is and black elsewhere, and every ball cell is pure white outside the ball and
 // never pure white inside it. A smoothed edge would break that, so sprite silhouettes are aliased.
@@ -44,8 +46,7 @@ const QColor ball_colours[10] = {
     QColor(222, 78, 150),  // pink (plain strips only; sprites keep cell 9 for the mask)
 };
 
-// The square a ball of a cell occupies; a one-pixel margin keeps neighbouring cells apart when a
-// stretched copy is smoothed.
+// The square a ball of a sprite cell occupies; the margin keeps the ball clear of the cell's edge.
 QRectF ball_square(int left, int size)
 {
     const qreal margin = size >= 40 ? 2.0 : 1.0;
@@ -86,6 +87,19 @@ void paint_sphere(QPainter& p, const QRectF& sq, QColor base, bool smooth_edge)
     p.restore();
 }
 
+// A square tile: the ball's colour over the whole cell, with a one-pixel bevel just inside the
+// outer ring (lighter at the top and left, darker at the bottom and right). The outer ring keeps
+// the plain colour, so neighbouring cells of a stretched copy never bleed into each other.
+void paint_tile(QPainter& p, int left, int size, QColor base)
+{
+    p.fillRect(QRect(left, 0, size, size), base);
+    const int inner = size - 2;
+    p.fillRect(QRect(left + 1, 1, inner, 1), base.lighter(130));
+    p.fillRect(QRect(left + 1, 1, 1, inner), base.lighter(130));
+    p.fillRect(QRect(left + 1, size - 2, inner, 1), base.darker(125));
+    p.fillRect(QRect(left + size - 2, 1, 1, inner), base.darker(125));
+}
+
 QImage paint_strip(const strip_spec& s)
 {
     QImage img(10 * s.cell, s.cell, QImage::Format_RGB32);
@@ -93,8 +107,12 @@ QImage paint_strip(const strip_spec& s)
     {
         QPainter p(&img);
         const int balls = s.sprite ? 9 : 10;
-        for (int k = 0; k < balls; ++k)
-            paint_sphere(p, ball_square(k * s.cell, s.cell), ball_colours[k], !s.sprite);
+        for (int k = 0; k < balls; ++k) {
+            if (s.sprite)
+                paint_sphere(p, ball_square(k * s.cell, s.cell), ball_colours[k], false);
+            else
+                paint_tile(p, k * s.cell, s.cell, ball_colours[k]);
+        }
         if (s.sprite) {
             p.fillRect(QRect(9 * s.cell, 0, s.cell, s.cell), Qt::black);
             p.setRenderHint(QPainter::Antialiasing, false);

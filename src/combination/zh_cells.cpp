@@ -1,4 +1,5 @@
 #include "combination/zh_cells.h"
+#include "platform/cell_text.h"
 
 #include "platform/canvas.h"
 #include "platform/string_grid.h"
@@ -22,5 +23,5 @@ void paint_zh_cell(platform::canvas& cv, const platform::string_grid& g, int col
     const QString text = g.cell(col, row);
     cv.font.color = ink;
     cv.brush.style = platform::brush_style::clear;
-    cv.text_out(rect.left() + (rect.width() - cv.text_width(text)) / 2, rect.top() + 4, text);
+    platform::cell_text(cv, rect, rect.left() + (rect.width() - cv.text_width(text)) / 2, rect.top() + 4, text);
 }

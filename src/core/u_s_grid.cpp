@@ -1,5 +1,6 @@
 #include "core/u_s_grid.h"
 #include "core/ball_painter.h"
+#include "platform/cell_text.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -135,7 +136,10 @@ void t_s_cell::painttext(t_s_textsizes* sizes) const
     const QSize s = sizes ? sizes->measure(c, font, text) : QSize(c.text_width(text), c.text_height(text));
     const int w = spanwidth();
     const int h = spanheight();
-    c.text_out(left + w / 2 - s.width() / 2, top + h / 2 - s.height() / 2, text);
+    // The text stays in its cell (or span): one too wide for it is drawn smaller, not over the
+    // neighbours.
+    platform::cell_text(c, QRect(left, top, w, h), left + w / 2 - s.width() / 2, top + h / 2 - s.height() / 2,
+                        text);
 }
 
 // ---- t_s_grid ---------------------------------------------------------------------------------
@@ -319,8 +323,8 @@ void t_s_grid::paint(platform::canvas& target)
             if (shown_x(std::min(x1, x2) - cell.linewidth, std::max(x1, x2) + cell.linewidth))
                 cell.paintline();
         }
-    // A shape or a text may be larger than its cell and reach the shown part from a cell that
-    // is not shown itself.
+    // A shape may be larger than its cell and reach the shown part from a cell that is not shown
+    // itself; a text never leaves its cell.
     const auto shape_shown = [&](const t_s_cell& cell) {
         if (cell.shape == 0 || !cell.visible)
             return false;
@@ -333,16 +337,7 @@ void t_s_grid::paint(platform::canvas& target)
         return cell.top < view_h && shown_x(cx - half, cx + half);
     };
     const auto text_shown = [&](const t_s_cell& cell) {
-        if (cell.text.isEmpty() || !cell.visible)
-            return false;
-        if (shown_cell(cell))
-            return true;
-        pic.font.name = cell.font.name;
-        pic.font.size = cell.font.size;
-        pic.font.bold = false;
-        const int32_t tw = textsizes_.measure(pic, cell.font, cell.text).width();
-        const int32_t x = cell.left + cell.spanwidth() / 2 - tw / 2;
-        return cell.top < view_h && shown_x(x, x + tw);
+        return !cell.text.isEmpty() && cell.visible && shown_cell(cell);
     };
     for (int32_t c = 0; c < nc; ++c)
         for (int32_t r = 0; r < nr; ++r) {

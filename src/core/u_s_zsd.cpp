@@ -120,10 +120,12 @@ void t_s_zsd::paint(platform::canvas& target)
                               [&](int64_t v) { draw(int32_t(v)); });
     };
 
+    QRect titlebox;
     if (!title.isEmpty()) {
         const int th = c.text_height(title);
         const int y = xlabelpos == 2 ? p.top - 2 * th - 10 : p.top - th - 5;
-        clear_text(p.left + (p.width() - c.text_width(title)) / 2, y, title, axiscolor);
+        titlebox = QRect(p.left + (p.width() - c.text_width(title)) / 2, y, c.text_width(title), th);
+        clear_text(titlebox.left(), titlebox.top(), title, axiscolor);
     }
 
     if (showgrid) {
@@ -198,7 +200,12 @@ void t_s_zsd::paint(platform::canvas& target)
             c.rectangle(q.x() - s, q.y() - s, q.x() + s, q.y() + s);
         if (showmarks) {
             const QString t = value_text(series[i].value);
-            clear_text(q.x() - c.text_width(t) / 2, q.y() - s - c.text_height(t) - 2, t, marktextcolor);
+            const int tw = c.text_width(t), th = c.text_height(t);
+            // A mark that would run into the title goes below its point.
+            int y = q.y() - s - th - 2;
+            if (QRect(q.x() - tw / 2, y, tw, th).intersects(titlebox))
+                y = q.y() + s + 2;
+            clear_text(q.x() - tw / 2, y, t, marktextcolor);
         }
     }
 

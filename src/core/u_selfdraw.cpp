@@ -11,6 +11,24 @@ void find_issue(t_s_dm& s, int32_t issue)
 
 } // namespace
 
+QRect coord_titlebox(const tcoordinate& c, const platform::canvas& canvas, const QString& title)
+{
+    if (title.isEmpty())
+        return QRect();
+    const int w = canvas.text_width(title);
+    return QRect(c.x0 + coord_round(c.width / 2.0) - w / 2, c.y0 - coord_round(c.height) - 20, w,
+                 canvas.text_height(title));
+}
+
+void coord_drawvalue(const tcoordinate& c, platform::canvas& canvas, const QString& title, QPoint at, QPoint point,
+                     const QString& text)
+{
+    const int h = canvas.text_height(text);
+    if (QRect(at, QSize(canvas.text_width(text), h)).intersects(coord_titlebox(c, canvas, title)))
+        at.setY(2 * point.y() - at.y() - h);
+    canvas.text_out(at.x(), at.y(), text);
+}
+
 value_chart_area value_chart_layout(uint8_t layout, int32_t h)
 {
     switch (layout) {
@@ -107,7 +125,7 @@ void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, c
             canvas.pen = {Qt::black, 1, platform::pen_style::solid};
             canvas.move_to(prev.x(), prev.y());
             canvas.line_to(p.x(), p.y());
-            canvas.text_out(p.x() - text_dx, p.y() - text_dy, QString::number(v));
+            coord_drawvalue(c, canvas, title, QPoint(p.x() - text_dx, p.y() - text_dy), p, QString::number(v));
             canvas.font.color = Qt::black;
             prev = p;
         }

@@ -1,7 +1,18 @@
 #pragma once
 #include "core/chart_frame.h"
 
+#include <QPoint>
+#include <QRect>
 #include <cstdint>
+
+// The box coord_drawaxes writes `title` in, in the canvas's font; empty without a title.
+QRect coord_titlebox(const tcoordinate& c, const platform::canvas& canvas, const QString& title);
+
+// A point's value text with its top-left at `at`, above `point`, in the canvas's font. A text that
+// would run into the chart's title (`title` as given to coord_drawaxes) goes as far below the
+// point instead, so that neither covers the other.
+void coord_drawvalue(const tcoordinate& c, platform::canvas& canvas, const QString& title, QPoint at, QPoint point,
+                     const QString& text);
 
 // Where a value chart of a layout sits on a canvas of height H: the origin's y and the plot
 // height. Layout 0 uses the whole canvas, 1 and 2 its upper and lower half, 3 to 5 its thirds.

@@ -1,4 +1,5 @@
 #include "indicators/u_tdsh.h"
+#include "platform/cell_text.h"
 
 #include "core/formatting.h"
 #include "core/shared_state.h"
@@ -721,7 +722,7 @@ void Tf_tdsh::paint_cell(tdsh_kind kind, platform::canvas& c, int col, int row, 
     if (!title && !accuracy && col == list_col) {
         if (kind == tdsh_kind::fqtd) {
             c.font.color = fqtd_list_ink;
-            c.text_rect(rect, rect.left() + (rect.width() - c.text_width(text)) / 2, top, text);
+            platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(text)) / 2, top, text);
         } else {
             // The named numbers piece by piece, those the draw holds in red.
             const bool self = kind == tdsh_kind::selfsh;
@@ -740,7 +741,7 @@ void Tf_tdsh::paint_cell(tdsh_kind kind, platform::canvas& c, int col, int row, 
         }
     } else {
         c.font.color = ink;
-        c.text_rect(rect, rect.left() + (rect.width() - c.text_width(text)) / 2, top, text);
+        platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(text)) / 2, top, text);
     }
     if (state & platform::string_grid::state_selected) {
         c.brush.color = Qt::black;

@@ -4,6 +4,7 @@
 #include "core/evaluation.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
+#include "core/u_selfdraw.h"
 #include "indicators/u_zbpxz.h"
 #include "indicators/u_zbpxz_pages.h"
 #include "indicators/zbpxz_charts.h"
@@ -224,7 +225,8 @@ void Tf_zbpxz::draw_omission_trend()
         dm.setrecno(start);
         coord.y0 = chart.y0;
         c.pen = {Qt::black, 1, platform::pen_style::solid};
-        coord_drawaxes(coord, c, QString::fromUtf8(chart.title));
+        const QString title = QString::fromUtf8(chart.title);
+        coord_drawaxes(coord, c, title);
         QPoint prev = coord_drawpoint(coord, c, dm.recno(), dm.fieldvalue(chart.field), 4, dm);
         for (int32_t k = 1; k <= n && dm.recno() < dm.recordcount(); ++k) {
             dm.next();
@@ -233,7 +235,7 @@ void Tf_zbpxz::draw_omission_trend()
             c.move_to(prev.x(), prev.y());
             c.line_to(pt.x(), pt.y());
             const QPoint at = zbpxz_chart::text_above(pt, c.text_height(zero), c.text_width(zero));
-            c.text_out(at.x(), at.y(), QString::number(v));
+            coord_drawvalue(coord, c, title, at, pt, QString::number(v));
             prev = pt;
         }
     }
@@ -300,7 +302,8 @@ void Tf_zbpxz::draw_value_omission_chart()
                 c.line_to(pt.x(), pt.y());
             }
             const QString t = QString::number(y);
-            c.text_out(pt.x() - c.text_width(t) / 2, pt.y() - c.text_height(hundred) - 5, t);
+            coord_drawvalue(coord, c, chart.title,
+                            QPoint(pt.x() - c.text_width(t) / 2, pt.y() - c.text_height(hundred) - 5), pt, t);
             prev = pt;
 
             const QString issue = QString::number(dg_points[size_t(e) - 1].issue);

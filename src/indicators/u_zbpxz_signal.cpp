@@ -9,6 +9,7 @@
 #include "indicators/u_zbpxz.h"
 #include "indicators/u_zbpxz_pages.h"
 #include "indicators/zbpxz_signal.h"
+#include "platform/cell_text.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
@@ -351,7 +352,7 @@ void Tf_zbpxz::sg_ftc_signalDrawCell(platform::canvas& c, int col, int row, cons
         c.font.color = zbpxz_signal::is_red_text(t) ? QColor(Qt::red) : QColor(Qt::blue);
     }
     c.brush.style = platform::brush_style::clear;
-    c.text_out(rect.left() + (rect.width() - c.text_width(t)) / 2, rect.top() + 4, t);
+    platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(t)) / 2, rect.top() + 4, t);
     c.font.bold = bold;
     c.font.color = colour;
 }

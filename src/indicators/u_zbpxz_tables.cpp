@@ -8,6 +8,7 @@
 #include "indicators/u_zbpxz_pages.h"
 #include "indicators/u_zj1.h"
 #include "platform/canvas.h"
+#include "platform/cell_text.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"
 
@@ -63,7 +64,7 @@ void centred_text(platform::canvas& c, const QRect& r, const QString& text, QCol
         it = widths.insert(text, c.text_width(text));
     c.brush.style = platform::brush_style::clear;
     c.font.color = colour;
-    c.text_out(r.left() + (r.width() - *it) / 2, r.top() + 4, text);
+    platform::cell_text(c, r, r.left() + (r.width() - *it) / 2, r.top() + 4, text);
 }
 
 void fill(platform::canvas& c, const QRect& r, QColor colour)
@@ -255,11 +256,7 @@ void Tf_zbpxz::build_ylfbd_grid()
         g.set_cell(3 + p, 0, QString::number(ylfbd_order[size_t(p)]));
         g.set_col_width(3 + p, cell_width);
     }
-    {
-        platform::canvas measure(1, 1);
-        measure.font = g.cell_font();
-        g.set_col_width(1, measure.text_width(QStringLiteral("01 02 03 04 05 06 07 |08")));
-    }
+    g.set_col_width(1, platform::cell_text_width(g.cell_font(), QStringLiteral("01 02 03 04 05 06 07 |08")));
     g.set_col_width(v + 3, 0);
     g.set_col_width(v + 4, 0);
 

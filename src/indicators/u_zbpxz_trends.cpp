@@ -1,4 +1,5 @@
 // The average, remainder, feature and change trend pages of the analysis window.
+#include "core/u_selfdraw.h"
 #include "indicators/u_zbpxz.h"
 
 #include "core/evaluation.h"
@@ -91,8 +92,7 @@ void draw_small(tcoordinate& c, platform::canvas& cv, int32_t n, const small_cha
             line(cv, prev, p);
             if (s.text) {
                 const QString t = s.text(y);
-                const QPoint at = s.text_at(cv, p, t);
-                cv.text_out(at.x(), at.y(), t);
+                coord_drawvalue(c, cv, title, s.text_at(cv, p, t), p, t);
             }
         }
         prev = p;

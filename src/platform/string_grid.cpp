@@ -1,4 +1,5 @@
 #include "platform/string_grid.h"
+#include "platform/cell_text.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -449,7 +450,7 @@ void string_grid::default_draw(int c, int r, const QRect& rect, unsigned state)
         cv.brush.style = brush_style::clear;
         if (lit)
             cv.font.color = highlight_text;
-        cv.text_rect(rect, rect.left() + 2, rect.top() + 2, text);
+        cell_text(cv, rect, rect.left() + 2, rect.top() + 2, text);
     }
     if ((state & state_focused) && !row_select_) {
         cv.brush.style = brush_style::clear;

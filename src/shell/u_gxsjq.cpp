@@ -1,4 +1,5 @@
 #include "shell/u_gxsjq.h"
+#include "platform/cell_text.h"
 
 #include "combination/u_xgzh.h"
 #include "core/formatting.h"
@@ -301,7 +302,7 @@ void Tf_gxsjq::sg_sjkDrawCell(platform::canvas& c, int col, int row, const QRect
                        : !header && col == 0 ? QColor(0, 0, 255) : QColor(0, 0, 0);
     c.brush.style = platform::brush_style::clear;
     const QString text = sg_sjk->cell(col, row);
-    c.text_rect(rect, rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
+    platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
     if (state & platform::string_grid::state_focused) {
         c.pen = platform::pen_t{QColor(0, 0, 0), 1, platform::pen_style::dot};
         c.rectangle(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1);

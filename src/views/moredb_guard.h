@@ -2,6 +2,7 @@
 // What the more-charts window's pages share: the command boundary and the text cell.
 #include "platform/application.h"
 #include "platform/canvas.h"
+#include "platform/cell_text.h"
 
 #include <QColor>
 #include <QRect>
@@ -20,5 +21,5 @@ inline void paint_text_cell(platform::canvas& c, const QRect& rect, const QColor
         return;
     c.brush.style = platform::brush_style::clear;
     c.font.color = ink;
-    c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
+    platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
 }

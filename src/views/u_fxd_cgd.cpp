@@ -1,6 +1,7 @@
 // The regular data tables of the trend window: one row per draw with its attributes (table 1),
 // its zone and remainder ratios (table 2) and its cold, warm and hot numbers (table 3).
 #include "core/shared_state.h"
+#include "platform/cell_text.h"
 #include "platform/string_grid.h"
 #include "views/cgd_rules.h"
 #include "views/u_fxd.h"
@@ -25,6 +26,12 @@ int sample_width(platform::string_grid* grid, const char* text)
     platform::canvas c(1, 1);
     c.font = grid->cell_font();
     return c.text_width(QString::fromUtf8(text));
+}
+
+// A column as wide as a sample text, with the cell's padding.
+int column_width(platform::string_grid* grid, const char* text)
+{
+    return sample_width(grid, text) + platform::cell_text_padding;
 }
 
 // Columns that take the width of a sample text, and the columns that take the same width.
@@ -125,9 +132,9 @@ void Tf_fxd::fill_sjb(int table)
     for (const width_rule& w : widths)
         if (w.table == table)
             for (int col : w.cols)
-                g->set_col_width(col, sample_width(g, w.sample));
+                g->set_col_width(col, column_width(g, w.sample));
     if (table == 3) {
-        const int classes = sample_width(g, "冷号： 温号： 热号：   ");
+        const int classes = column_width(g, "冷号： 温号： 热号：   ");
         g->set_col_width(5, sample_width(g, "01,") * red_max + classes);
         g->set_col_width(10, sample_width(g, "01,") * blue_max + classes);
     }
@@ -158,5 +165,5 @@ void Tf_fxd::draw_sjb_cell(int table, platform::canvas& c, int col, int row, con
         return;
     c.brush.style = platform::brush_style::clear;
     c.font.color = text;
-    c.text_out(rect.left() + (rect.width() - c.text_width(s)) / 2, rect.top() + 4, s);
+    platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(s)) / 2, rect.top() + 4, s);
 }

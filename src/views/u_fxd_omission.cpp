@@ -5,6 +5,7 @@
 #include "core/prediction.h"
 #include "core/shared_state.h"
 #include "core/zones.h"
+#include "platform/cell_text.h"
 #include "platform/flow_layout.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -85,19 +86,22 @@ const QImage& text_sprite(platform::canvas& c, const QString& text, const QColor
     return *sprites.insert(key, img);
 }
 
-// Text centred across the cell, 4 pixels below its top, on a clear background.
+// Text centred across the cell, 4 pixels below its top, on a clear background; a text wider
+// than the cell is drawn smaller rather than over the neighbours.
 void centred_text(platform::canvas& c, const QRect& rect, const QString& text, const QColor& colour)
 {
     if (text.isEmpty())
         return;
     if (text.size() <= 4) {
         const QImage& sprite = text_sprite(c, text, colour);
-        c.draw_image(rect.left() + (rect.width() - sprite.width()) / 2, rect.top() + 4, sprite);
-        return;
+        if (sprite.width() <= rect.width()) {
+            c.draw_image(rect.left() + (rect.width() - sprite.width()) / 2, rect.top() + 4, sprite);
+            return;
+        }
     }
     c.brush.style = platform::brush_style::clear;
     c.font.color = colour;
-    c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
+    platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
 }
 
 void fill(platform::canvas& c, const QRect& rect, const QColor& colour)
@@ -470,7 +474,7 @@ void Tf_fxd::draw_omission_cell(omission_view& v, platform::canvas& c, int col, 
     if (v.kind != omission_page_kind::special && groups_owner != 0) {
         fill(c, rect, row < v.grid->fixed_rows() || col < v.grid->fixed_cols() ? plain_fixed : Qt::white);
         c.brush.style = platform::brush_style::clear;
-        c.text_rect(rect, rect.left() + 2, rect.top() + 2, text);
+        platform::cell_text(c, rect, rect.left() + 2, rect.top() + 2, text);
         return;
     }
     const int32_t sel = v.selection_row();

@@ -10,6 +10,7 @@
 #include "indicators/u_selfsh_set.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
+#include "platform/cell_text.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
@@ -270,7 +271,7 @@ void Tf_fxd::build_pattern_pages()
         }
         c.font.color = row == 0 ? QColor(Qt::black) : col == 0 ? QColor(0, 0, 255) : col == 1 ? QColor(255, 0, 0)
                                                                                                 : QColor(Qt::black);
-        c.text_out(x, y, text);
+        platform::cell_text(c, rect, x, y, text);
     };
 
     gb_zhxtdb = named(new QGroupBox(ts_zhxtdb), "gb_zhxtdb");

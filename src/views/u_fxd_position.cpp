@@ -4,6 +4,7 @@
 #include "core/chart_frame.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
+#include "core/u_selfdraw.h"
 #include "platform/image_view.h"
 #include "platform/typed_input.h"
 #include "views/cgd_rules.h"
@@ -330,7 +331,8 @@ void Tf_fxd::draw_ysd(int32_t divisor)
             coord.ylabelheight = zero_height;
             // Only the lowest chart names the issues.
             coord.xlabelcount = k == 6 ? labels : 0;
-            coord_drawaxes(coord, pic, QStringLiteral("主号") + QString::number(k));
+            const QString title = QStringLiteral("主号") + QString::number(k);
+            coord_drawaxes(coord, pic, title);
 
             const auto value = [&] { return dm.fieldvalue(tdrawrec::red1 + k - 1) % divisor; };
             QPoint prev = coord_drawpoint(coord, pic, r, value(), 3);
@@ -342,7 +344,8 @@ void Tf_fxd::draw_ysd(int32_t divisor)
                 const QPoint p = coord_drawpoint(coord, pic, dm.recno(), v, 3);
                 pic.move_to(prev.x(), prev.y());
                 pic.line_to(p.x(), p.y());
-                pic.text_out(p.x() - zero_width / 2, p.y() - zero_height - 5, QString::number(v));
+                coord_drawvalue(coord, pic, title, QPoint(p.x() - zero_width / 2, p.y() - zero_height - 5), p,
+                                QString::number(v));
                 prev = p;
             }
             dm.return_to(r, home_issue);

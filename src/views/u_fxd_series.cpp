@@ -4,6 +4,7 @@
 // scratch draw file, the special-number page (its tab hidden) through the live draws.
 #include "core/chart_frame.h"
 #include "core/shared_state.h"
+#include "core/u_selfdraw.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/application.h"
@@ -205,7 +206,8 @@ void Tf_fxd::draw_yl_series(platform::image_view* image, const QString& number)
         coord.labelticklen = 10;
         coord_calc(coord);
         pic.pen = platform::pen_t{};
-        coord_drawaxes(coord, pic, number + QString::fromUtf8(d.title));
+        const QString title = number + QString::fromUtf8(d.title);
+        coord_drawaxes(coord, pic, title);
 
         const int middle = coord.y0 - coord_round(5.0 * step * coord.yscale);
         pic.pen = platform::pen_t{QColor(128, 0, 128), 1, platform::pen_style::dash};
@@ -228,7 +230,7 @@ void Tf_fxd::draw_yl_series(platform::image_view* image, const QString& number)
             const QString t = QString::number(v);
             pic.brush.style = platform::brush_style::clear;
             pic.font.color = Qt::black;
-            pic.text_out(p.x() - pic.text_width(t) / 2, p.y() - sample_height - 5, t);
+            coord_drawvalue(coord, pic, title, QPoint(p.x() - pic.text_width(t) / 2, p.y() - sample_height - 5), p, t);
 
             const QString issue = QString::number(series.points[size_t(i - 1)].issue);
             const int x = coord.x0 + coord_round((k - 1) * double(coord.xlabelstep_px));

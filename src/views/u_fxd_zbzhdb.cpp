@@ -4,6 +4,7 @@
 #include "core/formula.h"
 #include "core/shared_state.h"
 #include "indicators/u_zbzh_set.h"
+#include "platform/cell_text.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -36,9 +37,7 @@ QStringList cell_width_items()
 
 int Tf_fxd::grid_text_width(platform::string_grid* grid, const QString& text)
 {
-    platform::canvas m(1, 1);
-    m.font = grid->cell_font();
-    return m.text_width(text);
+    return platform::cell_text_width(grid->cell_font(), text);
 }
 
 // A list whose text is typed as well as chosen runs its change handler when an item is chosen

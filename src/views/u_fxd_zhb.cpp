@@ -5,6 +5,7 @@
 #include "core/formatting.h"
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
+#include "platform/cell_text.h"
 #include "platform/flow_layout.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
@@ -61,7 +62,7 @@ void paint_centred(platform::canvas& c, const QRect& rect, const QString& text, 
         return;
     c.brush.style = platform::brush_style::clear;
     c.font.color = fore;
-    c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
+    platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
 }
 
 QLabel* label(const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); }

@@ -7,6 +7,7 @@
 #include "core/shared_state.h"
 #include "platform/flow_layout.h"
 #include "platform/canvas.h"
+#include "platform/cell_text.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
 #include "platform/typed_input.h"
@@ -358,7 +359,7 @@ void Tf_moredb::sg_zhxtDrawCell(platform::canvas& c, int col, int row, const QRe
         return;
     c.brush.style = platform::brush_style::clear;
     c.font.color = ink;
-    c.text_out(rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
+    platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);
 }
 
 // ---- 关联分析: the sheet ----

@@ -343,3 +343,30 @@ TEST(ValueChartScreenshot, SpanOfTheRealHistoryWithAPredictionRow)
     save_png(img.image(), QStringLiteral("value_chart.png"));
     dm.setrecordcount(0);
 }
+
+// A value written above a point high in the plot would run into the chart's title: it goes as far
+// below its point instead. Values elsewhere stay above their points.
+TEST(CoordDrawValue, AValueThatWouldRunIntoTheTitleGoesBelowItsPoint)
+{
+    const QString title = QStringLiteral("主号1");
+    tcoordinate c = frame(0, 10, 200, 1, 1, 0, 10, 100, 1, 1);
+    c.y0 = 150;
+    const QString v = QStringLiteral("2");
+    for (const int dx : {100, 5}) {
+        canvas drawn(260, 200), expected(260, 200);
+        coord_drawaxes(c, drawn, title);
+        coord_drawaxes(c, expected, title);
+        const QRect box = coord_titlebox(c, drawn, title);
+        ASSERT_EQ(box.top(), c.y0 - 100 - 20);
+        const QPoint p(c.x0 + dx, c.y0 - 100);
+        const int w = drawn.text_width(v), h = drawn.text_height(v);
+        const QPoint above(p.x() - w / 2, p.y() - h - 5);
+        const bool hits = QRect(above, QSize(w, h)).intersects(box);
+        EXPECT_EQ(hits, dx == 100);
+        coord_drawvalue(c, drawn, title, above, p, v);
+        expected.text_out(above.x(), hits ? p.y() + 5 : above.y(), v);
+        EXPECT_EQ(drawn.image(), expected.image()) << dx;
+    }
+    // Without a title nothing moves.
+    EXPECT_TRUE(coord_titlebox(c, canvas(10, 10), QString()).isEmpty());
+}

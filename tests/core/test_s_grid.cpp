@@ -415,8 +415,8 @@ TEST(Grid, PaintsWhatCellByCellPaintingPaints)
 
 TEST(Grid, TextsAndShapesReachingIntoTheShownPartArePainted)
 {
-    // A text wider than its cell and a shape larger than its cell spill over their neighbours;
-    // whatever of them lies in the shown part must be there, whichever cell they belong to.
+    // A shape larger than its cell spills over its neighbours; whatever of it lies in the shown
+    // part must be there, whichever cell it belongs to. Texts too wide for their cells stay in them.
     for (int scroll : {0, 1, 60, 95, 130, 150, 175, 200}) {
         t_s_grid fast(6, 10), plain(6, 10);
         for (t_s_grid* g : {&fast, &plain}) {
@@ -437,6 +437,47 @@ TEST(Grid, TextsAndShapesReachingIntoTheShownPartArePainted)
         paint_cell_by_cell(plain, b);
         ASSERT_EQ(a.image(), b.image()) << "scroll " << scroll;
     }
+}
+
+TEST(Grid, ATextWiderThanItsCellIsDrawnSmallerInsideIt)
+{
+    t_s_grid g(6, 10), fitting(6, 10);
+    for (t_s_grid* t : {&g, &fitting}) {
+        plain_grid(*t);
+        t->setcolwidth(2, 20);
+        t->setcolcolor(2, Qt::white);
+        t->cells(2, 2).font = {QString(), 9, Qt::black};
+    }
+    g.cells(2, 2).text = QStringLiteral("9999");
+    fitting.cells(2, 2).text = QStringLiteral("7");
+    canvas a(240, 160, Qt::white), b(240, 160, Qt::white);
+    g.paint(a);
+    fitting.paint(b);
+    g.layout();
+    const t_s_cell& c = g.cells(2, 2);
+    // Scrolling columns come out one pixel right of their place in the picture (at scroll 0).
+    const QRect cell(g.drawrect.left + c.left + 1, g.drawrect.top + c.top, c.width, c.height);
+    ASSERT_GT(a.text_width(QStringLiteral("9999")), cell.width());
+    int ink = 0, left = cell.right(), right = cell.left();
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) == QColor(Qt::black)) {
+                ASSERT_TRUE(cell.contains(x, y)) << x << "," << y;
+                ++ink;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GT(ink, 10);
+    EXPECT_LT(right - left + 1, a.text_width(QStringLiteral("9999")));
+    // A text that fits is drawn centred as it always was.
+    canvas plain(240, 160, Qt::white);
+    plain.font = {QString(), 9, Qt::black};
+    plain.brush.style = platform::brush_style::clear;
+    const int w = plain.text_width(QStringLiteral("7")), h = plain.text_height(QStringLiteral("7"));
+    plain.text_out(cell.left() + c.width / 2 - w / 2, cell.top() + c.height / 2 - h / 2, QStringLiteral("7"));
+    for (int y = cell.top(); y < cell.top() + cell.height(); ++y)
+        for (int x = cell.left(); x < cell.left() + cell.width(); ++x)
+            ASSERT_EQ(b.pixel(x, y) == QColor(Qt::black), plain.pixel(x, y) == QColor(Qt::black)) << x << "," << y;
 }
 
 TEST(GridScreenshot, RedNumbersOfTheRealHistoryAsBalls)

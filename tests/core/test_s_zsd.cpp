@@ -400,3 +400,32 @@ TEST(TrendChart, AValueOfTwoThousandMillionIsDrawnAtOnce)
     EXPECT_TRUE(has_colour(target, QRect(305, 31, 1, 3), QColor(192, 192, 192)));
     EXPECT_TRUE(has_colour(target, QRect(305, 340, 1, 4), QColor(192, 192, 192)));
 }
+
+// A point at the top of the plot under the title: its value mark goes below the point, off the
+// title; the marks of points away from the title stay above theirs.
+TEST(TrendChart, MarksKeepClearOfTheTitle)
+{
+    t_s_zsd z;
+    set_values(z, {7, 7, 7});
+    z.imgrect = {0, 0, 200, 120};
+    z.plotrect = {20, 40, 180, 100};
+    z.ymin = 0;
+    z.ymax = 7;
+    z.first = 1;
+    z.shown = 3;
+    z.showgrid = 0;
+    z.showticks = 0;
+    z.title = QStringLiteral("走势");
+    z.marktextcolor = Qt::red;
+    z.calcscale();
+    canvas c(200, 120);
+    c.font.size = 9;
+    z.paint(c);
+    const int th = c.text_height(z.title);
+    const int tw = c.text_width(z.title);
+    const QRect title(20 + (160 - tw) / 2, 40 - th - 5, tw, th);
+    EXPECT_FALSE(has_colour(c, title, QColor(Qt::red)));
+    const QPoint middle = z.topixel(2, 7), left = z.topixel(1, 7);
+    EXPECT_TRUE(has_colour(c, QRect(middle.x() - 6, middle.y() + 4, 12, th + 2), QColor(Qt::red)));
+    EXPECT_TRUE(has_colour(c, QRect(left.x() - 6, left.y() - 4 - th - 2, 12, th), QColor(Qt::red)));
+}

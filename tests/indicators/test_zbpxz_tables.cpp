@@ -439,6 +439,29 @@ TEST_F(table_pages, ScreenshotsOnTheRealHistory)
     screenshot("zbpxz_ylfbd");
     ylfbd().set_top_row(std::max(1, ylfbd().row_count() - ylfbd().visible_row_count() - 9));
     screenshot("zbpxz_ylfbd_bottom");
+    // The statistics rows hold two- and three-digit omissions and the 9999 of sums that never
+    // came; at the default cell width of 20 each stays inside its cell, off the grid lines.
+    ylfbd().set_left_col(3);
+    ylfbd().set_top_row(ylfbd().row_count() - 1);  // clamped: the last rows at the bottom
+    const QImage img = ylfbd().render_to_image();
+    int long_texts = 0;
+    for (int r = ylfbd().row_count() - 5; r < ylfbd().row_count(); ++r)
+        for (int c = ylfbd().left_col(); c < ylfbd().col_count() - 2; ++c) {
+            const QRect rect = ylfbd().cell_rect(c, r);
+            if (rect.isEmpty() || rect.right() + 1 >= img.width())
+                continue;
+            long_texts += ylfbd().cell(c, r).size() >= 3;
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                ASSERT_EQ(QColor(img.pixel(rect.right() + 1, y)), QColor(208, 208, 208))
+                    << "line after " << c << "," << r;
+        }
+    EXPECT_GT(long_texts, 20);
+    screenshot("zbpxz_ylfbd_rare_sums");
+    f_zbpxz->pm_item_squarenum->trigger();
+    ASSERT_EQ(f_zbpxz->ball_style, 2);
+    ylfbd().set_left_col(3 + 70);
+    ylfbd().set_top_row(1);
+    screenshot("zbpxz_ylfbd_squares");
 
     open_real(u"z_num1", 1, 33);
     show_page(Tf_zbpxz::pg_txd);

@@ -1,4 +1,5 @@
 #include "platform/canvas.h"
+#include "platform/cell_text.h"
 
 #include <QImage>
 #include <QFontMetrics>
@@ -529,4 +530,75 @@ TEST(Canvas, CachedTextsAndDirectFillsPaintWhatThePainterPaints)
             EXPECT_EQ(clipped.image(), text_only) << t.text << " clipped, round " << round;
         }
     EXPECT_EQ(open.image(), closed.image());
+}
+
+namespace {
+
+// The columns and rows of a canvas that hold the colour: the ink's bounding box.
+QRect ink_box(const canvas& c, QRgb colour)
+{
+    QRect box;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (rgb_at(c, x, y) == colour)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// A table cell's text that is wider than the cell is drawn in a smaller size of its font,
+// centred where it would have stood, and leaves no ink outside the cell.
+TEST(CellText, TooWideForItsCellIsDrawnSmallerInsideIt)
+{
+    const char* texts[] = {"9999", "102", "09,10,13,20,26,", "红码本期开奖冷号"};
+    for (const char* t : texts)
+        for (int size : {8, 9, 10}) {
+            SCOPED_TRACE(std::string(t) + " " + std::to_string(size));
+            const QString text = QString::fromUtf8(t);
+            canvas full(300, 40, Qt::white), cell(300, 40, Qt::white);
+            for (canvas* c : {&full, &cell}) {
+                c->font.size = size;
+                c->font.color = Qt::black;
+                c->brush.style = brush_style::clear;
+            }
+            const int w = cell.text_width(text);
+            const QRect r(40, 8, w * 3 / 4, 20);
+            const int x = r.left() + (r.width() - w) / 2;
+            full.text_out(x, r.top() + 2, text);
+            platform::cell_text(cell, r, x, r.top() + 2, text);
+            const QRect big = ink_box(full, 0x000000), small = ink_box(cell, 0x000000);
+            ASSERT_FALSE(small.isEmpty());
+            EXPECT_TRUE(untouched_outside(cell, r, 0xFFFFFF));
+            EXPECT_LT(small.width(), big.width());
+            EXPECT_LE(small.height(), big.height());
+            EXPECT_LE(std::abs(small.center().x() - r.center().x()), 2);
+        }
+}
+
+// A text that fits its cell comes out exactly as text_out draws it, wherever it is placed in the
+// cell; one that cannot fit even at the smallest size is clipped to the cell.
+TEST(CellText, ThatFitsIsDrawnAsTextOutDrawsIt)
+{
+    const QString text = QStringLiteral("2020003");
+    canvas plain(200, 40, Qt::white), cell(200, 40, Qt::white);
+    for (canvas* c : {&plain, &cell}) {
+        c->font.color = QColor::fromRgb(0x0000FF);
+        c->brush.style = brush_style::clear;
+    }
+    const int w = cell.text_width(text);
+    for (const QRect& r : {QRect(10, 4, w, 18), QRect(100, 4, w + 20, 18)}) {
+        ASSERT_GE(r.height(), cell.text_height(text) + 2);
+        plain.text_out(r.left() + (r.width() - w) / 2, r.top() + 2, text);
+        platform::cell_text(cell, r, r.left() + (r.width() - w) / 2, r.top() + 2, text);
+    }
+    EXPECT_EQ(cell.image(), plain.image());
+
+    canvas narrow(200, 40, Qt::white);
+    narrow.brush.style = brush_style::clear;
+    const QRect r(50, 10, 12, 18);
+    const QString wide = QStringLiteral("很长很长很长的一段文字");
+    platform::cell_text(narrow, r, r.left() + (r.width() - narrow.text_width(wide)) / 2, r.top() + 2, wide);
+    EXPECT_TRUE(untouched_outside(narrow, r, 0xFFFFFF));
+    EXPECT_GT(count_colour(narrow, r, 0x000000), 0);
 }

@@ -53,9 +53,39 @@ TEST(BallStrips, HaveTenSquareCellsInOneRow)
         const int mid = s.cell / 2;
         EXPECT_TRUE(reddish(img.pixel(mid, mid + s.cell / 5))) << std::hex << img.pixel(mid, mid);
         EXPECT_TRUE(bluish(img.pixel(s.cell + mid, mid + s.cell / 5))) << std::hex << img.pixel(s.cell + mid, mid);
-        // Every ball cell is white at its corners, so stretched copies sit on white.
-        for (int k = 0; k < (s.sprite ? 9 : 10); ++k)
-            EXPECT_EQ(img.pixel(k * s.cell, 0), white) << "cell " << k;
+        // A sprite's ball cell is white at its corners, where the background shows through.
+        if (s.sprite) {
+            for (int k = 0; k < 9; ++k)
+                EXPECT_EQ(img.pixel(k * s.cell, 0), white) << "cell " << k;
+        }
+    }
+}
+
+// The plain strips are stretched over whole table cells in the square display modes: each cell
+// is a tile of its ball's colour out to its edges, so it stays a square, not an oval on white.
+TEST(BallStrips, PlainStripsHoldSquareTilesInTheBallColours)
+{
+    for (const auto& s : strip_rows) {
+        if (s.sprite)
+            continue;
+        SCOPED_TRACE(s.file);
+        const QImage img(gen_pic(QString::fromLatin1(s.file)));
+        ASSERT_FALSE(img.isNull());
+        const int last = s.cell - 1;
+        for (int k = 0; k < 10; ++k) {
+            const int x0 = k * s.cell;
+            const QRgb corner = img.pixel(x0, 0);
+            EXPECT_NE(corner, white) << "cell " << k;
+            // The whole outer ring is the one colour.
+            for (int i = 0; i < s.cell; ++i) {
+                ASSERT_EQ(img.pixel(x0 + i, 0), corner) << "cell " << k << " top " << i;
+                ASSERT_EQ(img.pixel(x0 + i, last), corner) << "cell " << k << " bottom " << i;
+                ASSERT_EQ(img.pixel(x0, i), corner) << "cell " << k << " left " << i;
+                ASSERT_EQ(img.pixel(x0 + last, i), corner) << "cell " << k << " right " << i;
+            }
+        }
+        EXPECT_TRUE(reddish(img.pixel(0, 0))) << std::hex << img.pixel(0, 0);
+        EXPECT_TRUE(bluish(img.pixel(s.cell, 0))) << std::hex << img.pixel(s.cell, 0);
     }
 }
 

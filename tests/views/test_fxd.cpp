@@ -661,3 +661,27 @@ TEST_F(trend_window_history, screenshots_of_the_omission_tables)
     form->sg_ws_zqyltb->invalidate();
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("fxd_tail_omission.png"), form->grab().toImage()));
 }
+
+// Over a short range most numbers never came, and their statistics read 9999. In the narrow
+// cells of a 1024-pixel window every statistic still stays inside its cell, off the grid lines.
+TEST_F(trend_window_history, statistics_of_a_short_range_stay_inside_their_cells)
+{
+    open_history();
+    form->resize(1024, 768);
+    show_page(form->ts_zhyltb);
+    choose(form->cb_zhyltb_startfrom, form->cb_zhyltb_startfrom->count() - 3);
+    string_grid* g = form->sg_zhyltb;
+    ASSERT_EQ(g->row_count(), 3 + 7);
+    const QImage img = g->render_to_image();
+    int placeholders = 0;
+    for (int r = selection_row(g) + 1; r < g->row_count(); ++r)
+        for (int c = 1; c <= 33; ++c) {
+            const QRect rect = g->cell_rect(c, r);
+            ASSERT_FALSE(rect.isEmpty()) << c << "," << r;
+            placeholders += g->cell(c, r) == QStringLiteral("9999");
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                ASSERT_EQ(img.pixelColor(rect.right() + 1, y), QColor(208, 208, 208)) << "line after " << c << "," << r;
+        }
+    EXPECT_GT(placeholders, 40);
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("fxd_red_omission_short_range.png"), form->grab().toImage()));
+}

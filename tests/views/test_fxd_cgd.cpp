@@ -4,6 +4,7 @@
 #include "core/coldhot.h"
 #include "core/zones.h"
 #include "fxd_fixture.h"
+#include "platform/cell_text.h"
 #include "platform/string_grid.h"
 #include "views/cgd_rules.h"
 #include "views/u_fxd.h"
@@ -227,21 +228,23 @@ TEST_F(data_tables, the_page_fills_every_draw_with_the_prediction_row_and_shows_
     } widths[] = {{13, "01 02 03 04 05 06 07"}, {19, "01 02 03 04 05 06 07"}, {20, "01,11 | 02,22 | 03,33 | 04 44"},
                   {21, "01,02,03,04,05,06,07"}, {29, "01,02,03,04,05,06,07"}, {22, "最大邻位间距"},
                   {28, "最大邻位间距"}};
+    // A column as wide as its sample text has the cell's padding on top.
+    const int pad = platform::cell_text_padding;
     for (const auto& w : widths)
-        EXPECT_EQ(g->col_width(w.col), sample_width(g, w.sample)) << w.col;
+        EXPECT_EQ(g->col_width(w.col), sample_width(g, w.sample) + pad) << w.col;
 
     form->pc_sjb->setCurrentWidget(form->ts_sjb2);
     EXPECT_EQ(form->sg_cgsjb2->row_count(), 122);
     EXPECT_EQ(form->sg_cgsjb2->col_count(), 16);
     EXPECT_EQ(form->sg_cgsjb2->cell(14, 0), QStringLiteral("除五余数比"));
-    EXPECT_EQ(form->sg_cgsjb2->col_width(11), sample_width(g, " 0 0 0 0 0 0 0 0 0 0 0 "));
+    EXPECT_EQ(form->sg_cgsjb2->col_width(11), sample_width(g, " 0 0 0 0 0 0 0 0 0 0 0 ") + pad);
     form->pc_sjb->setCurrentWidget(form->ts_sjb3);
     platform::string_grid* g3 = form->sg_cgsjb3;
     EXPECT_EQ(g3->row_count(), 122);
     EXPECT_EQ(g3->col_count(), 11);
-    EXPECT_EQ(g3->col_width(5), sample_width(g3, "01,") * 33 + sample_width(g3, "冷号： 温号： 热号：   "));
-    EXPECT_EQ(g3->col_width(10), sample_width(g3, "01,") * 16 + sample_width(g3, "冷号： 温号： 热号：   "));
-    EXPECT_EQ(g3->col_width(9), sample_width(g3, "红码本期开奖冷号"));
+    EXPECT_EQ(g3->col_width(5), sample_width(g3, "01,") * 33 + sample_width(g3, "冷号： 温号： 热号：   ") + pad);
+    EXPECT_EQ(g3->col_width(10), sample_width(g3, "01,") * 16 + sample_width(g3, "冷号： 温号： 热号：   ") + pad);
+    EXPECT_EQ(g3->col_width(9), sample_width(g3, "红码本期开奖冷号") + pad);
     EXPECT_EQ(dm.recno(), 50);
 
     // 刷新 refills the active table from the store as it is now.
