@@ -2,6 +2,7 @@
 #include "chart_fixture.h"
 #include "core/pixel_steps.h"
 #include "platform/files.h"
+#include "test_support.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -399,6 +400,7 @@ TEST(TrendChart, AValueOfTwoThousandMillionIsDrawnAtOnce)
     // Grid lines still fill the plot from the top to the bottom.
     EXPECT_TRUE(has_colour(target, QRect(305, 31, 1, 3), QColor(192, 192, 192)));
     EXPECT_TRUE(has_colour(target, QRect(305, 340, 1, 4), QColor(192, 192, 192)));
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("zsd_two_thousand_million.png"), target.image()));
 }
 
 // A point at the top of the plot under the title: its value mark goes below the point, off the

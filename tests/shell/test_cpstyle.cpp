@@ -345,6 +345,49 @@ TEST_F(type_switch, a_type_without_files_gets_its_draw_file_with_the_placeholder
     EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{1, 2, 3, 4, 5, 6, 7}));  // the placeholder draw
 }
 
+TEST_F(type_switch, a_draw_file_with_numbers_outside_the_new_types_pools_is_named_once_and_kept)
+{
+    // Type 2 draws 1..30 and 1..10: the history of type 0 breaks those pools in most draws.
+    pf.write_draws(2, history());
+    const QString file = pf.file(QStringLiteral("database/basedata2.rec"));
+    QByteArray before;
+    platform::read_file(file, before);
+    int damaged = 0, first = 0;
+    for (size_t n = 0; n < history().size(); ++n) {
+        const tdrawrec& r = history()[n];
+        bool bad = r[tdrawrec::blue] > 10;
+        for (int k = 0; k < 6; ++k)
+            bad = bad || r[tdrawrec::red1 + k] > 30;
+        if (bad && damaged++ == 0)
+            first = int(n) + 1;
+    }
+    ASSERT_GT(damaged, 0);
+    start();
+    run_switch([](Tf_cpstyle& d) {
+        radio(d, 3)->click();
+        click(d, QStringLiteral("Button2"));
+    });
+    EXPECT_EQ(vztest::responder().texts(),
+              QStringList{QStringLiteral("数据文件“%1”中有%2条开奖记录已损坏，第一条是第%3条记录（期数%4）。"
+                                         "这些记录原样保留，请在“数据更新”中修改或删除。")
+                              .arg(file)
+                              .arg(damaged)
+                              .arg(first)
+                              .arg(history()[size_t(first - 1)][tdrawrec::issue])});
+    EXPECT_EQ(dm.recordcount(), int32_t(history().size()));
+    QByteArray after;
+    platform::read_file(file, after);
+    EXPECT_EQ(after, before);
+
+    // Back on the built-in type, whose draws fit its pools: nothing to say.
+    vztest::responder().clear();
+    run_switch([](Tf_cpstyle& d) {
+        radio(d, 1)->click();
+        click(d, QStringLiteral("Button2"));
+    });
+    EXPECT_TRUE(vztest::responder().texts().isEmpty());
+}
+
 TEST_F(type_switch, the_cursor_stands_nine_draws_before_the_last_and_the_special_flag_follows_the_type)
 {
     edit_type_file([](QStringList& l) { l[4 + 4 * 2] = QStringLiteral("0"); });
