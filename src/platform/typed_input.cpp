@@ -103,6 +103,10 @@ bool typed_number(QLineEdit* edit, int32_t& out)
 
 bool typed_number(QComboBox* box, int32_t& out) { return read_number(box, box->currentText(), out); }
 
-void take_as_typed(QComboBox* box) { box->setCompleter(nullptr); }
+void take_as_typed(QComboBox* box)
+{
+    if (box->isEditable())
+        box->setCompleter(nullptr);
+}
 
 } // namespace platform

@@ -444,8 +444,9 @@ TEST_F(filter_tab, add_delete_modify_and_print)
         vztest::responder().modal_hooks.push_back([&kept_open, numbers, type](QDialog& d) {
             type(numbers)(d);
             auto& x = static_cast<Tf_xgzh&>(d);
+            const QString typed = x.red_edit(5)->text();  // the masked box takes no letter
             x.b_ok->click();
-            kept_open = x.isVisible() && x.red_edit(5)->text() == QString::fromLatin1(numbers[5]);
+            kept_open = x.isVisible() && x.red_edit(5)->text() == typed;
             x.b_cancel->click();
             return x.result();
         });

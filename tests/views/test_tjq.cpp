@@ -57,8 +57,9 @@ protected:
         form->resize(1280, 800);
         form->show();
     }
-    // A text typed key by key over the box's text, then Enter.
-    static void enter_text(QComboBox* cb, const QString& text)
+    // A text typed key by key over the box's text, then the box left for the start button. (Enter
+    // would also press the window's default button here, where the screen is no docked page.)
+    void enter_text(QComboBox* cb, const QString& text)
     {
         QApplication::setActiveWindow(cb->window());
         cb->setFocus();
@@ -67,7 +68,7 @@ protected:
             QTest::keyClick(cb->lineEdit(), Qt::Key_Delete);
         else
             QTest::keyClicks(cb->lineEdit(), text);
-        QTest::keyClick(cb->lineEdit(), Qt::Key_Return);
+        form->b_kstj->setFocus();
     }
     // An item chosen from the box's list.
     static void pick(QComboBox* cb, const QString& item)
@@ -147,11 +148,12 @@ TEST_F(statistics_area, the_bar_follows_the_combo_clamped_and_the_combo_keeps_it
     EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QStringLiteral("abc"));
     EXPECT_EQ(red_total(), 42);
 
-    // Keystrokes alone run nothing; Enter and leaving the box do.
+    // Keystrokes alone run nothing; leaving the box does.
     vztest::responder().clear();
     enter_text(form->combo_fxtj_nearqs, QString());
     EXPECT_TRUE(vztest::responder().log.empty()) << "an emptied box says nothing";
     EXPECT_EQ(red_total(), 42);
+    form->combo_fxtj_nearqs->setFocus();
     QTest::keyClicks(form->combo_fxtj_nearqs->lineEdit(), QStringLiteral("15"));
     EXPECT_EQ(red_total(), 42);
     EXPECT_TRUE(form->combo_fxtj_nearqs->hasFocus());
