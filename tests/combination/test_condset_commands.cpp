@@ -377,12 +377,14 @@ TEST_F(condset_menu, the_check_refuses_before_writing)
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(dm.recno(), before);
 
-    // A typed issue that is no number: the conversion error, nothing written, the store in place.
+    // A typed issue that is no number: the conversion message while the dialog is open, nothing
+    // written, the store in place.
     r.modal_hooks.push_back([](QDialog&) {
         f_qh->cb_qh->setCurrentText(QStringLiteral("20a"));
         return int(QDialog::Accepted);
     });
-    EXPECT_THROW(f->N13Click(), platform::platform_error);
+    EXPECT_NO_THROW(f->N13Click());
+    EXPECT_TRUE(r.last_text().contains(QStringLiteral("20a")));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(dm.recno(), before);
 

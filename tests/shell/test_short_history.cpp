@@ -169,7 +169,7 @@ protected:
 TEST_F(short_history, every_page_shows_quietly_on_no_one_and_two_draws)
 {
     const std::vector<tdrawrec> two = {draw_of(2020001, {1, 5, 9, 14, 22, 30}, 7),
-                                       draw_of(2020002, {2, 5, 11, 17, 26, 33}, 3)};
+                                       draw_of(2020002, {2, 5, 11, 17, 26, 29}, 3)};
     pf.write_draws(1, {two[0]});
     pf.write_draws(2, two);
     start({});  // the built-in type with an empty draw file
