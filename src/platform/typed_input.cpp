@@ -43,12 +43,17 @@ void on_commit(QLineEdit* edit, QObject* context, std::function<void()> act)
     on_typed_commit(edit, context, std::make_shared<bool>(false), act);
 }
 
-void on_commit(QComboBox* box, QObject* context, std::function<void()> act)
+namespace {
+
+// A combo acts on `signal` and on a typed text once it is committed. The combo turns a typed text
+// that names an item into that item itself when the user presses Enter or leaves, so that signal
+// can come first: it still counts as typed and runs once, and the edit's own signal then finds
+// nothing typed.
+template <class Signal>
+void on_combo_commit(QComboBox* box, QObject* context, Signal signal, const std::function<void()>& act)
 {
     auto typed = std::make_shared<bool>(false);
-    // A typed text that names an item is made that item by the combo itself when the user presses
-    // Enter or leaves, as a pick: it still counts as typed, and runs once.
-    QObject::connect(box, &QComboBox::activated, context, [typed, act] {
+    QObject::connect(box, signal, context, [typed, act] {
         if (!*typed) {
             act();
             return;
@@ -60,21 +65,16 @@ void on_commit(QComboBox* box, QObject* context, std::function<void()> act)
         on_typed_commit(e, context, typed, act);
 }
 
+} // namespace
+
+void on_commit(QComboBox* box, QObject* context, std::function<void()> act)
+{
+    on_combo_commit(box, context, &QComboBox::activated, act);
+}
+
 void on_change_committed(QComboBox* box, QObject* context, std::function<void()> act)
 {
-    auto typed = std::make_shared<bool>(false);
-    // Enter on a typed text that names another item makes it the chosen item before the edit's own
-    // signal comes: that change is the run, and the edit's signal then finds nothing typed.
-    QObject::connect(box, &QComboBox::currentIndexChanged, context, [typed, act] {
-        if (!*typed) {
-            act();
-            return;
-        }
-        *typed = false;
-        act_on_typed(act);
-    });
-    if (QLineEdit* e = box->lineEdit())
-        on_typed_commit(e, context, typed, act);
+    on_combo_commit(box, context, &QComboBox::currentIndexChanged, act);
 }
 
 namespace {
