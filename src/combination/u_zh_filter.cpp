@@ -491,16 +491,6 @@ std::optional<tcombo> typed_combo(const Tf_xgzh& d)
     return sorted_combo(c);
 }
 
-// The number dialog shown until its six boxes hold a combination (the dialog staying open with
-// what was typed), or nothing when it was cancelled.
-std::optional<tcombo> ask_combo(Tf_xgzh& d)
-{
-    std::optional<tcombo> c;
-    if (!platform::show_modal(d, [&] { return (c = typed_combo(d)).has_value(); }))
-        return std::nullopt;
-    return c;
-}
-
 // The 0-based result of the selected grid row; -1, and the user told `missing`, when no result
 // row is selected.
 int64_t selected_result(const Tf_zh& f, const QString& missing)
@@ -641,7 +631,7 @@ void Tf_zh::N6Click()
     d.me_red7->clear();
     d.me_blue->clear();
     d.setWindowTitle(QStringLiteral("添加组号"));
-    const std::optional<tcombo> c = ask_combo(d);
+    const std::optional<tcombo> c = platform::ask_modal(d, [&d] { return typed_combo(d); });
     if (!c || resultcount >= tzh_state::result_room)
         return;
     ++resultcount;
@@ -671,7 +661,7 @@ void Tf_zh::n_xgzhClick()
         d.red_edit(i)->setText(QString::number(results[size_t(k + 1)][size_t(i)]));
     d.me_blue->clear();
     d.setWindowTitle(QStringLiteral("修改组号"));
-    const std::optional<tcombo> c = ask_combo(d);
+    const std::optional<tcombo> c = platform::ask_modal(d, [&d] { return typed_combo(d); });
     if (!c)
         return;
     results[size_t(k + 1)] = *c;

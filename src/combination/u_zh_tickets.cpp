@@ -75,14 +75,11 @@ std::optional<tticket> typed_ticket(const std::array<QLineEdit*, 7>& edits)
     return std::nullopt;
 }
 
-// Shows a number dialog whose OK is refused, the dialog staying open with what was typed, until
-// the seven edits hold a ticket; that ticket, or nothing when the dialog was cancelled.
+// The ticket the seven edits of a number dialog hold once its OK passes (the dialog staying open
+// with what was typed until they hold one), or nothing when the dialog was cancelled.
 std::optional<tticket> ask_ticket(tform& dialog, const std::array<QLineEdit*, 7>& edits)
 {
-    std::optional<tticket> t;
-    if (!platform::show_modal(dialog, [&] { return (t = typed_ticket(edits)).has_value(); }))
-        return std::nullopt;
-    return t;
+    return platform::ask_modal(dialog, [&edits] { return typed_ticket(edits); });
 }
 
 // The number dialog with the caption and the seven texts; the ticket typed on OK, checked.

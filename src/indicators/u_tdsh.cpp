@@ -1,5 +1,4 @@
 #include "indicators/u_tdsh.h"
-#include "platform/cell_text.h"
 
 #include "core/formatting.h"
 #include "core/shared_state.h"
@@ -9,6 +8,7 @@
 #include "indicators/u_scfa.h"
 #include "indicators/u_searchgs.h"
 #include "platform/canvas.h"
+#include "platform/cell_text.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/string_grid.h"

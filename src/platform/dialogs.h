@@ -4,6 +4,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QMessageBox;
@@ -70,6 +71,17 @@ bool show_modal(QDialog& form);
 // user why, and the form stays open with everything typed. The check runs once more after OK, so
 // a form closed with OK past it (a test) is judged all the same.
 bool show_modal(tform& form, const std::function<bool()>& check);
+// What `read` takes from the form's controls once the user closes it with OK, asked through the
+// check above: a read that gives nothing has told the user why, and the form stays open as typed.
+// Nothing when the form was cancelled.
+template <class Read>
+auto ask_modal(tform& form, Read read) -> decltype(read())
+{
+    decltype(read()) value;
+    if (!show_modal(form, [&] { return (value = read()).has_value(); }))
+        return std::nullopt;
+    return value;
+}
 // The window flags show_modal gives a form.
 void make_modal_frame(QDialog& form);
 

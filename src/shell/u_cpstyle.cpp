@@ -132,6 +132,13 @@ QString name_refusal(const QString& name)
     return QString();
 }
 
+void use_shipped_cpstyles()
+{
+    cpstyles = shipped_cpstyles();
+    start_cpstyle = shipped_start;
+    cur_cpstyle = start_cpstyle;
+}
+
 } // namespace
 
 QString read_cpstyles(const QString& text)
@@ -174,11 +181,10 @@ QString read_cpstyles(const QString& text)
     // A file that fails anywhere is not taken in part: the zones, charts and pickers of a type
     // need a whole table, and the shipped one is known to be usable.
     if (!why.isEmpty()) {
-        cpstyles = shipped_cpstyles();
-        start = shipped_start;
-    } else {
-        cpstyles = types;
+        use_shipped_cpstyles();
+        return why;
     }
+    cpstyles = types;
     start_cpstyle = start;
     cur_cpstyle = start_cpstyle;
     return why;
@@ -192,7 +198,7 @@ QString load_cpstyles()
     QString text;
     if (!f.exists()) {
         // Nothing to report: an installation without the file starts with the shipped types.
-        read_cpstyles(shipped_cpstyles_text());
+        use_shipped_cpstyles();
         return QString();
     }
     if (!f.open(QIODevice::ReadOnly)) {
@@ -212,20 +218,11 @@ QString load_cpstyles()
     if (why.isEmpty())
         why = read_cpstyles(text);
     else
-        read_cpstyles(shipped_cpstyles_text());
+        use_shipped_cpstyles();
     if (why.isEmpty())
         return QString();
     return QStringLiteral("彩种文件“") + path + QStringLiteral("”有误：") + why +
            QStringLiteral("本次运行使用内置的彩种设置，文件没有改动。");
-}
-
-QString shipped_cpstyles_text()
-{
-    QString out = QString::number(shipped_start) + u'\n';
-    for (const tcpstyle& c : shipped_cpstyles())
-        out += c.name + u'\n' + QString::number(c.maxred) + u'\n' + QString::number(c.maxblue) + u'\n' +
-               QString::number(c.hasblue) + u'\n';
-    return out;
 }
 
 QString cpstyles_text()

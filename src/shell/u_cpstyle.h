@@ -45,8 +45,6 @@ QString load_cpstyles();
 // of 0..10. Otherwise the shipped types and start type 0 are used and the reason ("第12行：…") is
 // returned; empty when the text was taken.
 QString read_cpstyles(const QString& text);
-// The shipped types as a type file's text.
-QString shipped_cpstyles_text();
 
 // The text save_cpstyles writes: one value per line in the order the reader takes them.
 QString cpstyles_text();
