@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -29,6 +30,19 @@ QString temp_name(const QString& target)
 {
     return target + temp_mark +
            QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+// The new file gets the old one's owner and group, as far as the process may give them: root
+// saving a user's file must not leave it root's, and a user may at least keep a group of theirs.
+// Where neither is allowed (or the file system keeps no owners) the file becomes the user's, as
+// any new file would; that is no reason to keep the old content.
+void keep_owner(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || (now.st_uid == old.st_uid && now.st_gid == old.st_gid))
+        return;
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid)
+        (void)::fchown(fd, uid_t(-1), old.st_gid);
 }
 
 bool write_all(int fd, const char* p, qsizetype n)
@@ -46,7 +60,33 @@ bool write_all(int fd, const char* p, qsizetype n)
     return true;
 }
 
+// The groups the process acts with: its effective group and its supplementary groups.
+std::vector<unsigned> own_groups()
+{
+    std::vector<unsigned> out{unsigned(::getegid())};
+    const int n = ::getgroups(0, nullptr);
+    if (n > 0) {
+        std::vector<gid_t> extra(static_cast<size_t>(n));
+        const int got = ::getgroups(n, extra.data());
+        for (int i = 0; i < got; ++i)
+            out.push_back(unsigned(extra[size_t(i)]));
+    }
+    return out;
+}
+
 } // namespace
+
+bool mode_lets_replace(unsigned mode, unsigned file_uid, unsigned file_gid, unsigned uid,
+                       const std::vector<unsigned>& gids)
+{
+    if (uid == 0)
+        return (mode & 0222) != 0;
+    if (uid == file_uid)
+        return (mode & 0200) != 0;
+    if (std::find(gids.begin(), gids.end(), file_gid) != gids.end())
+        return (mode & 0020) != 0;
+    return (mode & 0002) != 0;
+}
 
 QString os_error_text(int error_number)
 {
@@ -85,6 +125,10 @@ QString save_file(const QString& path, const QByteArray& data)
     const bool existed = ::stat(target_name.constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
         return os_error_text(EISDIR);
+    // The rename needs only the folder's permission; the file's own write bits would never be
+    // asked, and a file the user made read-only would be replaced all the same.
+    if (existed && !mode_lets_replace(old.st_mode, old.st_uid, old.st_gid, unsigned(::geteuid()), own_groups()))
+        return os_error_text(EACCES);
 
     QString temp;
     QByteArray temp_bytes;
@@ -105,10 +149,14 @@ QString save_file(const QString& path, const QByteArray& data)
         failed = g_simulated_write_error;
     else if (!write_all(fd, data.constData(), data.size()))
         failed = errno;
-    else if (existed && ::fchmod(fd, old.st_mode & 07777) != 0)
-        failed = errno;
+    if (failed == 0 && existed) {
+        keep_owner(fd, old);
+        // After the owner: a change of owner clears the set-id bits.
+        if (::fchmod(fd, old.st_mode & 07777) != 0)
+            failed = errno;
+    }
     // On disk before the rename, so a crash leaves the old file or the whole new one.
-    else if (::fsync(fd) != 0)
+    if (failed == 0 && ::fsync(fd) != 0)
         failed = errno;
     if (::close(fd) != 0 && failed == 0)
         failed = errno;

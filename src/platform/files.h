@@ -7,22 +7,24 @@ namespace platform {
 
 // Every file the program writes goes through here: the bytes go to a file beside the target,
 // which is renamed over it only when everything was written, so a failed write leaves the
-// old file as it was. Returns an empty string on success, else the reason.
+// old file as it was. The new file keeps the old one's permissions, and its owner and group
+// where the process may give them. A file the user may not write is not replaced (the reason is
+// "没有写入权限"). Returns an empty string on success, else the reason.
 QString save_file(const QString& path, const QByteArray& data);
 
 // Whole-file read; false when the file cannot be opened.
 bool read_file(const QString& path, QByteArray& out);
 
 // Text files are written as UTF-8; read as UTF-8, or as GBK when the bytes are not valid
-// UTF-8 (files written by the Windows predecessor of this program).
+// UTF-8. CR LF line ends come back as they are; the readers take LF and CR LF alike.
 QString decode_text(const QByteArray& bytes);
 // Whether the bytes can be a text file at all: no NUL byte, and valid UTF-8 or valid GBK. A
 // binary file (a picture, a draw file, an archive) fails this.
 bool is_text(const QByteArray& bytes);
 bool read_text_file(const QString& path, QString& out);
 
-// The GBK (GB18030) bytes of a text and back: the code page of the files and pages the program
-// shares with its Windows predecessor.
+// The GBK (GB18030) bytes of a text and back: the code page of the notice page and of the texts
+// inside the binary condition-set files.
 QByteArray to_gbk(const QString& text);
 QString from_gbk(QByteArrayView bytes);
 QString save_text_file(const QString& path, const QString& text);

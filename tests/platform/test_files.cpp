@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -121,6 +123,82 @@ TEST(SaveFile, AFailedWriteGivesTheSystemsReasonAndKeepsTheOldFile)
     const QFileDevice::Permissions after = QFile::permissions(path);
     EXPECT_TRUE(after.testFlags(QFile::ReadOwner | QFile::WriteOwner));
     EXPECT_FALSE(after & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+}
+
+TEST(SaveFile, WriteBitsAreJudgedForTheClassTheUserFallsIn)
+{
+    // A user 1000 in groups 1000 and 24; root is 0.
+    const std::vector<unsigned> groups{1000, 24};
+    const struct {
+        const char* what;
+        unsigned mode, file_uid, file_gid, uid;
+        bool replaces;
+    } rows[] = {
+        {"own file 0644", 0644, 1000, 1000, 1000, true},
+        {"own file 0444", 0444, 1000, 1000, 1000, false},
+        {"own file 0466: the owner's bits decide, not the group's", 0466, 1000, 1000, 1000, false},
+        {"group member, 0664", 0664, 5, 24, 1000, true},
+        {"group member, 0646: the group's bits decide", 0646, 5, 24, 1000, false},
+        {"others, 0664", 0664, 5, 5, 1000, false},
+        {"others, 0666", 0666, 5, 5, 1000, true},
+        {"root, someone's 0640", 0640, 65534, 65534, 0, true},
+        {"root, someone's 0002", 0002, 65534, 65534, 0, true},
+        {"root, 0444: nobody may write it", 0444, 0, 0, 0, false},
+        {"root, someone's 0400", 0100400, 65534, 65534, 0, false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(platform::mode_lets_replace(r.mode, r.file_uid, r.file_gid, r.uid, groups), r.replaces) << r.what;
+}
+
+TEST(SaveFile, AFileNobodyMayWriteIsRefusedAndKept)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old("2513 draws, written read-only by the user");
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    // Through a link too: the file it names is the one judged.
+    const QString link = dir.file(QStringLiteral("link.rec"));
+    ASSERT_TRUE(QFile::link(path, link));
+    for (const QString& target : {path, link}) {
+        EXPECT_EQ(platform::save_file(target, QByteArray("one draw")), QStringLiteral("没有写入权限")) << qPrintable(target);
+        QByteArray back;
+        ASSERT_TRUE(platform::read_file(path, back));
+        EXPECT_EQ(back, old);
+        EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("basedata0.rec"), QStringLiteral("link.rec")}));
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    // Writable again, it is saved as any file.
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0);
+    EXPECT_EQ(platform::save_file(path, QByteArray("one draw")), QString());
+}
+
+TEST(SaveFile, OwnerAndGroupSurviveASave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser may give a file to another owner, so no test file can have one";
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    ASSERT_EQ(platform::save_file(path, QByteArray("old")), QString());
+    const QByteArray name = QFile::encodeName(path);
+    const uid_t owner = 65534;  // nobody
+    const gid_t group = 65534;  // nogroup
+    if (::chown(name.constData(), owner, group) != 0)
+        GTEST_SKIP() << "this file system keeps no owners";
+    ASSERT_EQ(::chmod(name.constData(), 0640), 0);
+    ASSERT_EQ(platform::save_file(path, QByteArray("new")), QString());
+    struct stat st {};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    QByteArray back;
+    ASSERT_TRUE(platform::read_file(path, back));
+    EXPECT_EQ(back, QByteArray("new"));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
 }
 
 TEST(SaveFile, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
