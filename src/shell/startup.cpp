@@ -52,6 +52,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
@@ -84,7 +85,7 @@ void delete_form(T*& form)
 QString default_program_folder() { return program_folder_path(QCoreApplication::applicationDirPath()); }
 
 program_lock::program_lock(const QString& program_folder)
-    : file_(std::make_unique<QLockFile>(program_folder_path(program_folder) + lock_file_name))
+    : path_(program_folder_path(program_folder) + lock_file_name), file_(std::make_unique<QLockFile>(path_))
 {
     // A running copy holds its lock however long it runs; only a dead copy's lock is stale.
     // A lock that names a process no longer running on this host is taken over by the lock
@@ -101,8 +102,13 @@ program_lock::program_lock(const QString& program_folder)
         if (!file_->getLockInfo(&pid, &host, &app) || pid <= 0 || app.isEmpty())
             return false;
         // A copy on another computer sharing the folder: nothing here can tell whether it runs.
-        if (!host.isEmpty() && host != QSysInfo::machineHostName())
+        // The folder may as well have been moved here after a crash there (or the host name of a
+        // container changed), so the user hears which file to delete when nothing runs there.
+        if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
+            other_host_ = host;
             return true;
+        }
+        other_host_.clear();
         return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
     };
     if (!names_a_live_owner()) {
@@ -118,13 +124,22 @@ program_lock::program_lock(const QString& program_folder)
 
 program_lock::~program_lock() = default;
 
+QString program_lock::held_text() const
+{
+    if (other_host_.isEmpty())
+        return already_running_text;
+    return QStringLiteral("这个程序文件夹由计算机“%1”上的 vazazer 使用（锁文件“%2”）。"
+                          "如果 vazazer 没有在“%1”上运行，删除这个锁文件是安全的，删除后就可以启动。")
+        .arg(other_host_, QDir::toNativeSeparators(path_));
+}
+
 int run_program(const startup_options& options)
 {
     const QString folder = options.program_folder.isEmpty() ? default_program_folder()
                                                             : program_folder_path(options.program_folder);
     const program_lock lock(folder);
     if (lock.held_elsewhere()) {
-        platform::show_message(already_running_text);
+        platform::show_message(lock.held_text());
         return 1;
     }
     startup_options opened = options;

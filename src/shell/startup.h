@@ -43,10 +43,16 @@ public:
     // Another running copy holds the folder. (A folder where no lock can be made at all, a
     // read-only one, does not stop the program.)
     bool held_elsewhere() const { return held_elsewhere_; }
+    // What a second start tells the user: already_running_text for a copy on this host; for a
+    // lock of another host, the lock file and that host, and that the file may be deleted when
+    // no vazazer runs there (nothing here can tell).
+    QString held_text() const;
 
 private:
+    QString path_;
     std::unique_ptr<QLockFile> file_;
     bool held_elsewhere_ = false;
+    QString other_host_;  // the host named by a lock of another computer
 };
 
 inline const QString lock_file_name = QStringLiteral("vazazer.lock");
@@ -54,7 +60,7 @@ inline const QString already_running_text = QStringLiteral("vazazer 已经在运
 
 // The whole program after the application object exists: the folder's lock, the forms, the
 // main window and the message loop; returns the exit code. A second start on a folder whose
-// lock is held shows already_running_text and returns 1 before any file is read or written.
+// lock is held shows the lock's held_text and returns 1 before any file is read or written.
 int run_program(const startup_options& options = {});
 
 } // namespace shell

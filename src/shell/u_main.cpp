@@ -418,10 +418,13 @@ void Tf_main::closeEvent(QCloseEvent* e)
 
 void Tf_main::FormClose()
 {
-    // The set of the last run is kept when this one cannot be written; the user hears why.
-    if (const QString why = f_zh->save_glcond(exe_dir + QStringLiteral("exitset.zh")); !why.isEmpty())
-        platform::show_message(QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：") + why +
-                               QStringLiteral("。“exitset.zh”仍是以前保存的过滤条件。"));
+    // The set of the last run is kept when this one cannot be written; the user hears why, and
+    // that the old set is still there only when there is one.
+    const QString exit_set = exe_dir + QStringLiteral("exitset.zh");
+    const bool had_exit_set = QFileInfo::exists(exit_set);
+    if (const QString why = f_zh->save_glcond(exit_set); !why.isEmpty())
+        platform::show_message(QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：") + why + QStringLiteral("。") +
+                               (had_exit_set ? QStringLiteral("“exitset.zh”仍是以前保存的过滤条件。") : QString()));
     for (int n = 0; n < Tf_zh::snapshot_count; ++n) {
         const QString f = Tf_zh::snapshot_file(n);
         if (QFile::exists(f))

@@ -358,18 +358,33 @@ TEST_F(startup, closing_with_an_empty_range_bound_closes_keeps_the_exit_set_and_
 
 TEST_F(startup, an_exit_set_the_disk_cannot_take_is_reported_once_and_the_old_one_kept)
 {
-    start();
-    platform::save_file(pf.file("exitset.zh"), QByteArray("old"));
-    vztest::responder().clear();
-    platform::simulate_write_error(ENOSPC);
-    f_main->n_exit->trigger();
-    platform::simulate_write_error(0);
-    QByteArray exit;
-    ASSERT_TRUE(platform::read_file(pf.file("exitset.zh"), exit));
-    EXPECT_EQ(exit, QByteArray("old"));
-    EXPECT_FALSE(f_main->isVisible());
-    EXPECT_EQ(vztest::responder().texts(),
-              QStringList{QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：磁盘空间已满。“exitset.zh”仍是以前保存的过滤条件。")});
+    // The old set is named only where there is one: a fresh folder never had an exit set.
+    const struct {
+        const char* what;
+        bool had_one;
+        QString text;
+    } cases[] = {
+        {"an exit set of the last run", true,
+         QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：磁盘空间已满。“exitset.zh”仍是以前保存的过滤条件。")},
+        {"a fresh folder", false, QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：磁盘空间已满。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(pf.file("exitset.zh"));
+        start();
+        if (c.had_one)
+            platform::save_file(pf.file("exitset.zh"), QByteArray("old"));
+        vztest::responder().clear();
+        platform::simulate_write_error(ENOSPC);
+        f_main->n_exit->trigger();
+        platform::simulate_write_error(0);
+        QByteArray exit;
+        EXPECT_EQ(platform::read_file(pf.file("exitset.zh"), exit), c.had_one);
+        EXPECT_EQ(exit, c.had_one ? QByteArray("old") : QByteArray());
+        EXPECT_FALSE(f_main->isVisible());
+        EXPECT_EQ(vztest::responder().texts(), QStringList{c.text});
+        shell::free_forms();
+    }
 }
 
 // Every file below the folder with its bytes.
@@ -575,6 +590,33 @@ TEST_F(startup, a_lock_of_a_live_owner_keeps_a_second_start_out)
     EXPECT_EQ(shell::run_program({pf.path(), false}), 1);
     EXPECT_EQ(vztest::responder().texts(), QStringList{shell::already_running_text});
     EXPECT_EQ(bytes_of_file(lock), before);
+}
+
+TEST_F(startup, a_lock_of_another_host_is_kept_and_named_with_its_host)
+{
+    // A folder moved here after a crash elsewhere, or a container whose host name changed:
+    // nothing here can tell whether that copy runs, so the lock stays, and the user hears which
+    // file it is, whose it is, and that deleting it is safe when vazazer does not run there.
+    const QString lock = pf.file(shell::lock_file_name);
+    const QString other = host_name() + QStringLiteral("-elsewhere");
+    platform::save_file(lock, QByteArray("4242\n") + QCoreApplication::applicationName().toUtf8() + '\n' +
+                                  other.toUtf8() + '\n');
+    const auto before = folder_contents(pf.path());
+    const shell::program_lock held(pf.path());
+    EXPECT_TRUE(held.held_elsewhere());
+    const QString text = QStringLiteral("这个程序文件夹由计算机“") + other + QStringLiteral("”上的 vazazer 使用（锁文件“") +
+                         lock + QStringLiteral("”）。如果 vazazer 没有在“") + other +
+                         QStringLiteral("”上运行，删除这个锁文件是安全的，删除后就可以启动。");
+    EXPECT_EQ(held.held_text(), text);
+
+    EXPECT_EQ(shell::run_program({pf.path(), false}), 1);
+    EXPECT_EQ(vztest::responder().texts(), QStringList{text});
+    EXPECT_EQ(f_main, nullptr);
+    EXPECT_EQ(folder_contents(pf.path()), before);
+
+    // Deleted by the user, the folder starts.
+    ASSERT_TRUE(QFile::remove(lock));
+    EXPECT_FALSE(shell::program_lock(pf.path()).held_elsewhere());
 }
 
 } // namespace
