@@ -15,7 +15,7 @@ class tform : public QDialog {
 public:
     explicit tform(QWidget* parent = nullptr);
 
-    // Shown and not closed since (VCL's Visible): true as soon as show() was called, even while
+    // Shown and not closed since: true as soon as show() was called, even while
     // the sheet it is docked in is not on screen yet.
     bool is_open() const { return !isHidden(); }
 

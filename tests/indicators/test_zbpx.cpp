@@ -330,7 +330,7 @@ TEST(management_file, TheSavedListIsReadAtCreation)
 {
     shelltest::program_folder pf;
     pf.write_draws(0, shelltest::history());
-    // GBK from the Windows predecessor, CR LF line ends.
+    // A list in GBK with CR LF line ends is read as well as one in UTF-8.
     platform::save_file(pf.file("save/selfzb.txt"),
                         QStringEncoder("GB18030").encode(QStringLiteral("z_hz*2        双和\r\nz_hw\r\n")));
     shell::create_forms({pf.path(), false});

@@ -264,7 +264,7 @@ TEST_F(layout_files, RowsEndingInCrsReadTheSameBeforeAndAfterASave)
 
 TEST_F(layout_files, OldFilesReadWithCrsGbkAndMissingLines)
 {
-    // A short file from the Windows predecessor: CRLF, GBK, two layouts only.
+    // A short file in GBK with CR LF line ends: two layouts only.
     QByteArray old = "01 02\r\n03\r\n";
     old += QByteArray::fromHex("b4f3");  // "大" in GBK
     old += "\r\n04";
