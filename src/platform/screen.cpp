@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -29,6 +32,39 @@ QRect screen_available_geometry()
                 return r;
         }
     return QRect(QPoint(0, 0), primary_size());
+}
+
+QMargins frame_margins(const QWidget& window)
+{
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+namespace {
+
+QMargins frame_or_guess(const QMargins& known)
+{
+    if (!known.isNull())
+        return known;
+    // Larger than most frames rather than smaller: a window a few pixels short of the area is
+    // harmless, a title bar above the screen is not.
+    return QMargins(6, 32, 6, 6);
+}
+
+} // namespace
+
+QRect restored_client_rect(const QRect& area, const QMargins& frame) { return area.marginsRemoved(frame_or_guess(frame)); }
+
+QRect fit_client_rect(const QRect& area, const QMargins& frame, const QRect& client)
+{
+    const QRect room = area.marginsRemoved(frame_or_guess(frame));
+    const QSize size(std::max(1, std::min(client.width(), room.width())), std::max(1, std::min(client.height(), room.height())));
+    // The top left corner last, so that the title bar wins where the window cannot fit at all.
+    const int left = std::max(room.left(), std::min(client.left(), room.right() + 1 - size.width()));
+    const int top = std::max(room.top(), std::min(client.top(), room.bottom() + 1 - size.height()));
+    return QRect(QPoint(left, top), size);
 }
 
 int screen_width() { return primary_size().width(); }

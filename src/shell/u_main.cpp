@@ -331,10 +331,10 @@ void Tf_main::showEvent(QShowEvent* e)
 
 void Tf_main::FormShow()
 {
-    // Without a window manager a maximised state alone does not size the window; with one, this
-    // is the size it returns to when the user leaves the maximised state (fit_on_screen then
-    // takes the frame off it).
-    resize(platform::screen_available_size());
+    // The place a window manager returns the window to when the user leaves the maximised state
+    // (place_restored then makes it exact): the frame is not known before the first showing, so
+    // room for a common one is left, and the title bar is on the screen from the first restore.
+    setGeometry(platform::restored_client_rect(platform::screen_available_geometry(), platform::frame_margins(*this)));
     setWindowState(windowState() | Qt::WindowMaximized);
 
     {
@@ -386,25 +386,49 @@ void Tf_main::changeEvent(QEvent* e)
     if (e->type() != QEvent::WindowStateChange || (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized |
                                                                      Qt::WindowFullScreen)))
         return;
-    fit_on_screen();
-    // The window manager frames the restored window a moment later; fit again then.
-    QTimer::singleShot(0, this, &Tf_main::fit_on_screen);
+    if (!(static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMaximized)) {
+        fit_on_screen();
+        QTimer::singleShot(0, this, &Tf_main::fit_on_screen);
+        return;
+    }
+    // The window manager gives the window back its normal place and frames it a moment later,
+    // often after this event: its moves of the window are followed until the window stands
+    // where it belongs with the frame it then has (for a moment at most, so a window it never
+    // lets go there is not fought over).
+    placing_restored_.setRemainingTime(1500);
+    place_restored();
+    QTimer::singleShot(0, this, &Tf_main::place_restored);
+}
+
+bool Tf_main::event(QEvent* e)
+{
+    const bool done = QMainWindow::event(e);
+    if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && e->spontaneous() &&
+        !placing_restored_.hasExpired() && place_restored())
+        placing_restored_ = QDeadlineTimer();
+    return done;
+}
+
+bool Tf_main::place_restored()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return false;
+    const QRect target =
+        platform::restored_client_rect(platform::screen_available_geometry(), platform::frame_margins(*this));
+    if (geometry() == target)
+        return true;
+    setGeometry(target);
+    return false;
 }
 
 void Tf_main::fit_on_screen()
 {
     if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         return;
-    const QRect area = platform::screen_available_geometry();
-    const QRect frame = frameGeometry();
-    const QSize border = frame.size() - size();
-    const QSize fitting(std::min(width(), area.width() - border.width()), std::min(height(), area.height() - border.height()));
-    if (fitting != size())
-        resize(fitting);
-    const QRect now = frameGeometry();
-    if (now.top() < area.top() || now.left() < area.left() || now.bottom() > area.bottom() || now.right() > area.right())
-        move(std::clamp(now.left(), area.left(), std::max(area.left(), area.right() + 1 - now.width())),
-             std::clamp(now.top(), area.top(), std::max(area.top(), area.bottom() + 1 - now.height())));
+    const QRect target =
+        platform::fit_client_rect(platform::screen_available_geometry(), platform::frame_margins(*this), geometry());
+    if (geometry() != target)
+        setGeometry(target);
 }
 
 void Tf_main::closeEvent(QCloseEvent* e)

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QMainWindow>
 
 #include <cstdint>
@@ -100,13 +101,19 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
     // Brings the window back inside the available area of its screen: no larger than it, frame
-    // included, and the title bar not above its top. Run whenever it leaves the maximised state.
+    // included (a common frame where the window manager has not told it yet), and the title bar
+    // not above its top. Run when the window comes back from another state than maximised.
     void fit_on_screen();
+    // Puts the window that left the maximised state where a restored window belongs: the
+    // available area less the frame (platform::restored_client_rect). True when it already
+    // stood there.
+    bool place_restored();
 
 private:
     void build_window();
@@ -119,6 +126,9 @@ private:
     int quiet_ = 0;  // page changes the program makes itself are not the user's selections
     bool shown_ = false;
     bool closed_ = false;
+    // Until when the window manager's moves and resizes of a window that left the maximised
+    // state are followed by place_restored; expired once the window stands in its place.
+    QDeadlineTimer placing_restored_;
 };
 
 extern Tf_main* f_main;
