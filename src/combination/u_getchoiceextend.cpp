@@ -438,7 +438,7 @@ void setup_choice_range(int32_t start, int32_t end, int32_t value)
 
 void setup_choice_range_plain(int32_t start, int32_t end) { f_getchoiceextend->lay_out(start, end, false); }
 
-void centre_on_screen(QWidget& w) { w.move((screen_width - w.width()) / 2, (screen_height - w.height()) / 2); }
+void centre_on_screen(tform& w) { w.centre_unless_moved(screen_width, screen_height); }
 
 // ---- 过滤助手 ----
 

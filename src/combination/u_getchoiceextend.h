@@ -150,5 +150,6 @@ void setup_choice_range_plain(int32_t start, int32_t end);
 // and opens nothing.
 void run_filter_assistant();
 
-// Centres a dialog on the screen by the shared screen size.
-void centre_on_screen(QWidget& w);
+// Centres a value-choice dialog on the screen by the shared screen size, or keeps it where the
+// user moved it (tform::centre_unless_moved).
+void centre_on_screen(tform& w);

@@ -1,4 +1,5 @@
 #include "platform/form.h"
+#include "platform/screen.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -23,6 +24,22 @@ void tform::dock_into(QWidget* sheet)
 }
 
 void tform::place_at(int left, int top) { setGeometry(QRect(QPoint(left, top), size())); }
+
+void tform::centre_unless_moved(int screen_width, int screen_height)
+{
+    if (placed_at_ && geometry().topLeft() != *placed_at_)
+        moved_by_user_ = true;
+    if (moved_by_user_) {
+        const QRect kept =
+            platform::fit_client_rect(platform::screen_available_geometry(), platform::frame_margins(*this), geometry());
+        if (kept != geometry())
+            setGeometry(kept);
+        placed_at_ = kept.topLeft();
+        return;
+    }
+    place_at((screen_width - width()) / 2, (screen_height - height()) / 2);
+    placed_at_ = geometry().topLeft();
+}
 
 void tform::accept()
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
+#include <QPoint>
 #include <functional>
+#include <optional>
 
 // Every screen and dialog of the program is a tform: created once at start-up, its constructor
 // being its create handler, and kept for the program's life.
@@ -27,6 +29,11 @@ public:
     // but its client area before, so a form moved in its show handler would open a title bar
     // lower from its second opening on.)
     void place_at(int left, int top);
+    // Centres the client area on a screen of this size, as place_at does, until the user moves
+    // the form: from then on it opens where it closed (where show_modal put it back), moved only
+    // as far as needed to keep it on the screen when it has grown since. Called from the show
+    // handler.
+    void centre_unless_moved(int screen_width, int screen_height);
 
     // Consulted when the form is about to close with OK (accept()); false keeps it open with
     // everything typed, the check having told the user why. A caller sets it for one showing
@@ -46,4 +53,6 @@ protected:
 
 private:
     bool shown_ = false;  // the show handler ran and the form was not closed since
+    std::optional<QPoint> placed_at_;  // where centre_unless_moved last put the client area
+    bool moved_by_user_ = false;       // from then on the form opens where it closed
 };

@@ -263,7 +263,7 @@ TEST_F(choice_dialog, shows_centred_and_on_top_and_leaves_pictures)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("取值选择"));
     EXPECT_TRUE(f->windowFlags() & Qt::WindowStaysOnTopHint);
     show_prepared(1, 33, 12);
-    EXPECT_EQ(f->pos(), QPoint((1024 - f->width()) / 2, (768 - f->height()) / 2));
+    EXPECT_EQ(f->geometry().topLeft(), QPoint((1024 - f->width()) / 2, (768 - f->height()) / 2));  // the client area
     for (int32_t v : {3, 7, 19, 33})
         f->set_chosen(v, true);
     check(QStringLiteral("cb_c3ys"));

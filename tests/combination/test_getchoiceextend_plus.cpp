@@ -64,7 +64,7 @@ TEST_F(plus_dialog, holds_2001_items_and_enables_only_the_range)
     EXPECT_GT(f->CheckListBox1->visualRect(item(120)).top(), first.top());
     EXPECT_EQ(f->CheckListBox1->visualRect(item(120)).left(), first.left());
     EXPECT_TRUE(f->CheckListBox1->viewport()->rect().contains(f->CheckListBox1->visualRect(item(119))));
-    EXPECT_EQ(f->pos(), QPoint((1024 - f->width()) / 2, (768 - f->height()) / 2));
+    EXPECT_EQ(f->geometry().topLeft(), QPoint((1024 - f->width()) / 2, (768 - f->height()) / 2));  // the client area
     EXPECT_LE(f->width(), 1024);
     EXPECT_LE(f->height(), 768 - 40);
 }

@@ -1,7 +1,11 @@
-// Where windows go: the main window after it leaves the maximised state.
+// Where windows go: the main window after it leaves the maximised state, and the value-choice
+// dialogs on their later openings.
 #include "program_folder.h"
 
+#include "combination/u_getchoiceextend.h"
+#include "combination/u_getchoiceextend_plus.h"
 #include "core/shared_state.h"
+#include "platform/dialogs.h"
 #include "platform/screen.h"
 #include "shell/startup.h"
 #include "shell/u_main.h"
@@ -76,6 +80,21 @@ protected:
             QApplication::processEvents();
     }
 
+    // Where the dialog's client area stands each time it is shown through show_modal; `during`
+    // runs while it is open (the user's moves).
+    static QPoint open_once(tform& form, const std::function<void(tform&)>& during = nullptr)
+    {
+        QPoint at;
+        vztest::responder().modal_hooks.push_back([&](QDialog&) {
+            at = form.geometry().topLeft();
+            if (during)
+                during(form);
+            return int(QDialog::Rejected);
+        });
+        platform::show_modal(form);
+        return at;
+    }
+
     shelltest::program_folder pf;
 };
 
@@ -104,6 +123,32 @@ TEST_F(window_placement, every_restore_puts_the_whole_frame_and_its_title_bar_in
         EXPECT_EQ(f_main->geometry(), platform::restored_client_rect(area, platform::frame_margins(*f_main)));
     }
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("main_window_restored.png"), f_main->grab().toImage()));
+}
+
+TEST_F(window_placement, a_value_choice_dialog_opens_in_one_place_until_the_user_moves_it_and_then_where_it_closed)
+{
+    setup_choice_range_plain(0, 6);
+    const QPoint centred((screen_width - f_getchoiceextend->width()) / 2, (screen_height - f_getchoiceextend->height()) / 2);
+    EXPECT_EQ(open_once(*f_getchoiceextend), centred);
+    EXPECT_EQ(open_once(*f_getchoiceextend), centred);  // not a title bar lower the second time
+    EXPECT_EQ(open_once(*f_getchoiceextend, [](tform& f) { f.move(40, 60); }), centred);
+    const QPoint moved = f_getchoiceextend->geometry().topLeft();
+    EXPECT_EQ(open_once(*f_getchoiceextend), moved);
+    EXPECT_EQ(open_once(*f_getchoiceextend), moved);
+
+    // Moved to the bottom, the dialog that grows for a wider range is brought back onto the screen.
+    const QRect area = platform::screen_available_geometry();
+    open_once(*f_getchoiceextend, [&](tform& f) { f.move(40, area.bottom() - f.frameGeometry().height()); });
+    setup_choice_range(0, 180, 12);
+    open_once(*f_getchoiceextend);
+    EXPECT_GT(f_getchoiceextend->height(), 300);
+    EXPECT_TRUE(area.contains(f_getchoiceextend->frameGeometry()));
+
+    // The large dialog the same.
+    f_getchoiceextend_plus->setup_choice_range(0, 2000, 0);
+    const QPoint first = open_once(*f_getchoiceextend_plus);
+    EXPECT_EQ(open_once(*f_getchoiceextend_plus), first);
+    EXPECT_EQ(open_once(*f_getchoiceextend_plus), first);
 }
 
 } // namespace
