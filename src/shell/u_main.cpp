@@ -113,8 +113,6 @@ QString draw_file_damage_text(const QString& file, const draw_file_damage& d)
     return t;
 }
 
-// Said once after the draw file of a type is opened: the records stay in the store and the file
-// as they are, so the draw database window can mend or delete them.
 // Start-up cannot keep another type in force: it goes on with an empty history, and the store
 // refuses every save while the file stays unread.
 QString unreadable_draw_file_text(const QString& file, const QString& why)
@@ -123,6 +121,8 @@ QString unreadable_draw_file_text(const QString& file, const QString& why)
            QStringLiteral("。开奖数据暂时为空；文件保持原样，在能读取它之前不会写入它。");
 }
 
+// Said once after the draw file of a type is opened: the records stay in the store and the file
+// as they are, so the draw database window can mend or delete them.
 void report_draw_file_damage()
 {
     const draw_file_damage d = check_draw_file(dm, red_max, blue_max, has_blue);
