@@ -72,10 +72,18 @@ bool holds(const blue_condition& c, t_s_dm& store, int32_t candidate, int32_t b,
     return true;
 }
 
-// Drops the candidate draw on every way out of the run.
+// Drops the candidate draw on every way out of the run. A store whose file could not be read
+// is never written, so there the candidate only leaves memory.
 struct candidate_scope {
     t_s_dm& store;
-    ~candidate_scope() { clear_prediction_draw(store); }
+    ~candidate_scope()
+    {
+        const int32_t n = store.recordcount();
+        if (store.unread_reason().isEmpty())
+            clear_prediction_draw(store);
+        else if (n > 0 && store.record(n)[tdrawrec::issue] == prediction_issue)
+            store.setrecordcount(n - 1);
+    }
 };
 
 } // namespace

@@ -13,6 +13,9 @@ bool find_prediction(t_s_dm& store)
 
 bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store)
 {
+    // Asked before the row is touched, so a refusal leaves the store as it was.
+    if (!store.check_writable())
+        return false;
     if (find_prediction(store)) {
         store.edit();
     } else {

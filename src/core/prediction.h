@@ -13,7 +13,8 @@
 // zero (a store slot keeps what it last held, and that would reach the draw file). Special
 // number 1, mark 2. The store is posted (sorted, draw file rewritten) and the cursor is left on
 // the prediction row. False when the draw file could not be written (the user was told; the
-// row stays in memory).
+// row stays in memory), or may not be written because it could not be read (the user was told;
+// nothing changed).
 bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store = dm);
 
 // Deletes the stored prediction row and rewrites the draw file. False, with nothing changed,

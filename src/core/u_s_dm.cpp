@@ -1,9 +1,9 @@
 #include "core/u_s_dm.h"
 
 #include "platform/dialogs.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
-#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -90,14 +90,15 @@ void t_s_dm::setfieldvalue_slow(int i, int32_t v)
 
 bool t_s_dm::open()
 {
-    if (!QFileInfo::exists(filename)) {
+    QByteArray bytes;
+    platform::read_status read = platform::read_whole_file(filename, bytes);
+    if (read.is_missing()) {
         const tdrawrec def = default_drawrec();
         platform::save_file(filename, encode_records(&def, 1));
-        if (!QFileInfo::exists(filename))
-            return false;
+        read = platform::read_whole_file(filename, bytes);
     }
-    QByteArray bytes;
-    if (!platform::read_file(filename, bytes))
+    // Unreadable: the store keeps what it held, and unread_reason now stops every write.
+    if (!read.ok())
         return false;
     // A trailing partial record is left out; the next rewrite drops it from the file.
     const int32_t n = int32_t(bytes.size() / tdrawrec::byte_size);
@@ -154,8 +155,22 @@ void t_s_dm::append()
     state = st_edit;
 }
 
+QString t_s_dm::unread_reason() const { return filename.isEmpty() ? QString() : platform::unread_reason(filename); }
+
+bool t_s_dm::check_writable() const
+{
+    const QString why = unread_reason();
+    if (why.isEmpty())
+        return true;
+    platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") +
+                           platform::unread_refusal(why) + QStringLiteral("，开奖数据没有改动。"));
+    return false;
+}
+
 bool t_s_dm::post()
 {
+    if (!check_writable())
+        return false;
     // Stable: draws of equal issue keep the order in which they were stored.
     std::stable_sort(records.begin() + 1, records.begin() + 1 + count,
                      [](const tdrawrec& a, const tdrawrec& b) { return a.f[0] < b.f[0]; });
@@ -178,6 +193,8 @@ bool t_s_dm::write_file()
 
 bool t_s_dm::del()
 {
+    if (!check_writable())
+        return false;
     if (count == 0 || current < 1 || current > count) {
         state = st_browse;
         return true;

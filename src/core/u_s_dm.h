@@ -55,6 +55,14 @@ public:
     // record). False, with the store unchanged, when the file can neither be found nor
     // created, or cannot be read.
     bool open();
+    // Why the store may not be saved: its file exists but could not be read at an open and has
+    // not been read since. Writing the store then would put what memory holds in place of a
+    // history nobody has seen, so post and del refuse. Empty otherwise (and for a store without
+    // a file).
+    QString unread_reason() const;
+    // Whether the store may be saved. When not, the user is told which file and why, once per
+    // call; a command asks before it changes anything, so a refusal leaves store and file alike.
+    bool check_writable() const;
 
     int32_t recordcount() const { return count; }
     void setrecordcount(int32_t n);
@@ -89,9 +97,10 @@ public:
     bool gotokey();
     void append();
     // Sorts by issue and rewrites the file; false (and the user told) when the write failed.
-    // The records in memory stay as sorted either way.
+    // The records in memory stay as sorted either way. Refused, with nothing changed, while the
+    // file is unreadable (check_writable).
     bool post();
-    // Removes the current record, then posts.
+    // Removes the current record, then posts; refused like post, before anything is removed.
     bool del();
 
     // Back on a remembered draw, leaving the store as the remember/restore idiom does (key state,

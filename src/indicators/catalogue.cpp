@@ -1,6 +1,7 @@
 #include "indicators/catalogue.h"
 
 #include "core/shared_state.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -390,7 +391,8 @@ QString selfzb_line(const QString& formula, const QString& name)
 bool read_selfzb_file(const QString& path, QStringList& lines)
 {
     QString text;
-    if (!platform::read_text_file(path, text))
+    // An unreadable file is remembered as such, and save_selfzb_file will not write over it.
+    if (!platform::read_whole_text_file(path, text).ok())
         return false;
     lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
@@ -410,7 +412,7 @@ QString save_selfzb_file(const QString& path, const QStringList& lines)
         text += l + u'\n';
     // A fresh program folder has no save folder yet.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return platform::save_text_file(path, text);
+    return platform::guarded_save_text(path, text);
 }
 
 QString selfzb_path() { return exe_dir + QStringLiteral("save/selfzb.txt"); }

@@ -1,6 +1,7 @@
 #include "indicators/tdsh_schemes.h"
 
 #include "platform/convert.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -60,8 +61,9 @@ QString load_scheme_store(tscheme_store& store, const QString& path)
     QString text;
     // A file that is there but unreadable may still hold the user's formulas: it is never
     // replaced by the defaults, the schemes just read empty until it can be read.
-    if (!platform::read_text_file(path, text))
-        return QStringLiteral("无法读取方案文件“") + path + QStringLiteral("”，该页的公式暂为空。");
+    if (const platform::read_status read = platform::read_whole_text_file(path, text); !read.ok())
+        return QStringLiteral("无法读取方案文件“") + path + QStringLiteral("”：") + read.reason +
+               QStringLiteral("。该页的公式暂为空；文件保持原样，在能读取它之前不会写入它。");
     const QStringList lines = text_lines(text);
     const int32_t n = std::min<int32_t>(store.size(), int32_t(lines.size()));
     for (int32_t i = 1; i <= n; ++i)
@@ -72,7 +74,8 @@ QString load_scheme_store(tscheme_store& store, const QString& path)
 QString save_scheme_store(const tscheme_store& store, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString why = platform::save_text_file(path, scheme_file_text(store));
+    // The schemes of a file that could not be read are empty in memory, not the user's.
+    const QString why = platform::guarded_save_text(path, scheme_file_text(store));
     if (why.isEmpty())
         return QString();
     return QStringLiteral("无法保存方案文件“") + path + QStringLiteral("”：") + why;

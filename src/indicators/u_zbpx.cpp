@@ -9,6 +9,7 @@
 #include "indicators/u_zbpxz.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/file_read.h"
 #include "platform/host.h"
 
 #include <QFile>
@@ -161,6 +162,8 @@ Tf_zbpx::Tf_zbpx(QWidget* parent) : tform(parent)
     if (read_selfzb_file(selfzb_path(), saved)) {
         lb_save->clear();
         lb_save->addItems(saved);
+    } else if (const QString why = platform::unread_reason(selfzb_path()); !why.isEmpty()) {
+        platform::show_message(platform::unreadable_file_text(selfzb_path(), why));
     }
 }
 

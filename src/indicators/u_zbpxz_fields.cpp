@@ -139,9 +139,9 @@ void Tf_zbpxz::draw_field_chart()
 void Tf_zbpxz::cb_tyd_zhsChange()
 {
     const int32_t n = platform::str_to_int(vpc->cb_tyd_zhs->currentText());
-    const QString why = zbpxz_rules::load_tyzsd(n, tyd_rows);
-    if (!why.isEmpty())
-        platform::show_message(QStringLiteral("无法写入文件“") + zbpxz_rules::tyzsd_path(n) + QStringLiteral("”：") + why);
+    const QString message = zbpxz_rules::load_tyzsd(n, tyd_rows);
+    if (!message.isEmpty())
+        platform::show_message(message);
     draw_field_chart();
 }
 
@@ -153,10 +153,14 @@ void Tf_zbpxz::b_tyd_modifyClick()
         f_tyzsd_modify->e_tyd[i]->setText(tyd_rows[l][i]);
     if (!platform::show_modal(*f_tyzsd_modify))
         return;
+    // Kept only once the file holds it: a refused write leaves the chart on the saved layout.
+    zbpxz_rules::field_layouts edited = tyd_rows;
     for (size_t i = 1; i <= 10; ++i)
-        tyd_rows[l][i] = f_tyzsd_modify->e_tyd[i]->text();
-    const QString why = zbpxz_rules::save_tyzsd(n, tyd_rows);
-    if (!why.isEmpty())
+        edited[l][i] = f_tyzsd_modify->e_tyd[i]->text();
+    const QString why = zbpxz_rules::save_tyzsd(n, edited);
+    if (why.isEmpty())
+        tyd_rows = edited;
+    else
         platform::show_message(QStringLiteral("无法写入文件“") + zbpxz_rules::tyzsd_path(n) + QStringLiteral("”：") + why);
     draw_field_chart();
 }

@@ -4,6 +4,7 @@
 #include "core/formatting.h"
 #include "core/shared_state.h"
 #include "core/zones.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <QFile>
@@ -164,11 +165,13 @@ QString load_tyzsd(int32_t n, field_layouts& out)
         for (int l = 1; l <= 10; ++l)
             for (int r = 1; r <= n; ++r)
                 out[size_t(l)][size_t(r)] = inttostr2(r);
-        return platform::save_text_file(path, layouts_text(n, out));
+        const QString why = platform::save_text_file(path, layouts_text(n, out));
+        return why.isEmpty() ? why : QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why;
     }
     QByteArray bytes;
-    if (!platform::read_file(path, bytes))
-        return QString();
+    // Told the first time; save_tyzsd then refuses until the file reads again.
+    if (const platform::read_status read = platform::read_whole_file(path, bytes); !read.ok())
+        return read.newly ? platform::unreadable_file_text(path, read.reason) : QString();
     const QStringList lines = platform::decode_text(bytes).split(u'\n');
     int line = 0;
     for (int l = 1; l <= 10; ++l)
@@ -186,7 +189,7 @@ QString load_tyzsd(int32_t n, field_layouts& out)
     return QString();
 }
 
-QString save_tyzsd(int32_t n, const field_layouts& rows) { return platform::save_text_file(tyzsd_path(n), layouts_text(n, rows)); }
+QString save_tyzsd(int32_t n, const field_layouts& rows) { return platform::guarded_save_text(tyzsd_path(n), layouts_text(n, rows)); }
 
 QString zone_listing(int32_t from, int32_t to, int32_t first, int32_t last)
 {

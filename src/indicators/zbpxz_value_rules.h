@@ -64,9 +64,11 @@ int32_t field_row(const field_rows& rows, int32_t r, int32_t value);
 QString tyzsd_path(int32_t n);
 // Loads the layouts of n rows, creating the file with the default rows "01" … when it is missing;
 // rows above n are empty, so are the rows of a file that cannot be read (which is never
-// replaced). Returns the reason when the missing file could not be created, else empty.
+// replaced). Returns the message to show when the missing file could not be created or the file
+// was first found unreadable, else empty.
 QString load_tyzsd(int32_t n, field_layouts& out);
 // Rows 1..n of the ten layouts, one line each, written whole; the reason of a failure or empty.
+// A file found unreadable is refused until it reads again.
 QString save_tyzsd(int32_t n, const field_layouts& rows);
 
 // The zone listing of the range dialog for the zone counts first..last: per count a heading

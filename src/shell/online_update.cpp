@@ -199,6 +199,9 @@ int merge_online_draws(const QByteArray& entries, t_s_dm& store)
     }
     if (added.empty())
         return 0;
+    // A draw file that could not be read is not replaced by the page's few draws.
+    if (!store.check_writable())
+        return 0;
 
     for (const draw_numbers& d : added) {
         store.append();

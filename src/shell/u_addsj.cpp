@@ -248,6 +248,8 @@ void Tf_addsj::label1MouseLeave(int n)
 
 void Tf_addsj::b_addClick()
 {
+    if (!dm.check_writable())
+        return;
     const QString issue_text = masked_text(e_qs).trimmed();
     if (issue_text.size() != 7) {
         platform::show_message(QStringLiteral("期数必须是七位比如2009001"));

@@ -1,12 +1,14 @@
 #include "shell/u_cpstyle.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "platform/typed_input.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -193,21 +195,26 @@ QString read_cpstyles(const QString& text)
 QString load_cpstyles()
 {
     const QString path = cpstyle_file();
-    QFile f(path);
+    const QFileInfo info(path);
     QString why;
     QString text;
-    if (!f.exists()) {
+    if (!info.exists()) {
         // Nothing to report: an installation without the file starts with the shipped types.
         use_shipped_cpstyles();
         return QString();
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        why = f.errorString();
-    } else if (f.size() > type_file_max_bytes) {
+    if (info.isFile() && info.size() > type_file_max_bytes) {
         // A real type file is a few hundred bytes; a huge one is not read into memory at all.
         why = QStringLiteral("文件过大。");
     } else {
-        const QByteArray bytes = f.read(type_file_max_bytes + 1);
+        QByteArray bytes;
+        const platform::read_status read = platform::read_whole_file(path, bytes);
+        if (read.is_unreadable()) {
+            // save_cpstyles refuses from now on, so the user's types are not replaced by the shipped ones.
+            use_shipped_cpstyles();
+            return QStringLiteral("无法读取彩种文件“") + path + QStringLiteral("”：") + read.reason +
+                   QStringLiteral("。本次运行使用内置的彩种设置；文件保持原样，在能读取它之前不会写入它。");
+        }
         if (bytes.size() > type_file_max_bytes)
             why = QStringLiteral("文件过大。");
         else if (!platform::is_text(bytes))
@@ -237,7 +244,7 @@ QString cpstyles_text()
     return out;
 }
 
-QString save_cpstyles() { return platform::save_text_file(cpstyle_file(), cpstyles_text()); }
+QString save_cpstyles() { return platform::guarded_save_text(cpstyle_file(), cpstyles_text()); }
 
 QString read_pool_sizes(const QString& main_text, const QString& special_text, uint8_t& maxred, uint8_t& maxblue)
 {

@@ -345,6 +345,9 @@ int32_t Tf_gxsjq::selected_row() const
 
 void Tf_gxsjq::Button2Click()
 {
+    // Asked first: a refusal keeps the typed draw in the edits.
+    if (!dm.check_writable())
+        return;
     const QString issue_text = masked_text(e_qs).trimmed();
     if (issue_text.size() != 7) {
         platform::show_message(QStringLiteral("期数必须是七位比如2009001"));
@@ -384,6 +387,8 @@ void Tf_gxsjq::Button2Click()
 
 void Tf_gxsjq::Button3Click()
 {
+    if (!dm.check_writable())
+        return;
     f_addsj->addmode = 0;
     f_addsj->e_qs->clear();
     f_addsj->setWindowTitle(QStringLiteral("添加开奖数据"));
@@ -393,6 +398,8 @@ void Tf_gxsjq::Button3Click()
 
 void Tf_gxsjq::b_modifyClick()
 {
+    if (!dm.check_writable())
+        return;
     const int32_t r = selected_row();
     if (r == 0) {
         platform::show_message(QStringLiteral("请先在上边的列表中选择一期需要修改的号码"));
@@ -430,6 +437,8 @@ void Tf_gxsjq::b_modifyClick()
 
 void Tf_gxsjq::b_deleteClick()
 {
+    if (!dm.check_writable())
+        return;
     const int32_t r = selected_row();
     if (r == 0) {
         platform::show_message(QStringLiteral("请先在上边的列表中选择一期需要删除的号码"));
@@ -444,6 +453,8 @@ void Tf_gxsjq::b_deleteClick()
 
 void Tf_gxsjq::Button4Click()
 {
+    if (!dm.check_writable())
+        return;
     if (!platform::ask_yes_no_default_no(QStringLiteral("清空数据库后，数据库里的数据都将被删除，是否继续?"),
                                          QStringLiteral("确认")))
         return;
@@ -454,6 +465,8 @@ void Tf_gxsjq::Button4Click()
 
 void Tf_gxsjq::b_adddrClick(QObject* sender)
 {
+    if (!dm.check_writable())
+        return;
     const bool overwrite = sender == b_overlapdr;
     const QString path = platform::open_file_dialog(
         QStringLiteral(" 所要导入的文件(*.txt)"),

@@ -113,6 +113,14 @@ QString draw_file_damage_text(const QString& file, const draw_file_damage& d)
     return t;
 }
 
+// Start-up cannot keep another type in force: it goes on with an empty history, and the store
+// refuses every save while the file stays unread.
+QString unreadable_draw_file_text(const QString& file, const QString& why)
+{
+    return QStringLiteral("无法读取数据文件“") + file + QStringLiteral("”：") + why +
+           QStringLiteral("。开奖数据暂时为空；文件保持原样，在能读取它之前不会写入它。");
+}
+
 // Said once after the draw file of a type is opened: the records stay in the store and the file
 // as they are, so the draw database window can mend or delete them.
 void report_draw_file_damage()
@@ -299,6 +307,8 @@ void Tf_main::FormCreate(const QString& program_folder)
     dm.setfilename(draw_file_of(cur_cpstyle));
     if (dm.open())
         report_draw_file_damage();
+    else if (const QString why = dm.unread_reason(); !why.isEmpty())
+        platform::show_message(unreadable_draw_file_text(dm.getfilename(), why));
 
     init_zones();
 
@@ -603,9 +613,13 @@ void Tf_main::n_cpstyleClick()
     // type's draws keeps the old ones, and the old type then stays in force as a whole.
     dm.setfilename(draw_file);
     if (!dm.open()) {
+        const QString why = dm.unread_reason();
         dm.setfilename(previous_file);
         cur_cpstyle = previous;
-        platform::show_message(QStringLiteral("无法打开或建立数据文件%1，彩种没有切换。").arg(draw_file));
+        if (!why.isEmpty())
+            platform::show_message(QStringLiteral("无法读取数据文件“%1”：%2。文件保持原样，彩种没有切换。").arg(draw_file, why));
+        else
+            platform::show_message(QStringLiteral("无法打开或建立数据文件%1，彩种没有切换。").arg(draw_file));
         return;
     }
     const tcpstyle& type = cpstyles[chosen];

@@ -1,5 +1,6 @@
 #include "views/jz_file.h"
 
+#include "platform/file_read.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -91,7 +92,9 @@ std::optional<jz_matrix> parse_jz_text(const QString& text)
 std::optional<jz_matrix> read_jz_file(const QString& path)
 {
     QString text;
-    if (!platform::read_text_file(path, text))
+    // An unreadable file is remembered as such (platform::unread_reason), so no guarded save
+    // replaces it.
+    if (!platform::read_whole_text_file(path, text).ok())
         return std::nullopt;
     return parse_jz_text(text);
 }

@@ -39,7 +39,9 @@ void open_zbpxz_on_scratch(const std::vector<tdrawrec>& points, int32_t lo, int3
 {
     const store_restorer restore(dm);
     dm.setfilename(scratch_draw_file());
-    dm.open();  // an unreadable scratch file only means the points are not kept on disk
+    // An unreadable scratch file only means the points are not kept on disk: the store will not
+    // write it, and the post below says so.
+    dm.open();
     dm.setrecordcount(0);
     const std::vector<tdrawrec> none(1);
     for (const tdrawrec& p : points.empty() ? none : points) {

@@ -3,6 +3,8 @@
 #include "views/crosshair.h"
 #include "core/draw_text.h"
 #include "core/shared_state.h"
+#include "platform/dialogs.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
@@ -419,6 +421,9 @@ void Tf_fxd::load_indicator_set()
     indicator_set_lines.clear();
     if (QFileInfo::exists(indicator_set_path))
         indicator_set_lines = read_indicator_set(indicator_set_path).value_or(QStringList());
+    // The set then starts empty, and its file is not written over while it cannot be read.
+    if (const QString why = platform::unread_reason(indicator_set_path); !why.isEmpty())
+        platform::show_message(platform::unreadable_file_text(indicator_set_path, why));
     indicator_set_count = int32_t(indicator_set_lines.size());
 }
 

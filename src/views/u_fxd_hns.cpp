@@ -9,6 +9,7 @@
 #include "core/random.h"
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
+#include "platform/file_read.h"
 #include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -519,7 +520,8 @@ bool Tf_fxd::hns_apply_file(const QString& path)
 {
     const std::optional<jz_matrix> m = read_jz_file(path);
     if (!m) {
-        platform::show_message(jz_format_message(path));
+        const QString why = platform::unread_reason(path);
+        platform::show_message(why.isEmpty() ? jz_format_message(path) : platform::unreadable_file_text(path, why));
         return false;
     }
     e_hns_qm->setText(m->name);
@@ -644,10 +646,10 @@ void Tf_fxd::b_modrandsxClick()
             if (!target.contains(QStringLiteral(".jz")))
                 target += QStringLiteral(".jz");
         }
-        const QString error = platform::save_text_file(
+        const QString error = platform::guarded_save_text(
             target, jz_file_text(name, c, r, cells));
         if (!error.isEmpty()) {
-            platform::show_message(error);
+            platform::show_message(QStringLiteral("无法写入文件“") + target + QStringLiteral("”：") + error);
             return;
         }
     }

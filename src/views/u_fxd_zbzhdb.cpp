@@ -7,6 +7,7 @@
 #include "platform/cell_text.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "platform/string_grid.h"
 #include "platform/typed_input.h"
@@ -201,7 +202,7 @@ void Tf_fxd::fill_zbzhdb()
 
 void Tf_fxd::write_indicator_set(const QString& path)
 {
-    const QString why = platform::save_file(path, indicator_set_bytes(indicator_set_lines));
+    const QString why = platform::guarded_save(path, indicator_set_bytes(indicator_set_lines));
     if (!why.isEmpty())
         platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
 }

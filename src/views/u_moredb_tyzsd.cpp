@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
 #include "views/moredb_guard.h"
@@ -45,6 +46,9 @@ void Tf_moredb::cb_tyzsd_styleChange()
             platform::show_message(error);
     } else if (const std::optional<jz_matrix> m = read_jz_file(path)) {
         t = field_from_matrix(*m);
+    } else if (const QString why = platform::unread_reason(path); !why.isEmpty()) {
+        // Not written over while it cannot be read: 修改 is refused for it.
+        platform::show_message(platform::unreadable_file_text(path, why));
     } else {
         // The chart goes on with the default; the user's file stays as it is for him to mend.
         platform::show_message(field_file_message(path));
@@ -98,9 +102,9 @@ void Tf_moredb::b_tyzsd_modifyClick()
         cb_tyzsd_jz_r->setCurrentText(QString::number(r));
         e_tyzsd_qm->setText(d.e_qm->text());
         QDir(exe_dir).mkpath(QStringLiteral("save"));
-        const QString error = platform::save_text_file(tyzsd_file(), jz_file_text(d.e_qm->text(), c, r, d.cell_texts(c, r)));
+        const QString error = platform::guarded_save_text(tyzsd_file(), jz_file_text(d.e_qm->text(), c, r, d.cell_texts(c, r)));
         if (!error.isEmpty())
-            platform::show_message(error);
+            platform::show_message(QStringLiteral("无法写入文件“") + tyzsd_file() + QStringLiteral("”：") + error);
     }
     cb_tyzsd_styleChange();
 }

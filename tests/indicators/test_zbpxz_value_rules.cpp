@@ -278,9 +278,10 @@ TEST_F(layout_files, OldFilesReadWithCrsGbkAndMissingLines)
     EXPECT_EQ(rows[3][1], QString());
     EXPECT_EQ(bytes(tyzsd_path(2)), old);
 
-    // An existing file that cannot be read: empty rows, and the file is not replaced.
+    // An existing file that cannot be read: told, empty rows, and the file is not replaced.
     QDir().mkpath(tyzsd_path(3));
-    ASSERT_EQ(load_tyzsd(3, rows), QString());
+    EXPECT_EQ(load_tyzsd(3, rows), QStringLiteral("无法读取文件“") + tyzsd_path(3) +
+                                       QStringLiteral("”：同名的文件夹占了它的位置。文件保持原样，在能读取它之前不会写入它。"));
     EXPECT_EQ(rows[1][1], QString());
     EXPECT_TRUE(QFileInfo(tyzsd_path(3)).isDir());
 }

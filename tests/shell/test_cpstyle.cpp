@@ -516,8 +516,10 @@ TEST_F(type_switch, a_draw_file_that_can_neither_be_opened_nor_created_refuses_t
         radio(d, 7)->click();
         click(d, QStringLiteral("Button2"));
     });
+    // A folder is there and cannot be read: the switch says so, with the reason.
     EXPECT_EQ(vztest::responder().texts(),
-              QStringList{QStringLiteral("无法打开或建立数据文件%1，彩种没有切换。").arg(pf.file(QStringLiteral("database/basedata6.rec")))});
+              QStringList{QStringLiteral("无法读取数据文件“%1”：同名的文件夹占了它的位置。文件保持原样，彩种没有切换。")
+                              .arg(pf.file(QStringLiteral("database/basedata6.rec")))});
     EXPECT_EQ(now(), before);
     EXPECT_EQ(dm.record(2513)[tdrawrec::issue], 2020003);
     EXPECT_TRUE(f_main->visible_sheets().isEmpty());

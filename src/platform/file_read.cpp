@@ -1,0 +1,149 @@
+#include "platform/file_read.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The files found unreadable in this run, with their reasons. One GUI thread uses it.
+QHash<QString, QString>& unread_files()
+{
+    static QHash<QString, QString> files;
+    return files;
+}
+
+QString key_of(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+
+QHash<QString, int>& simulated_errors()
+{
+    static QHash<QString, int> errors;
+    return errors;
+}
+
+read_status note(const QString& path, read_status::kind_t kind, const QString& reason)
+{
+    read_status s;
+    s.kind = kind;
+    s.reason = reason;
+    const QString key = key_of(path);
+    if (kind == read_status::unreadable) {
+        s.newly = !unread_files().contains(key);
+        unread_files().insert(key, reason);
+    } else {
+        // Read at last, or gone: what the file held is known again (or there is nothing to keep).
+        unread_files().remove(key);
+    }
+    return s;
+}
+
+} // namespace
+
+QString read_error_text(int error_number)
+{
+    switch (error_number) {
+    case EACCES:
+    case EPERM: return QStringLiteral("没有读取权限");
+    case EISDIR: return QStringLiteral("同名的文件夹占了它的位置");
+    default: break;
+    }
+    return os_error_text(error_number);
+}
+
+void simulate_read_error(const QString& path, int error_number)
+{
+    if (error_number == 0)
+        simulated_errors().remove(key_of(path));
+    else
+        simulated_errors().insert(key_of(path), error_number);
+}
+
+read_status read_whole_file(const QString& path, QByteArray& out)
+{
+    if (!simulated_errors().isEmpty())
+        if (const int e = simulated_errors().value(key_of(path)); e != 0 && QFileInfo::exists(path))
+            return note(path, read_status::unreadable, read_error_text(e));
+    const QByteArray name = QFile::encodeName(path);
+    // Not blocking on a pipe put where a file belongs; a regular file ignores the flag.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR)
+            return note(path, read_status::missing, QString());
+        return note(path, read_status::unreadable, read_error_text(e));
+    }
+    struct stat st {};
+    int failed = 0;
+    if (::fstat(fd, &st) != 0)
+        failed = errno;
+    else if (S_ISDIR(st.st_mode))
+        failed = EISDIR;
+    QByteArray bytes;
+    if (failed == 0 && !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return note(path, read_status::unreadable, QStringLiteral("不是普通文件"));
+    }
+    if (failed == 0) {
+        bytes.reserve(qsizetype(st.st_size));
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0)
+                break;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                failed = errno;
+                break;
+            }
+            bytes.append(buffer, qsizetype(n));
+        }
+    }
+    ::close(fd);
+    if (failed != 0)
+        return note(path, read_status::unreadable, read_error_text(failed));
+    out = std::move(bytes);
+    return note(path, read_status::read, QString());
+}
+
+read_status read_whole_text_file(const QString& path, QString& out)
+{
+    QByteArray bytes;
+    const read_status s = read_whole_file(path, bytes);
+    if (s.ok())
+        out = decode_text(bytes);
+    return s;
+}
+
+QString unread_reason(const QString& path) { return unread_files().value(key_of(path)); }
+
+QString unreadable_file_text(const QString& path, const QString& reason)
+{
+    return QStringLiteral("无法读取文件“") + path + QStringLiteral("”：") + reason +
+           QStringLiteral("。文件保持原样，在能读取它之前不会写入它。");
+}
+
+QString unread_refusal(const QString& reason)
+{
+    return QStringLiteral("这个文件存在但无法读取（") + reason + QStringLiteral("），为了不丢失其中的内容，没有写入它");
+}
+
+QString guarded_save(const QString& path, const QByteArray& data)
+{
+    if (const QString why = unread_reason(path); !why.isEmpty())
+        return unread_refusal(why);
+    return save_file(path, data);
+}
+
+QString guarded_save_text(const QString& path, const QString& text) { return guarded_save(path, text.toUtf8()); }
+
+} // namespace platform

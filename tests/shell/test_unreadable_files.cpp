@@ -1,0 +1,474 @@
+// Files that exist but cannot be read: the draw file, the saved custom indicators, the field
+// layouts, the scheme files, the lottery type file, the indicator set, the field-chart template
+// and the settings file. Each is told once, with its name and the system's reason, and nothing
+// the program does afterwards writes it: the commands that would save it refuse with one message
+// and leave memory and file as they were.
+#include "program_folder.h"
+
+#include "combination/u_zh.h"
+#include "core/prediction.h"
+#include "core/shared_state.h"
+#include "indicators/catalogue.h"
+#include "indicators/tdsh_schemes.h"
+#include "indicators/u_addselfzb.h"
+#include "indicators/u_zbpx.h"
+#include "indicators/zbpxz_value_rules.h"
+#include "platform/file_read.h"
+#include "platform/settings_store.h"
+#include "shell/online_update.h"
+#include "shell/startup.h"
+#include "shell/u_addsj.h"
+#include "shell/u_cpstyle.h"
+#include "shell/u_gxsjq.h"
+#include "shell/u_main.h"
+#include "views/u_fxd.h"
+#include "views/u_moredb.h"
+#include "loopback_server.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringEncoder>
+#include <cerrno>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using shelltest::history;
+using shelltest::program_folder;
+
+// How a file is made unreadable. A folder in its place works for every user, root included; a
+// disk error keeps the file's bytes, so "unchanged" can be checked byte for byte.
+enum class blocked_by { folder, disk_error };
+
+const char* name_of(blocked_by b) { return b == blocked_by::folder ? "folder" : "disk_error"; }
+QString reason_of(blocked_by b)
+{
+    return b == blocked_by::folder ? QStringLiteral("同名的文件夹占了它的位置") : QStringLiteral("磁盘读写出错");
+}
+
+// One unreadable file, and whether it is still exactly what was put there.
+class unreadable_file {
+public:
+    unreadable_file(QString path, blocked_by how) : path_(std::move(path)), how_(how)
+    {
+        if (how_ == blocked_by::folder) {
+            QFile::remove(path_);
+            EXPECT_TRUE(QDir().mkpath(path_));
+            QFile inside(path_ + QStringLiteral("/kept.txt"));
+            EXPECT_TRUE(inside.open(QIODevice::WriteOnly));
+            inside.write("the user's");
+        } else {
+            QFile f(path_);
+            if (!f.exists()) {
+                EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write("bytes nobody has read\n");
+            }
+            f.close();
+            EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes_ = f.readAll();
+            platform::simulate_read_error(path_, EIO);
+        }
+    }
+    ~unreadable_file() { platform::simulate_read_error(path_, 0); }
+    unreadable_file(const unreadable_file&) = delete;
+    unreadable_file& operator=(const unreadable_file&) = delete;
+
+    const QString& path() const { return path_; }
+    QString reason() const { return reason_of(how_); }
+
+    // Read past the simulation: what is on the disk.
+    bool unchanged() const
+    {
+        if (how_ == blocked_by::folder) {
+            const QStringList entries = QDir(path_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+            QFile inside(path_ + QStringLiteral("/kept.txt"));
+            return QFileInfo(path_).isDir() && entries == QStringList{QStringLiteral("kept.txt")} &&
+                   inside.open(QIODevice::ReadOnly) && inside.readAll() == "the user's";
+        }
+        QFile f(path_);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == bytes_ && !leftovers();
+    }
+
+private:
+    // A save aborted half way would leave its temporary file beside the target.
+    bool leftovers() const
+    {
+        const QFileInfo info(path_);
+        return !QDir(info.absolutePath()).entryList({info.fileName() + QStringLiteral(".*")}).isEmpty();
+    }
+
+    QString path_;
+    blocked_by how_;
+    QByteArray bytes_;
+};
+
+std::vector<std::array<int32_t, 21>> records_of(const t_s_dm& s)
+{
+    std::vector<std::array<int32_t, 21>> out;
+    for (int32_t r = 1; r <= s.recordcount(); ++r)
+        out.push_back(s.record(r).f);
+    return out;
+}
+
+int count_starting(const QStringList& texts, const QString& head)
+{
+    int n = 0;
+    for (const QString& t : texts)
+        n += t.startsWith(head) ? 1 : 0;
+    return n;
+}
+
+QByteArray gbk(const QString& text)
+{
+    QStringEncoder encoder("GB18030");
+    return encoder(text);
+}
+
+// A notice page whose one draw the history lacks: a merge would write the draw file.
+QByteArray notice_page()
+{
+    return gbk(QStringLiteral("22提示:公告:22提示\r\n中奖数据\r\n0000001:20200040102030405060708\r\n"));
+}
+
+class blocked : public testing::TestWithParam<blocked_by> {
+protected:
+    void TearDown() override
+    {
+        shell::free_forms();
+        vztest::responder().clear();
+    }
+    QString draw_file(int type) const { return pf.file(QStringLiteral("database/basedata%1.rec").arg(type)); }
+
+    void start()
+    {
+        shell::create_forms({pf.path(), false});
+        f_main->show();
+    }
+
+    program_folder pf;
+};
+
+// ---- the draw store itself: every writer refuses before it changes anything ----
+
+TEST_P(blocked, every_writer_of_the_store_refuses_and_changes_nothing)
+{
+    vztest::temp_folder tmp;
+    const QString path = tmp.file(QStringLiteral("basedata0.rec"));
+    std::vector<tdrawrec> draws(history().begin(), history().begin() + 20);
+    tdrawrec predicted = draws.back();
+    predicted[tdrawrec::issue] = prediction_issue;
+    draws.push_back(predicted);
+    ASSERT_EQ(platform::save_file(path, shelltest::draw_file_bytes(draws)), QString());
+
+    red_max = 33;
+    blue_max = 16;
+    has_blue = true;
+    // Read once, then the file cannot be read any more: a re-read (after a failed write, say)
+    // keeps what memory holds, and from then on the store does not write.
+    t_s_dm s;
+    s.setfilename(path);
+    ASSERT_TRUE(s.open());
+    const unreadable_file file(path, GetParam());
+    EXPECT_FALSE(s.open());
+    EXPECT_EQ(s.unread_reason(), file.reason());
+    const auto before = records_of(s);
+
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"post", [&] { EXPECT_FALSE(s.post()); }},
+        {"del", [&] {
+             s.setrecno(3);
+             EXPECT_FALSE(s.del());
+         }},
+        {"put_prediction_draw", [&] { EXPECT_FALSE(put_prediction_draw({1, 2, 3, 4, 5, 6}, s)); }},
+        {"clear_prediction_draw", [&] { clear_prediction_draw(s); }},
+        {"merge_online_draws",
+         [&] { EXPECT_EQ(merge_online_draws("0000001:20200040102030405060708", s), 0); }},
+        {"commit_store", [&] { EXPECT_FALSE(commit_store(s)); }},
+        {"delete_and_commit", [&] {
+             s.setrecno(1);
+             EXPECT_FALSE(delete_and_commit(s));
+         }},
+    };
+    for (const auto& [name, write] : writers) {
+        vztest::responder().clear();
+        write();
+        const QStringList texts = vztest::responder().texts();
+        ASSERT_EQ(texts.size(), 1) << name;
+        EXPECT_TRUE(texts[0].startsWith(QStringLiteral("无法保存数据文件“") + path + QStringLiteral("”："))) << name;
+        EXPECT_TRUE(texts[0].contains(file.reason())) << name;
+        EXPECT_EQ(records_of(s), before) << name;
+        EXPECT_TRUE(file.unchanged()) << name;
+    }
+}
+
+TEST_P(blocked, a_store_without_a_file_and_a_missing_file_are_written_as_before)
+{
+    vztest::temp_folder tmp;
+    t_s_dm hold;
+    hold.append();
+    EXPECT_TRUE(hold.post());
+    EXPECT_EQ(hold.unread_reason(), QString());
+
+    // Missing: created with the placeholder draw, and saved afterwards.
+    t_s_dm s;
+    s.setfilename(tmp.file(QStringLiteral("new.rec")));
+    ASSERT_TRUE(s.open());
+    EXPECT_EQ(s.recordcount(), 1);
+    EXPECT_EQ(s.record(1)[tdrawrec::issue], 2008001);
+    s.append();
+    s.setfieldvalue(tdrawrec::issue, 2009001);
+    EXPECT_TRUE(s.post());
+    EXPECT_EQ(shelltest::read_draw_file(s.getfilename()).size(), 2u);
+
+    // Readable again: the next open reads it, and the store writes it again.
+    {
+        const unreadable_file file(s.getfilename(), GetParam());
+        EXPECT_FALSE(s.open());
+        EXPECT_FALSE(s.unread_reason().isEmpty());
+    }
+    if (GetParam() == blocked_by::folder) {
+        QDir(s.getfilename()).removeRecursively();
+        ASSERT_TRUE(s.open());  // missing now: created again
+    } else {
+        ASSERT_TRUE(s.open());
+        EXPECT_EQ(s.recordcount(), 2);
+    }
+    EXPECT_EQ(s.unread_reason(), QString());
+    EXPECT_TRUE(s.post());
+}
+
+// ---- start-up and the draw database window ----
+
+TEST_P(blocked, at_start_up_the_draw_file_is_told_once_and_no_command_writes_it)
+{
+    pf.write_draws(0, history());
+    vztest::loopback_server server(vztest::loopback_server::behaviour::answer, "HTTP/1.1 200 OK", notice_page(),
+                                   "text/plain; charset=gbk");
+    platform::settings_store::instance().write_string(notice_url_setting, server.url());
+    const unreadable_file file(draw_file(0), GetParam());
+
+    start();
+    EXPECT_EQ(server.connections(), 1);
+    const QStringList texts = vztest::responder().texts();
+    const QString told = QStringLiteral("无法读取数据文件“") + file.path() + QStringLiteral("”：") + file.reason();
+    EXPECT_EQ(count_starting(texts, told), 1) << texts.join(u'\n').toStdString();
+    // The notice merge had a draw to add: it is refused, once.
+    const QString refused = QStringLiteral("无法保存数据文件“") + file.path() + QStringLiteral("”：");
+    EXPECT_EQ(count_starting(texts, refused), 1) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(texts.filter(file.path()).size(), 2) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(dm.isempty());
+    EXPECT_TRUE(file.unchanged());
+
+    auto button = [](QWidget* w, const char* name) { return w->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+    f_gxsjq->show();
+    const std::pair<const char*, std::function<void()>> commands[] = {
+        {"添加", [&] {
+             f_gxsjq->e_qs->setText(QStringLiteral("2020004"));
+             f_gxsjq->e_zh->setText(QStringLiteral("01-02-03-04-05-06"));
+             f_gxsjq->e_spec->setText(QStringLiteral("07"));
+             button(f_gxsjq, "Button2")->click();
+             // Refused before anything: the typed draw stays for another try.
+             EXPECT_EQ(f_gxsjq->e_qs->text(), QStringLiteral("2020004"));
+         }},
+        {"图形化添加", [&] { button(f_gxsjq, "Button3")->click(); }},
+        {"修改", [&] { button(f_gxsjq, "b_modify")->click(); }},
+        {"删除", [&] { button(f_gxsjq, "b_delete")->click(); }},
+        {"清空", [&] { button(f_gxsjq, "Button4")->click(); }},
+        {"追加导入", [&] { button(f_gxsjq, "b_adddr")->click(); }},
+        {"覆盖导入", [&] { button(f_gxsjq, "b_overlapdr")->click(); }},
+        {"在线更新", [&] { button(f_gxsjq, "Button1")->click(); }},
+        {"图形化添加 确定", [&] {
+             f_addsj->e_qs->setText(QStringLiteral("2020004"));
+             f_addsj->b_addClick();
+         }},
+        {"预测区", [&] { put_prediction_draw({1, 2, 3, 4, 5, 6}); }},
+    };
+    for (const auto& [name, run] : commands) {
+        vztest::responder().clear();
+        run();
+        const QStringList shown = vztest::responder().texts();
+        ASSERT_EQ(shown.size(), 1) << name << ": " << shown.join(u'\n').toStdString();
+        EXPECT_TRUE(shown[0].startsWith(refused)) << name << ": " << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].contains(file.reason())) << name;
+        // No box, file dialog or window was asked for before the refusal.
+        EXPECT_EQ(vztest::responder().unanswered, 0) << name;
+        EXPECT_TRUE(vztest::responder().file_requests.empty()) << name;
+        EXPECT_TRUE(dm.isempty()) << name;
+        EXPECT_TRUE(file.unchanged()) << name;
+    }
+    // The special-number filter appends its candidate in memory and takes it out again without a
+    // write.
+    vztest::responder().clear();
+    button(f_zh, "b_bluefilter")->click();
+    EXPECT_TRUE(dm.isempty());
+    EXPECT_TRUE(file.unchanged());
+    EXPECT_EQ(count_starting(vztest::responder().texts(), refused), 0);
+}
+
+TEST_P(blocked, a_type_switch_to_an_unreadable_draw_file_is_refused_with_its_reason)
+{
+    pf.write_draws(0, history());
+    pf.write_draws(2, {history().begin(), history().begin() + 30});
+    start();
+    vztest::responder().clear();
+    auto switch_to = [](int radio) {
+        vztest::responder().modal_hooks.push_back([radio](QDialog& d) {
+            d.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(radio))->click();
+            d.findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+            return d.result();
+        });
+        f_main->n_cpstyle->trigger();
+    };
+    {
+        const unreadable_file file(draw_file(2), GetParam());
+        const auto before = records_of(dm);
+        switch_to(3);
+        EXPECT_EQ(vztest::responder().texts(),
+                  QStringList{QStringLiteral("无法读取数据文件“%1”：%2。文件保持原样，彩种没有切换。")
+                                  .arg(file.path(), file.reason())});
+        EXPECT_EQ(cur_cpstyle, 0);
+        EXPECT_EQ(dm.getfilename(), draw_file(0));
+        EXPECT_EQ(records_of(dm), before);
+        EXPECT_TRUE(file.unchanged());
+        // The type in force is saved as ever.
+        EXPECT_TRUE(dm.check_writable());
+    }
+}
+
+TEST_P(blocked, an_unreadable_start_type_stays_unwritten_until_a_switch_reads_it)
+{
+    pf.write_draws(0, history());
+    pf.write_draws(2, {history().begin(), history().begin() + 30});
+    auto switch_to = [](int radio) {
+        vztest::responder().modal_hooks.push_back([radio](QDialog& d) {
+            d.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(radio))->click();
+            d.findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+            return d.result();
+        });
+        f_main->n_cpstyle->trigger();
+    };
+    const unreadable_file file(draw_file(0), GetParam());
+    start();
+    EXPECT_TRUE(dm.isempty());
+    // Another type is read and saved as ever; the unreadable one is refused on the way back.
+    switch_to(3);
+    EXPECT_EQ(cur_cpstyle, 2);
+    EXPECT_EQ(dm.recordcount(), 30);
+    EXPECT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(clear_prediction_draw());
+    vztest::responder().clear();
+    switch_to(1);
+    EXPECT_EQ(vztest::responder().texts().size(), 1);
+    EXPECT_EQ(cur_cpstyle, 2);
+    EXPECT_EQ(dm.recordcount(), 30);
+    EXPECT_TRUE(file.unchanged());
+}
+
+// ---- the other files the program reads and writes back ----
+
+TEST_P(blocked, every_other_file_read_then_written_back_is_told_and_never_written)
+{
+    pf.write_draws(0, history());
+    exe_dir = pf.path();
+    const QString selfzb = pf.file(QStringLiteral("save/selfzb.txt"));
+    const QString layout = zbpxz_rules::tyzsd_path(4);
+    const QString scheme = pf.file(QStringLiteral("save/hmsh0.txt"));
+    const QString types = pf.file(QStringLiteral("database/cpstyle.txt"));
+    const QString set = pf.file(QStringLiteral("database/zbzh.zbz"));
+    const QString field_template = pf.file(QStringLiteral("save/mb_tyd0.jz"));
+    pf.write_text(QStringLiteral("save/selfzb.txt"), QStringLiteral("z_hz*2        双和\n"));
+    pf.write_text(QStringLiteral("save/hmsh0.txt"), QStringLiteral("[-1]z_hw\r\n").repeated(600));
+    pf.write_text(QStringLiteral("database/zbzh.zbz"), QStringLiteral("z_hz\n"));
+
+    struct reader {
+        const char* name;
+        QString path;
+        std::function<void()> load;   // reads the file as the program does; tells it when unreadable
+        std::function<void()> save;   // the command that writes it back; refuses
+    };
+    zbpxz_rules::field_layouts rows;
+    tscheme_store schemes(60);
+    const reader readers[] = {
+        {"selfzb.txt", selfzb, [&] { start(); },
+         [&] {
+             const int before = f_zbpx->lb_save->count();
+             vztest::responder().modal_hooks.push_back([](QDialog& d) {
+                 static_cast<Tf_addselfzb&>(d).Edit1->setText(QStringLiteral("z_hw"));
+                 return int(QDialog::Accepted);
+             });
+             f_zbpx->b_add->click();
+             EXPECT_EQ(f_zbpx->lb_save->count(), before);  // the list stays as the file is
+         }},
+        {"tyzsd4.txt", layout, [&] {
+             const QString m = zbpxz_rules::load_tyzsd(4, rows);
+             if (!m.isEmpty())
+                 platform::show_message(m);
+         },
+         [&] {
+             const QString why = zbpxz_rules::save_tyzsd(4, rows);
+             if (!why.isEmpty())
+                 platform::show_message(why);
+         }},
+        {"hmsh0.txt", scheme, [&] { platform::show_message(load_scheme_store(schemes, scheme)); },
+         [&] { platform::show_message(save_scheme_store(schemes, scheme)); }},
+        {"cpstyle.txt", types, [&] { platform::show_message(load_cpstyles()); },
+         [&] { platform::show_message(save_cpstyles()); }},
+        {"zbzh.zbz", set, [&] { start(); },
+         [&] { f_fxd->findChild<QAbstractButton*>(QStringLiteral("b_mr"))->click(); }},
+        {"mb_tyd0.jz", field_template, [&] {
+             start();
+             vztest::responder().clear();
+             f_moredb->cb_tyzsd_styleChange();
+         },
+         [&] {
+             vztest::responder().modal_hooks.push_back([](QDialog&) { return int(QDialog::Accepted); });
+             f_moredb->b_tyzsd_modifyClick();
+         }},
+    };
+    for (const reader& r : readers) {
+        SCOPED_TRACE(r.name);
+        shell::free_forms();
+        vztest::responder().clear();
+        const unreadable_file file(r.path, GetParam());
+        r.load();
+        QStringList told = vztest::responder().texts().filter(file.path());
+        ASSERT_EQ(told.size(), 1) << vztest::responder().texts().join(u'\n').toStdString();
+        EXPECT_TRUE(told[0].contains(file.reason())) << told[0].toStdString();
+        EXPECT_TRUE(told[0].contains(QStringLiteral("无法读取"))) << told[0].toStdString();
+        EXPECT_EQ(platform::unread_reason(file.path()), file.reason());
+
+        vztest::responder().clear();
+        r.save();
+        const QStringList refused = vztest::responder().texts().filter(QStringLiteral("无法读取（") + file.reason());
+        EXPECT_EQ(refused.size(), 1) << vztest::responder().texts().join(u'\n').toStdString();
+        EXPECT_TRUE(file.unchanged());
+    }
+}
+
+TEST_P(blocked, the_settings_file_is_not_written_over)
+{
+    if (GetParam() == blocked_by::disk_error)
+        GTEST_SKIP() << "the settings file is read by QSettings, past the simulated disk error";
+    vztest::temp_folder tmp;
+    const QString ini = tmp.file(QStringLiteral("settings.ini"));
+    ASSERT_EQ(platform::save_text_file(ini, QStringLiteral("[General]\nqs=44\n")), QString());
+    const unreadable_file file(ini, GetParam());
+    platform::settings_store& s = platform::settings_store::instance();
+    s.set_file(ini);
+    s.write_integer(QStringLiteral("coldcs"), 2);
+    s.write_string(QStringLiteral("inform"), QStringLiteral("x"));
+    s.set_file(QString());
+    EXPECT_TRUE(file.unchanged());
+}
+
+INSTANTIATE_TEST_SUITE_P(unreadable, blocked, testing::Values(blocked_by::folder, blocked_by::disk_error),
+                         [](const testing::TestParamInfo<blocked_by>& i) { return std::string(name_of(i.param)); });
+
+} // namespace
