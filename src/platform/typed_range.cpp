@@ -1,0 +1,29 @@
+#include "platform/typed_range.h"
+
+#include "platform/dialogs.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace platform {
+
+QString reversed_range_message() { return QStringLiteral("取值最小值不能大于最大值"); }
+
+bool range_in_order(int64_t lo, int64_t hi, QWidget* lo_box) { return range_in_order(lo <= hi, lo_box); }
+
+bool range_in_order(bool in_order, QWidget* lo_box)
+{
+    if (in_order)
+        return true;
+    show_message(reversed_range_message());
+    if (lo_box) {
+        lo_box->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(lo_box))
+            e->selectAll();
+        else if (auto* c = qobject_cast<QComboBox*>(lo_box); c && c->lineEdit())
+            c->lineEdit()->selectAll();
+    }
+    return false;
+}
+
+} // namespace platform
