@@ -42,6 +42,7 @@ Tf_scfa::Tf_scfa(QWidget* parent) : tform(parent)
     add_line(grid, 1, "回溯期数：", {e_hsqs, 24, e_qzfrom, "=<取值范围<=", e_qzto});
     cb_ssfw_from = make_issue_list(this, "cb_ssfw_from");
     cb_ssfw_to = make_issue_list(this, "cb_ssfw_to");
+    issues_.attach({cb_ssfw_from, cb_ssfw_to});
     cb_quick = make_check(this, "cb_quick", "加速");
     cb_quick->setChecked(true);
     add_line(grid, 2, nullptr, {cb_ssfw_from, "=<搜索范围<=", cb_ssfw_to, 24, cb_quick});
@@ -113,7 +114,7 @@ void Tf_scfa::FormShow()
     for (QWidget* w : scheme_only_)
         w->setVisible(schememode);
     e_contwrong->clear();
-    fill_range_lists(cb_ssfw_from, cb_ssfw_to);
+    fill_range_lists(issues_, cb_ssfw_from, cb_ssfw_to);
     b_ok->setEnabled(false);
     mode_changed();
 }

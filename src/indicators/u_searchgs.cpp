@@ -80,17 +80,14 @@ QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_
     return c;
 }
 
-void fill_range_lists(QComboBox* from, QComboBox* to)
+void fill_range_lists(platform::shared_items& shared, QComboBox* from, QComboBox* to)
 {
     if (dm.recordcount() > 0 && dm.record(dm.recordcount())[tdrawrec::issue] > 9999989) {
         dm.last();
         dm.del();
     }
     const QStringList issues = issue_texts(dm);
-    for (QComboBox* c : {from, to}) {
-        c->clear();
-        c->addItems(issues);
-    }
+    shared.set_items(issues);
     from->setCurrentIndex(issues.size() < 50 ? 0 : int(issues.size()) - 50);
     to->setCurrentIndex(int(issues.size()) - 1);
 }
@@ -174,6 +171,7 @@ Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
     add_line(grid, 3, nullptr, {e_qzfrom, "=<取值范围<=", e_qzto});
     cb_ssfw_from = make_issue_list(this, "cb_ssfw_from");
     cb_ssfw_to = make_issue_list(this, "cb_ssfw_to");
+    issues_.attach({cb_ssfw_from, cb_ssfw_to});
     add_line(grid, 4, nullptr, {cb_ssfw_from, "=<搜索范围<=", cb_ssfw_to});
     cb_contwrong = make_check(this, "cb_contwrong", "允许最大连错");
     combo_contwrong = make_limit_list(this, "combo_contwrong", 20, 3, cb_contwrong);
@@ -205,7 +203,7 @@ void Tf_searchgs::FormShow()
 {
     e_xdzql->clear();
     e_ssgs->clear();
-    searchgs_ui::fill_range_lists(cb_ssfw_from, cb_ssfw_to);
+    searchgs_ui::fill_range_lists(issues_, cb_ssfw_from, cb_ssfw_to);
 }
 
 void Tf_searchgs::FormClose()
