@@ -4,6 +4,7 @@
 #include "indicators/u_searchgs.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/typed_range.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,9 +173,13 @@ void Tf_scfa::b_begin_scClick()
         s.last_wrong_run = chosen(combo_fags_lastlc);
     s.last_rule_count = chosen(combo_fags_lastlc_gsgs);
     s.target = std::clamp(target, 1, int32_t(results.size()) - 1);
+    if (!platform::range_in_order(g.from, g.to, e_qzfrom))
+        return;
     const QString refusal = gs_refusal(g, dm);
     if (!refusal.isEmpty()) {
         platform::show_message(refusal);
+        if (g.check_target && g.target_lo > g.target_hi)
+            e_mbzqlfrom->setFocus();
         return;
     }
     run_ = std::make_unique<scheme_optimiser>(s, dm, seed.value_or(gs_random::clock_seed()), results);

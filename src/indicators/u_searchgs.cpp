@@ -6,6 +6,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/typed_input.h"
+#include "platform/typed_range.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -243,9 +244,13 @@ void Tf_searchgs::b_beginssClick()
         s.kind = tdsh_kind(std::max(0, f_tdsh->pc_tdsh->currentIndex()));
         s.indicator = f_tdsh->selfsh_zb;
     }
+    if (!platform::range_in_order(s.from, s.to, e_qzfrom))
+        return;
     const QString refusal = gs_refusal(s, dm);
     if (!refusal.isEmpty()) {
         platform::show_message(refusal);
+        if (s.check_target && s.target_lo > s.target_hi)
+            e_mbzql->setFocus();
         return;
     }
     run_ = std::make_unique<formula_search>(s, dm, seed.value_or(gs_random::clock_seed()));

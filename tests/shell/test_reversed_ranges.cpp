@@ -8,6 +8,8 @@
 #include "combination/u_zh.h"
 #include "core/shared_state.h"
 #include "indicators/u_fqfw.h"
+#include "indicators/u_scfa.h"
+#include "indicators/u_searchgs.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
 
@@ -100,6 +102,7 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
         std::function<QWidget*()> set;  // types the reversed range, gives the lower box
         std::function<void()> act;
         std::function<QString()> shown;
+        const char* message = nullptr;  // the reversed-range message unless given
     };
     const auto zh_range = [](const char* box, const char* from, const char* to, const char* lo, const char* hi) {
         return [=]() -> QWidget* {
@@ -216,6 +219,47 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
         {"取值选择(2000) 二期均值 -1..-2",
          choice_rule(plus_choice, "cb_twojz", "me_twojzfrom", "me_twojzto", "-1", "-2"), tjxz(true),
          checked_text},
+        {"公式搜索 取值范围 10..1",
+         [] () -> QWidget* {
+             f_searchgs->show();
+             f_searchgs->e_qzfrom->setText(QStringLiteral("10"));
+             f_searchgs->e_qzto->setText(QStringLiteral("1"));
+             return f_searchgs->e_qzfrom;
+         },
+         [] { f_searchgs->b_beginss->click(); },
+         []() -> QString { return f_searchgs->windowTitle() + QString::number(f_searchgs->running()); }},
+        {"公式搜索 目标准确率 90..80",
+         [] () -> QWidget* {
+             f_searchgs->e_qzto->setText(QStringLiteral("16"));
+             f_searchgs->e_mbzql->setText(QStringLiteral("90"));
+             f_searchgs->e_mbzqlto->setText(QStringLiteral("80"));
+             return f_searchgs->e_mbzql;
+         },
+         [] { f_searchgs->b_beginss->click(); },
+         []() -> QString { return f_searchgs->windowTitle() + QString::number(f_searchgs->running()); },
+         "目标准确率的下限不能大于上限。"},
+        {"方案优化 取值范围 12..1",
+         [] () -> QWidget* {
+             f_searchgs->hide();
+             f_scfa->schememode = false;
+             f_scfa->show();
+             f_scfa->e_qzfrom->setText(QStringLiteral("12"));
+             f_scfa->e_qzto->setText(QStringLiteral("1"));
+             return f_scfa->e_qzfrom;
+         },
+         [] { f_scfa->b_beginsc->click(); },
+         []() -> QString { return f_scfa->windowTitle() + QString::number(f_scfa->running()); }},
+        {"方案优化 目标准确率 90..80",
+         [] () -> QWidget* {
+             f_scfa->e_qzto->setText(QStringLiteral("12"));
+             f_scfa->rb_sssc->setChecked(true);
+             f_scfa->e_mbzqlfrom->setText(QStringLiteral("90"));
+             f_scfa->e_mbzqlto->setText(QStringLiteral("80"));
+             return f_scfa->e_mbzqlfrom;
+         },
+         [] { f_scfa->b_beginsc->click(); },
+         []() -> QString { return f_scfa->windowTitle() + QString::number(f_scfa->running()); },
+         "目标准确率的下限不能大于上限。"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -226,7 +270,7 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
         const state before = now(r.shown);
         vztest::responder().clear();
         r.act();
-        EXPECT_EQ(vztest::responder().texts(), QStringList{reversed});
+        EXPECT_EQ(vztest::responder().texts(), QStringList{r.message ? QString::fromUtf8(r.message) : reversed});
         EXPECT_EQ(lo->window()->focusWidget(), lo);
         EXPECT_TRUE(now(r.shown) == before);
         // The typed bounds stay as typed.
@@ -236,6 +280,7 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
     f_getchoiceextend->hide();
     f_getchoiceextend_plus->hide();
     f_fqfw->hide();
+    f_scfa->hide();
 }
 
 // Bounds in order, and equal bounds, still run: the refusal is about the order alone.

@@ -54,7 +54,7 @@ TEST(start_on_a_huge_file, three_million_damaged_records_reach_the_main_window)
     ASSERT_TRUE(from && to);
     EXPECT_EQ(from->count(), records);
     EXPECT_EQ(from->model(), to->model());
-    // Twelve lists of their own took some 9 GB for these records; one is well below 2 GB.
+    // Twelve lists of their own took some 8 GB for these records; one list keeps the start below 2 GB.
     EXPECT_LT(peak_rss_mb(), 2048.0);
     shell::free_forms();
 }
