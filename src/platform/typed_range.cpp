@@ -4,6 +4,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
 
 namespace platform {
 
@@ -17,6 +19,17 @@ bool range_in_order(bool in_order, QWidget* lo_box)
         return true;
     show_message(reversed_range_message());
     if (lo_box) {
+        // A box on a page behind another (a tab of the combination tab) is brought forward, or
+        // the focus would sit where the user cannot see it.
+        for (QWidget* w = lo_box; w && !w->isWindow(); w = w->parentWidget()) {
+            auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+            if (!stack || stack->currentWidget() == w)
+                continue;
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(w);
+            else
+                stack->setCurrentWidget(w);
+        }
         lo_box->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(lo_box))
             e->selectAll();

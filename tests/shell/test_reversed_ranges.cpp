@@ -261,6 +261,7 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
          []() -> QString { return f_scfa->windowTitle() + QString::number(f_scfa->running()); },
          "目标准确率的下限不能大于上限。"},
     };
+    int shot = 0;
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         zh_off();
@@ -272,10 +273,13 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
         r.act();
         EXPECT_EQ(vztest::responder().texts(), QStringList{r.message ? QString::fromUtf8(r.message) : reversed});
         EXPECT_EQ(lo->window()->focusWidget(), lo);
+        EXPECT_TRUE(lo->isVisibleTo(lo->window()));  // a box behind another page is brought forward
         EXPECT_TRUE(now(r.shown) == before);
         // The typed bounds stay as typed.
         if (auto* e = qobject_cast<QLineEdit*>(lo))
             EXPECT_FALSE(e->text().isEmpty());
+        EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("reversed_ranges/%1.png").arg(++shot, 2, 10, QLatin1Char('0')),
+                                             lo->window()->grab().toImage()));
     }
     f_getchoiceextend->hide();
     f_getchoiceextend_plus->hide();

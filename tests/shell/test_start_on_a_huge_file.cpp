@@ -56,6 +56,7 @@ TEST(start_on_a_huge_file, three_million_damaged_records_reach_the_main_window)
     EXPECT_EQ(from->model(), to->model());
     // Twelve lists of their own took some 8 GB for these records; one list keeps the start below 2 GB.
     EXPECT_LT(peak_rss_mb(), 2048.0);
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("start_on_a_huge_file.png"), f_main->grab().toImage()));
     shell::free_forms();
 }
 
