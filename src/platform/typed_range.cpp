@@ -17,10 +17,10 @@ bool range_in_order(bool in_order, QWidget* lo_box)
 {
     if (in_order)
         return true;
-    show_message(reversed_range_message());
     if (lo_box) {
         // A box on a page behind another (a tab of the combination tab) is brought forward, or
-        // the focus would sit where the user cannot see it.
+        // the focus would sit where the user cannot see it; before the message, so the user
+        // reads it with the box in view, and the focus comes back to the box when it closes.
         for (QWidget* w = lo_box; w && !w->isWindow(); w = w->parentWidget()) {
             auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
             if (!stack || stack->currentWidget() == w)
@@ -36,6 +36,7 @@ bool range_in_order(bool in_order, QWidget* lo_box)
         else if (auto* c = qobject_cast<QComboBox*>(lo_box); c && c->lineEdit())
             c->lineEdit()->selectAll();
     }
+    show_message(reversed_range_message());
     return false;
 }
 
