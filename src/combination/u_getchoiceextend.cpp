@@ -3,6 +3,7 @@
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
 #include "platform/dialogs.h"
+#include "platform/typed_range.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -315,8 +316,17 @@ void choice_dialog_base::b_reverseClick()
 
 void choice_dialog_base::b_tjxzClick()
 {
+    // A reversed range would choose nothing; it is refused with the choices still standing.
+    const choice_rules rules = GroupBox1->rules();
+    if (const auto reversed = reversed_rule_bounds(rules)) {
+        QLineEdit* from = reversed == &choice_rules::change ? GroupBox1->me_changefrom
+                          : reversed == &choice_rules::qzfw ? GroupBox1->me_qzfwfrom
+                                                            : GroupBox1->me_twojzfrom;
+        platform::range_in_order(false, from);
+        return;
+    }
     b_allnotselClick();
-    const choice_selection s = select_by_rules(GroupBox1->rules(), lo, hi, curvalue);
+    const choice_selection s = select_by_rules(rules, lo, hi, curvalue);
     if (!s.message.isEmpty()) {
         platform::show_message(s.message);
         return;

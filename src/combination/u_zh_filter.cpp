@@ -23,6 +23,7 @@
 #include "platform/platform_error.h"
 #include "platform/shell.h"
 #include "platform/string_grid.h"
+#include "platform/typed_range.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -138,8 +139,12 @@ bool read_range_row(const QWidget* tab, const cond_row& row, filter_conditions& 
         platform::show_message(row.slot == 35 ? QStringLiteral("标准差还未确定范围") : QStringLiteral("离散系数还未确定范围"));
         return false;
     }
-    c.rows.add_range_row(row.slot, rc && rc->isChecked(), platform::str_to_int(lo->text()),
-                         platform::str_to_int(hi->text()));
+    const int32_t a = platform::str_to_int(lo->text());
+    const int32_t b = platform::str_to_int(hi->text());
+    // A reversed range would pass no combination at all, so it is refused rather than run.
+    if (!platform::range_in_order(a, b, lo))
+        return false;
+    c.rows.add_range_row(row.slot, rc && rc->isChecked(), a, b);
     return true;
 }
 
@@ -188,6 +193,8 @@ bool freeze_conditions(Tf_zh& f, filter_conditions& c)
     if (c.total_on) {
         c.total_from = platform::str_to_int(f.combo_rcnum_from->currentText());
         c.total_to = platform::str_to_int(f.combo_rcnum_to->currentText());
+        if (!platform::range_in_order(c.total_from, c.total_to, f.combo_rcnum_from))
+            return false;
     }
     take_user_lists(c, f.cb_selfcond->isChecked(), selfcond, f.cb_wsset->isChecked(), wsset, f.cb_selfzb->isChecked(),
                     selfzb);

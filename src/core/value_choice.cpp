@@ -108,6 +108,20 @@ int exact_decimal::compare_half(int64_t n) const
     return sign * magnitude;
 }
 
+int exact_decimal::compare(const exact_decimal& other) const
+{
+    if (negative_ != other.negative_)
+        return negative_ ? -1 : 1;
+    const int sign = negative_ ? -1 : 1;
+    if (int_digits_.size() != other.int_digits_.size())
+        return sign * (int_digits_.size() < other.int_digits_.size() ? -1 : 1);
+    if (const int c = int_digits_.compare(other.int_digits_); c != 0)
+        return sign * (c < 0 ? -1 : 1);
+    // Without trailing zeros, fraction digits order as texts do.
+    const int f = frac_digits_.compare(other.frac_digits_);
+    return f == 0 ? 0 : sign * (f < 0 ? -1 : 1);
+}
+
 // ---- selection by rules ----
 
 namespace {
@@ -118,6 +132,28 @@ bool has_both(const choice_rules::bounds& b)
 }
 
 } // namespace
+
+choice_rules::bounds choice_rules::*reversed_rule_bounds(const choice_rules& rules)
+{
+    using member = choice_rules::bounds choice_rules::*;
+    for (const member m : {&choice_rules::change, &choice_rules::qzfw, &choice_rules::twojz}) {
+        const choice_rules::bounds& b = rules.*m;
+        if (!b.on)
+            continue;
+        if (!has_both(b))
+            return nullptr;
+        try {
+            const bool reversed = m == &choice_rules::twojz
+                                      ? exact_decimal(b.from).compare(exact_decimal(b.to)) > 0
+                                      : platform::str_to_int(b.from) > platform::str_to_int(b.to);
+            if (reversed)
+                return m;
+        } catch (const platform::platform_error&) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
 
 choice_selection select_by_rules(const choice_rules& rules, int32_t lo, int32_t hi, int32_t curvalue)
 {

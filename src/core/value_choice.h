@@ -77,6 +77,12 @@ struct choice_selection {
 // conversion error, so the selection is abandoned before anything is chosen.
 choice_selection select_by_rules(const choice_rules& rules, int32_t lo, int32_t hi, int32_t curvalue);
 
+// The first bounded test (in test order) whose typed lower bound lies above its upper bound, so
+// the selection can be refused before anything is unchosen: the member of `choice_rules` it is,
+// or null. A test that is off, lacks a bound, or comes after one that lacks a bound, and bounds
+// that are no numbers, are left to select_by_rules, which tells them.
+choice_rules::bounds choice_rules::*reversed_rule_bounds(const choice_rules& rules);
+
 // A decimal number exactly as typed (blanks around it, sign, digits with one optional point, an
 // optional exponent): 2 × the value compared with a whole number, which is how a mean of two
 // whole numbers, always a whole or a half, meets its bounds with no binary rounding.
@@ -86,6 +92,8 @@ public:
     explicit exact_decimal(const QString& text);
     // Negative, zero or positive as this value is below, at or above n / 2.
     int compare_half(int64_t n) const;
+    // Negative, zero or positive as this value is below, at or above `other`.
+    int compare(const exact_decimal& other) const;
 
 private:
     bool negative_ = false;

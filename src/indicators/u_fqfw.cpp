@@ -3,6 +3,7 @@
 #include "indicators/zbpxz_value_rules.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/typed_range.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -91,10 +92,8 @@ void Tf_fqfw::b_applyClick()
 {
     const int32_t from = platform::str_to_int(me_zbqzfrom->text());
     const int32_t to = platform::str_to_int(me_zbqzto->text());
-    if (from > to) {
-        platform::show_message(QStringLiteral("取值最小值不能大于最大值"));
+    if (!platform::range_in_order(from, to, me_zbqzfrom))
         return;
-    }
     range_from = from;
     range_to = to;
     list_zones();

@@ -4,6 +4,7 @@
 #include "indicators/u_searchgs.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/typed_range.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +43,7 @@ Tf_scfa::Tf_scfa(QWidget* parent) : tform(parent)
     add_line(grid, 1, "回溯期数：", {e_hsqs, 24, e_qzfrom, "=<取值范围<=", e_qzto});
     cb_ssfw_from = make_issue_list(this, "cb_ssfw_from");
     cb_ssfw_to = make_issue_list(this, "cb_ssfw_to");
+    issues_.attach({cb_ssfw_from, cb_ssfw_to});
     cb_quick = make_check(this, "cb_quick", "加速");
     cb_quick->setChecked(true);
     add_line(grid, 2, nullptr, {cb_ssfw_from, "=<搜索范围<=", cb_ssfw_to, 24, cb_quick});
@@ -113,7 +115,7 @@ void Tf_scfa::FormShow()
     for (QWidget* w : scheme_only_)
         w->setVisible(schememode);
     e_contwrong->clear();
-    fill_range_lists(cb_ssfw_from, cb_ssfw_to);
+    fill_range_lists(issues_, cb_ssfw_from, cb_ssfw_to);
     b_ok->setEnabled(false);
     mode_changed();
 }
@@ -171,9 +173,13 @@ void Tf_scfa::b_begin_scClick()
         s.last_wrong_run = chosen(combo_fags_lastlc);
     s.last_rule_count = chosen(combo_fags_lastlc_gsgs);
     s.target = std::clamp(target, 1, int32_t(results.size()) - 1);
+    if (!platform::range_in_order(g.from, g.to, e_qzfrom))
+        return;
     const QString refusal = gs_refusal(g, dm);
     if (!refusal.isEmpty()) {
         platform::show_message(refusal);
+        if (g.check_target && g.target_lo > g.target_hi)
+            e_mbzqlfrom->setFocus();
         return;
     }
     run_ = std::make_unique<scheme_optimiser>(s, dm, seed.value_or(gs_random::clock_seed()), results);

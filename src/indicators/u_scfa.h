@@ -1,6 +1,7 @@
 #pragma once
 #include "indicators/scheme_optimiser.h"
 #include "platform/form.h"
+#include "platform/shared_items.h"
 
 #include <memory>
 #include <optional>
@@ -79,6 +80,7 @@ private:
     QLabel* l_lastlc_gsgs = nullptr;
     bool running_ = false;
     std::unique_ptr<scheme_optimiser> run_;
+    platform::shared_items issues_{this};  // what both range lists list
 };
 
 extern Tf_scfa* f_scfa;

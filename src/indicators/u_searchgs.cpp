@@ -6,6 +6,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/typed_input.h"
+#include "platform/typed_range.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -80,17 +81,14 @@ QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_
     return c;
 }
 
-void fill_range_lists(QComboBox* from, QComboBox* to)
+void fill_range_lists(platform::shared_items& shared, QComboBox* from, QComboBox* to)
 {
     if (dm.recordcount() > 0 && dm.record(dm.recordcount())[tdrawrec::issue] > 9999989) {
         dm.last();
         dm.del();
     }
     const QStringList issues = issue_texts(dm);
-    for (QComboBox* c : {from, to}) {
-        c->clear();
-        c->addItems(issues);
-    }
+    shared.set_items(issues);
     from->setCurrentIndex(issues.size() < 50 ? 0 : int(issues.size()) - 50);
     to->setCurrentIndex(int(issues.size()) - 1);
 }
@@ -174,6 +172,7 @@ Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
     add_line(grid, 3, nullptr, {e_qzfrom, "=<取值范围<=", e_qzto});
     cb_ssfw_from = make_issue_list(this, "cb_ssfw_from");
     cb_ssfw_to = make_issue_list(this, "cb_ssfw_to");
+    issues_.attach({cb_ssfw_from, cb_ssfw_to});
     add_line(grid, 4, nullptr, {cb_ssfw_from, "=<搜索范围<=", cb_ssfw_to});
     cb_contwrong = make_check(this, "cb_contwrong", "允许最大连错");
     combo_contwrong = make_limit_list(this, "combo_contwrong", 20, 3, cb_contwrong);
@@ -205,7 +204,7 @@ void Tf_searchgs::FormShow()
 {
     e_xdzql->clear();
     e_ssgs->clear();
-    searchgs_ui::fill_range_lists(cb_ssfw_from, cb_ssfw_to);
+    searchgs_ui::fill_range_lists(issues_, cb_ssfw_from, cb_ssfw_to);
 }
 
 void Tf_searchgs::FormClose()
@@ -245,9 +244,13 @@ void Tf_searchgs::b_beginssClick()
         s.kind = tdsh_kind(std::max(0, f_tdsh->pc_tdsh->currentIndex()));
         s.indicator = f_tdsh->selfsh_zb;
     }
+    if (!platform::range_in_order(s.from, s.to, e_qzfrom))
+        return;
     const QString refusal = gs_refusal(s, dm);
     if (!refusal.isEmpty()) {
         platform::show_message(refusal);
+        if (s.check_target && s.target_lo > s.target_hi)
+            e_mbzql->setFocus();
         return;
     }
     run_ = std::make_unique<formula_search>(s, dm, seed.value_or(gs_random::clock_seed()));

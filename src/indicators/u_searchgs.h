@@ -1,6 +1,7 @@
 #pragma once
 #include "indicators/formula_search.h"
 #include "platform/form.h"
+#include "platform/shared_items.h"
 
 #include <initializer_list>
 #include <memory>
@@ -60,6 +61,7 @@ private:
 
     bool running_ = false;
     std::unique_ptr<formula_search> run_;
+    platform::shared_items issues_{this};  // what both range lists list
 };
 
 extern Tf_searchgs* f_searchgs;
@@ -94,7 +96,7 @@ run_buttons add_run_buttons(QDialog* form, QGridLayout* grid, int row, const cha
 QTimer* make_slice_timer(QObject* parent);
 // Drops a stored prediction row (a last draw above 9999989, the draw file rewritten) and fills
 // both lists with every stored issue, the default range holding the last 50 draws.
-void fill_range_lists(QComboBox* from, QComboBox* to);
+void fill_range_lists(platform::shared_items& issues, QComboBox* from, QComboBox* to);
 // The code of an indicator item: its text before the first blank.
 QString code_of(const QComboBox* gszb);
 // The issue of a range list, the text typed or chosen.

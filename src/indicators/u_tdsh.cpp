@@ -235,6 +235,7 @@ void Tf_tdsh::build_sheet(tdsh_kind kind)
     line1->addWidget(make_label(s.box, QStringLiteral("起始期")));
     s.qsq = make_combo(s.box, control_name("cb_", d, "_qsq"), true, 90);
     line1->addWidget(s.qsq);
+    start_issues_.attach(s.qsq);
     line1->addWidget(make_label(s.box, QString::fromUtf8(d.count_label)));
     s.gsgs = make_combo(s.box, control_name("cb_", d, "_gsgs"), true, 56);
     line1->addWidget(s.gsgs);
@@ -395,9 +396,8 @@ void Tf_tdsh::FormShow()
             issues << QString::number(issue);
     }
     const int first = std::max<int>(0, int(issues.size()) - 50);
+    start_issues_.set_items(issues);
     for (sheet_controls& s : sheets_) {
-        s.qsq->clear();
-        s.qsq->addItems(issues);
         s.qsq->setCurrentIndex(issues.isEmpty() ? -1 : first);
     }
     layout_sheet(tdsh_kind::hmsh);

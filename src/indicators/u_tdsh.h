@@ -1,6 +1,7 @@
 #pragma once
 #include "indicators/tdsh_backtest.h"
 #include "platform/form.h"
+#include "platform/shared_items.h"
 
 #include <array>
 
@@ -101,6 +102,7 @@ private:
     void show_formula(tdsh_kind kind, int32_t n);
 
     std::array<sheet_controls, tdsh_kind_count> sheets_;
+    platform::shared_items start_issues_{this};  // what every tab's 起始期 lists
 };
 
 extern Tf_tdsh* f_tdsh;

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
 #include "platform/host.h"
+#include "platform/typed_range.h"
 
 #include <QFile>
 #include <QGridLayout>
@@ -217,8 +218,11 @@ void Tf_zbpx::b_okClick()
     const QString lo_text = me_zbqzfrom->text().trimmed();
     const QString hi_text = me_zbqzto->text().trimmed();
     std::optional<zb_column_range> typed;
-    if (!lo_text.isEmpty() && !hi_text.isEmpty())
+    if (!lo_text.isEmpty() && !hi_text.isEmpty()) {
         typed = zb_column_range{platform::str_to_int(lo_text), platform::str_to_int(hi_text)};
+        if (!platform::range_in_order(typed->lo, typed->hi, me_zbqzfrom))
+            return;
+    }
 
     QString error;
     const std::optional<zb_column_range> observed = fill_zb_column(text, false, &error);

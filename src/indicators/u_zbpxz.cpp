@@ -150,6 +150,7 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
         add(d.page, this->*d.from);
         add(d.page, new QLabel(QString::fromUtf8(d.label), g));
         add(d.page, this->*d.to);
+        issue_items_.attach({this->*d.from, this->*d.to});
     }
     {
         QWidget* g = groups_[pg_dgqzylzs];
@@ -252,11 +253,8 @@ void Tf_zbpxz::FormShow()
     const int32_t issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
     const QStringList issues = issue_texts(dm);
     const int from_index = std::max<qsizetype>(0, issues.size() - 100);
+    issue_items_.set_items(issues);
     for (const auto& [from, to] : issue_ranges()) {
-        for (QComboBox* c : {from, to}) {
-            c->clear();
-            c->addItems(issues);
-        }
         from->setCurrentIndex(issues.isEmpty() ? -1 : from_index);
         to->setCurrentIndex(int(issues.size()) - 1);
     }

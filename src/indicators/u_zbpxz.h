@@ -3,6 +3,7 @@
 #include "indicators/zbpxz_stats.h"
 #include "indicators/zbpxz_tables.h"
 #include "platform/form.h"
+#include "platform/shared_items.h"
 
 #include <QPoint>
 #include <QRect>
@@ -340,6 +341,8 @@ private:
     std::array<QVBoxLayout*, page_count> bodies_{};
     std::array<QGroupBox*, page_count> groups_{};
     const platform::image_view* cross_image_ = nullptr;
+    // The issues the ten range boxes list, held once for all of them.
+    platform::shared_items issue_items_{this};
 };
 
 extern Tf_zbpxz* f_zbpxz;

@@ -11,6 +11,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
+#include "platform/typed_range.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -78,7 +79,7 @@ void Tf_zbpxz::b_fbd_gxClick()
     if (span >= 0 && span < 100) {
         arrange_fbd_values(min, max, vpc->cb_fbd_style->currentIndex() + 2);
     } else {
-        platform::show_message(span < 0 ? QStringLiteral("取值最小值不能大于最大值")
+        platform::show_message(span < 0 ? platform::reversed_range_message()
                                         : QStringLiteral("数据分布图中，最大值与最小值之差不能大于100。"));
         vpc->e_fbd_max->setText(QStringLiteral("35"));
         vpc->e_fbd_min->setText(QStringLiteral("0"));

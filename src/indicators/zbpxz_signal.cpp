@@ -2,6 +2,7 @@
 
 #include "core/features.h"
 #include "platform/convert.h"
+#include "platform/typed_range.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -195,7 +196,7 @@ QString read_range(const QString& from_text, const QString& to_text, int32_t& lo
     lo = platform::str_to_int(a);
     hi = platform::str_to_int(b);
     if (hi < lo)
-        return QStringLiteral("取值最小值不能大于最大值");
+        return platform::reversed_range_message();
     if (int64_t(hi) - lo + 1 > transfer_room)
         return QStringLiteral("取值范围最多包含%1个值，请缩小取值范围").arg(transfer_room);
     return QString();

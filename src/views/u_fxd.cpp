@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
+#include "platform/shared_items.h"
 #include "platform/typed_input.h"
 
 #include <QAction>
@@ -487,12 +488,19 @@ void Tf_fxd::fill_issue_lists()
         {&Tf_fxd::cb_zhxtdb_startfrom, &Tf_fxd::cb_zhxtdb_to, false},
         {&Tf_fxd::cb_zhb1sh_qsfrom, &Tf_fxd::cb_zhb1sh_qsto, true},
     };
+    if (!issue_items_) {
+        issue_items_ = std::make_unique<platform::shared_items>(this);
+        prediction_issue_items_ = std::make_unique<platform::shared_items>(this);
+        for (const range_def& d : ranges)
+            for (QComboBox* cb : {this->*d.from, this->*d.to})
+                (cb == cb_zhyltb_to || cb == cb_ws_to ? *prediction_issue_items_ : *issue_items_).attach(cb);
+    }
+    issue_items_->set_items(issues);
+    prediction_issue_items_->set_items(issues);
     const int32_t n = int32_t(issues.size());
     for (const range_def& d : ranges) {
         QComboBox* from = this->*d.from;
         QComboBox* to = this->*d.to;
-        fill_combo(from, issues);
-        fill_combo(to, issues);
         const QSignalBlocker b1(from), b2(to);
         from->setCurrentIndex(n == 0 ? -1 : d.from_first ? 0 : default_start_index(n));
         to->setCurrentIndex(n - 1);

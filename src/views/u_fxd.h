@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 
+namespace platform {
+class shared_items;
+}
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -479,6 +482,10 @@ private:
 
     std::array<std::unique_ptr<omission_view>, 3> omission_views_;
     platform::image_view* crosshair_image_ = nullptr;  // the image the remembered point is on
+    // The issues the issue-range boxes of the window list, held once for all of them. The two
+    // "to" boxes of the omission tables also list a prediction row added later, so they share a
+    // list of their own (the same texts until then: the list's copy costs nothing before).
+    std::unique_ptr<platform::shared_items> issue_items_, prediction_issue_items_;
 };
 
 extern Tf_fxd* f_fxd;

@@ -431,11 +431,7 @@ void Tf_fxd::N5Click()
     t_s_zsd& ind = *zbzs_chart;
     const QStringList issues = issue_texts(dm);
     const int n = int(issues.size());
-    for (QComboBox* cb : {dlg.cb_fxtj_from, dlg.cb_fxtj_to}) {
-        const QSignalBlocker block(cb);
-        cb->clear();
-        cb->addItems(issues);
-    }
+    dlg.issue_items.set_items(issues);
     dlg.cb_web->setChecked(ind.showgrid);
     dlg.cb_mousecatch->setChecked(ind.mousetrack);
     dlg.cb_signal->setChecked(ind.showmarks);

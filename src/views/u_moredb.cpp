@@ -197,13 +197,7 @@ void Tf_moredb::FormShow()
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
     const QStringList issues = issue_texts(dm);
     const int32_t n = int32_t(issues.size());
-    for (QComboBox* cb : {cb_xsxk_from, cb_xsxk_to}) {
-        const QSignalBlocker b(cb);
-        cb->setUpdatesEnabled(false);
-        cb->clear();
-        cb->addItems(issues);
-        cb->setUpdatesEnabled(true);
-    }
+    xsxk_issues_.set_items(issues);
     {
         const QSignalBlocker b1(cb_xsxk_from), b2(cb_xsxk_to);
         cb_xsxk_from->setCurrentIndex(n == 0 ? -1 : std::max(n - 100, 0));
@@ -486,6 +480,7 @@ void Tf_moredb::build_xsxk_page()
     rb_xsxk_self = named(new QRadioButton(QStringLiteral("自定义")), "rb_xsxk_self");
     cb_xsxk_from = combo("cb_xsxk_from", true, 7);
     cb_xsxk_to = combo("cb_xsxk_to", true, 7);
+    xsxk_issues_.attach({cb_xsxk_from, cb_xsxk_to});
     cb_xsxk_from->setEnabled(false);
     cb_xsxk_to->setEnabled(false);
     l_xsxk = named(label(QString()), "l_xsxk");

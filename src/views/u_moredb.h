@@ -2,6 +2,7 @@
 #include "core/lists.h"
 #include "core/u_s_grid.h"
 #include "platform/form.h"
+#include "platform/shared_items.h"
 #include "views/moredb_rules.h"
 #include "views/tyzsd_rules.h"
 #include "views/xsxk_rules.h"
@@ -272,6 +273,8 @@ private:
     int32_t extend_zone_count() const;
 
     std::array<chart_page, 3> charts_{};
+    // The issues both range boxes of 形态相关 list, held once.
+    platform::shared_items xsxk_issues_{this};
 };
 
 extern Tf_moredb* f_moredb;

@@ -60,6 +60,7 @@ Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
             cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             cb->setMaxVisibleItems(20);
         }
+        issue_items.attach({cb_fxtj_from, cb_fxtj_to});
         grid->addWidget(rb_all, 0, 0);
         grid->addWidget(rb_show, 0, 1);
         grid->addWidget(rb_setfw, 0, 2);

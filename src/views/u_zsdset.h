@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/form.h"
+#include "platform/shared_items.h"
 
 class QBoxLayout;
 class QCheckBox;
@@ -20,6 +21,8 @@ public:
     QRadioButton *rb_cgxs = nullptr, *rb_jcxs = nullptr, *rb_y_max = nullptr;
     QComboBox* cb_y_max = nullptr;
     QPushButton *b_ok = nullptr, *b_cancel = nullptr;
+    // The issues both range boxes list, held once; the caller fills it.
+    platform::shared_items issue_items{this};
 
     void rb_y_maxClick();
     void rb_jcxsClick();

@@ -411,7 +411,7 @@ TEST_F(searchgs_window, RefusalsAndFailuresStopEverything)
     f_searchgs->e_qzto->setText(QStringLiteral("0"));
     click(f_searchgs->b_beginss);
     EXPECT_FALSE(f_searchgs->running());
-    EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("取值范围的上限不能小于下限。")});
+    EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("取值最小值不能大于最大值")});
     EXPECT_EQ(f_searchgs->windowTitle(), QStringLiteral("公式搜索"));
 
     // A code the formula text cannot hold fails without 加速 once, and the run ends.

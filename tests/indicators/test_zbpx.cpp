@@ -172,7 +172,6 @@ TEST_F(management, RangesAsTypedObservedOrRefused)
     const row rows[] = {
         {"7", "", "", 7, 12},          // a constant series: the observed maximum raised by 5
         {"7", "0", "0", 0, 0},         // typed: as typed, even an empty span
-        {"7", " 9", "3 ", 9, 3},       // typed reversed stays reversed
         {"7", "4", "", 7, 12},         // one bound alone is ignored
         {"z_jsgs", "", " ", 0, 6},     // a blank bound is no bound
     };
