@@ -12,9 +12,12 @@ namespace {
 
 const QString all_text = QStringLiteral("所有");
 
-// The cursor on the draw of `issue` when it is stored; else it stays where it stood.
+// The cursor on the draw of `issue` when it is stored; else it stays where it stood. An empty
+// store has no draw to stand on (its cursor number is left from the draws it held): 0.
 int32_t find_issue(t_s_dm& s, int32_t issue)
 {
+    if (s.isempty())
+        return 0;
     s.setkey();
     s.setfieldvalue(tdrawrec::issue, issue);
     s.gotokey();
