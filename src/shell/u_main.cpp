@@ -611,6 +611,14 @@ void Tf_main::history_changed()
     calc_lwr_latest(dm);
     if (f_tjq)
         f_tjq->history_changed();
+    // The trend and more-charts windows rebuild from the store when they are shown after being
+    // closed; one left open over the change (a draw entered from the combination tab) is
+    // rebuilt now, as that showing would. The combination tab keeps its results on purpose.
+    for (tform* screen : {static_cast<tform*>(f_fxd), static_cast<tform*>(f_moredb)})
+        if (screen && screen->is_open()) {
+            screen->close();
+            screen->show();
+        }
 }
 
 void Tf_main::n_jsqClick()
