@@ -7,6 +7,7 @@
 #include "core/shared_state.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/application.h"
+#include "platform/host.h"
 #include "platform/string_grid.h"
 #include "shell/startup.h"
 #include "shell/u_gxsjq.h"
@@ -336,11 +337,17 @@ public:
         for (int32_t k = 1; k <= e_.p.red; ++k)
             EXPECT_EQ(g.cell(k, 0), QString::number(k)) << qPrintable(at);
         static const QRegularExpression issue(QStringLiteral("^\\d{7}$"));
+        // A stored prediction row is shown under its name.
+        const QString prediction = QStringLiteral("预测区");
+        const auto shown_issue = [&prediction](int32_t i) {
+            return i == prediction_issue ? prediction : QString::number(i);
+        };
         int rows = 0;
         for (int r = 1; r < g.row_count(); ++r)
-            if (issue.match(g.cell(0, r)).hasMatch()) {
+            if (issue.match(g.cell(0, r)).hasMatch() || g.cell(0, r) == prediction) {
                 ++rows;
-                EXPECT_TRUE(c_.holds(g.cell(0, r))) << qPrintable(at + g.cell(0, r));
+                EXPECT_TRUE(c_.holds(g.cell(0, r) == prediction ? QString::number(prediction_issue) : g.cell(0, r)))
+                    << qPrintable(at + g.cell(0, r));
             }
         EXPECT_EQ(rows, std::min(100, e_.draws)) << qPrintable(at);
         if (e_.draws > 0) {
@@ -348,7 +355,7 @@ public:
             const tdrawrec& d = dm.record(dm.recordcount());
             int row = -1;
             for (int r = 1; r < g.row_count(); ++r)
-                if (g.cell(0, r) == QString::number(d[tdrawrec::issue]))
+                if (g.cell(0, r) == shown_issue(d[tdrawrec::issue]))
                     row = r;
             ASSERT_GE(row, 1) << qPrintable(at);
             for (int i = tdrawrec::red1; i <= tdrawrec::red6; ++i)
@@ -454,6 +461,20 @@ TEST_F(type_switch_walk, every_window_counts_the_draws_of_the_current_type)
         f_gxsjq->b_adddr->click();
     });
     check({QStringLiteral("6/10 imported"), {6, 10}, 30});
+
+    // A prediction row entered in the graphical draw entry from another screen, while 统计区
+    // stays open in its tab.
+    f_main->n_tjq->trigger();
+    said.modal_hooks.push_back([](QDialog&) {
+        dm.append();
+        const std::array<int32_t, 8> row = {prediction_issue, 1, 2, 3, 4, 5, 6, 10};
+        for (int f = 0; f < int(row.size()); ++f)
+            dm.setfieldvalue(f, row[size_t(f)]);
+        dm.post();
+        return int(QDialog::Accepted);
+    });
+    platform::enter_draw(prediction_issue, QStringLiteral("添加到预测区"));
+    check({QStringLiteral("6/10 with a prediction row"), {6, 10}, 31});
 
     switch_to(0);
     check({QStringLiteral("双色球 again"), {33, 16}, 2513});
