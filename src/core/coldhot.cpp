@@ -61,3 +61,17 @@ void calc_lwr(int32_t issue, t_s_dm& s)
     // so a repeated issue cannot land the cursor on another draw.
     s.return_to(home, home_issue);
 }
+
+void clear_coldhot_lists()
+{
+    for (tseqlist* l : {&cold_reds, &warm_reds, &hot_reds, &cold_blues, &warm_blues, &hot_blues})
+        l->clear();
+}
+
+void calc_lwr_latest(t_s_dm& s)
+{
+    // Lists of an earlier store (another type's pools) must not outlive it.
+    clear_coldhot_lists();
+    if (!s.isempty())
+        calc_lwr(s.record(s.recordcount())[tdrawrec::issue], s);
+}

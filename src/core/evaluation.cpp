@@ -1,5 +1,6 @@
 #include "core/evaluation.h"
 #include "core/custom_codes.h"
+#include "core/store_cursor.h"
 #include "core/vocabulary.h"
 #include "core/wrap_int.h"
 
@@ -317,6 +318,9 @@ thread_local candidate_omissions* g_candidate_omissions = nullptr;
 template <class Value>
 int32_t omission_of(const void* key, Value value, t_s_dm& s, bool back_by_number = false, bool reads_ahead = false)
 {
+    // No draw to stand on: the slots behind an emptied store's cursor are no history.
+    if (s.isempty())
+        return 0;
     if (key && !back_by_number && g_series_omissions && g_series_omissions->serves(s))
         return g_series_omissions->omission(key, value, s);
     const int32_t issue = s.fieldvalue(0);
@@ -516,7 +520,7 @@ int32_t segment_stat(int32_t fromissue, int32_t toissue, QStringView kind, t_s_d
     int32_t count = 0, largest = -1, smallest = 999999, repeats = 0;
     int32_t prev = 0;
     QHash<int32_t, int32_t> seen;  // value -> how often it was taken
-    for (int32_t j = s.recno(); j >= 1; --j) {
+    for (int32_t j = cursor_record(s); j >= 1; --j) {
         const tdrawrec& d = s.record(j);
         const int32_t v = d[tdrawrec::value];
         sum += v;
@@ -556,8 +560,9 @@ void recent_averages(int32_t& a2, int32_t& a3, int32_t& a4, int32_t& a5, int32_t
     static constexpr int spans[5] = {2, 3, 4, 5, 10};
     int64_t sums[5] = {0, 0, 0, 0, 0};
     const int32_t rec = s.recno();
-    for (int i = 1; i <= 10 && rec - i + 1 >= 1; ++i) {
-        const int32_t v = s.record(rec - i + 1)[tdrawrec::value];
+    const int32_t top = cursor_record(s);
+    for (int i = 1; i <= 10 && top - i + 1 >= 1; ++i) {
+        const int32_t v = s.record(top - i + 1)[tdrawrec::value];
         for (int k = 0; k < 5; ++k)
             if (i <= spans[k])
                 sums[k] += v;

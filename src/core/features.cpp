@@ -1,6 +1,7 @@
 #include "core/features.h"
 
 #include "core/formatting.h"
+#include "core/store_cursor.h"
 #include "core/wrap_int.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ int32_t rem_sum(t_s_dm& s, int32_t m)
 
 int32_t number_omission(t_s_dm& s, int pos)
 {
-    const int32_t recno = s.recno();
+    const int32_t recno = cursor_record(s);
     const int32_t n = s.record(recno)[tdrawrec::red1 + pos];
     int32_t count = 0;
     for (int32_t r = recno - 1; r >= 1 && !contains(s.record(r), n); --r)
@@ -153,7 +154,7 @@ lwr_counts count_lwr(t_s_dm& s)
     const int32_t pool = std::min(red_max, 63);
     auto counted = [pool](int32_t v) { return v >= 1 && v <= pool; };
 
-    const int32_t recno = s.recno();
+    const int32_t recno = cursor_record(s);
     const six r = reds_at(s, recno);
     std::array<int32_t, 6> hits{};
     for (int32_t rec = recno - 1, taken = 0; rec >= 1 && taken < red_qs; --rec, ++taken) {
@@ -387,7 +388,7 @@ int32_t zb_z_lwr_rmgs(t_s_dm& s) { return count_lwr(s).hot; }
 int32_t zb_z_ylhz(t_s_dm& s)
 {
     // One walk back serves all six numbers; it ends once each has been met again.
-    const int32_t recno = s.recno();
+    const int32_t recno = cursor_record(s);
     const six r = reds_at(s, recno);
     std::array<bool, 6> met{};
     int32_t open = 6, total = 0;

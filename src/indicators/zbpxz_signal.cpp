@@ -36,6 +36,9 @@ int64_t half_up(int64_t s) { return s / 2 + (s % 2 != 0 ? 1 : 0); }
 
 int32_t omission_at(const t_s_dm& s, int32_t rec)
 {
+    // The cursor number of an emptied store names a slot that holds no draw.
+    if (rec < 1 || rec > s.recordcount())
+        return 0;
     const int32_t v = s.record(rec)[tdrawrec::value];
     for (int32_t j = rec - 1; j >= 1; --j)
         if (s.record(j)[tdrawrec::value] == v)

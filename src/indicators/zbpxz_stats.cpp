@@ -31,6 +31,10 @@ int32_t range_floor(const t_s_dm& s, int32_t from_issue)
 
 int32_t record_of(t_s_dm& s, int32_t issue)
 {
+    // An emptied store keeps the number of the draw its cursor was on, and the slots behind it
+    // keep the draws it held: none of them is a draw.
+    if (s.isempty())
+        return 0;
     const cursor_keeper keep(s);
     s.setkey();
     s.setfieldvalue(tdrawrec::issue, issue);
@@ -40,6 +44,8 @@ int32_t record_of(t_s_dm& s, int32_t issue)
 
 int32_t gap_before(t_s_dm& s, int32_t from_issue, int32_t /*to_issue*/, int32_t at_issue, int32_t v)
 {
+    if (s.isempty())
+        return 0;
     const cursor_keeper keep(s);
     s.setkey();
     s.setfieldvalue(tdrawrec::issue, at_issue);
@@ -122,11 +128,11 @@ int32_t calc_ylcs_stats(t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_is
         const int32_t last_value = s.record(to)[tdrawrec::value];
         if (in_table(last_value, ylcs_size))
             cur_yl[size_t(last_value)].n = 0;
-    } else {
-        for (int32_t v = lo; v <= hi; ++v)
-            cur_yl[size_t(v)].n = 1;
     }
     calc_omission_stats(s, qzfrom, qzto, from_issue, to_issue, stats);
+    // An empty store counts no draw: every current omission stays 0.
+    if (s.isempty())
+        return 0;
     return to - record_of(s, from_issue) + 1;
 }
 

@@ -41,8 +41,8 @@ using ylcs_table = std::array<ylcs_record, ylcs_size>;
 using cur_yl_table = std::array<value_pair, ylcs_size>;
 using count_table = std::array<value_pair, count_size>;
 
-// The record holding `issue`, found by key; the current record when no draw holds it (0 in an
-// empty store).
+// The record holding `issue`, found by key; the current record when no draw holds it; 0 in an
+// empty store, whatever number its cursor kept.
 int32_t record_of(t_s_dm& s, int32_t issue);
 
 // Draws before the draw `at_issue`, back to the previous draw with value v, counting only draws
@@ -55,7 +55,8 @@ void calc_omission_stats(t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_i
 
 // calc_omission_stats plus the current omission of every value (gap before the range's last
 // draw + 1; 0 for the value of that draw) in value order; returns the number of draws of the
-// range, the base of the percentages (0 or less for a range that ends before it starts).
+// range, the base of the percentages (0 or less for a range that ends before it starts). An
+// empty store counts no draw: every figure 0, the statistics those of values never seen.
 int32_t calc_ylcs_stats(t_s_dm& s, int32_t qzfrom, int32_t qzto, int32_t from_issue, int32_t to_issue,
                         cur_yl_table& cur_yl, ylcs_table& stats);
 

@@ -160,7 +160,7 @@ void Tf_main::offer_host_services()
     h.set_panel_text = [this](int panel, const QString& text) { set_panel_text(panel, text); };
     h.panel_text = [this](int panel) { return panel_text(panel); };
     h.show_wait_notice = [](const QString& text) { show_wait_notice(text); };
-    h.enter_draw = [](int32_t issue, const QString& caption) {
+    h.enter_draw = [this](int32_t issue, const QString& caption) {
         if (!f_addsj)
             return;
         f_addsj->addmode = 1;
@@ -171,6 +171,7 @@ void Tf_main::offer_host_services()
         platform::show_modal(*f_addsj);
         f_addsj->l_qs->show();
         f_addsj->e_qs->show();
+        history_changed();
     };
     h.hide_wait_notice = [] {
         if (f_showpic)
@@ -635,6 +636,7 @@ void Tf_main::n_cpstyleClick()
     f_zh->reset_conds();
     f_zh->reset_blueconds();
     refresh_latest_draw();
+    history_changed();
 }
 
 void Tf_main::n_gxsjqClick()
@@ -642,6 +644,22 @@ void Tf_main::n_gxsjqClick()
     hide_all_tabs({f_zh, f_fxd, f_moredb, f_zbpxz, f_tdsh});
     platform::show_modal(*f_gxsjq);
     refresh_latest_draw();
+    history_changed();
+}
+
+void Tf_main::history_changed()
+{
+    calc_lwr_latest(dm);
+    if (f_tjq)
+        f_tjq->history_changed();
+    // The trend and more-charts windows rebuild from the store when they are shown after being
+    // closed; one left open over the change (a draw entered from the combination tab) is
+    // rebuilt now, as that showing would. The combination tab keeps its results on purpose.
+    for (tform* screen : {static_cast<tform*>(f_fxd), static_cast<tform*>(f_moredb)})
+        if (screen && screen->is_open()) {
+            screen->close();
+            screen->show();
+        }
 }
 
 void Tf_main::n_jsqClick()

@@ -121,6 +121,10 @@ private:
     // window without knowing this window.
     void offer_host_services();
     void FormCreate(const QString& program_folder);
+    // Run after every change of the draws made through the program and after a type switch:
+    // the shared cold/hot lists describe the current store again, and the screens that stay
+    // open across the change count it anew.
+    void history_changed();
 
     QLabel* panels_[2];
     int quiet_ = 0;  // page changes the program makes itself are not the user's selections

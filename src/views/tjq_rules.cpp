@@ -52,6 +52,9 @@ int32_t resolve_tjq_range(t_s_dm& s, const tjq_range_request& range)
         return 0;
     const int32_t from = platform::str_to_int(range.from_text);
     const int32_t to = platform::str_to_int(range.to_text);
+    // An emptied store keeps the cursor number of the draws it held: no range to measure.
+    if (s.isempty())
+        return 0;
     const int32_t from_pos = find_issue(s, from);
     const int32_t to_pos = find_issue(s, to);
     return to_pos - from_pos + 1;

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <vector>
@@ -140,7 +141,10 @@ void Tf_tjq::build_range_bar()
     rb_fxtj_self = named(new QRadioButton(QStringLiteral("自定义")), "rb_fxtj_self");
     cb_fxtj_from = editable_combo("cb_fxtj_from");
     cb_fxtj_to = editable_combo("cb_fxtj_to");
+    // One list of issues behind both boxes: the history is held once, however long it grows.
+    issues_ = new QStringListModel(this);
     for (QComboBox* cb : {cb_fxtj_from, cb_fxtj_to}) {
+        cb->setModel(issues_);
         cb->setEditText(QStringLiteral("2007001"));
         cb->setEnabled(false);
     }
@@ -388,6 +392,9 @@ void Tf_tjq::b_kstjClick()
                                   ? platform::str_to_int(cb_fxtj_to->currentText())
                                   : dm.fieldvalue(tdrawrec::issue);
         calc_lwr(issue, dm);
+    } else {
+        // No draw to classify: lists left from another store would name another type's numbers.
+        clear_coldhot_lists();
     }
     show_coldhot();
     stats_done = true;
@@ -608,36 +615,38 @@ void Tf_tjq::range_ends_changed()
     b_kstjClick();
 }
 
+void Tf_tjq::fill_issue_lists(const QString& from, const QString& to)
+{
+    const QStringList issues = issue_texts(dm);
+    const QSignalBlocker b1(cb_fxtj_from), b2(cb_fxtj_to);
+    issues_->setStringList(issues);
+    const int count = int(issues.size());
+    const int from_at = from.isEmpty() ? -1 : int(issues.indexOf(from));
+    const int to_at = to.isEmpty() ? -1 : int(issues.indexOf(to));
+    cb_fxtj_from->setCurrentIndex(from_at >= 0 ? from_at : count == 0 ? -1 : count > 100 ? count - 100 : 0);
+    cb_fxtj_to->setCurrentIndex(to_at >= 0 ? to_at : count - 1);
+}
+
+void Tf_tjq::fit_scroll_bar()
+{
+    const QString text = combo_fxtj_nearqs->currentText();
+    // Only the bar follows the history; its handler would write a shortened N into the combo
+    // for good.
+    const QSignalBlocker quiet(sb_fxtj);
+    sb_fxtj->setMaximum(std::max(1, dm.recordcount()));
+    sb_fxtj->setValue(text == all_text ? dm.recordcount() : platform::str_to_int(text));
+}
+
 void Tf_tjq::FormShow()
 {
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    const QStringList issues = issue_texts(dm);
-    for (QComboBox* cb : {cb_fxtj_from, cb_fxtj_to}) {
-        const QSignalBlocker block(cb);
-        cb->setUpdatesEnabled(false);
-        cb->clear();
-        cb->addItems(issues);
-        cb->setUpdatesEnabled(true);
-    }
-    {
-        const QSignalBlocker b1(cb_fxtj_from), b2(cb_fxtj_to);
-        const int32_t count = int32_t(issues.size());
-        cb_fxtj_from->setCurrentIndex(count == 0 ? -1 : count > 100 ? count - 100 : 0);
-        cb_fxtj_to->setCurrentIndex(count - 1);
-    }
+    fill_issue_lists(QString(), QString());
     if (!dm.isempty())
         dm.return_to(home_recno, home_issue);
     platform::run_command([this] {
-        const QString text = combo_fxtj_nearqs->currentText();
         const int before = sb_fxtj->value();
-        {
-            // Only the bar follows the history; its handler would write a shortened N into the
-            // combo for good.
-            const QSignalBlocker quiet(sb_fxtj);
-            sb_fxtj->setMaximum(std::max(1, dm.recordcount()));
-            sb_fxtj->setValue(text == all_text ? dm.recordcount() : platform::str_to_int(text));
-        }
+        fit_scroll_bar();
         if (sb_fxtj->value() != before)
             b_kstjClick();
     });
@@ -645,6 +654,23 @@ void Tf_tjq::FormShow()
         const QSignalBlocker block(PageControl2);
         PageControl2->setCurrentWidget(ts_jzd);
     }
+    if (!dm.isempty())
+        dm.return_to(home_recno, home_issue);
+}
+
+void Tf_tjq::history_changed()
+{
+    if (!is_open())
+        return;
+    const int32_t home_recno = dm.recno();
+    const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
+    fill_issue_lists(cb_fxtj_from->currentText(), cb_fxtj_to->currentText());
+    platform::run_command([this] {
+        fit_scroll_bar();
+        if (rb_fxtj_self->isChecked())
+            set_range_length_text();
+        b_kstjClick();
+    });
     if (!dm.isempty())
         dm.return_to(home_recno, home_issue);
 }

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class QStringListModel;
 class QTabWidget;
 
 namespace platform {
@@ -68,6 +69,13 @@ public:
     void show_coldhot();
     void calc_fxtj();
 
+    // The draws or the lottery type changed: the issue lists hold the store's issues again and
+    // the figures are counted anew from the store and the current pools, as a fresh showing
+    // would, with the user's 近 N, range mode, chart options and range ends (those still
+    // stored) kept. Nothing happens before the first showing, which does all of it. The cursor
+    // is left where it was.
+    void history_changed();
+
 protected:
     void FormShow() override;
 
@@ -81,8 +89,15 @@ private:
     void coldhot_edit(bool special);
     void range_ends_changed();
     void set_range_length_text();
+    // Both issue lists anew from the store: `from` and `to` stay chosen where the store still
+    // lists them, else the defaults (the 100th draw from the end, the last draw).
+    void fill_issue_lists(const QString& from, const QString& to);
+    // The scroll bar's range follows the history; the N in the combo stays as chosen.
+    void fit_scroll_bar();
 
     QHash<QString, QWidget*> items_;
+    // The one list of issues both range ends choose from.
+    QStringListModel* issues_ = nullptr;
 };
 
 extern Tf_tjq* f_tjq;

@@ -190,6 +190,59 @@ TEST_F(statistics_area, custom_range_counts_between_the_issues_and_empty_when_re
     EXPECT_EQ(red_total(), 6 * form->sb_fxtj->value());
 }
 
+TEST_F(statistics_area, a_changed_history_is_counted_anew_with_the_users_choices_kept)
+{
+    open_on(plain_draws(300));
+    form->cb_fxtj_from->setEditText(QStringLiteral("2010251"));
+    form->cb_fxtj_to->setEditText(QStringLiteral("2010300"));
+    form->rb_fxtj_self->click();
+    ASSERT_EQ(form->l_tjq->text(), QStringLiteral("共50期"));
+    form->rb_lhtj->click();
+
+    // A draw added after the range: the lists name it, the range ends stay where they were.
+    dm.append();
+    dm.setfieldvalue(tdrawrec::issue, 2010301);
+    for (int k = 0; k < 6; ++k)
+        dm.setfieldvalue(tdrawrec::red1 + k, 28 + k);
+    dm.setfieldvalue(tdrawrec::blue, 16);
+    dm.last();
+    dm.moveby(-9);
+    const int32_t cursor = dm.recno();
+    form->history_changed();
+    EXPECT_EQ(form->cb_fxtj_from->model(), form->cb_fxtj_to->model());
+    EXPECT_EQ(form->cb_fxtj_to->count(), 301);
+    EXPECT_EQ(form->cb_fxtj_to->itemText(300), QStringLiteral("2010301"));
+    EXPECT_EQ(form->cb_fxtj_from->currentText(), QStringLiteral("2010251"));
+    EXPECT_EQ(form->cb_fxtj_to->currentText(), QStringLiteral("2010300"));
+    EXPECT_TRUE(form->rb_fxtj_self->isChecked());
+    EXPECT_TRUE(form->rb_lhtj->isChecked());
+    EXPECT_EQ(red_total(), 300);
+    EXPECT_EQ(dm.recno(), cursor) << "the cursor is left where it was";
+
+    // In 近 mode the new draw is the range end and is counted.
+    form->rb_fxtj_nearqs->click();
+    const int32_t before = form->blue_stats[16].cs;
+    dm.append();
+    dm.setfieldvalue(tdrawrec::issue, 2010302);
+    for (int k = 0; k < 6; ++k)
+        dm.setfieldvalue(tdrawrec::red1 + k, k + 1);
+    dm.setfieldvalue(tdrawrec::blue, 16);
+    form->history_changed();
+    EXPECT_EQ(form->sb_fxtj->maximum(), 302);
+    EXPECT_EQ(form->combo_fxtj_nearqs->currentText(), QStringLiteral("100"));
+    EXPECT_EQ(red_total(), 600);
+    EXPECT_EQ(form->blue_stats[16].cs, before + 1 - (dm.record(202)[tdrawrec::blue] == 16 ? 1 : 0));
+
+    // Emptied: nothing listed, nothing counted, no cold or hot number.
+    dm.setrecordcount(0);
+    form->history_changed();
+    EXPECT_EQ(form->cb_fxtj_from->count(), 0);
+    EXPECT_TRUE(form->cb_fxtj_to->currentText().isEmpty());
+    EXPECT_EQ(red_total(), 0);
+    EXPECT_EQ(form->l_coldhot->text(), QStringLiteral("红码冷号:;  红码温号:;  红码热号:"));
+    EXPECT_EQ(form->l_f_coldhot->text(), QStringLiteral("蓝码冷号:;  蓝码温号:;  蓝码热号:"));
+}
+
 TEST_F(statistics_area, y_axis_and_orders_of_the_bar_chart)
 {
     struct {
