@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -53,7 +55,18 @@ QColor opaque(QColor c)
     return c;
 }
 
+std::atomic<std::vector<drawn_text>*> text_sink{nullptr};
+std::mutex text_sink_mutex;
+// Per thread, like the pictures a thread draws.
+thread_local QRect current_text_cell;
+
 } // namespace
+
+void record_drawn_texts(std::vector<drawn_text>* sink) { text_sink.store(sink, std::memory_order_release); }
+
+text_cell_scope::text_cell_scope(const QRect& cell) : previous_(current_text_cell) { current_text_cell = cell; }
+
+text_cell_scope::~text_cell_scope() { current_text_cell = previous_; }
 
 canvas::canvas() = default;
 
@@ -443,6 +456,8 @@ void canvas::text_out(int x, int y, const QString& text)
     if (brush.style == brush_style::solid && w > 0)
         fill_solid(QRect(x, y, w, fc.metrics->height()), brush.color);
     draw_laid(fc, lt, text, x, y, image_.rect());
+    if (text_sink.load(std::memory_order_relaxed))
+        record_text(fc, lt, text, x, y, image_.rect());
 }
 
 void canvas::text_rect(const QRect& r, int x, int y, const QString& text)
@@ -452,18 +467,65 @@ void canvas::text_rect(const QRect& r, int x, int y, const QString& text)
     const font_cache& fc = cached_font();
     if (brush.style == brush_style::solid)
         fill_solid(r, brush.color);
-    draw_laid(fc, fc.laid(text), text, x, y, r & image_.rect());
+    laid_text& lt = fc.laid(text);
+    draw_laid(fc, lt, text, x, y, r & image_.rect());
+    if (text_sink.load(std::memory_order_relaxed))
+        record_text(fc, lt, text, x, y, r & image_.rect());
+}
+
+void canvas::prepare(const font_cache& fc, laid_text& lt, const QString& text)
+{
+    if (lt.prepared)
+        return;
+    lt.text = QStaticText(text);
+    lt.text.setTextFormat(Qt::PlainText);
+    lt.text.prepare(QTransform(), *fc.font);
+    lt.prepared = true;
+    lt.ink = ink_of(lt.text, *fc.font, fc.metrics->height(), lt.width, lt.inked);
+}
+
+void canvas::record_text(const font_cache& fc, const laid_text& lt, const QString& text, int x, int y, const QRect& clip)
+{
+    // The box of the pixels set: from the ink where the text is inked, else from the font's
+    // tight bounds on the baseline.
+    const auto ink_box = [&fc](const laid_text& l, const QString& t, int left, int top) {
+        if (l.inked) {
+            if (l.ink.empty())
+                return QRect();
+            int t0 = l.ink.front().dy, b0 = t0, l0 = l.ink.front().dx, r0 = l0 + l.ink.front().length;
+            for (const ink_run& run : l.ink) {
+                t0 = std::min(t0, run.dy);
+                b0 = std::max(b0, run.dy);
+                l0 = std::min(l0, run.dx);
+                r0 = std::max(r0, run.dx + run.length);
+            }
+            return QRect(left + l0, top + t0, r0 - l0, b0 - t0 + 1);
+        }
+        return fc.metrics->tightBoundingRect(t).translated(left, top + fc.metrics->ascent());
+    };
+    drawn_text d;
+    d.box = ink_box(lt, text, x, y);
+    d.layout = QRect(x, y, lt.width, fc.metrics->height());
+    // Looked up after `lt` is done with: adding an entry may move the others.
+    const QString digit = QStringLiteral("0");
+    laid_text& zero = fc.laid(digit);
+    prepare(fc, zero, digit);
+    d.text = text;
+    d.glyph_height = ink_box(zero, digit, 0, 0).height();
+    d.cell = current_text_cell;
+    d.picture = this;
+    d.area = image_.rect();
+    d.clip = clip;
+    if (d.box.isEmpty())
+        return;  // blanks set no pixel
+    const std::lock_guard lock(text_sink_mutex);
+    if (std::vector<drawn_text>* sink = text_sink.load(std::memory_order_acquire))
+        sink->push_back(std::move(d));
 }
 
 void canvas::draw_laid(const font_cache& fc, laid_text& lt, const QString& text, int x, int y, const QRect& clip)
 {
-    if (!lt.prepared) {
-        lt.text = QStaticText(text);
-        lt.text.setTextFormat(Qt::PlainText);
-        lt.text.prepare(QTransform(), *fc.font);
-        lt.prepared = true;
-        lt.ink = ink_of(lt.text, *fc.font, fc.metrics->height(), lt.width, lt.inked);
-    }
+    prepare(fc, lt, text);
     if (clip.isEmpty())
         return;
     if (lt.inked) {
