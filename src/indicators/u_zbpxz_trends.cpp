@@ -97,6 +97,7 @@ void draw_small(tcoordinate& c, platform::canvas& cv, int32_t n, const small_cha
         }
         prev = p;
     });
+    coord_drawvalues(c, cv);
 }
 
 // A text left of the point by half the width of `sample`, its top the height of `sample` + 5 above.

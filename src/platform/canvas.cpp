@@ -57,6 +57,7 @@ QColor opaque(QColor c)
 
 std::atomic<std::vector<drawn_text>*> text_sink{nullptr};
 std::mutex text_sink_mutex;
+std::atomic<quint64> sheets{0};
 // Per thread, like the pictures a thread draws.
 thread_local QRect current_text_cell;
 
@@ -86,6 +87,7 @@ void canvas::set_size(int width, int height)
     if (width == image_.width() && height == image_.height())
         return;
     end_paint();
+    sheet_ = ++sheets;
     QImage resized(width, height, QImage::Format_RGB32);
     if (!resized.isNull()) {
         resized.fill(Qt::white);
@@ -137,8 +139,16 @@ QRgb* canvas::row(int y)
 
 // An opaque fill is plain pixel stores; the grids fill tens of thousands of small cells and
 // border runs per paint, where the painter's own per-call cost was most of the time.
+void canvas::note_fill(const QRect& r)
+{
+    if (r.contains(image_.rect()))
+        sheet_ = ++sheets;
+}
+
 void canvas::fill_solid(QRect r, QColor colour)
 {
+    if (text_sink.load(std::memory_order_relaxed))
+        note_fill(r);
     r &= image_.rect();
     if (r.isEmpty())
         return;
@@ -371,8 +381,11 @@ void canvas::rectangle(int left, int top, int right, int bottom)
             p->fillRect(QRect(left, top, right - left - 1, bottom - top - 1), opaque(brush.color));
         return;
     }
-    if (brush.style == brush_style::solid)
+    if (brush.style == brush_style::solid) {
+        if (text_sink.load(std::memory_order_relaxed))
+            note_fill(lrtb(left, top, right, bottom));
         p->fillRect(lrtb(left, top, right, bottom), opaque(brush.color));
+    }
     if (thin_pen()) {
         const QPoint corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
         if (right - left == 1 || bottom - top == 1) {
@@ -484,37 +497,48 @@ void canvas::prepare(const font_cache& fc, laid_text& lt, const QString& text)
     lt.ink = ink_of(lt.text, *fc.font, fc.metrics->height(), lt.width, lt.inked);
 }
 
+// The box of the pixels set: from the ink where the text is inked, else from the font's tight
+// bounds on the baseline.
+QRect canvas::ink_box(const font_cache& fc, const laid_text& l, const QString& t, int left, int top)
+{
+    if (l.inked) {
+        if (l.ink.empty())
+            return QRect();
+        int t0 = l.ink.front().dy, b0 = t0, l0 = l.ink.front().dx, r0 = l0 + l.ink.front().length;
+        for (const ink_run& run : l.ink) {
+            t0 = std::min(t0, run.dy);
+            b0 = std::max(b0, run.dy);
+            l0 = std::min(l0, run.dx);
+            r0 = std::max(r0, run.dx + run.length);
+        }
+        return QRect(left + l0, top + t0, r0 - l0, b0 - t0 + 1);
+    }
+    return fc.metrics->tightBoundingRect(t).translated(left, top + fc.metrics->ascent());
+}
+
+QRect canvas::text_box(int x, int y, const QString& text) const
+{
+    const font_cache& fc = cached_font();
+    laid_text& lt = fc.laid(text);
+    prepare(fc, lt, text);
+    return ink_box(fc, lt, text, x, y);
+}
+
 void canvas::record_text(const font_cache& fc, const laid_text& lt, const QString& text, int x, int y, const QRect& clip)
 {
-    // The box of the pixels set: from the ink where the text is inked, else from the font's
-    // tight bounds on the baseline.
-    const auto ink_box = [&fc](const laid_text& l, const QString& t, int left, int top) {
-        if (l.inked) {
-            if (l.ink.empty())
-                return QRect();
-            int t0 = l.ink.front().dy, b0 = t0, l0 = l.ink.front().dx, r0 = l0 + l.ink.front().length;
-            for (const ink_run& run : l.ink) {
-                t0 = std::min(t0, run.dy);
-                b0 = std::max(b0, run.dy);
-                l0 = std::min(l0, run.dx);
-                r0 = std::max(r0, run.dx + run.length);
-            }
-            return QRect(left + l0, top + t0, r0 - l0, b0 - t0 + 1);
-        }
-        return fc.metrics->tightBoundingRect(t).translated(left, top + fc.metrics->ascent());
-    };
     drawn_text d;
-    d.box = ink_box(lt, text, x, y);
+    d.box = ink_box(fc, lt, text, x, y);
     d.layout = QRect(x, y, lt.width, fc.metrics->height());
     // Looked up after `lt` is done with: adding an entry may move the others.
     const QString digit = QStringLiteral("0");
     laid_text& zero = fc.laid(digit);
     prepare(fc, zero, digit);
     d.text = text;
-    d.glyph_height = ink_box(zero, digit, 0, 0).height();
+    d.glyph_height = ink_box(fc, zero, digit, 0, 0).height();
     d.cell = current_text_cell;
     d.picture = this;
     d.area = image_.rect();
+    d.sheet = sheet_;
     d.clip = clip;
     if (d.box.isEmpty())
         return;  // blanks set no pixel
@@ -626,6 +650,8 @@ void canvas::copy_rect(const QRect& dest, const QImage& src, const QRect& src_re
 {
     if (dest.isEmpty() || src_rect.isEmpty() || src.isNull())
         return;
+    if (text_sink.load(std::memory_order_relaxed))
+        note_fill(dest);
     QPainter* p = painter();
     if (!p)
         return;
@@ -640,6 +666,8 @@ void canvas::stretch_draw(const QRect& dest, const QImage& src)
 {
     if (dest.isEmpty() || src.isNull())
         return;
+    if (text_sink.load(std::memory_order_relaxed))
+        note_fill(dest);
     if (QPainter* p = painter()) {
         p->setClipping(false);
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -651,6 +679,8 @@ void canvas::draw_image(int x, int y, const QImage& src)
 {
     if (src.isNull())
         return;
+    if (text_sink.load(std::memory_order_relaxed))
+        note_fill(QRect(QPoint(x, y), src.size()));
     if (QPainter* p = painter()) {
         p->setClipping(false);
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -42,6 +42,9 @@ struct drawn_text {
     QRect area;             // that canvas's bounds when the text was drawn
     QRect clip;             // the rectangle the text was clipped to (the picture for text_out)
     QRect layout;
+    // Counts the pictures drawn on one canvas: a new one begins each time the canvas is cleared
+    // whole or resized, so texts of an earlier picture are not taken for this one's.
+    quint64 sheet = 0;
 };
 // While a sink is set (tests), every text any canvas draws is appended to it, in canvas
 // coordinates. Painting without one costs a pointer test per text.
@@ -121,6 +124,9 @@ public:
     void text_rect(const QRect& r, int x, int y, const QString& text);
     int text_width(const QString& text) const;
     int text_height(const QString& text) const;
+    // The box of the pixels `text` sets when drawn with its top-left at (x, y) in the current font:
+    // what the eye sees of it, and what labels are kept apart by. Empty for blanks.
+    QRect text_box(int x, int y, const QString& text) const;
 
     void set_pixel(int x, int y, QColor c);
     QColor pixel(int x, int y) const;   // invalid QColor outside the picture
@@ -180,10 +186,15 @@ private:
     const font_cache& cached_font() const;
     // Appends the text just drawn to the test sink.
     void record_text(const font_cache& fc, const laid_text& lt, const QString& text, int x, int y, const QRect& clip);
+    static QRect ink_box(const font_cache& fc, const laid_text& lt, const QString& text, int x, int y);
     // Shapes the text and finds its ink on first use.
     static void prepare(const font_cache& fc, laid_text& lt, const QString& text);
     // Draws a text with its top-left at (x, y), clipped to `clip` (inside the picture).
     void draw_laid(const font_cache& fc, laid_text& lt, const QString& text, int x, int y, const QRect& clip);
+
+    // Under a text sink: a fill that covers the whole canvas begins a new picture.
+    void note_fill(const QRect& r);
+    quint64 sheet_ = 0;
 
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;

@@ -348,6 +348,7 @@ void Tf_fxd::draw_ysd(int32_t divisor)
                                 QString::number(v));
                 prev = p;
             }
+            coord_drawvalues(coord, pic);
             dm.return_to(r, home_issue);
         }
     });
