@@ -35,6 +35,8 @@ void coord_calc(tcoordinate& c)
 void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& title)
 {
     coord_calc(c);
+    // A chart's texts keep clear of those drawn with its axes, not of another chart's.
+    c.texts = {};
     const auto line = [&canvas](int x1, int y1, int x2, int y2) {
         canvas.move_to(x1, y1);
         canvas.line_to(x2, y2);

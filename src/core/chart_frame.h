@@ -44,8 +44,8 @@ struct tcoordinate {
     int32_t ylabelwidth = 0;
     int32_t xlabelheight = 0;
     int32_t ylabelheight = 0;
-    // The texts drawn on this frame so far, which its later labels keep clear of, and the value
-    // texts waiting for coord_drawvalues.
+    // The texts drawn with the frame's axes and after them, which its later labels keep clear of,
+    // and the value texts waiting for coord_drawvalues.
     chart_labels::text_room texts;
     chart_labels::value_labels values;
 };

@@ -138,7 +138,8 @@ void value_labels::add(const platform::canvas& c, QPoint point, QPoint at, const
     items_.push_back({point, at, text, c.font, c.brush, joined});
 }
 
-void value_labels::draw(platform::canvas& canvas_, text_room* room_)
+void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect& allowed,
+                        const std::vector<std::pair<QPoint, QPoint>>& lines)
 {
     std::vector<item> items = std::move(items_);
     items_.clear();
@@ -149,13 +150,13 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_)
     }
     text_room own;
     text_room& room = room_ ? *room_ : own;
-    const QRect area = canvas_.bounds();
+    const QRect area = allowed.isEmpty() ? canvas_.bounds() : allowed & canvas_.bounds();
     const auto crosses_line = [&](const QRect& box) {
         const QRect g = grown(box, gap - 1);
         for (size_t k = 1; k < items.size(); ++k)
             if (items[k].joined && segment_crosses(items[k - 1].point, items[k].point, g))
                 return true;
-        return false;
+        return std::any_of(lines.begin(), lines.end(), [&g](const auto& l) { return segment_crosses(l.first, l.second, g); });
     };
     const platform::font_t font = canvas_.font;
     for (const item& it : items) {

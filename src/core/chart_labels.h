@@ -82,8 +82,10 @@ public:
     void add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined = true);
     bool empty() const { return items_.empty(); }
     // Each text at its preferred place when that is clear of the room's texts, of the texts
-    // already drawn and of the line; else mirrored below its point, then beside it; else left out.
-    void draw(platform::canvas& c, text_room* room = nullptr);
+    // already drawn, of the line and of `lines` (the chart's axes), and inside `allowed` (the
+    // picture when empty); else mirrored below its point, then beside it; else left out.
+    void draw(platform::canvas& c, text_room* room = nullptr, const QRect& allowed = QRect(),
+              const std::vector<std::pair<QPoint, QPoint>>& lines = {});
 
 private:
     struct item {

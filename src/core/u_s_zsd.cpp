@@ -227,7 +227,8 @@ void t_s_zsd::paint(platform::canvas& target)
             }
         }
     }
-    marks.draw(c, &room);
+    // Above the bottom of the frame, off its line: below it are the issue labels.
+    marks.draw(c, &room, QRect(QPoint(0, 0), QPoint(w - 1, p.bottom - 2)), {{{p.left, p.bottom}, {p.right, p.bottom}}});
 
     if (points >= 1 && points < first + shown && series[points].issue == prediction_issue) {
         const int x = xat(points - first);

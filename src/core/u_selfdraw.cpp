@@ -34,7 +34,12 @@ void coord_drawvalue(tcoordinate& c, platform::canvas& canvas, const QString& ti
     c.values.add(canvas, point, at, text);
 }
 
-void coord_drawvalues(tcoordinate& c, platform::canvas& canvas) { c.values.draw(canvas, &c.texts); }
+void coord_drawvalues(tcoordinate& c, platform::canvas& canvas)
+{
+    // Above the x axis, off its line: below it are the issue labels.
+    const std::vector<std::pair<QPoint, QPoint>> axis = {{{c.x0, c.y0}, {c.x0 + coord_round(c.width), c.y0}}};
+    c.values.draw(canvas, &c.texts, QRect(QPoint(0, 0), QPoint(canvas.width() - 1, c.y0 - 1)), axis);
+}
 
 value_chart_area value_chart_layout(uint8_t layout, int32_t h)
 {

@@ -167,8 +167,16 @@ protected:
         settle(window);
         check.look(where);
         if (GetParam().screen.width() == 1024 && GetParam().shipped && pictured_pages.contains(w->objectName()))
-            EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("drawn_texts/") + file_part(where) + QStringLiteral(".png"),
-                                                 w->grab().toImage()));
+        {
+            // Named after the form: the tab captions do not make file names.
+            QString form;
+            for (QWidget* p = w; p && form.isEmpty(); p = p->parentWidget())
+                if (qobject_cast<QDialog*>(p))
+                    form = p->objectName();
+            EXPECT_TRUE(vztest::write_screenshot(
+                QStringLiteral("drawn_texts/") + file_part(form + u'_' + w->objectName()) + QStringLiteral(".png"),
+                w->grab().toImage()));
+        }
         QList<QTabWidget*> tabs;
         for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
             if (!t->isVisible() || t == f_main->pagecontrol1)
