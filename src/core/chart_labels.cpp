@@ -46,13 +46,24 @@ bool rule_enabled() { return enabled; }
 bool text_room::free(const QRect& box, int space) const
 {
     const QRect g = grown(box, space);
-    return std::none_of(boxes_.begin(), boxes_.end(), [&g](const QRect& b) { return b.intersects(g); });
+    const int from = std::max(g.left(), 0) >> column_shift;
+    const int to = std::min(std::max(g.right(), 0) >> column_shift, int(columns_.size()) - 1);
+    for (int k = from; k <= to; ++k)
+        for (const QRect& b : columns_[size_t(k)])
+            if (b.intersects(g))
+                return false;
+    return true;
 }
 
 void text_room::take(const QRect& box)
 {
-    if (!box.isEmpty())
-        boxes_.push_back(box);
+    if (box.isEmpty())
+        return;
+    const int from = std::max(box.left(), 0) >> column_shift, to = std::max(box.right(), 0) >> column_shift;
+    if (int(columns_.size()) <= to)
+        columns_.resize(size_t(to) + 1);
+    for (int k = from; k <= to; ++k)
+        columns_[size_t(k)].push_back(box);
 }
 
 void text_room::draw_fixed(platform::canvas& c, int x, int y, const QString& text)
@@ -151,15 +162,37 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     text_room own;
     text_room& room = room_ ? *room_ : own;
     const QRect area = allowed.isEmpty() ? canvas_.bounds() : allowed & canvas_.bounds();
-    const auto crosses_line = [&](const QRect& box) {
+    // Along a series whose points run left to right only the segments under a text can cross it.
+    const bool rising = std::is_sorted(items.begin(), items.end(),
+                                       [](const item& a, const item& b) { return a.point.x() < b.point.x(); });
+    const auto crosses_line = [&](const QRect& box, size_t at) {
         const QRect g = grown(box, gap - 1);
-        for (size_t k = 1; k < items.size(); ++k)
-            if (items[k].joined && segment_crosses(items[k - 1].point, items[k].point, g))
-                return true;
+        const auto segment = [&](size_t k) {
+            return items[k].joined && segment_crosses(items[k - 1].point, items[k].point, g);
+        };
+        if (rising) {
+            for (size_t k = at + 1; k < items.size(); ++k) {
+                if (segment(k))
+                    return true;
+                if (items[k].point.x() > g.right())
+                    break;
+            }
+            for (size_t k = at; k >= 1; --k) {
+                if (segment(k))
+                    return true;
+                if (items[k - 1].point.x() < g.left())
+                    break;
+            }
+        } else {
+            for (size_t k = 1; k < items.size(); ++k)
+                if (segment(k))
+                    return true;
+        }
         return std::any_of(lines.begin(), lines.end(), [&g](const auto& l) { return segment_crosses(l.first, l.second, g); });
     };
     const platform::font_t font = canvas_.font;
-    for (const item& it : items) {
+    for (size_t at = 0; at < items.size(); ++at) {
+        const item& it = items[at];
         canvas_.font = it.font;
         const QRect above = canvas_.text_box(it.at.x(), it.at.y(), it.text);
         if (above.isEmpty())
@@ -175,7 +208,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         };
         for (const QPoint& d : places) {
             const QRect box = above.translated(d);
-            if (!area.contains(box) || !room.free(box) || crosses_line(box))
+            if (!area.contains(box) || !room.free(box) || crosses_line(box, at))
                 continue;
             draw_as(canvas_, it.font, it.brush, it.at.x() + d.x(), it.at.y() + d.y(), it.text);
             room.take(box);

@@ -32,7 +32,10 @@ public:
     void draw_fixed(platform::canvas& c, int x, int y, const QString& text);
 
 private:
-    std::vector<QRect> boxes_;
+    // The boxes by the columns of the picture they cover: a chart over the whole history asks
+    // about thousands of labels, each near only a few texts.
+    static constexpr int column_shift = 5;
+    std::vector<std::vector<QRect>> columns_;
 };
 
 // The labels of one axis or row, collected in order along it and drawn at once by draw().
