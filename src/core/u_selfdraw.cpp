@@ -34,12 +34,14 @@ void coord_drawvalue(tcoordinate& c, platform::canvas& canvas, const QString& ti
     c.values.add(canvas, point, at, text);
 }
 
-void coord_drawvalues(tcoordinate& c, platform::canvas& canvas)
+void coord_drawvalues(tcoordinate& c, platform::canvas& canvas, chart_labels::value_labels& values)
 {
     // Above the x axis, off its line: below it are the issue labels.
     const std::vector<std::pair<QPoint, QPoint>> axis = {{{c.x0, c.y0}, {c.x0 + coord_round(c.width), c.y0}}};
-    c.values.draw(canvas, &c.texts, QRect(QPoint(0, 0), QPoint(canvas.width() - 1, c.y0 - 1)), axis);
+    values.draw(canvas, &c.texts, QRect(QPoint(0, 0), QPoint(canvas.width() - 1, c.y0 - 1)), axis);
 }
+
+void coord_drawvalues(tcoordinate& c, platform::canvas& canvas) { coord_drawvalues(c, canvas, c.values); }
 
 value_chart_area value_chart_layout(uint8_t layout, int32_t h)
 {

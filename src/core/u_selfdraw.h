@@ -17,6 +17,8 @@ void coord_drawvalue(tcoordinate& c, platform::canvas& canvas, const QString& ti
                      const QString& text);
 // Draws the value texts given to coord_drawvalue since the last call.
 void coord_drawvalues(tcoordinate& c, platform::canvas& canvas);
+// Draws the value texts of one series of a chart of several, on the same terms.
+void coord_drawvalues(tcoordinate& c, platform::canvas& canvas, chart_labels::value_labels& values);
 
 // Where a value chart of a layout sits on a canvas of height H: the origin's y and the plot
 // height. Layout 0 uses the whole canvas, 1 and 2 its upper and lower half, 3 to 5 its thirds.

@@ -139,7 +139,7 @@ QString file_part(const QString& s)
 // The pages whose charts are pictured at the smaller screen, by object name.
 const QStringList pictured_pages = {QStringLiteral("ts_dgqzylzs"), QStringLiteral("ts_sjzfdzs"), QStringLiteral("ts_zbzs"),
                                     QStringLiteral("ts_yszsd"),    QStringLiteral("ts_zbzhxt"),  QStringLiteral("ts_ysd"),
-                                    QStringLiteral("ts_hmtj"),     QStringLiteral("ts_wzd")};
+                                    QStringLiteral("ts_jzd"),      QStringLiteral("ts_jgd")};
 
 struct screen_and_history {
     QSize screen;
