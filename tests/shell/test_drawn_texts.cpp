@@ -3,6 +3,7 @@
 // mostly never been drawn, no two texts of one picture touch, none leaves its cell or its picture,
 // and none is drawn too small to read. Grid cells are told apart from charts by their clip: a cell
 // text is drawn into its cell.
+#include "form_walk.h"
 #include "program_folder.h"
 
 #include "core/chart_labels.h"
@@ -12,8 +13,6 @@
 #include "shell/u_main.h"
 
 #include <QApplication>
-#include <QLayout>
-#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -119,22 +118,8 @@ private:
     QSet<QString> seen_;
 };
 
-void settle(QWidget* w)
-{
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (p->layout())
-            p->layout()->activate();
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
-QString file_part(const QString& s)
-{
-    QString out;
-    for (QChar c : s)
-        out += c.isLetterOrNumber() && c.unicode() < 128 ? c : u'_';
-    return out;
-}
+using shelltest::file_part;
+using shelltest::settle;
 
 // The pages whose charts are pictured at the smaller screen, by object name.
 const QStringList pictured_pages = {QStringLiteral("ts_dgqzylzs"), QStringLiteral("ts_sjzfdzs"), QStringLiteral("ts_zbzs"),
@@ -161,45 +146,24 @@ protected:
     void TearDown() override { shell::free_forms(); }
 
     // Shows every page of every page control under `w` in turn, nested ones within their page,
-    // looking at what was drawn after each.
+    // looking at what was drawn after each; the charts named for pictures are pictured.
     void walk_pages(QWidget* w, QWidget* window, const QString& where, text_check& check)
     {
-        settle(window);
-        check.look(where);
-        if (GetParam().screen.width() == 1024 && GetParam().shipped && pictured_pages.contains(w->objectName()))
-        {
+        shelltest::page_walk walk;
+        walk.look = [this, &check](QWidget* page, QWidget*, const QString& at) {
+            check.look(at);
+            if (GetParam().screen.width() != 1024 || !GetParam().shipped || !pictured_pages.contains(page->objectName()))
+                return;
             // Named after the form: the tab captions do not make file names.
             QString form;
-            for (QWidget* p = w; p && form.isEmpty(); p = p->parentWidget())
+            for (QWidget* p = page; p && form.isEmpty(); p = p->parentWidget())
                 if (qobject_cast<QDialog*>(p))
                     form = p->objectName();
             EXPECT_TRUE(vztest::write_screenshot(
-                QStringLiteral("drawn_texts/") + file_part(form + u'_' + w->objectName()) + QStringLiteral(".png"),
-                w->grab().toImage()));
-        }
-        QList<QTabWidget*> tabs;
-        for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
-            if (!t->isVisible() || t == f_main->pagecontrol1)
-                continue;
-            bool nested = false;
-            for (QWidget* p = t->parentWidget(); p && p != w; p = p->parentWidget())
-                if (qobject_cast<QTabWidget*>(p))
-                    nested = true;
-            if (!nested)
-                tabs << t;
-        }
-        for (QTabWidget* t : tabs) {
-            const int was = t->currentIndex();
-            for (int i = 0; i < t->count(); ++i) {
-                if (!t->isTabVisible(i) || !t->isTabEnabled(i))
-                    continue;
-                t->setCurrentIndex(i);
-                QWidget* page = t->widget(i);
-                walk_pages(page, window, where + u'/' + (page->objectName().isEmpty() ? QString::number(i) : page->objectName()),
-                           check);
-            }
-            t->setCurrentIndex(was);
-        }
+                QStringLiteral("drawn_texts/") + file_part(form + u'_' + page->objectName()) + QStringLiteral(".png"),
+                page->grab().toImage()));
+        };
+        walk.pages(w, window, where);
     }
 
     shelltest::program_folder pf;
@@ -209,25 +173,14 @@ TEST_P(drawn_texts, every_drawn_text_is_whole_apart_and_readable)
 {
     const QSize screen = GetParam().screen;
     text_check check;
-    const std::pair<QAction*, const char*> tabs[] = {
-        {f_main->n_fxd, "综合分析"}, {f_main->n_tjq, "统计区"},   {f_main->n_zh, "超强组号"}, {f_main->n_moredb, "更多图表"},
-        {f_main->n_bluefxd, "蓝号分析"}, {f_main->n_zbpx, "指标管理"}, {f_main->n_tdsh, "定胆杀号"}, {f_main->n_set, "设置"},
-    };
     QSet<QWidget*> docked;
-    for (const auto& [action, menu] : tabs) {
-        for (int i = 0; i < f_main->pagecontrol1->count(); ++i)
-            f_main->pagecontrol1->setTabVisible(i, false);
-        f_main->open_tabs = 0;
-        action->trigger();
-        QWidget* sheet = f_main->active_sheet();
+    for (const auto& [action, menu] : shelltest::main_tabs()) {
+        QWidget* sheet = shelltest::open_main_tab(action, screen);
         ASSERT_NE(sheet, nullptr) << menu;
-        f_main->resize(screen);
-        settle(f_main);
-        for (QObject* o : sheet->children())
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && qobject_cast<QDialog*>(w)) {
-                docked.insert(w);
-                walk_pages(w, f_main, QString::fromUtf8(menu), check);
-            }
+        QWidget* form = shelltest::docked_form(sheet);
+        ASSERT_NE(form, nullptr) << menu;
+        docked.insert(form);
+        walk_pages(form, f_main, QString::fromUtf8(menu), check);
     }
     for (QWidget* form : shell::created_forms()) {
         if (form == f_main || docked.contains(form) || !qobject_cast<QDialog*>(form))
