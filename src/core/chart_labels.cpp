@@ -220,6 +220,10 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
 
 bool segment_crosses(QPoint a, QPoint b, const QRect& r)
 {
+    // Most segments pass far from the text: their boxes do not even meet.
+    if (std::max(a.x(), b.x()) < r.left() || std::min(a.x(), b.x()) > r.right() || std::max(a.y(), b.y()) < r.top() ||
+        std::min(a.y(), b.y()) > r.bottom())
+        return false;
     // Liang-Barsky clipping of the segment against the pixels of r.
     const double x0 = a.x(), y0 = a.y(), dx = b.x() - a.x(), dy = b.y() - a.y();
     const double l = r.left() - 0.5, rr = r.right() + 0.5, t = r.top() - 0.5, bt = r.bottom() + 0.5;

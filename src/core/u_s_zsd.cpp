@@ -4,6 +4,7 @@
 #include "core/u_s_dm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -120,6 +121,23 @@ void t_s_zsd::paint(platform::canvas& target)
         visit_value_multiples(ymin, ymax, step, [&](int64_t v) { return yat(int32_t(v)); },
                               [&](int64_t v) { draw(int32_t(v)); });
     };
+    // A step that comes closer than `least` pixels on the plot, widened by the first of 2, 5, 10,
+    // 20, 50 … times that does not: a range of thousands of millions would otherwise put a grid
+    // line, a tick and a label on every pixel row. Ranges that fit keep their steps.
+    const auto spread = [&](int32_t step, int least) {
+        if (!chart_labels::rule_enabled() || step <= 0 || yscale <= 0 || double(step) * yscale >= least)
+            return step;
+        for (int64_t decade = 1; decade <= INT32_MAX; decade *= 10)
+            for (int64_t m : {1, 2, 5}) {
+                const int64_t wider = int64_t(step) * m * decade;
+                if (wider > INT32_MAX)
+                    return int32_t(INT32_MAX);
+                if (double(wider) * yscale >= least)
+                    return int32_t(wider);
+            }
+        return int32_t(INT32_MAX);
+    };
+    const int32_t grid_step = spread(ytickstep, 4);
 
     chart_labels::text_room room;
     QRect titlebox;
@@ -136,7 +154,7 @@ void t_s_zsd::paint(platform::canvas& target)
         c.pen = {gridcolor, 1, platform::pen_style::solid};
         for (int k = 2; k <= xtickcount; ++k)
             line(xat(k - 1), p.top, xat(k - 1), p.bottom);
-        each_multiple(ytickstep, [&](int32_t v) { line(p.left, yat(v), p.right, yat(v)); });
+        each_multiple(grid_step, [&](int32_t v) { line(p.left, yat(v), p.right, yat(v)); });
     }
 
     const int32_t points = std::min(count, series.size());
@@ -172,8 +190,9 @@ void t_s_zsd::paint(platform::canvas& target)
             const int y = xlabelpos == 2 ? p.top - c.text_height(t) - 5 : p.bottom + 5;
             row_text(issues, x - c.text_width(t) / 2, y, t, xlabelcolor);
         }
-        each_multiple(ytickstep, [&](int32_t v) { line(p.left, yat(v), p.left + 5, yat(v)); });
-        each_multiple(ylabelstep, [&](int32_t v) {
+        each_multiple(grid_step, [&](int32_t v) { line(p.left, yat(v), p.left + 5, yat(v)); });
+        // Labels a line of text apart; the row thins what still meets.
+        each_multiple(spread(ylabelstep, c.text_box(0, 0, QStringLiteral("0")).height() + chart_labels::gap + 1), [&](int32_t v) {
             const int y = yat(v);
             line(p.left, y, p.left + 10, y);
             const QString t = value_text(v);

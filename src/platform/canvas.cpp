@@ -250,7 +250,7 @@ canvas::laid_text& canvas::font_cache::laid(const QString& text) const
     if (it == laid_out.end()) {
         if (laid_out.size() > 4096)
             laid_out.clear();
-        it = laid_out.insert(text, laid_text{metrics->horizontalAdvance(text), QStaticText(), false, false, {}});
+        it = laid_out.insert(text, laid_text{metrics->horizontalAdvance(text), QStaticText(), false, false, {}, {}});
     }
     return *it;
 }
@@ -495,24 +495,24 @@ void canvas::prepare(const font_cache& fc, laid_text& lt, const QString& text)
     lt.text.prepare(QTransform(), *fc.font);
     lt.prepared = true;
     lt.ink = ink_of(lt.text, *fc.font, fc.metrics->height(), lt.width, lt.inked);
+    if (lt.inked && !lt.ink.empty()) {
+        int t0 = lt.ink.front().dy, b0 = t0, l0 = lt.ink.front().dx, r0 = l0 + lt.ink.front().length;
+        for (const ink_run& run : lt.ink) {
+            t0 = std::min(t0, run.dy);
+            b0 = std::max(b0, run.dy);
+            l0 = std::min(l0, run.dx);
+            r0 = std::max(r0, run.dx + run.length);
+        }
+        lt.ink_bounds = QRect(l0, t0, r0 - l0, b0 - t0 + 1);
+    }
 }
 
 // The box of the pixels set: from the ink where the text is inked, else from the font's tight
 // bounds on the baseline.
 QRect canvas::ink_box(const font_cache& fc, const laid_text& l, const QString& t, int left, int top)
 {
-    if (l.inked) {
-        if (l.ink.empty())
-            return QRect();
-        int t0 = l.ink.front().dy, b0 = t0, l0 = l.ink.front().dx, r0 = l0 + l.ink.front().length;
-        for (const ink_run& run : l.ink) {
-            t0 = std::min(t0, run.dy);
-            b0 = std::max(b0, run.dy);
-            l0 = std::min(l0, run.dx);
-            r0 = std::max(r0, run.dx + run.length);
-        }
-        return QRect(left + l0, top + t0, r0 - l0, b0 - t0 + 1);
-    }
+    if (l.inked)
+        return l.ink_bounds.isEmpty() ? QRect() : l.ink_bounds.translated(left, top);
     return fc.metrics->tightBoundingRect(t).translated(left, top + fc.metrics->ascent());
 }
 

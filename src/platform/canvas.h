@@ -166,6 +166,7 @@ private:
         bool prepared = false;
         bool inked = false;         // drawn from `ink` rather than by the painter
         std::vector<ink_run> ink;   // the pixels the text sets, row by row
+        QRect ink_bounds;           // their box, from the text's top-left
     };
     static std::vector<ink_run> ink_of(const QStaticText& text, const QFont& f, int height, int width, bool& inked);
     // A row of the picture to store pixels in, and an opaque fill stored there.

@@ -3,6 +3,8 @@
 #include "core/u_s_zsd.h"
 #include "core/u_selfdraw.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 using platform::canvas;
@@ -116,18 +118,20 @@ TEST(ChartLabels, AHugeValueRangeGetsLabelsApart)
     chart.shown = 3;
     chart.ymin = 0;
     chart.ymax = 2000000000;
-    chart.plotrect = {80, 30, 560, 330};
-    chart.imgrect = {0, 0, 600, 360};
+    chart.title = QStringLiteral("z_num1*1000000");
+    chart.plotrect = {80, 30, 980, 530};
+    chart.imgrect = {0, 0, 1000, 560};
     chart.calcscale();
-    canvas target(600, 360, Qt::white);
+    canvas target(1000, 560, Qt::white);
     recorded r;
     chart.paint(target);
     int value_labels = 0;
     for (const drawn_text& t : r.texts)
         value_labels += t.box.right() < 80;
     EXPECT_GE(value_labels, 3);
-    EXPECT_LT(value_labels, 40);
+    EXPECT_LT(value_labels, 60) << "one per pixel row would be some five hundred";
     EXPECT_TRUE(all_apart(r.texts));
     for (const drawn_text& t : r.texts)
         EXPECT_TRUE(t.area.contains(t.box)) << t.text.toStdString();
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("chart_labels/huge_range.png"), target.image()));
 }
