@@ -36,9 +36,11 @@ void coord_drawvalue(tcoordinate& c, platform::canvas& canvas, const QString& ti
 
 void coord_drawvalues(tcoordinate& c, platform::canvas& canvas, chart_labels::value_labels& values)
 {
-    // Above the x axis, off its line: below it are the issue labels.
-    const std::vector<std::pair<QPoint, QPoint>> axis = {{{c.x0, c.y0}, {c.x0 + coord_round(c.width), c.y0}}};
-    values.draw(canvas, &c.texts, QRect(QPoint(0, 0), QPoint(canvas.width() - 1, c.y0 - 1)), axis);
+    // Inside the axes and off them: below the x axis are the issue labels, left of the y axis the
+    // value labels, which a value text there would pass for.
+    const std::vector<std::pair<QPoint, QPoint>> axis = {{{c.x0, c.y0}, {c.x0 + coord_round(c.width), c.y0}},
+                                                         {{c.x0, c.y0}, {c.x0, c.y0 - coord_round(c.height)}}};
+    values.draw(canvas, &c.texts, QRect(QPoint(c.x0 + 1, 0), QPoint(canvas.width() - 1, c.y0 - 1)), axis);
 }
 
 void coord_drawvalues(tcoordinate& c, platform::canvas& canvas) { coord_drawvalues(c, canvas, c.values); }
