@@ -35,13 +35,15 @@ void coord_calc(tcoordinate& c)
 void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& title)
 {
     coord_calc(c);
+    // A chart's texts keep clear of those drawn with its axes, not of another chart's.
+    c.texts = {};
     const auto line = [&canvas](int x1, int y1, int x2, int y2) {
         canvas.move_to(x1, y1);
         canvas.line_to(x2, y2);
     };
     if (!title.isEmpty())
-        canvas.text_out(c.x0 + coord_round(c.width / 2.0) - canvas.text_width(title) / 2,
-                        c.y0 - coord_round(c.height) - 20, title);
+        c.texts.draw_fixed(canvas, c.x0 + coord_round(c.width / 2.0) - canvas.text_width(title) / 2,
+                           c.y0 - coord_round(c.height) - 20, title);
 
     // Minor ticks one per pixel they fall on: a range of millions of values in steps of one
     // would otherwise draw millions of ticks over one another.
@@ -61,21 +63,24 @@ void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& tit
     const int last_text = int(c.xlabels.size()) - 1;
     const int xlabels_set = std::min(int(c.xlabelcount), last_text);
     const int ylabels_set = std::min(int(c.ylabelcount), last_text);
+    chart_labels::label_row xrow(canvas, &c.texts), yrow(canvas, &c.texts);
     for (int i = 1; i <= c.xlabelticks; ++i) {
         const int x = c.x0 + coord_round(i * double(c.xlabelstep_px));
         line(x, c.y0, x, c.y0 - c.labelticklen);
         if (i > xlabels_set)
             break;
         const QString& t = c.xlabels[size_t(i)];
-        canvas.text_out(x - c.xlabelwidth / 2, c.y0 + 5, t == QLatin1String("9999999") ? QStringLiteral("预测区") : t);
+        xrow.label(x - c.xlabelwidth / 2, c.y0 + 5, t == QLatin1String("9999999") ? QStringLiteral("预测区") : t);
     }
     for (int i = 1; i <= c.ylabelticks; ++i) {
         const int y = c.y0 - coord_round(i * double(c.ylabelstep_px));
         line(c.x0, y, c.x0 + c.labelticklen, y);
         if (i > ylabels_set)
             break;
-        canvas.text_out(c.x0 - c.ylabelwidth - 7, y - c.ylabelheight / 2, c.ylabels[size_t(i)]);
+        yrow.label(c.x0 - c.ylabelwidth - 7, y - c.ylabelheight / 2, c.ylabels[size_t(i)]);
     }
+    xrow.draw();
+    yrow.draw();
     line(c.x0, c.y0, c.x0, c.y0 - coord_round(c.height));
     line(c.x0, c.y0, c.x0 + coord_round(c.width), c.y0);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/chart_labels.h"
 #include "core/shared_state.h"
 #include "platform/canvas.h"
 
@@ -43,6 +44,10 @@ struct tcoordinate {
     int32_t ylabelwidth = 0;
     int32_t xlabelheight = 0;
     int32_t ylabelheight = 0;
+    // The texts drawn with the frame's axes and after them, which its later labels keep clear of,
+    // and the value texts waiting for coord_drawvalues.
+    chart_labels::text_room texts;
+    chart_labels::value_labels values;
 };
 
 // Pixel positions of the frame round to the nearest integer, halves to even.
@@ -54,7 +59,8 @@ void coord_calc(tcoordinate& c);
 
 // coord_calc, then the title centred 20 pixels above the plot, the minor and labelled ticks with
 // their labels and both axes, all with the canvas's current pen and font. An x label "9999999"
-// (the prediction row's issue) reads "预测区".
+// (the prediction row's issue) reads "预测区". The labels of each axis are thinned where they would
+// run into one another (see chart_labels).
 void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& title);
 
 // One point of a series at the current draw of the store (x its record number, y its value): a blue

@@ -1,8 +1,10 @@
 #include "core/u_s_zsd.h"
+#include "core/chart_labels.h"
 #include "core/pixel_steps.h"
 #include "core/u_s_dm.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -119,20 +121,40 @@ void t_s_zsd::paint(platform::canvas& target)
         visit_value_multiples(ymin, ymax, step, [&](int64_t v) { return yat(int32_t(v)); },
                               [&](int64_t v) { draw(int32_t(v)); });
     };
+    // A step that comes closer than `least` pixels on the plot, widened by the first of 2, 5, 10,
+    // 20, 50 … times that does not: a range of thousands of millions would otherwise put a grid
+    // line, a tick and a label on every pixel row. Ranges that fit keep their steps.
+    const auto spread = [&](int32_t step, int least) {
+        if (!chart_labels::rule_enabled() || step <= 0 || yscale <= 0 || double(step) * yscale >= least)
+            return step;
+        for (int64_t decade = 1; decade <= INT32_MAX; decade *= 10)
+            for (int64_t m : {1, 2, 5}) {
+                const int64_t wider = int64_t(step) * m * decade;
+                if (wider > INT32_MAX)
+                    return int32_t(INT32_MAX);
+                if (double(wider) * yscale >= least)
+                    return int32_t(wider);
+            }
+        return int32_t(INT32_MAX);
+    };
+    const int32_t grid_step = spread(ytickstep, 4);
 
+    chart_labels::text_room room;
     QRect titlebox;
     if (!title.isEmpty()) {
         const int th = c.text_height(title);
         const int y = xlabelpos == 2 ? p.top - 2 * th - 10 : p.top - th - 5;
         titlebox = QRect(p.left + (p.width() - c.text_width(title)) / 2, y, c.text_width(title), th);
-        clear_text(titlebox.left(), titlebox.top(), title, axiscolor);
+        c.brush.style = platform::brush_style::clear;
+        c.font.color = axiscolor;
+        room.draw_fixed(c, titlebox.left(), titlebox.top(), title);
     }
 
     if (showgrid) {
         c.pen = {gridcolor, 1, platform::pen_style::solid};
         for (int k = 2; k <= xtickcount; ++k)
             line(xat(k - 1), p.top, xat(k - 1), p.bottom);
-        each_multiple(ytickstep, [&](int32_t v) { line(p.left, yat(v), p.right, yat(v)); });
+        each_multiple(grid_step, [&](int32_t v) { line(p.left, yat(v), p.right, yat(v)); });
     }
 
     const int32_t points = std::min(count, series.size());
@@ -144,6 +166,12 @@ void t_s_zsd::paint(platform::canvas& target)
             line(xat(k - 1), p.bottom, xat(k - 1), p.bottom - 5);
         const QString sample = QStringLiteral("2008001");
         const bool crowded = xlabelstep * xscale - 6 < c.text_width(sample);
+        chart_labels::label_row issues(c, &room), values(c, &room);
+        const auto row_text = [&c](chart_labels::label_row& row, int x, int y, const QString& t, const QColor& colour) {
+            c.brush.style = platform::brush_style::clear;
+            c.font.color = colour;
+            row.label(x, y, t);
+        };
         for (int k = 2; k <= xlabelcount; ++k) {
             const int x = xat((k - 1) * xlabelstep);
             line(x, p.bottom, x, p.bottom - 10);
@@ -160,15 +188,18 @@ void t_s_zsd::paint(platform::canvas& target)
                     t = t.mid(3, 4);
             }
             const int y = xlabelpos == 2 ? p.top - c.text_height(t) - 5 : p.bottom + 5;
-            clear_text(x - c.text_width(t) / 2, y, t, xlabelcolor);
+            row_text(issues, x - c.text_width(t) / 2, y, t, xlabelcolor);
         }
-        each_multiple(ytickstep, [&](int32_t v) { line(p.left, yat(v), p.left + 5, yat(v)); });
-        each_multiple(ylabelstep, [&](int32_t v) {
+        each_multiple(grid_step, [&](int32_t v) { line(p.left, yat(v), p.left + 5, yat(v)); });
+        // Labels a line of text apart; the row thins what still meets.
+        each_multiple(spread(ylabelstep, c.text_box(0, 0, QStringLiteral("0")).height() + chart_labels::gap + 1), [&](int32_t v) {
             const int y = yat(v);
             line(p.left, y, p.left + 10, y);
             const QString t = value_text(v);
-            clear_text(p.left - 5 - c.text_width(t), y - c.text_height(t) / 2, t, ylabelcolor);
+            row_text(values, p.left - 5 - c.text_width(t), y - c.text_height(t) / 2, t, ylabelcolor);
         });
+        issues.draw();
+        values.draw();
     }
 
     c.pen = {axiscolor, 2, platform::pen_style::solid};
@@ -189,6 +220,7 @@ void t_s_zsd::paint(platform::canvas& target)
     }
 
     const int s = pointsize;
+    chart_labels::value_labels marks;
     for (int32_t i = lo; i <= last; ++i) {
         const QPoint q = topixel(i, series[i].value);
         const bool hollow = pointshape == 3 || pointshape == 4;
@@ -201,13 +233,21 @@ void t_s_zsd::paint(platform::canvas& target)
         if (showmarks) {
             const QString t = value_text(series[i].value);
             const int tw = c.text_width(t), th = c.text_height(t);
-            // A mark that would run into the title goes below its point.
             int y = q.y() - s - th - 2;
-            if (QRect(q.x() - tw / 2, y, tw, th).intersects(titlebox))
-                y = q.y() + s + 2;
-            clear_text(q.x() - tw / 2, y, t, marktextcolor);
+            if (!chart_labels::rule_enabled()) {
+                // The drawing without the placement rule, kept for the repaint benchmark.
+                if (QRect(q.x() - tw / 2, y, tw, th).intersects(titlebox))
+                    y = q.y() + s + 2;
+                clear_text(q.x() - tw / 2, y, t, marktextcolor);
+            } else {
+                c.brush.style = platform::brush_style::clear;
+                c.font.color = marktextcolor;
+                marks.add(c, q, QPoint(q.x() - tw / 2, y), t);
+            }
         }
     }
+    // Above the bottom of the frame, off its line: below it are the issue labels.
+    marks.draw(c, &room, QRect(QPoint(0, 0), QPoint(w - 1, p.bottom - 2)), {{{p.left, p.bottom}, {p.right, p.bottom}}});
 
     if (points >= 1 && points < first + shown && series[points].issue == prediction_issue) {
         const int x = xat(points - first);

@@ -20,14 +20,30 @@ QRect coord_titlebox(const tcoordinate& c, const platform::canvas& canvas, const
                  canvas.text_height(title));
 }
 
-void coord_drawvalue(const tcoordinate& c, platform::canvas& canvas, const QString& title, QPoint at, QPoint point,
+void coord_drawvalue(tcoordinate& c, platform::canvas& canvas, const QString& title, QPoint at, QPoint point,
                      const QString& text)
 {
-    const int h = canvas.text_height(text);
-    if (QRect(at, QSize(canvas.text_width(text), h)).intersects(coord_titlebox(c, canvas, title)))
-        at.setY(2 * point.y() - at.y() - h);
-    canvas.text_out(at.x(), at.y(), text);
+    if (!chart_labels::rule_enabled()) {
+        // The drawing without the placement rule, kept for the repaint benchmark.
+        const int h = canvas.text_height(text);
+        if (QRect(at, QSize(canvas.text_width(text), h)).intersects(coord_titlebox(c, canvas, title)))
+            at.setY(2 * point.y() - at.y() - h);
+        canvas.text_out(at.x(), at.y(), text);
+        return;
+    }
+    c.values.add(canvas, point, at, text);
 }
+
+void coord_drawvalues(tcoordinate& c, platform::canvas& canvas, chart_labels::value_labels& values)
+{
+    // Inside the axes and off them: below the x axis are the issue labels, left of the y axis the
+    // value labels, which a value text there would pass for.
+    const std::vector<std::pair<QPoint, QPoint>> axis = {{{c.x0, c.y0}, {c.x0 + coord_round(c.width), c.y0}},
+                                                         {{c.x0, c.y0}, {c.x0, c.y0 - coord_round(c.height)}}};
+    values.draw(canvas, &c.texts, QRect(QPoint(c.x0 + 1, 0), QPoint(canvas.width() - 1, c.y0 - 1)), axis);
+}
+
+void coord_drawvalues(tcoordinate& c, platform::canvas& canvas) { coord_drawvalues(c, canvas, c.values); }
 
 value_chart_area value_chart_layout(uint8_t layout, int32_t h)
 {
@@ -129,6 +145,7 @@ void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, c
             canvas.font.color = Qt::black;
             prev = p;
         }
+        coord_drawvalues(c, canvas);
     }
     find_issue(store, start_issue);
 }

@@ -8,11 +8,17 @@
 // The box coord_drawaxes writes `title` in, in the canvas's font; empty without a title.
 QRect coord_titlebox(const tcoordinate& c, const platform::canvas& canvas, const QString& title);
 
-// A point's value text with its top-left at `at`, above `point`, in the canvas's font. A text that
-// would run into the chart's title (`title` as given to coord_drawaxes) goes as far below the
-// point instead, so that neither covers the other.
-void coord_drawvalue(const tcoordinate& c, platform::canvas& canvas, const QString& title, QPoint at, QPoint point,
+// A point's value text with its top-left at `at`, above `point`, in the canvas's font and colour,
+// drawn by coord_drawvalues once the series' points are all known: where that place comes closer
+// than a few pixels to the frame's texts (its title, its labels, the values already drawn) or to
+// the line through the points, the text goes as far below the point, or beside it, or is left out.
+// `title` is the frame's title as given to coord_drawaxes.
+void coord_drawvalue(tcoordinate& c, platform::canvas& canvas, const QString& title, QPoint at, QPoint point,
                      const QString& text);
+// Draws the value texts given to coord_drawvalue since the last call.
+void coord_drawvalues(tcoordinate& c, platform::canvas& canvas);
+// Draws the value texts of one series of a chart of several, on the same terms.
+void coord_drawvalues(tcoordinate& c, platform::canvas& canvas, chart_labels::value_labels& values);
 
 // Where a value chart of a layout sits on a canvas of height H: the origin's y and the plot
 // height. Layout 0 uses the whole canvas, 1 and 2 its upper and lower half, 3 to 5 its thirds.

@@ -1,6 +1,7 @@
 // The counting pages of the analysis window: the segment trend (按期数分段走势), the occurrence
 // counts of every value (出现次数统计图) and the item statistics (分项统计).
 #include "core/shared_state.h"
+#include "core/u_selfdraw.h"
 #include "indicators/u_fqfw.h"
 #include "indicators/u_zbpxz.h"
 #include "indicators/u_zbpxz_pages.h"
@@ -260,18 +261,26 @@ void Tf_zbpxz::draw_segment_chart()
     coord.xstep = 1;
     coord.xlabelstep = 1;
     zbpxz_chart::value_axis(coord, zbpxz_chart::value_step(m));
+    // The frame draws the ticks; a segment's three lines (first issue, last issue, length) are one
+    // label, thinned as one.
     coord.xlabelcount = 0;
-    for (int32_t i = 1; i <= 20 && s - i >= 1; ++i) {
-        coord.xlabels[size_t(i)] = QString::number(seg(s - i).from_issue);
+    for (int32_t i = 1; i <= 20 && s - i >= 1; ++i)
         coord.xlabelcount = uint16_t(i);
-    }
     c.pen = {Qt::black, 1, platform::pen_style::solid};
     coord_drawaxes(coord, c, QString());
-    for (int32_t i = 1; i <= 19 && s - i >= 1; ++i) {
+    for (int32_t i = 1; i <= coord.xlabelcount; ++i)
+        coord.xlabels[size_t(i)] = QString::number(seg(s - i).from_issue);
+    chart_labels::label_row labels(c, &coord.texts);
+    for (int32_t i = 1; i <= 20 && s - i >= 1; ++i) {
         const int x = coord.x0 + coord_round(i * double(coord.xlabelstep_px)) - coord.xlabelwidth / 2;
-        c.text_out(x, coord.y0 + 20, QString::number(seg(s - i).to_issue));
-        c.text_out(x, coord.y0 + 40, QStringLiteral("(共%1期)").arg(seg(s - i).length));
+        labels.begin();
+        labels.add(x, coord.y0 + 5, QString::number(seg(s - i).from_issue));
+        if (i <= 19) {
+            labels.add(x, coord.y0 + 20, QString::number(seg(s - i).to_issue));
+            labels.add(x, coord.y0 + 40, QStringLiteral("(共%1期)").arg(seg(s - i).length));
+        }
     }
+    labels.draw();
     zbpxz_page::middle_line(c, coord);
 
     const QString hundred = QStringLiteral("100");
@@ -284,9 +293,11 @@ void Tf_zbpxz::draw_segment_chart()
             c.line_to(pt.x(), pt.y());
         }
         const QString t = QString::number(v);
-        c.text_out(pt.x() - c.text_width(t) / 2, pt.y() - c.text_height(hundred) - 5, t);
+        coord_drawvalue(coord, c, QString(), QPoint(pt.x() - c.text_width(t) / 2, pt.y() - c.text_height(hundred) - 5),
+                        pt, t);
         prev = pt;
     }
+    coord_drawvalues(coord, c);
     zbpxz_page::show_picture(*this, pg_sjzfdzs);
 }
 

@@ -238,6 +238,7 @@ void Tf_zbpxz::draw_omission_trend()
             coord_drawvalue(coord, c, title, at, pt, QString::number(v));
             prev = pt;
         }
+        coord_drawvalues(coord, c);
     }
     zbpxz_page::show_picture(*this, pg_ylzzs);
 }
@@ -291,6 +292,7 @@ void Tf_zbpxz::draw_value_omission_chart()
         coord_drawaxes(coord, c, chart.title);
         zbpxz_page::middle_line(c, coord);
         QPoint prev;
+        chart_labels::label_row issues(c, &coord.texts);
         for (size_t j = 0; j < shown.size(); ++j) {
             const int32_t e = shown[j];
             int32_t y = dg_points[size_t(e) - 1].omission;
@@ -309,9 +311,12 @@ void Tf_zbpxz::draw_value_omission_chart()
             const QString issue = QString::number(dg_points[size_t(e) - 1].issue);
             const int x = coord.x0 + coord_round(double(j) * coord.xlabelstep_px);
             const QString year = issue.left(4), serial = issue.mid(4, 7);
-            c.text_out(x - c.text_width(year) / 2, coord.y0 + 5, year);
-            c.text_out(x - c.text_width(serial) / 2, coord.y0 + 20, serial);
+            issues.begin();
+            issues.add(x - c.text_width(year) / 2, coord.y0 + 5, year);
+            issues.add(x - c.text_width(serial) / 2, coord.y0 + 20, serial);
         }
+        issues.draw();
+        coord_drawvalues(coord, c);
     }
     zbpxz_page::show_picture(*this, pg_dgqzylzs);
 }

@@ -176,6 +176,7 @@ void draw_value_bars(platform::canvas& c, tcoordinate& coord, int bottom, int32_
     coord_calc(coord);
 
     c.pen = {Qt::black, 1, platform::pen_style::solid};
+    chart_labels::label_row texts(c);
     for (size_t k = 0; k < bars.size(); ++k) {
         if (!bars[k].shown)
             continue;
@@ -184,8 +185,9 @@ void draw_value_bars(platform::canvas& c, tcoordinate& coord, int bottom, int32_
         c.brush = {colour, platform::brush_style::solid};
         c.rectangle(s.left, top, s.right, coord.y0 + 1);
         const QPoint at = zbpxz_chart::bar_text_pos(c, s, top, bars[k].text);
-        c.text_out(at.x(), at.y(), bars[k].text);
+        texts.label(at.x(), at.y(), bars[k].text);
     }
+    texts.draw();
     c.brush = {Qt::white, platform::brush_style::solid};
     coord_drawaxes(coord, c, QString());
 }

@@ -97,6 +97,7 @@ void draw_small(tcoordinate& c, platform::canvas& cv, int32_t n, const small_cha
         }
         prev = p;
     });
+    coord_drawvalues(c, cv);
 }
 
 // A text left of the point by half the width of `sample`, its top the height of `sample` + 5 above.
@@ -134,6 +135,7 @@ void Tf_zbpxz::draw_average_chart()
     const QString wide = QStringLiteral("16");
     const QString tall = QStringLiteral("100");
     std::array<QPoint, 6> prev{};
+    std::array<chart_labels::value_labels, 6> texts;
     walk_trend(dm, n, [&](bool first) {
         std::array<int32_t, 6> v{};
         v[0] = int32_t(int64_t(value_now()) * 10);
@@ -151,11 +153,17 @@ void Tf_zbpxz::draw_average_chart()
                     cv.font.color = colours[k];
                 const QString t = k == 0 ? QString::number(value_now()) : zbpxz_rules::tenths_text(v[k]);
                 const QPoint at = text_above(p[k], cv.text_height(tall), cv.text_width(wide));
-                cv.text_out(at.x(), at.y(), t);
+                if (chart_labels::rule_enabled())
+                    texts[k].add(cv, p[k], at, t);
+                else
+                    cv.text_out(at.x(), at.y(), t);
             }
         cv.font.color = Qt::black;
         prev = p;
     });
+    // The series' texts share the frame's room: none covers another's.
+    for (chart_labels::value_labels& v : texts)
+        coord_drawvalues(coord, cv, v);
     forget_crosshair();
     i_zhzs->refresh();
 }

@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -53,7 +55,19 @@ QColor opaque(QColor c)
     return c;
 }
 
+std::atomic<std::vector<drawn_text>*> text_sink{nullptr};
+std::mutex text_sink_mutex;
+std::atomic<quint64> sheets{0};
+// Per thread, like the pictures a thread draws.
+thread_local QRect current_text_cell;
+
 } // namespace
+
+void record_drawn_texts(std::vector<drawn_text>* sink) { text_sink.store(sink, std::memory_order_release); }
+
+text_cell_scope::text_cell_scope(const QRect& cell) : previous_(current_text_cell) { current_text_cell = cell; }
+
+text_cell_scope::~text_cell_scope() { current_text_cell = previous_; }
 
 canvas::canvas() = default;
 
@@ -73,6 +87,7 @@ void canvas::set_size(int width, int height)
     if (width == image_.width() && height == image_.height())
         return;
     end_paint();
+    sheet_ = ++sheets;
     QImage resized(width, height, QImage::Format_RGB32);
     if (!resized.isNull()) {
         resized.fill(Qt::white);
@@ -124,8 +139,16 @@ QRgb* canvas::row(int y)
 
 // An opaque fill is plain pixel stores; the grids fill tens of thousands of small cells and
 // border runs per paint, where the painter's own per-call cost was most of the time.
+void canvas::note_fill(const QRect& r)
+{
+    if (r.contains(image_.rect()))
+        sheet_ = ++sheets;
+}
+
 void canvas::fill_solid(QRect r, QColor colour)
 {
+    if (text_sink.load(std::memory_order_relaxed))
+        note_fill(r);
     r &= image_.rect();
     if (r.isEmpty())
         return;
@@ -227,7 +250,7 @@ canvas::laid_text& canvas::font_cache::laid(const QString& text) const
     if (it == laid_out.end()) {
         if (laid_out.size() > 4096)
             laid_out.clear();
-        it = laid_out.insert(text, laid_text{metrics->horizontalAdvance(text), QStaticText(), false, false, {}});
+        it = laid_out.insert(text, laid_text{metrics->horizontalAdvance(text), QStaticText(), false, false, {}, {}});
     }
     return *it;
 }
@@ -358,8 +381,11 @@ void canvas::rectangle(int left, int top, int right, int bottom)
             p->fillRect(QRect(left, top, right - left - 1, bottom - top - 1), opaque(brush.color));
         return;
     }
-    if (brush.style == brush_style::solid)
+    if (brush.style == brush_style::solid) {
+        if (text_sink.load(std::memory_order_relaxed))
+            note_fill(lrtb(left, top, right, bottom));
         p->fillRect(lrtb(left, top, right, bottom), opaque(brush.color));
+    }
     if (thin_pen()) {
         const QPoint corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
         if (right - left == 1 || bottom - top == 1) {
@@ -443,6 +469,8 @@ void canvas::text_out(int x, int y, const QString& text)
     if (brush.style == brush_style::solid && w > 0)
         fill_solid(QRect(x, y, w, fc.metrics->height()), brush.color);
     draw_laid(fc, lt, text, x, y, image_.rect());
+    if (text_sink.load(std::memory_order_relaxed))
+        record_text(fc, lt, text, x, y, image_.rect());
 }
 
 void canvas::text_rect(const QRect& r, int x, int y, const QString& text)
@@ -452,18 +480,76 @@ void canvas::text_rect(const QRect& r, int x, int y, const QString& text)
     const font_cache& fc = cached_font();
     if (brush.style == brush_style::solid)
         fill_solid(r, brush.color);
-    draw_laid(fc, fc.laid(text), text, x, y, r & image_.rect());
+    laid_text& lt = fc.laid(text);
+    draw_laid(fc, lt, text, x, y, r & image_.rect());
+    if (text_sink.load(std::memory_order_relaxed))
+        record_text(fc, lt, text, x, y, r & image_.rect());
+}
+
+void canvas::prepare(const font_cache& fc, laid_text& lt, const QString& text)
+{
+    if (lt.prepared)
+        return;
+    lt.text = QStaticText(text);
+    lt.text.setTextFormat(Qt::PlainText);
+    lt.text.prepare(QTransform(), *fc.font);
+    lt.prepared = true;
+    lt.ink = ink_of(lt.text, *fc.font, fc.metrics->height(), lt.width, lt.inked);
+    if (lt.inked && !lt.ink.empty()) {
+        int t0 = lt.ink.front().dy, b0 = t0, l0 = lt.ink.front().dx, r0 = l0 + lt.ink.front().length;
+        for (const ink_run& run : lt.ink) {
+            t0 = std::min(t0, run.dy);
+            b0 = std::max(b0, run.dy);
+            l0 = std::min(l0, run.dx);
+            r0 = std::max(r0, run.dx + run.length);
+        }
+        lt.ink_bounds = QRect(l0, t0, r0 - l0, b0 - t0 + 1);
+    }
+}
+
+// The box of the pixels set: from the ink where the text is inked, else from the font's tight
+// bounds on the baseline.
+QRect canvas::ink_box(const font_cache& fc, const laid_text& l, const QString& t, int left, int top)
+{
+    if (l.inked)
+        return l.ink_bounds.isEmpty() ? QRect() : l.ink_bounds.translated(left, top);
+    return fc.metrics->tightBoundingRect(t).translated(left, top + fc.metrics->ascent());
+}
+
+QRect canvas::text_box(int x, int y, const QString& text) const
+{
+    const font_cache& fc = cached_font();
+    laid_text& lt = fc.laid(text);
+    prepare(fc, lt, text);
+    return ink_box(fc, lt, text, x, y);
+}
+
+void canvas::record_text(const font_cache& fc, const laid_text& lt, const QString& text, int x, int y, const QRect& clip)
+{
+    drawn_text d;
+    d.box = ink_box(fc, lt, text, x, y);
+    d.layout = QRect(x, y, lt.width, fc.metrics->height());
+    // Looked up after `lt` is done with: adding an entry may move the others.
+    const QString digit = QStringLiteral("0");
+    laid_text& zero = fc.laid(digit);
+    prepare(fc, zero, digit);
+    d.text = text;
+    d.glyph_height = ink_box(fc, zero, digit, 0, 0).height();
+    d.cell = current_text_cell;
+    d.picture = this;
+    d.area = image_.rect();
+    d.sheet = sheet_;
+    d.clip = clip;
+    if (d.box.isEmpty())
+        return;  // blanks set no pixel
+    const std::lock_guard lock(text_sink_mutex);
+    if (std::vector<drawn_text>* sink = text_sink.load(std::memory_order_acquire))
+        sink->push_back(std::move(d));
 }
 
 void canvas::draw_laid(const font_cache& fc, laid_text& lt, const QString& text, int x, int y, const QRect& clip)
 {
-    if (!lt.prepared) {
-        lt.text = QStaticText(text);
-        lt.text.setTextFormat(Qt::PlainText);
-        lt.text.prepare(QTransform(), *fc.font);
-        lt.prepared = true;
-        lt.ink = ink_of(lt.text, *fc.font, fc.metrics->height(), lt.width, lt.inked);
-    }
+    prepare(fc, lt, text);
     if (clip.isEmpty())
         return;
     if (lt.inked) {
@@ -564,6 +650,8 @@ void canvas::copy_rect(const QRect& dest, const QImage& src, const QRect& src_re
 {
     if (dest.isEmpty() || src_rect.isEmpty() || src.isNull())
         return;
+    if (text_sink.load(std::memory_order_relaxed))
+        note_fill(dest);
     QPainter* p = painter();
     if (!p)
         return;
@@ -578,6 +666,8 @@ void canvas::stretch_draw(const QRect& dest, const QImage& src)
 {
     if (dest.isEmpty() || src.isNull())
         return;
+    if (text_sink.load(std::memory_order_relaxed))
+        note_fill(dest);
     if (QPainter* p = painter()) {
         p->setClipping(false);
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -589,6 +679,8 @@ void canvas::draw_image(int x, int y, const QImage& src)
 {
     if (src.isNull())
         return;
+    if (text_sink.load(std::memory_order_relaxed))
+        note_fill(QRect(QPoint(x, y), src.size()));
     if (QPainter* p = painter()) {
         p->setClipping(false);
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);

@@ -30,6 +30,37 @@ enum class copy_mode { src_copy, src_paint /* dest OR src */, src_and /* dest AN
 // tables and charts draw the same few lines over and over.
 const std::vector<QPoint>& line_pixels(QPoint to);
 
+// A text as a canvas drew it, for the tests that check drawn pictures. `box` covers the pixels
+// the text's glyphs set, unclipped (so a text cut by its clip or the picture still shows whole);
+// `layout` is its advance by the font's line height at the place it was drawn.
+struct drawn_text {
+    QRect box;
+    QString text;
+    int glyph_height = 0;   // the height of the font's digits, the smallest glyphs texts rely on
+    QRect cell;             // empty when the text belongs to no cell
+    const void* picture = nullptr;  // the canvas drawn on
+    QRect area;             // that canvas's bounds when the text was drawn
+    QRect clip;             // the rectangle the text was clipped to (the picture for text_out)
+    QRect layout;
+    // Counts the pictures drawn on one canvas: a new one begins each time the canvas is cleared
+    // whole or resized, so texts of an earlier picture are not taken for this one's.
+    quint64 sheet = 0;
+};
+// While a sink is set (tests), every text any canvas draws is appended to it, in canvas
+// coordinates. Painting without one costs a pointer test per text.
+void record_drawn_texts(std::vector<drawn_text>* sink); // nullptr stops
+// Texts drawn while one lives belong to this cell (cell drawers set it around a cell's text).
+class text_cell_scope {
+public:
+    explicit text_cell_scope(const QRect& cell);
+    ~text_cell_scope();
+    text_cell_scope(const text_cell_scope&) = delete;
+    text_cell_scope& operator=(const text_cell_scope&) = delete;
+
+private:
+    QRect previous_;
+};
+
 // Width 0 or 1 is one pixel; dash and dot are only drawn by one-pixel pens (a wider pen is
 // solid), as on the desktop the screens were drawn for.
 struct pen_t {
@@ -93,6 +124,9 @@ public:
     void text_rect(const QRect& r, int x, int y, const QString& text);
     int text_width(const QString& text) const;
     int text_height(const QString& text) const;
+    // The box of the pixels `text` sets when drawn with its top-left at (x, y) in the current font:
+    // what the eye sees of it, and what labels are kept apart by. Empty for blanks.
+    QRect text_box(int x, int y, const QString& text) const;
 
     void set_pixel(int x, int y, QColor c);
     QColor pixel(int x, int y) const;   // invalid QColor outside the picture
@@ -132,6 +166,7 @@ private:
         bool prepared = false;
         bool inked = false;         // drawn from `ink` rather than by the painter
         std::vector<ink_run> ink;   // the pixels the text sets, row by row
+        QRect ink_bounds;           // their box, from the text's top-left
     };
     static std::vector<ink_run> ink_of(const QStaticText& text, const QFont& f, int height, int width, bool& inked);
     // A row of the picture to store pixels in, and an opaque fill stored there.
@@ -150,8 +185,17 @@ private:
         laid_text& laid(const QString& text) const;
     };
     const font_cache& cached_font() const;
+    // Appends the text just drawn to the test sink.
+    void record_text(const font_cache& fc, const laid_text& lt, const QString& text, int x, int y, const QRect& clip);
+    static QRect ink_box(const font_cache& fc, const laid_text& lt, const QString& text, int x, int y);
+    // Shapes the text and finds its ink on first use.
+    static void prepare(const font_cache& fc, laid_text& lt, const QString& text);
     // Draws a text with its top-left at (x, y), clipped to `clip` (inside the picture).
     void draw_laid(const font_cache& fc, laid_text& lt, const QString& text, int x, int y, const QRect& clip);
+
+    // Under a text sink: a fill that covers the whole canvas begins a new picture.
+    void note_fill(const QRect& r);
+    quint64 sheet_ = 0;
 
     mutable QImage image_;
     mutable std::unique_ptr<QPainter> painter_;

@@ -348,6 +348,7 @@ void Tf_fxd::draw_ysd(int32_t divisor)
                                 QString::number(v));
                 prev = p;
             }
+            coord_drawvalues(coord, pic);
             dm.return_to(r, home_issue);
         }
     });
@@ -398,8 +399,9 @@ void Tf_fxd::draw_average()
             const QPoint p = coord_drawpoint(coord, pic, dm.recno(), v.plotted, 5);
             pic.move_to(prev.x(), prev.y());
             pic.line_to(p.x(), p.y());
-            pic.text_out(p.x() - sample_width / 2, p.y() - sample_height - 5, v.label);
+            coord_drawvalue(coord, pic, QString(), QPoint(p.x() - sample_width / 2, p.y() - sample_height - 5), p, v.label);
             prev = p;
         }
+        coord_drawvalues(coord, pic);
     });
 }

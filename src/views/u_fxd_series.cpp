@@ -216,6 +216,7 @@ void Tf_fxd::draw_yl_series(platform::image_view* image, const QString& number)
         pic.pen = platform::pen_t{};
 
         QPoint prev;
+        chart_labels::label_row issues(pic, &coord.texts);
         for (int32_t k = 1; k <= yl_page_points; ++k) {
             const int32_t i = omission_series_first + k - 1;
             if (i < 1 || i > omission_series_count)
@@ -234,10 +235,15 @@ void Tf_fxd::draw_yl_series(platform::image_view* image, const QString& number)
 
             const QString issue = QString::number(series.points[size_t(i - 1)].issue);
             const int x = coord.x0 + coord_round((k - 1) * double(coord.xlabelstep_px));
+            issues.begin();
             for (const auto& [part, below] : {std::pair{issue.left(4), 5}, std::pair{issue.mid(4, 7), 20}})
-                pic.text_out(x - pic.text_width(part) / 2, coord.y0 + below, part);
+                issues.add(x - pic.text_width(part) / 2, coord.y0 + below, part);
             pic.brush = platform::brush_t{};
         }
+        pic.brush.style = platform::brush_style::clear;
+        issues.draw();
+        coord_drawvalues(coord, pic);
+        pic.brush = platform::brush_t{};
     }
     image->refresh();
     chart_repainted();

@@ -466,6 +466,7 @@ void Tf_tjq::draw_hmtj_jzd()
 
     c.pen = platform::pen_t{};
     const int text_h = c.text_height(QStringLiteral("100"));
+    chart_labels::label_row cs_labels(c, &k.texts), yl_labels(c, &k.texts);
     for (int i = 1; i <= p; ++i) {
         const tjq_stat_rec& e = shown[size_t(i)];
         const int left = coord_round((i - 1 + 2.0 / 3.0) * double(k.xscale)) + k.x0;
@@ -476,16 +477,18 @@ void Tf_tjq::draw_hmtj_jzd()
             c.rectangle(left, top, right, k.y0);
             c.brush = white;
             const QString t = QString::number(e.cs);
-            c.text_out(right - c.text_width(t), top - text_h, t);
+            cs_labels.label(right - c.text_width(t), top - text_h, t);
         }
         if (cb_conccs->isChecked()) {
             const int top = k.y0 - coord_round(e.yl * double(k.yscale));
             c.brush = {QColor(0, 0, 255)};
             c.rectangle(right, top, right + coord_round(double(k.xscale) / 3.0), k.y0);
             c.brush = white;
-            c.text_out(right, top - text_h, QString::number(e.yl));
+            yl_labels.label(right, top - text_h, QString::number(e.yl));
         }
     }
+    cs_labels.draw();
+    yl_labels.draw();
     c.brush = white;
     coord_drawaxes(k, c, QString());
     i_hmtjjzd->refresh();

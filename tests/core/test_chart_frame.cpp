@@ -344,8 +344,8 @@ TEST(ValueChartScreenshot, SpanOfTheRealHistoryWithAPredictionRow)
     dm.setrecordcount(0);
 }
 
-// A value written above a point high in the plot would run into the chart's title: it goes as far
-// below its point instead. Values elsewhere stay above their points.
+// A value written above a point high in the plot would come closer than the gap to the chart's
+// title: it goes as far below its point instead. Values elsewhere stay above their points.
 TEST(CoordDrawValue, AValueThatWouldRunIntoTheTitleGoesBelowItsPoint)
 {
     const QString title = QStringLiteral("主号1");
@@ -364,7 +364,11 @@ TEST(CoordDrawValue, AValueThatWouldRunIntoTheTitleGoesBelowItsPoint)
         const bool hits = QRect(above, QSize(w, h)).intersects(box);
         EXPECT_EQ(hits, dx == 100);
         coord_drawvalue(c, drawn, title, above, p, v);
-        expected.text_out(above.x(), hits ? p.y() + 5 : above.y(), v);
+        coord_drawvalues(c, drawn);
+        // Below, the text keeps the room it kept above its point.
+        const QRect ink = drawn.text_box(above.x(), above.y(), v);
+        const int space = std::max(p.y() - ink.bottom(), chart_labels::gap + 1);
+        expected.text_out(above.x(), hits ? above.y() + p.y() + space - ink.top() : above.y(), v);
         EXPECT_EQ(drawn.image(), expected.image()) << dx;
     }
     // Without a title nothing moves.

@@ -2,6 +2,7 @@
 // its control, no control cut by its parent or lying over a sibling, no main window that cannot
 // shrink to the screen. Each page of each page control is looked at in turn, and at the smaller
 // size every page is written as a picture under screenshots/1024/.
+#include "form_walk.h"
 #include "program_folder.h"
 
 #include "shell/startup.h"
@@ -278,22 +279,8 @@ private:
     QStringList found_;
 };
 
-void settle(QWidget* w)
-{
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (p->layout())
-            p->layout()->activate();
-    QApplication::processEvents();
-    QApplication::processEvents();
-}
-
-QString file_part(const QString& s)
-{
-    QString out;
-    for (QChar c : s)
-        out += c.isLetterOrNumber() && c.unicode() < 128 ? c : u'_';
-    return out;
-}
+using shelltest::file_part;
+using shelltest::settle;
 
 class form_layout : public testing::TestWithParam<QSize> {
 protected:
@@ -315,36 +302,10 @@ protected:
     // page), checking what shows; `window` is what a picture is taken of.
     void walk_pages(QWidget* w, QWidget* window, const QString& where, layout_check& check)
     {
-        settle(window);
-        check.look(w, where);
-        QList<QTabWidget*> tabs;
-        for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
-            if (!t->isVisible() || t == f_main->pagecontrol1)
-                continue;
-            // Only the outermost page controls here; the nested ones are walked from their page.
-            bool nested = false;
-            for (QWidget* p = t->parentWidget(); p && p != w; p = p->parentWidget())
-                if (qobject_cast<QTabWidget*>(p))
-                    nested = true;
-            if (!nested)
-                tabs << t;
-        }
-        bool pictured = false;
-        for (QTabWidget* t : tabs) {
-            const int was = t->currentIndex();
-            for (int i = 0; i < t->count(); ++i) {
-                if (!t->isTabVisible(i) || !t->isTabEnabled(i))
-                    continue;
-                t->setCurrentIndex(i);
-                QWidget* page = t->widget(i);
-                const QString name = page->objectName().isEmpty() ? QString::number(i) : page->objectName();
-                walk_pages(page, window, where + u'/' + name, check);
-                pictured = true;
-            }
-            t->setCurrentIndex(was);
-        }
-        if (!pictured)
-            picture(window, where);
+        shelltest::page_walk walk;
+        walk.look = [&check](QWidget* page, QWidget*, const QString& at) { check.look(page, at); };
+        walk.leaf = [this](QWidget*, QWidget* shown, const QString& at) { picture(shown, at); };
+        walk.pages(w, window, where);
     }
 
     void picture(QWidget* window, const QString& where)
@@ -370,28 +331,15 @@ TEST_P(form_layout, every_form_fits_the_screen_and_shows_its_texts_whole)
     layout_check check(screen);
 
     // The screens that live in the main window's tabs, each opened the way its menu item does.
-    const std::pair<QAction*, const char*> tabs[] = {
-        {f_main->n_fxd, "综合分析"}, {f_main->n_tjq, "统计区"},   {f_main->n_zh, "超强组号"}, {f_main->n_moredb, "更多图表"},
-        {f_main->n_bluefxd, "蓝号分析"}, {f_main->n_zbpx, "指标管理"}, {f_main->n_tdsh, "定胆杀号"}, {f_main->n_set, "设置"},
-    };
     QSet<QWidget*> docked;
-    for (const auto& [action, menu] : tabs) {
-        for (int i = 0; i < f_main->pagecontrol1->count(); ++i)
-            f_main->pagecontrol1->setTabVisible(i, false);
-        f_main->open_tabs = 0;
-        action->trigger();
-        QWidget* sheet = f_main->active_sheet();
+    for (const auto& [action, menu] : shelltest::main_tabs()) {
+        QWidget* sheet = shelltest::open_main_tab(action, screen);
         ASSERT_NE(sheet, nullptr) << menu;
-        f_main->resize(screen);
-        settle(f_main);
         const QSize least = f_main->minimumSizeHint().expandedTo(f_main->minimumSize());
         if (least.width() > 1024 || least.height() > 768)
             check.report(QString::fromUtf8(menu), f_main,
                          QStringLiteral("main window needs at least %1x%2").arg(least.width()).arg(least.height()));
-        QWidget* screen_form = nullptr;
-        for (QObject* o : sheet->children())
-            if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && qobject_cast<QDialog*>(w))
-                screen_form = w;
+        QWidget* screen_form = shelltest::docked_form(sheet);
         ASSERT_NE(screen_form, nullptr) << menu;
         docked.insert(screen_form);
         walk_pages(screen_form, f_main, screen_form->objectName(), check);

@@ -1,0 +1,64 @@
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
+using platform::brush_style;
+using platform::canvas;
+using platform::drawn_text;
+
+namespace {
+
+// The box of the pixels of `colour` on the canvas.
+QRect ink_box(const canvas& c, QRgb colour)
+{
+    QRect box;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if ((c.pixel(x, y).rgb() & 0xFFFFFF) == colour)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+// A recorded text's box is exactly the pixels it set, whole even where the text is clipped, with
+// the picture, the cell it was drawn in and its font's digit height; without a sink nothing is kept.
+TEST(DrawnTexts, KeepTheBoxOfEveryTextWhileASinkIsSet)
+{
+    canvas c(200, 60, Qt::white), other(50, 20, Qt::white);
+    c.brush.style = brush_style::clear;
+    std::vector<drawn_text> seen;
+    other.text_out(2, 2, QStringLiteral("before"));
+    platform::record_drawn_texts(&seen);
+    c.text_out(10, 5, QStringLiteral("2018"));
+    const QRect drawn = ink_box(c, 0x000000);
+    const QRect cell(100, 30, 12, 14);
+    {
+        platform::text_cell_scope in_cell(cell);
+        c.text_rect(cell, 100, 31, QStringLiteral("9999"));
+        other.text_out(45, 2, QStringLiteral("88"));
+    }
+    c.text_out(60, 5, QStringLiteral(" "));
+    c.font.size = 5;
+    c.text_out(60, 5, QStringLiteral("5"));
+    platform::record_drawn_texts(nullptr);
+    c.text_out(2, 40, QStringLiteral("after"));
+
+    ASSERT_EQ(seen.size(), 4u) << "a blank sets no pixel and is not kept";
+    EXPECT_EQ(seen[0].text, QStringLiteral("2018"));
+    EXPECT_EQ(seen[0].box, drawn);
+    EXPECT_TRUE(seen[0].cell.isEmpty());
+    EXPECT_EQ(seen[0].picture, &c);
+    EXPECT_EQ(seen[0].area, c.bounds());
+    EXPECT_GE(seen[0].glyph_height, 8);
+    EXPECT_EQ(seen[0].layout.topLeft(), QPoint(10, 5));
+
+    EXPECT_EQ(seen[1].cell, cell);
+    EXPECT_EQ(seen[1].clip, cell);
+    EXPECT_GT(seen[1].box.right(), cell.right()) << "the box is the text's, not its clip's";
+    EXPECT_EQ(seen[2].picture, &other);
+    EXPECT_EQ(seen[2].cell, cell);
+    EXPECT_GT(seen[2].box.right(), other.bounds().right());
+    EXPECT_TRUE(seen[3].cell.isEmpty()) << "the scope ended";
+    EXPECT_LT(seen[3].glyph_height, 7) << "5-pt digits";
+}
