@@ -120,8 +120,9 @@ squeezed squeeze(canvas& c, const QString& text, int room, int least)
         }
     }
     if (s.shown.isEmpty()) {
+        // A short form may take the air too: it is short and reads apart all the same.
         c.font.size = least;
-        s = shorten(c, text, room);
+        s = shorten(c, text, room + 2);
     }
     c.font = full;
     if (kept.size() > 4096)
@@ -168,14 +169,16 @@ cell_text_layout fit_cell_text(canvas& c, const QRect& cell, int x, int y, const
         return l;
     const int least = min_cell_text_points(c.font);
     const int w = c.text_width(text), h = c.text_height(text);
-    if (c.font.size >= least && w <= cell.width()) {
+    // A pixel of air on either side keeps a text off the cell's edges and apart from the text of
+    // the next cell where no grid line parts them.
+    const int room = std::max(1, cell.width() - 2);
+    if (c.font.size >= least && w <= room) {
         l.shown = text;
         l.size = c.font.size;
-        l.at = QPoint(std::clamp(x, cell.left(), cell.left() + cell.width() - w), place_top(cell, y, h));
+        l.at = QPoint(std::clamp(x, cell.left() + 1, cell.left() + cell.width() - 1 - w), place_top(cell, y, h));
         return l;
     }
-    // A pixel of air on either side keeps a squeezed text off the cell's edges.
-    const squeezed s = squeeze(c, text, std::max(1, cell.width() - 2), least);
+    const squeezed s = squeeze(c, text, room, least);
     if (s.shown.isEmpty())
         return l;
     const font_t full = c.font;
@@ -186,7 +189,8 @@ cell_text_layout fit_cell_text(canvas& c, const QRect& cell, int x, int y, const
     l.size = s.size;
     l.shortened = s.shortened;
     // Centred where the text would have stood.
-    const int sx = std::clamp(x + (w - sw) / 2, cell.left() + 1, std::max(cell.left() + 1, cell.left() + cell.width() - 1 - sw));
+    const int air = sw + 2 <= cell.width() ? 1 : 0;
+    const int sx = std::clamp(x + (w - sw) / 2, cell.left() + air, std::max(cell.left() + air, cell.left() + cell.width() - air - sw));
     l.at = QPoint(sx, place_top(cell, y + (h - sh) / 2, sh));
     return l;
 }

@@ -30,7 +30,8 @@ struct cell_text_layout {
 };
 
 // The one rule for a table cell's text meant to stand with its top-left at (x, y):
-// - a text that fits the cell there (or moved into it) is drawn as it is, in the canvas's font;
+// - a text that fits the cell there with a pixel to spare on either side (or moved into it) is
+//   drawn as it is, in the canvas's font;
 // - one too wide is drawn in the largest smaller size of that font that fits, but never below
 //   min_cell_text_points, centred where it would have stood;
 // - past that it is shortened: a whole number of four digits or more to its thousands with "k"
