@@ -4,10 +4,12 @@
 // shortened cells are written under screenshots/.
 #include "program_folder.h"
 
+#include "core/chart_frame.h"
 #include "core/shared_state.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/canvas.h"
 #include "platform/cell_text.h"
+#include "platform/image_view.h"
 #include "platform/string_grid.h"
 #include "shell/startup.h"
 #include "shell/u_main.h"
@@ -20,7 +22,10 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
+#include <map>
 
 namespace {
 
@@ -180,13 +185,32 @@ TEST_F(cell_texts, omission_count_chart_keeps_9999_in_its_column)
     f_zbpxz->pc_zbpxz->setCurrentIndex(Tf_zbpxz::pg_ylcstjt);
     drawn.clear();
     f_zbpxz->draw_omission_count_chart();
+    // Each figure belongs to the column above it: from halfway to the column before to halfway to
+    // the next; and the figures of one row stand apart, further than the digits of one number do
+    // (2 pixels), so that they do not read as one long number.
+    const tcoordinate& coord = f_zbpxz->coord;
+    const auto slot_of = [&coord](int x) {
+        const int k = int(std::lround(double(x - coord.x0) / coord.xlabelstep_px)) - 1;
+        return std::pair(coord.x0 + int(std::lround((k + 0.5) * coord.xlabelstep_px)),
+                         coord.x0 + int(std::lround((k + 1.5) * coord.xlabelstep_px)));
+    };
+    std::map<int, std::vector<QRect>> rows;
     int nines = 0;
     for (const platform::drawn_text& d : drawn)
-        if (!d.cell.isEmpty() && (d.text == QStringLiteral("9999") || d.text == QStringLiteral("9k+"))) {
+        if (d.picture == &f_zbpxz->i_ylcstjt->picture() &&
+            (d.text == QStringLiteral("9999") || d.text == QStringLiteral("9k+"))) {
             ++nines;
-            EXPECT_TRUE(d.cell.contains(d.box)) << qPrintable(d.text);
+            const auto [left, right] = slot_of(d.box.center().x());
+            EXPECT_TRUE(d.box.left() > left && d.box.right() < right - 1)
+                << qPrintable(d.text) << " at " << d.box.left() << ".." << d.box.right() << " in " << left << ".." << right;
             EXPECT_GE(d.glyph_height, platform::min_cell_glyph_pixels);
+            rows[d.box.top()].push_back(d.box);
         }
+    for (auto& [top, boxes] : rows) {
+        std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        for (size_t i = 1; i < boxes.size(); ++i)
+            EXPECT_GE(boxes[i].left() - boxes[i - 1].right() - 1, 3) << "figures run together: row at " << top << ", figure " << i;
+    }
     EXPECT_GE(nines, 3 * 13) << "largest, average and last omission of each blue never drawn";
     look(f_main, QStringLiteral("遗漏次数统计图"));
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("cell_texts_ylcstjt_1024.png"), f_main->grab().toImage()));
