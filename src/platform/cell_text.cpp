@@ -144,12 +144,20 @@ int place_top(const QRect& cell, int y, int h)
 
 int min_cell_text_points(const font_t& font)
 {
+    // A table asks for every cell, in one font: the last answer comes first.
+    thread_local QString last_name;
+    thread_local bool last_bold = false;
+    thread_local int last_least = 0;
+    if (last_least > 0 && font.bold == last_bold && font.name == last_name)
+        return last_least;
     // A handful of fonts serve every table.
     thread_local QHash<QString, int> least;
     const QString key = font.name + (font.bold ? u'b' : u'n');
+    last_name = font.name;
+    last_bold = font.bold;
     const auto it = least.constFind(key);
     if (it != least.constEnd())
-        return *it;
+        return last_least = *it;
     canvas measure;
     measure.font = font;
     int size = 1;
@@ -159,7 +167,7 @@ int min_cell_text_points(const font_t& font)
             break;
     }
     least.insert(key, size);
-    return size;
+    return last_least = size;
 }
 
 cell_text_layout fit_cell_text(canvas& c, const QRect& cell, int x, int y, const QString& text)

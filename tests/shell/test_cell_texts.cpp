@@ -1,11 +1,12 @@
-// Every owner-drawn table and chart table of every form at 1024×768 on a short history whose
-// omissions are mostly the 9999 of a number never drawn: no cell text drawn leaves its cell, and
-// none is drawn with digits under 7 pixels. Pictures of 遗漏次数统计图 and of a table with
-// shortened cells are written under screenshots/.
+// Every owner-drawn table and chart table of every form at 1024×768 and 1366×768, on a short
+// history whose omissions are mostly the 9999 of a number never drawn: no cell text drawn leaves
+// its cell, and none is drawn with digits under 7 pixels. Pictures of 遗漏次数统计图 and of tables
+// with shortened cells are written under screenshots/.
 #include "program_folder.h"
 
 #include "core/chart_frame.h"
 #include "core/shared_state.h"
+#include "indicators/u_tdsh.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/canvas.h"
 #include "platform/cell_text.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLayout>
+#include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
 #include <gtest/gtest.h>
@@ -47,8 +49,9 @@ void settle(QWidget* w)
     QApplication::processEvents();
 }
 
-class cell_texts : public testing::Test {
+class cell_texts : public testing::TestWithParam<QSize> {
 protected:
+    QSize screen() const { return GetParam(); }
     void SetUp() override
     {
         // Five draws over a few numbers: most reds and blues were never drawn.
@@ -58,7 +61,7 @@ protected:
         shell::create_forms({pf.path(), false});
         f_main->show();
         f_main->setWindowState(Qt::WindowNoState);
-        f_main->resize(1024, 768);
+        f_main->resize(screen());
         settle(f_main);
         vztest::responder().clear();
         platform::record_drawn_texts(&drawn);
@@ -95,7 +98,8 @@ protected:
         // A few of the pages with shortened cells, to be looked at.
         if (shortened && pictured.size() < 4) {
             pictured << where;
-            EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("cell_texts_shortened_%1.png").arg(pictured.size()), picture));
+            EXPECT_TRUE(vztest::write_screenshot(
+                QStringLiteral("cell_texts_shortened_%1_%2.png").arg(screen().width()).arg(pictured.size()), picture));
         }
     }
 
@@ -135,7 +139,7 @@ protected:
     int seen = 0;
 };
 
-TEST_F(cell_texts, stay_whole_in_their_cells_and_readable_on_a_short_history_at_1024)
+TEST_P(cell_texts, stay_whole_in_their_cells_and_readable_on_a_short_history)
 {
     const std::pair<QAction*, const char*> tabs[] = {
         {f_main->n_fxd, "综合分析"}, {f_main->n_tjq, "统计区"},   {f_main->n_zh, "超强组号"}, {f_main->n_moredb, "更多图表"},
@@ -149,7 +153,7 @@ TEST_F(cell_texts, stay_whole_in_their_cells_and_readable_on_a_short_history_at_
         action->trigger();
         QWidget* sheet = f_main->active_sheet();
         ASSERT_NE(sheet, nullptr) << menu;
-        f_main->resize(1024, 768);
+        f_main->resize(screen());
         QWidget* form = nullptr;
         for (QObject* o : sheet->children())
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisible() && qobject_cast<QDialog*>(w))
@@ -158,11 +162,23 @@ TEST_F(cell_texts, stay_whole_in_their_cells_and_readable_on_a_short_history_at_
         docked.insert(form);
         walk_pages(form, f_main, QString::fromUtf8(menu));
     }
+    // The back-tests of the kill page fill its tables, each on its own tab.
+    f_main->n_tdsh->trigger();
+    for (tdsh_kind k : {tdsh_kind::hmsh, tdsh_kind::lmsh, tdsh_kind::hmtd, tdsh_kind::fqtd}) {
+        QPushButton* b = f_tdsh->controls(k).start;
+        for (QWidget* p = b->parentWidget(); p; p = p->parentWidget())
+            if (auto* tw = qobject_cast<QTabWidget*>(p))
+                for (int i = 0; i < tw->count(); ++i)
+                    if (tw->widget(i)->isAncestorOf(b))
+                        tw->setCurrentIndex(i);
+        b->click();
+        look(f_main, QStringLiteral("定胆杀号/") + b->objectName());
+    }
     for (QWidget* form : shell::created_forms()) {
         if (form == f_main || docked.contains(form) || !qobject_cast<QDialog*>(form))
             continue;
         form->show();
-        form->resize(form->size().boundedTo(QSize(1024, 768)));
+        form->resize(form->size().boundedTo(screen()));
         walk_pages(form, form, form->objectName());
         form->hide();
         vztest::responder().clear();
@@ -174,13 +190,12 @@ TEST_F(cell_texts, stay_whole_in_their_cells_and_readable_on_a_short_history_at_
     EXPECT_TRUE(findings.isEmpty()) << findings.size() << " findings:\n" << findings.mid(0, 60).join(u'\n').toStdString();
 }
 
-// 蓝号分析 → 遗漏次数统计图 at 1024: the figures under the columns, 9999 for the numbers never
-// drawn, each inside its column; and the red omission table with the prediction row's shortened
-// cells, both as pictures.
-TEST_F(cell_texts, omission_count_chart_keeps_9999_in_its_column)
+// 蓝号分析 → 遗漏次数统计图: the figures under the columns, 9999 for the numbers never drawn, each
+// inside its column and apart from its neighbours; and a picture of the page.
+TEST_P(cell_texts, omission_count_chart_keeps_9999_in_its_column)
 {
     f_main->n_bluefxd->trigger();
-    f_main->resize(1024, 768);
+    f_main->resize(screen());
     settle(f_main);
     f_zbpxz->pc_zbpxz->setCurrentIndex(Tf_zbpxz::pg_ylcstjt);
     drawn.clear();
@@ -213,8 +228,14 @@ TEST_F(cell_texts, omission_count_chart_keeps_9999_in_its_column)
     }
     EXPECT_GE(nines, 3 * 13) << "largest, average and last omission of each blue never drawn";
     look(f_main, QStringLiteral("遗漏次数统计图"));
-    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("cell_texts_ylcstjt_1024.png"), f_main->grab().toImage()));
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("cell_texts_ylcstjt_%1.png").arg(screen().width()),
+                                         f_main->grab().toImage()));
     EXPECT_TRUE(findings.isEmpty()) << findings.join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(screens, cell_texts, testing::Values(QSize(1024, 768), QSize(1366, 768)),
+                         [](const testing::TestParamInfo<QSize>& p) {
+                             return "at_" + std::to_string(p.param.width()) + "x" + std::to_string(p.param.height());
+                         });
 
 } // namespace
