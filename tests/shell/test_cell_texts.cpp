@@ -221,6 +221,16 @@ TEST_P(cell_texts, omission_count_chart_keeps_9999_in_its_column)
             EXPECT_GE(d.glyph_height, platform::min_cell_glyph_pixels);
             rows[d.box.top()].push_back(d.box);
         }
+    // The row captions end before the first column's figures begin.
+    const int first_column = slot_of(coord.x0 + int(coord.xlabelstep_px)).first;
+    int captions = 0;
+    for (const platform::drawn_text& d : drawn)
+        if (d.text.endsWith(QStringLiteral("遗漏")) || d.text == QStringLiteral("指标取值")) {
+            ++captions;
+            EXPECT_LT(d.box.right(), first_column) << qPrintable(d.text);
+            EXPECT_GE(d.glyph_height, platform::min_cell_glyph_pixels);
+        }
+    EXPECT_EQ(captions, 6);
     for (auto& [top, boxes] : rows) {
         std::sort(boxes.begin(), boxes.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
         for (size_t i = 1; i < boxes.size(); ++i)
