@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 Tf_tdsh* f_tdsh = nullptr;
 
 namespace {
@@ -728,16 +730,17 @@ void Tf_tdsh::paint_cell(tdsh_kind kind, platform::canvas& c, int col, int row, 
             const bool self = kind == tdsh_kind::selfsh;
             const QString list = self ? QString(text).remove(QRegularExpression(QStringLiteral("\\s+$"))) : text.trimmed();
             const int step = self ? 4 : 3;
-            const int width = c.text_width(self ? QStringLiteral("0123") : QStringLiteral("012"));
             const QString drawn = g.cell(2, row);
             const QString zb = g.cell(3, row);
             const QString zb_piece = self && !zb.isEmpty() ? inttostr_w(platform::str_to_int_def(zb, 0), 3, true) : QString();
+            std::vector<bool> hits;
             for (int i = 0; i * step < list.size(); ++i) {
                 const QString piece = list.mid(i * step, step - 1);
-                const bool hit = self ? !zb_piece.isEmpty() && piece == zb_piece : drawn.contains(piece);
-                c.font.color = hit ? QColor(Qt::red) : QColor(Qt::black);
-                c.text_rect(rect, rect.left() + 2 + i * width, top, piece);
+                hits.push_back(self ? !zb_piece.isEmpty() && piece == zb_piece : drawn.contains(piece));
             }
+            platform::cell_text(c, rect, rect.left() + 2, top, list, [&hits, step](qsizetype j) {
+                return hits[size_t(j / step)] ? QColor(Qt::red) : QColor(Qt::black);
+            });
         }
     } else {
         c.font.color = ink;

@@ -8,6 +8,7 @@
 #include "indicators/u_zbpxz.h"
 #include "indicators/u_zbpxz_pages.h"
 #include "indicators/zbpxz_charts.h"
+#include "platform/cell_text.h"
 #include "platform/host.h"
 #include "platform/image_view.h"
 
@@ -145,10 +146,14 @@ void Tf_zbpxz::draw_omission_count_chart()
     }
     zbpxz_page::draw_value_bars(c, coord, 120, 1, ylcs_page, m, bars, QColor(0, 128, 0));
 
+    // The captions head the rows of the table: their cells end where the first column's begin,
+    // so a caption never runs into the first figure.
     const char* captions[] = {"指标取值", "最大遗漏", "最小遗漏", "平均遗漏", "上次遗漏", "本次遗漏"};
+    const int head_right = coord.x0 + coord_round(0.5 * coord.xlabelstep_px);
     for (int i = 0; i < 6; ++i) {
         const QString t = QString::fromUtf8(captions[i]);
-        c.text_out(coord.x0 - c.text_width(t) / 2, coord.y0 + 5 + 15 * i, t);
+        const int top = coord.y0 + 5 + 15 * i;
+        platform::cell_text(c, platform::lrtb(0, top, head_right, top + 15), coord.x0 - c.text_width(t) / 2, top, t);
     }
     for (size_t k = 0; k < shown.size(); ++k) {
         const int32_t p = shown[k];
@@ -166,11 +171,16 @@ void Tf_zbpxz::draw_omission_count_chart()
             }
         }
         c.font.color = colour;
+        // The figures are a table under the columns: each owns the column's slot, from halfway
+        // to the column before to halfway to the next, and a 15-pixel row.
         const int x = coord.x0 + coord_round(double(k + 1) * coord.xlabelstep_px);
+        const int left = coord.x0 + coord_round((double(k) + 0.5) * coord.xlabelstep_px);
+        const int right = coord.x0 + coord_round((double(k) + 1.5) * coord.xlabelstep_px);
         const int32_t figures[] = {r.largest, r.smallest, r.average, r.last, cur};
         for (int i = 0; i < 5; ++i) {
             const QString t = QString::number(figures[i]);
-            c.text_out(x - c.text_width(t) / 2, coord.y0 + 20 + 15 * i, t);
+            const int top = coord.y0 + 20 + 15 * i;
+            platform::cell_text(c, platform::lrtb(left, top, right, top + 15), x - c.text_width(t) / 2, top, t);
         }
     }
     c.font.color = Qt::black;

@@ -16,9 +16,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QFontMetrics>
-#include <QHash>
-#include <QPainter>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,43 +59,12 @@ QStringList zone_items()
     return out;
 }
 
-// The short texts the tables hold again and again (numbers, omission counts, labels) are drawn
-// once per colour into a transparent picture and then copied: a screenful of cells measuring and
-// drawing the same texts anew at every repaint cost more than a scroll may take. The glyphs are
-// aliased, so a copy lays down exactly the pixels drawing would.
-const QImage& text_sprite(platform::canvas& c, const QString& text, const QColor& colour)
-{
-    static QHash<QString, QImage> sprites;
-    const QString key = text + u'\x1f' + QString::number(colour.rgb(), 16) + u'\x1f' + QString::number(c.font.size) +
-                        u'\x1f' + c.font.name + (c.font.bold ? u'b' : u'n');
-    auto it = sprites.constFind(key);
-    if (it != sprites.constEnd())
-        return *it;
-    const QFont f = c.qfont();
-    const QFontMetrics fm(f);
-    QImage img(std::max(1, fm.horizontalAdvance(text)), std::max(1, fm.height()), QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setFont(f);
-    p.setPen(QColor(colour.red(), colour.green(), colour.blue()));
-    p.drawText(QPoint(0, fm.ascent()), text);
-    p.end();
-    return *sprites.insert(key, img);
-}
-
-// Text centred across the cell, 4 pixels below its top, on a clear background; a text wider
-// than the cell is drawn smaller rather than over the neighbours.
+// Text centred across the cell, 4 pixels below its top, on a clear background, by the cell text
+// rule.
 void centred_text(platform::canvas& c, const QRect& rect, const QString& text, const QColor& colour)
 {
     if (text.isEmpty())
         return;
-    if (text.size() <= 4) {
-        const QImage& sprite = text_sprite(c, text, colour);
-        if (sprite.width() <= rect.width()) {
-            c.draw_image(rect.left() + (rect.width() - sprite.width()) / 2, rect.top() + 4, sprite);
-            return;
-        }
-    }
     c.brush.style = platform::brush_style::clear;
     c.font.color = colour;
     platform::cell_text(c, rect, rect.left() + (rect.width() - c.text_width(text)) / 2, rect.top() + 4, text);

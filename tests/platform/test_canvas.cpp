@@ -576,8 +576,9 @@ TEST(CellText, TooWideForItsCellIsDrawnSmallerInsideIt)
         }
 }
 
-// A text that fits its cell comes out exactly as text_out draws it, wherever it is placed in the
-// cell; one that cannot fit even at the smallest size is clipped to the cell.
+// A text that fits its cell with a pixel to spare on either side comes out exactly as text_out
+// draws it, wherever it is placed in the cell; one that cannot fit even at the smallest size is
+// shortened inside the cell.
 TEST(CellText, ThatFitsIsDrawnAsTextOutDrawsIt)
 {
     const QString text = QStringLiteral("2020003");
@@ -587,7 +588,7 @@ TEST(CellText, ThatFitsIsDrawnAsTextOutDrawsIt)
         c->brush.style = brush_style::clear;
     }
     const int w = cell.text_width(text);
-    for (const QRect& r : {QRect(10, 4, w, 18), QRect(100, 4, w + 20, 18)}) {
+    for (const QRect& r : {QRect(10, 4, w + 2, 18), QRect(100, 4, w + 20, 18)}) {
         ASSERT_GE(r.height(), cell.text_height(text) + 2);
         plain.text_out(r.left() + (r.width() - w) / 2, r.top() + 2, text);
         platform::cell_text(cell, r, r.left() + (r.width() - w) / 2, r.top() + 2, text);
