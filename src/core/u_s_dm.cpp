@@ -58,6 +58,7 @@ void t_s_dm::setrecordcount(int32_t n)
 {
     if (n < 0)
         n = 0;
+    ++changes_;
     // One step down per change, only from a count well below the capacity, and never so far
     // that the new count loses its spare slot. The dropped slots are cleared here, so they read
     // as zero if the count grows over them again; the memory itself is kept.
@@ -112,6 +113,7 @@ bool t_s_dm::open()
     for (int32_t k = 1; k <= n; ++k)
         setrecordcount(k);
     decode_records(bytes.constData(), n, records.data() + 1);
+    ++changes_;
     setrecno(count);
     return true;
 }
@@ -171,6 +173,7 @@ bool t_s_dm::post()
 {
     if (!check_writable())
         return false;
+    ++changes_;
     // Stable: draws of equal issue keep the order in which they were stored.
     std::stable_sort(records.begin() + 1, records.begin() + 1 + count,
                      [](const tdrawrec& a, const tdrawrec& b) { return a.f[0] < b.f[0]; });
@@ -183,8 +186,9 @@ bool t_s_dm::write_file()
     // A store without a file (the combination tab's holding store) lives in memory only.
     if (filename.isEmpty())
         return true;
-    // Written beside the old file and renamed over it, so a failed write keeps the history.
-    const QString why = platform::save_file(filename, encode_records(records.data() + 1, count));
+    // Written beside the old file and renamed over it, so a failed write keeps the history; and
+    // never over a file that could not be read, whichever command got this far.
+    const QString why = platform::guarded_save(filename, encode_records(records.data() + 1, count));
     if (why.isEmpty())
         return true;
     platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") + why);

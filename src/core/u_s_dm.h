@@ -76,6 +76,9 @@ public:
         }
     }
     bool isempty() const { return count == 0; }
+    // Goes up with every open, post, delete and change of count, so a window that counted from
+    // the store can tell on its next showing whether what it shows is still the store's.
+    uint64_t changes() const { return changes_; }
 
     // Field i of the current record; no bounds checks on the hot path beyond the index.
     int32_t fieldvalue(int i) const { return records[size_t(current)][i]; }
@@ -191,6 +194,7 @@ private:
     bool write_file();
 
     int32_t capacity_ = capacity_step;
+    uint64_t changes_ = 0;
 };
 
 // Leaves the store exactly as it was found when the scope ends, also when a platform error

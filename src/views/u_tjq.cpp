@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTabWidget>
@@ -642,6 +643,7 @@ void Tf_tjq::fit_scroll_bar()
 
 void Tf_tjq::FormShow()
 {
+    counted_changes_ = dm.changes();
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
     fill_issue_lists(QString(), QString());
@@ -661,10 +663,18 @@ void Tf_tjq::FormShow()
         dm.return_to(home_recno, home_issue);
 }
 
+void Tf_tjq::showEvent(QShowEvent* e)
+{
+    tform::showEvent(e);
+    if (!e->spontaneous() && dm.changes() != counted_changes_)
+        history_changed();
+}
+
 void Tf_tjq::history_changed()
 {
     if (!is_open())
         return;
+    counted_changes_ = dm.changes();
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
     fill_issue_lists(cb_fxtj_from->currentText(), cb_fxtj_to->currentText());

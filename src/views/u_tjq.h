@@ -78,6 +78,9 @@ public:
 
 protected:
     void FormShow() override;
+    // Back in front after the draws changed elsewhere (a prediction row put or cleared from
+    // another screen): counted anew, as history_changed does.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void build_range_bar();
@@ -98,6 +101,8 @@ private:
     QHash<QString, QWidget*> items_;
     // The one list of issues both range ends choose from.
     QStringListModel* issues_ = nullptr;
+    // The store's change count when the figures were last counted.
+    uint64_t counted_changes_ = 0;
 };
 
 extern Tf_tjq* f_tjq;

@@ -2,6 +2,7 @@
 // and orders, the item statistics shown, the cold/hot settings, and screenshots over the real
 // history.
 #include "core/chart_fixture.h"
+#include "core/prediction.h"
 #include "core/zones.h"
 #include "fxd_fixture.h"
 #include "platform/settings_store.h"
@@ -241,6 +242,32 @@ TEST_F(statistics_area, a_changed_history_is_counted_anew_with_the_users_choices
     EXPECT_EQ(red_total(), 0);
     EXPECT_EQ(form->l_coldhot->text(), QStringLiteral("红码冷号:;  红码温号:;  红码热号:"));
     EXPECT_EQ(form->l_f_coldhot->text(), QStringLiteral("蓝码冷号:;  蓝码温号:;  蓝码热号:"));
+}
+
+TEST_F(statistics_area, a_history_changed_behind_another_sheet_is_counted_when_the_page_comes_back)
+{
+    // Docked as the main window docks it: coming back to the front is no fresh showing.
+    dm = t_s_dm();
+    fill_store(dm, plain_draws(300));
+    trend = std::make_unique<Tf_fxd>();
+    f_fxd = trend.get();
+    QWidget sheet;
+    sheet.resize(1280, 800);
+    form = std::make_unique<Tf_tjq>();
+    form->dock_into(&sheet);
+    form->show();
+    sheet.show();
+    ASSERT_EQ(form->sb_fxtj->maximum(), 300);
+    const int32_t before = form->blue_stats[1].cs;
+
+    // The prediction row, put from another screen while this one is out of sight.
+    sheet.hide();
+    ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}, dm));
+    sheet.show();
+    EXPECT_EQ(form->sb_fxtj->maximum(), 301);
+    EXPECT_EQ(form->cb_fxtj_to->count(), 301);
+    EXPECT_EQ(form->blue_stats[1].cs, before + 1 - (dm.record(201)[tdrawrec::blue] == 1 ? 1 : 0));
+    form.reset();
 }
 
 TEST_F(statistics_area, y_axis_and_orders_of_the_bar_chart)
