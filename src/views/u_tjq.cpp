@@ -23,7 +23,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStringListModel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <vector>
@@ -143,9 +142,8 @@ void Tf_tjq::build_range_bar()
     cb_fxtj_from = editable_combo("cb_fxtj_from");
     cb_fxtj_to = editable_combo("cb_fxtj_to");
     // One list of issues behind both boxes: the history is held once, however long it grows.
-    issues_ = new QStringListModel(this);
+    issues_.attach({cb_fxtj_from, cb_fxtj_to});
     for (QComboBox* cb : {cb_fxtj_from, cb_fxtj_to}) {
-        cb->setModel(issues_);
         cb->setEditText(QStringLiteral("2007001"));
         cb->setEnabled(false);
     }
@@ -623,7 +621,7 @@ void Tf_tjq::fill_issue_lists(const QString& from, const QString& to)
 {
     const QStringList issues = issue_texts(dm);
     const QSignalBlocker b1(cb_fxtj_from), b2(cb_fxtj_to);
-    issues_->setStringList(issues);
+    issues_.set_items(issues);
     const int count = int(issues.size());
     const int from_at = from.isEmpty() ? -1 : int(issues.indexOf(from));
     const int to_at = to.isEmpty() ? -1 : int(issues.indexOf(to));

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/form.h"
+#include "platform/shared_items.h"
 #include "views/tjq_rules.h"
 
 #include <QHash>
@@ -11,7 +12,6 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class QStringListModel;
 class QTabWidget;
 
 namespace platform {
@@ -100,7 +100,7 @@ private:
 
     QHash<QString, QWidget*> items_;
     // The one list of issues both range ends choose from.
-    QStringListModel* issues_ = nullptr;
+    platform::shared_items issues_{this};
     // The store's change count when the figures were last counted.
     uint64_t counted_changes_ = 0;
 };
