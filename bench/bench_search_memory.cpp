@@ -6,24 +6,15 @@
 #include "indicators/formula_search.h"
 
 #include "bench_support.h"
+#include "support/peak_memory.h"
 
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-namespace {
+using vztest::peak_rss_mb;
 
-// The peak resident size so far, in MB.
-double peak_rss_mb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
+namespace {
 
 void long_texts_without_quick(benchmark::State& state)
 {

@@ -10,6 +10,8 @@
 #include "shell/u_main.h"
 #include "views/u_fxd.h"
 
+#include "support/peak_memory.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -22,20 +24,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using vztest::peak_rss_mb;
+
 namespace {
 
 constexpr int draw_count = 1000000;
-
-double peak_rss_mb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
 
 // A program folder with the shipped lottery types and `draw_count` well-formed draws: issues of
 // seven digits in order, six distinct reds of 1..33 ascending, a blue of 1..16.

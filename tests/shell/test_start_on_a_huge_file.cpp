@@ -3,6 +3,7 @@
 // window with every record in the store and the file as it was, its memory growing with the
 // history once rather than once per issue list.
 #include "program_folder.h"
+#include "peak_memory.h"
 
 #include "core/shared_state.h"
 #include "shell/startup.h"
@@ -13,20 +14,11 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+using vztest::peak_rss_mb;
+
 namespace {
 
 constexpr int64_t records = 3000000;
-
-double peak_rss_mb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-    return 0;
-}
 
 TEST(start_on_a_huge_file, three_million_damaged_records_reach_the_main_window)
 {

@@ -312,20 +312,23 @@ TEST_P(blocked, at_start_up_the_draw_file_is_told_once_and_no_command_writes_it)
     EXPECT_EQ(count_starting(vztest::responder().texts(), refused), 0);
 }
 
+// The type switch, with the lottery type of radio button `radio` chosen in its dialog.
+void switch_to(int radio)
+{
+    vztest::responder().modal_hooks.push_back([radio](QDialog& d) {
+        d.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(radio))->click();
+        d.findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
+        return d.result();
+    });
+    f_main->n_cpstyle->trigger();
+}
+
 TEST_P(blocked, a_type_switch_to_an_unreadable_draw_file_is_refused_with_its_reason)
 {
     pf.write_draws(0, history());
     pf.write_draws(2, {history().begin(), history().begin() + 30});
     start();
     vztest::responder().clear();
-    auto switch_to = [](int radio) {
-        vztest::responder().modal_hooks.push_back([radio](QDialog& d) {
-            d.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(radio))->click();
-            d.findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
-            return d.result();
-        });
-        f_main->n_cpstyle->trigger();
-    };
     {
         const unreadable_file file(draw_file(2), GetParam());
         const auto before = records_of(dm);
@@ -346,14 +349,6 @@ TEST_P(blocked, an_unreadable_start_type_stays_unwritten_until_a_switch_reads_it
 {
     pf.write_draws(0, history());
     pf.write_draws(2, {history().begin(), history().begin() + 30});
-    auto switch_to = [](int radio) {
-        vztest::responder().modal_hooks.push_back([radio](QDialog& d) {
-            d.findChild<QRadioButton*>(QStringLiteral("RadioButton%1").arg(radio))->click();
-            d.findChild<QAbstractButton*>(QStringLiteral("Button2"))->click();
-            return d.result();
-        });
-        f_main->n_cpstyle->trigger();
-    };
     const unreadable_file file(draw_file(0), GetParam());
     start();
     EXPECT_TRUE(dm.isempty());
