@@ -417,15 +417,18 @@ void Tf_tjq::draw_hmtj_jzd()
     c.brush = platform::brush_t{};
     c.fill_rect(c.bounds());
 
-    // Legend along the bottom edge.
+    // Legend along the bottom edge. The second entry moves right where the first caption is
+    // wider than its 40 pixels in the font at hand, so the caption never covers its square.
     const platform::brush_t white{};
+    const QString first = QStringLiteral("出现次数");
+    const int second_left = std::max(60, 20 + c.text_width(first) + 4);
     c.brush = {QColor(255, 0, 0)};
     c.fill_rect(platform::lrtb(10, H - 20, 20, H - 10));
     c.brush = {QColor(0, 0, 255)};
-    c.fill_rect(platform::lrtb(60, H - 20, 80, H - 10));
+    c.fill_rect(platform::lrtb(second_left, H - 20, second_left + 20, H - 10));
     c.brush = white;
-    c.text_out(20, H - 20, QStringLiteral("出现次数"));
-    c.text_out(80, H - 20, QStringLiteral("遗漏次数"));
+    c.text_out(20, H - 20, first);
+    c.text_out(second_left + 20, H - 20, QStringLiteral("遗漏次数"));
 
     const bool red = rb_hhtj->isChecked();
     const int32_t p = std::clamp(red ? red_max : blue_max, 0, 40);
