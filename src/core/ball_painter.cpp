@@ -1,6 +1,7 @@
 #include "core/ball_painter.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
+#include "platform/cell_text.h"
 
 namespace {
 
@@ -65,8 +66,9 @@ void paint_ball_number(platform::canvas& canvas, bool selected, int32_t number, 
         return;
     canvas.font.color = colour;
     const QString sample = QStringLiteral("01");
-    canvas.text_out(left + (size - canvas.text_width(sample)) / 2, top + (size - canvas.text_height(sample)) / 2,
-                    inttostr2(number));
+    // The ball is the number's cell: small balls (many matrices to a page) take smaller digits.
+    platform::cell_text(canvas, QRect(left, top, size, size), left + (size - canvas.text_width(sample)) / 2,
+                        top + (size - canvas.text_height(sample)) / 2, inttostr2(number));
     canvas.font.size = 8;
     canvas.brush.style = platform::brush_style::solid;
 }
