@@ -66,9 +66,14 @@ void paint_ball_number(platform::canvas& canvas, bool selected, int32_t number, 
         return;
     canvas.font.color = colour;
     const QString sample = QStringLiteral("01");
-    // The ball is the number's cell: small balls (many matrices to a page) take smaller digits.
-    platform::cell_text(canvas, QRect(left, top, size, size), left + (size - canvas.text_width(sample)) / 2,
-                        top + (size - canvas.text_height(sample)) / 2, inttostr2(number));
+    // The ball is the number's cell: small balls (many matrices to a page) take smaller digits,
+    // and one too small for even those shows none, its place in the matrix telling its number;
+    // a shortened number would only strew the page with dots.
+    const QRect disc(left, top, size, size);
+    const int x = left + (size - canvas.text_width(sample)) / 2, y = top + (size - canvas.text_height(sample)) / 2;
+    const QString text = inttostr2(number);
+    if (!platform::fit_cell_text(canvas, disc, x, y, text).shortened)
+        platform::cell_text(canvas, disc, x, y, text);
     canvas.font.size = 8;
     canvas.brush.style = platform::brush_style::solid;
 }

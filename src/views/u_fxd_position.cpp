@@ -253,12 +253,13 @@ void Tf_fxd::draw_jgd()
         const int one_height = pic.text_height(QStringLiteral("1"));
         const auto level = [this](int32_t v) { return coord_round(coord.y0 - double(v - 1) * coord.yscale); };
         // The gap between two numbers written in white in the middle of the band above `upper`:
-        // the band is the text's cell, and a band too low for even the smallest digits goes
-        // without (the neighbouring bands' texts stand there).
+        // the band with its white edges is the text's cell (so two figures keep their size, as
+        // they always had), and a band too low for even the smallest digits goes without (the
+        // neighbouring bands' texts stand there).
         const auto gap_text = [&](int x, int32_t upper, int32_t gap) {
             const QString t = QString::number(gap);
             pic.font.color = Qt::white;
-            const QRect band = platform::lrtb(x - 8, level(upper), x + 8, level(upper) + coord_round(gap * double(coord.yscale)));
+            const QRect band = platform::lrtb(x - 9, level(upper), x + 9, level(upper) + coord_round(gap * double(coord.yscale)));
             const int tx = x - pic.text_width(t) / 2;
             const int ty = coord_round(level(upper) - one_height / 2.0 + gap * double(coord.yscale) / 2.0);
             const platform::cell_text_layout fit = platform::fit_cell_text(pic, band, tx, ty, t);

@@ -69,6 +69,8 @@ TEST_P(hns_captions, stay_whole_off_the_matrices_and_apart)
             EXPECT_NE(below, matrices.end()) << what << ": where it always stood, 10 pixels below its matrix";
         }
     }
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("hns_captions_%1_by_%2.png").arg(k.per_page, k.per_row),
+                                         form->i_hns->picture().image()));
     if (k.every_caption)
         EXPECT_EQ(int(captions.size()), per_page) << "one caption under each matrix";
 }
