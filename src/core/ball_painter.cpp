@@ -72,8 +72,12 @@ void paint_ball_number(platform::canvas& canvas, bool selected, int32_t number, 
     const QRect disc(left, top, size, size);
     const int x = left + (size - canvas.text_width(sample)) / 2, y = top + (size - canvas.text_height(sample)) / 2;
     const QString text = inttostr2(number);
-    if (!platform::fit_cell_text(canvas, disc, x, y, text).shortened)
-        platform::cell_text(canvas, disc, x, y, text);
+    const platform::cell_text_layout fit = platform::fit_cell_text(canvas, disc, x, y, text);
+    if (!fit.shown.isEmpty() && !fit.shortened) {
+        canvas.font.size = fit.size;
+        const platform::text_cell_scope in_cell(disc);
+        canvas.text_out(fit.at.x(), fit.at.y(), fit.shown);
+    }
     canvas.font.size = 8;
     canvas.brush.style = platform::brush_style::solid;
 }
