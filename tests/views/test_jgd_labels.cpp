@@ -14,6 +14,8 @@
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace fxdtest;
 
 namespace {
@@ -63,8 +65,11 @@ TEST_P(jgd_labels, stay_whole_apart_and_inside)
 
     const void* chart = &form->i_jgd->picture();
     std::vector<platform::drawn_text> texts;
+    // A number two links share may be drawn twice in one place: that shows once.
     for (platform::drawn_text& t : seen)
-        if (t.picture == chart)
+        if (t.picture == chart && std::none_of(texts.begin(), texts.end(), [&t](const platform::drawn_text& o) {
+                return o.text == t.text && o.layout == t.layout;
+            }))
             texts.push_back(std::move(t));
     ASSERT_FALSE(texts.empty());
     int figures = 0;
