@@ -1,6 +1,7 @@
 #include "core/ball_painter.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
+#include "platform/cell_text.h"
 
 namespace {
 
@@ -65,8 +66,18 @@ void paint_ball_number(platform::canvas& canvas, bool selected, int32_t number, 
         return;
     canvas.font.color = colour;
     const QString sample = QStringLiteral("01");
-    canvas.text_out(left + (size - canvas.text_width(sample)) / 2, top + (size - canvas.text_height(sample)) / 2,
-                    inttostr2(number));
+    // The ball is the number's cell: small balls (many matrices to a page) take smaller digits,
+    // and one too small for even those shows none, its place in the matrix telling its number;
+    // a shortened number would only strew the page with dots.
+    const QRect disc(left, top, size, size);
+    const int x = left + (size - canvas.text_width(sample)) / 2, y = top + (size - canvas.text_height(sample)) / 2;
+    const QString text = inttostr2(number);
+    const platform::cell_text_layout fit = platform::fit_cell_text(canvas, disc, x, y, text);
+    if (!fit.shown.isEmpty() && !fit.shortened) {
+        canvas.font.size = fit.size;
+        const platform::text_cell_scope in_cell(disc);
+        canvas.text_out(fit.at.x(), fit.at.y(), fit.shown);
+    }
     canvas.font.size = 8;
     canvas.brush.style = platform::brush_style::solid;
 }

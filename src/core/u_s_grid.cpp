@@ -339,6 +339,10 @@ void t_s_grid::paint(platform::canvas& target)
     const auto text_shown = [&](const t_s_cell& cell) {
         return !cell.text.isEmpty() && cell.visible && shown_cell(cell);
     };
+    int32_t fixed_h = 0;
+    for (int32_t r = 0; r < std::min(fixedrows, nr); ++r)
+        fixed_h += rowheight(r);
+    const platform::text_scroll_scope scrolled(scrolling, QSize(R - L - f, view_h - fixed_h));
     for (int32_t c = 0; c < nc; ++c)
         for (int32_t r = 0; r < nr; ++r) {
             const t_s_cell& cell = cells(c, r);

@@ -122,6 +122,9 @@ public:
     int32_t fixedrows = 1;
     int32_t fixedcols = 1;
     std::vector<t_s_cell> sparerow;  // one per column
+    // The directions in which the owner's scroll bars move the table (scrollx, firstrow), so that
+    // a cell cut by the drawing rectangle's edge there is reached.
+    Qt::Orientations scrolling;
 
     t_s_cell& cells(int32_t col, int32_t row) { return cells_[size_t(col * rowcount + row)]; }
     const t_s_cell& cells(int32_t col, int32_t row) const { return cells_[size_t(col * rowcount + row)]; }

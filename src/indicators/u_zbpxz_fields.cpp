@@ -8,6 +8,7 @@
 #include "indicators/zbpxz_trend.h"
 #include "indicators/zbpxz_value_pages.h"
 #include "indicators/zbpxz_value_rules.h"
+#include "platform/cell_text.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
@@ -41,8 +42,10 @@ void ball_path(const tcoordinate& c, platform::canvas& cv, int32_t n, const std:
             cv.ellipse(p.x() - 10, p.y() - 10, p.x() + 10, p.y() + 10);
             cv.font.color = Qt::white;
             cv.font.bold = true;
-            cv.text_out(p.x() - cv.text_width(QStringLiteral("16")) / 2, p.y() - cv.text_height(QStringLiteral("100")) / 2,
-                        inttostr2(v));
+            // The ball is the value's cell: a value of three figures takes smaller digits.
+            platform::cell_text(cv, platform::lrtb(p.x() - 10, p.y() - 10, p.x() + 10, p.y() + 10),
+                                p.x() - cv.text_width(QStringLiteral("16")) / 2,
+                                p.y() - cv.text_height(QStringLiteral("100")) / 2, inttostr2(v));
             cv.font.bold = false;
             cv.font.color = Qt::black;
             cv.brush = {Qt::white, platform::brush_style::solid};

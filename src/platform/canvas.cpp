@@ -60,6 +60,8 @@ std::mutex text_sink_mutex;
 std::atomic<quint64> sheets{0};
 // Per thread, like the pictures a thread draws.
 thread_local QRect current_text_cell;
+thread_local Qt::Orientations current_scrolls;
+thread_local QSize current_window;
 
 } // namespace
 
@@ -68,6 +70,19 @@ void record_drawn_texts(std::vector<drawn_text>* sink) { text_sink.store(sink, s
 text_cell_scope::text_cell_scope(const QRect& cell) : previous_(current_text_cell) { current_text_cell = cell; }
 
 text_cell_scope::~text_cell_scope() { current_text_cell = previous_; }
+
+text_scroll_scope::text_scroll_scope(Qt::Orientations scrolls, const QSize& window)
+    : previous_scrolls_(current_scrolls), previous_window_(current_window)
+{
+    current_scrolls = scrolls;
+    current_window = window;
+}
+
+text_scroll_scope::~text_scroll_scope()
+{
+    current_scrolls = previous_scrolls_;
+    current_window = previous_window_;
+}
 
 canvas::canvas() = default;
 
@@ -536,6 +551,8 @@ void canvas::record_text(const font_cache& fc, const laid_text& lt, const QStrin
     d.text = text;
     d.glyph_height = ink_box(fc, zero, digit, 0, 0).height();
     d.cell = current_text_cell;
+    d.scrolls = current_scrolls;
+    d.window = current_window;
     d.picture = this;
     d.area = image_.rect();
     d.sheet = sheet_;

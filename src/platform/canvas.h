@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QHash>
 #include <QStaticText>
 #include <QString>
@@ -45,6 +46,10 @@ struct drawn_text {
     // Counts the pictures drawn on one canvas: a new one begins each time the canvas is cleared
     // whole or resized, so texts of an earlier picture are not taken for this one's.
     quint64 sheet = 0;
+    // Along these the picture is a window that scroll bars move over a larger sheet; `window` is
+    // the part of the picture the scrolled cells show in (see text_scroll_scope).
+    Qt::Orientations scrolls;
+    QSize window;
 };
 // While a sink is set (tests), every text any canvas draws is appended to it, in canvas
 // coordinates. Painting without one costs a pointer test per text.
@@ -59,6 +64,20 @@ public:
 
 private:
     QRect previous_;
+};
+// Texts drawn while one lives are cells of a sheet that scroll bars move through the picture along
+// `scrolls`: a cell cut there by the picture's edge is reached by scrolling, and is seen whole
+// when it is no larger than `window`, the part of the picture the scrolled cells show in.
+class text_scroll_scope {
+public:
+    text_scroll_scope(Qt::Orientations scrolls, const QSize& window);
+    ~text_scroll_scope();
+    text_scroll_scope(const text_scroll_scope&) = delete;
+    text_scroll_scope& operator=(const text_scroll_scope&) = delete;
+
+private:
+    Qt::Orientations previous_scrolls_;
+    QSize previous_window_;
 };
 
 // Width 0 or 1 is one pixel; dash and dot are only drawn by one-pixel pens (a wider pen is

@@ -498,6 +498,17 @@ void string_grid::paint_cells(const QRect& area)
     cv.fill_rect(area);
     if (cols_ == 0 || rows_ == 0)
         return;
+    // The cells past the edge the bars reach are this grid's own business, told to text checks.
+    const auto bar_reaches = [](const QScrollBar* b, Qt::ScrollBarPolicy policy) {
+        return policy != Qt::ScrollBarAlwaysOff && b->maximum() > b->minimum();
+    };
+    Qt::Orientations scrolls;
+    if (bar_reaches(horizontalScrollBar(), horizontalScrollBarPolicy()))
+        scrolls |= Qt::Horizontal;
+    if (bar_reaches(verticalScrollBar(), verticalScrollBarPolicy()))
+        scrolls |= Qt::Vertical;
+    const text_scroll_scope scrolled(scrolls, QSize(view_width() - x_.offset(fixed_cols(), line_),
+                                                    view_height() - y_.offset(fixed_rows(), line_)));
 
     // The cells on screen along each axis, as (index, position): headers first, then the
     // scrolled ones from left_col/top_row up to the edge.

@@ -393,6 +393,7 @@ void Tf_fxd::FormCreate()
     cb_zbzs_tz->setCurrentIndex(0);
     cb_zbzs_showzbtz->setCurrentIndex(0);
     fbd_grid = std::make_unique<t_s_grid>(43, 40);
+    fbd_grid->scrolling = Qt::Horizontal | Qt::Vertical;  // sb_fbd_h, sb_fbd_v
     indicator_set_path = exe_dir + QStringLiteral("database/zbzh.zbz");
 
     QStringList conversions{QStringLiteral("指标值")};

@@ -6,6 +6,7 @@
 #include "combination/condition_lists.h"
 #include "combination/u_zh.h"
 #include "core/ball_painter.h"
+#include "core/chart_labels.h"
 #include "core/random.h"
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
@@ -468,6 +469,16 @@ void Tf_fxd::draw_hns()
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
     const bool reds = rb_xs_zh->isChecked() || rb_xs_zfh->isChecked();
     const bool blue = rb_xs_fh->isChecked() || rb_xs_zfh->isChecked();
+    // The captions under the matrices keep to the label rule: each stands in the gap below its
+    // matrix (raised into a narrow gap), and one that would still touch a matrix or another
+    // caption is left out, evenly along its row of matrices.
+    chart_labels::text_room room;
+    for (int32_t k = 1; k <= per_page; ++k)
+        room.take(QRect(((k - 1) % per_row) * (l->width + l->gap_x), ((k - 1) / per_row) * (l->height + l->gap_y),
+                        l->width, l->height));
+    const int caption_h = pic.text_height(QStringLiteral("2007001期"));
+    const int caption_drop = std::min(10, std::max(0, (l->gap_y - caption_h) / 2));
+    chart_labels::label_row captions(pic, &room);
     for (int32_t k = 1; k <= per_page; ++k) {
         const bool selection = dm.isempty() || dm.eof();
         std::array<bool, 256> hit{};
@@ -506,11 +517,14 @@ void Tf_fxd::draw_hns()
                                   : QString::number(dm.fieldvalue(tdrawrec::issue)) + QStringLiteral("期");
         pic.brush.style = platform::brush_style::clear;
         pic.font = {QString(), 9, Qt::white};
-        pic.text_out(hns_geom.left + (l->width - w0) / 2, hns_geom.top + l->height + 10, label);
+        captions.label(hns_geom.left + (l->width - w0) / 2, hns_geom.top + l->height + caption_drop, label);
+        if (selection || k % per_row == 0)
+            captions.draw();
         if (selection)
             break;
         dm.next();
     }
+    captions.draw();
     if (!dm.isempty())
         dm.return_to(home_recno, home_issue);
     i_hns->refresh();

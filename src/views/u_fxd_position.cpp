@@ -2,9 +2,11 @@
 // chart), each position's remainder (six stacked charts) and the spread of the six numbers
 // (dispersion chart). Each starts at the cursor of the store, which its scroll bar moves.
 #include "core/chart_frame.h"
+#include "core/chart_labels.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
 #include "core/u_selfdraw.h"
+#include "platform/cell_text.h"
 #include "platform/image_view.h"
 #include "platform/typed_input.h"
 #include "views/cgd_rules.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -249,14 +252,30 @@ void Tf_fxd::draw_jgd()
         const bool bands = rb_hmjgd->isChecked();
         const int one_height = pic.text_height(QStringLiteral("1"));
         const auto level = [this](int32_t v) { return coord_round(coord.y0 - double(v - 1) * coord.yscale); };
-        // The gap between two numbers written in white in the middle of the band above `upper`.
+        // The gap between two numbers written in white in the middle of the band above `upper`:
+        // the band with its white edges is the text's cell (so two figures keep their size, as
+        // they always had), and a band too low for even the smallest digits goes without (the
+        // neighbouring bands' texts stand there).
         const auto gap_text = [&](int x, int32_t upper, int32_t gap) {
             const QString t = QString::number(gap);
             pic.font.color = Qt::white;
-            pic.text_out(x - pic.text_width(t) / 2,
-                         coord_round(level(upper) - one_height / 2.0 + gap * double(coord.yscale) / 2.0), t);
+            const QRect band = platform::lrtb(x - 9, level(upper), x + 9, level(upper) + coord_round(gap * double(coord.yscale)));
+            const int tx = x - pic.text_width(t) / 2;
+            const int ty = coord_round(level(upper) - one_height / 2.0 + gap * double(coord.yscale) / 2.0);
+            const platform::cell_text_layout fit = platform::fit_cell_text(pic, band, tx, ty, t);
+            if (fit.shown.isEmpty())
+                return;
+            const int size = pic.font.size;
+            pic.font.size = fit.size;
+            const QRect ink = pic.text_box(fit.at.x(), fit.at.y(), fit.shown);
+            pic.font.size = size;
+            if (band.contains(ink))
+                platform::cell_text(pic, band, tx, ty, t);
         };
-        // A 2-pixel line between two numbers with a blue disc and the number beside each end.
+        // A 2-pixel line between two numbers with a blue disc and the number beside each end; the
+        // numbers are the links' value labels, drawn once the axes are.
+        chart_labels::value_labels numbers;
+        std::set<std::pair<int, int32_t>> labelled;
         const auto number_link = [&](int x, int32_t from, int32_t to, const QColor& colour) {
             pic.pen = platform::pen_t{colour, 2};
             pic.move_to(x, level(from));
@@ -267,8 +286,10 @@ void Tf_fxd::draw_jgd()
                 pic.ellipse(x - 5, level(v) - 5, x + 5, level(v) + 5);
             pic.brush.style = platform::brush_style::clear;
             pic.font.color = Qt::black;
+            // A number two links share is labelled once.
             for (int32_t v : {from, to})
-                pic.text_out(x + 5, level(v), inttostr2(v));
+                if (labelled.insert({x, v}).second)
+                    numbers.add(pic, QPoint(x, level(v)), QPoint(x + 5, level(v)), inttostr2(v), v == to);
             pic.pen = platform::pen_t{};
             pic.brush = platform::brush_t{};
         };
@@ -308,6 +329,7 @@ void Tf_fxd::draw_jgd()
         pic.brush = platform::brush_t{};
         pic.font.color = Qt::black;
         coord_drawaxes(coord, pic, QString());
+        numbers.draw(pic, nullptr, platform::lrtb(coord.x0 + 1, 0, pic.width(), coord.y0));
     });
 }
 

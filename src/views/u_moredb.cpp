@@ -143,6 +143,9 @@ void Tf_moredb::FormCreate()
     whfb_grid = std::make_unique<t_s_grid>(80, 40);
     extend_grid = std::make_unique<t_s_grid>(80, 40);
     tyzsd_grid = std::make_unique<t_s_grid>(80, 40);
+    // Each chart page's two bars move its table.
+    for (t_s_grid* g : {whfb_grid.get(), extend_grid.get(), tyzsd_grid.get()})
+        g->scrolling = Qt::Horizontal | Qt::Vertical;
     bind_chart_pages();
     for (QComboBox* cb : {cb_xsxk_xs, cb_xsxk_xk}) {
         const QSignalBlocker b(cb);

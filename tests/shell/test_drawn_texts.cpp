@@ -1,8 +1,8 @@
 // Every text the program draws itself, on every chart and owner-drawn grid of every form, at the
 // small screens it has to work on: on the shipped history and on a short one whose numbers have
-// mostly never been drawn, no two texts of one picture touch, none leaves its cell or its picture,
-// and none is drawn too small to read. Grid cells are told apart from charts by their clip: a cell
-// text is drawn into its cell.
+// mostly never been drawn, no two texts of one picture touch, none leaves its cell or its picture
+// (but where a table's scroll bars bring its cell in), and none is drawn too small to read. Grid
+// cells are told apart from charts by their clip: a cell text is drawn into its cell.
 #include "form_walk.h"
 #include "program_folder.h"
 
@@ -40,18 +40,25 @@ std::vector<tdrawrec> short_history()
     return out;
 }
 
-// Pages whose pictures are owner-drawn grids drawing cell texts that fit their cells unclipped, so
-// that nothing in the picture marks it as a grid; their findings are the grids'.
-const QStringList grid_pages = {QStringLiteral("ts_xsxk"), QStringLiteral("ts_cgd"),  QStringLiteral("ts_zhb"),
-                                QStringLiteral("ts_tyzsd"), QStringLiteral("ts_whfb"), QStringLiteral("ts_extend")};
-
-bool on_grid_page(const QString& where)
-{
-    return std::any_of(grid_pages.begin(), grid_pages.end(), [&where](const QString& p) { return where.contains(p); });
-}
-
 bool in_cell(const drawn_text& t) { return !t.cell.isEmpty() || t.clip != t.area; }
 QRect cell_of(const drawn_text& t) { return !t.cell.isEmpty() ? t.cell : t.clip; }
+
+// A text cut by its picture's edge is still seen whole where scroll bars move its cell into the
+// picture there, and the cell fits the part the scrolled cells show in: the last column or row of
+// a table that scrolls on.
+bool reached_by_scrolling(const drawn_text& t)
+{
+    if (!in_cell(t))
+        return false;
+    const QRect cell = cell_of(t);
+    const bool out_x = t.box.left() < t.area.left() || t.box.right() > t.area.right();
+    const bool out_y = t.box.top() < t.area.top() || t.box.bottom() > t.area.bottom();
+    if (out_x && !(t.scrolls.testFlag(Qt::Horizontal) && cell.width() <= t.window.width()))
+        return false;
+    if (out_y && !(t.scrolls.testFlag(Qt::Vertical) && cell.height() <= t.window.height()))
+        return false;
+    return true;
+}
 
 QString shown(const drawn_text& t)
 {
@@ -80,12 +87,26 @@ public:
             // A picture painted again without being cleared holds each text twice, or a new text
             // in the place of an old one (a sprite canvas drawn for one ball after another): the
             // later text is what shows.
+            // A cell painted again shows only its new texts (a cell paints its back first, and
+            // one drawing of a cell may set several texts, one per colour).
             std::vector<drawn_text> once;
+            std::vector<size_t> drawing;  // which drawing of a cell each of `once` came from
+            size_t drawings = 0;
+            QRect last_cell;
             for (drawn_text& t : texts) {
-                std::erase_if(once, [&t](const drawn_text& o) { return o.layout.topLeft() == t.layout.topLeft(); });
+                if (t.cell.isEmpty() || t.cell != last_cell)
+                    ++drawings;
+                last_cell = t.cell;
+                for (size_t k = once.size(); k-- > 0;)
+                    if (once[k].layout.topLeft() == t.layout.topLeft() ||
+                        (!t.cell.isEmpty() && once[k].cell == t.cell && drawing[k] != drawings)) {
+                        once.erase(once.begin() + qsizetype(k));
+                        drawing.erase(drawing.begin() + qsizetype(k));
+                    }
                 once.push_back(std::move(t));
+                drawing.push_back(drawings);
             }
-            const bool grid = std::any_of(once.begin(), once.end(), in_cell) || on_grid_page(where);
+            const bool grid = std::any_of(once.begin(), once.end(), in_cell);
             const auto note = [&](const QString& what) {
                 QStringList& into = grid ? cells_[where] : charts_;
                 if (!seen_.contains(what)) {
@@ -99,7 +120,7 @@ public:
                     note(shown(a) + QStringLiteral(" is %1 px tall").arg(a.glyph_height));
                 if (in_cell(a) && !cell_of(a).contains(a.box))
                     note(shown(a) + QStringLiteral(" leaves its cell"));
-                else if (!a.area.contains(a.box))
+                else if (!a.area.contains(a.box) && !reached_by_scrolling(a))
                     note(shown(a) + QStringLiteral(" leaves its picture %1x%2").arg(a.area.width()).arg(a.area.height()));
                 for (size_t j = i + 1; j < once.size(); ++j)
                     if (a.box.intersects(once[j].box))
@@ -194,10 +215,9 @@ TEST_P(drawn_texts, every_drawn_text_is_whole_apart_and_readable)
 
     EXPECT_TRUE(check.charts().isEmpty()) << check.charts().size() << " chart findings:\n"
                                           << check.charts().join(u'\n').toStdString();
-    // The grids' cell texts, told per form.
     for (const auto& [where, found] : check.cells())
-        std::cout << "cells " << where.toStdString() << ": " << found.size() << " findings, the first: "
-                  << found.front().toStdString() << '\n';
+        ADD_FAILURE() << found.size() << " cell findings in " << where.toStdString() << ":\n"
+                      << found.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(screens, drawn_texts,
