@@ -109,4 +109,31 @@ struct page_walk {
     }
 };
 
+// Every page control above `w` inside `top` turned to the page that holds it, outermost first.
+inline void bring_forward(QWidget* w, const QWidget* top)
+{
+    std::vector<QTabWidget*> controls;
+    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        if (auto* tw = qobject_cast<QTabWidget*>(p))
+            controls.insert(controls.begin(), tw);
+    for (QTabWidget* tw : controls)
+        for (int i = 0; i < tw->count(); ++i)
+            if (tw->widget(i) == w || tw->widget(i)->isAncestorOf(w))
+                tw->setCurrentIndex(i);
+}
+
+// Shows `page` as a user would: its page control turns to it, from another page when it is
+// the current one already, so that its show handler runs.
+inline void show_page(QWidget* page, const QWidget* top)
+{
+    bring_forward(page, top);
+    for (QWidget* p = page->parentWidget(); p; p = p->parentWidget())
+        if (auto* tw = qobject_cast<QTabWidget*>(p)) {
+            if (tw->currentWidget() == page && tw->count() > 1)
+                tw->setCurrentIndex(tw->indexOf(page) == 0 ? 1 : 0);
+            tw->setCurrentWidget(page);
+            break;
+        }
+}
+
 } // namespace shelltest

@@ -2,6 +2,7 @@
 // history whose omissions are mostly the 9999 of a number never drawn: no cell text drawn leaves
 // its cell, and none is drawn with digits under 7 pixels. Pictures of 遗漏次数统计图 and of tables
 // with shortened cells are written under screenshots/.
+#include "form_walk.h"
 #include "program_folder.h"
 
 #include "core/chart_frame.h"
@@ -31,38 +32,20 @@
 
 namespace {
 
-tdrawrec draw_of(int32_t issue, std::array<int32_t, 6> reds, int32_t blue)
-{
-    tdrawrec r;
-    r[tdrawrec::issue] = issue;
-    for (int i = 0; i < 6; ++i)
-        r[tdrawrec::red1 + i] = reds[size_t(i)];
-    r[tdrawrec::blue] = blue;
-    return r;
-}
-
-void settle(QWidget* w)
-{
-    for (QWidget* p = w; p; p = p->parentWidget())
-        if (p->layout())
-            p->layout()->activate();
-    QApplication::processEvents();
-}
-
 class cell_texts : public testing::TestWithParam<QSize> {
 protected:
     QSize screen() const { return GetParam(); }
     void SetUp() override
     {
         // Five draws over a few numbers: most reds and blues were never drawn.
-        pf.write_draws(0, {draw_of(2020001, {1, 2, 3, 4, 5, 6}, 1), draw_of(2020002, {1, 2, 3, 4, 5, 7}, 1),
-                           draw_of(2020003, {1, 2, 3, 4, 6, 8}, 2), draw_of(2020004, {2, 3, 4, 5, 6, 8}, 1),
-                           draw_of(2020005, {1, 3, 4, 5, 6, 7}, 2)});
+        pf.write_draws(0, {shelltest::make_draw({2020001, {1, 2, 3, 4, 5, 6}, 1}), shelltest::make_draw({2020002, {1, 2, 3, 4, 5, 7}, 1}),
+                           shelltest::make_draw({2020003, {1, 2, 3, 4, 6, 8}, 2}), shelltest::make_draw({2020004, {2, 3, 4, 5, 6, 8}, 1}),
+                           shelltest::make_draw({2020005, {1, 3, 4, 5, 6, 7}, 2})});
         shell::create_forms({pf.path(), false});
         f_main->show();
         f_main->setWindowState(Qt::WindowNoState);
         f_main->resize(screen());
-        settle(f_main);
+        shelltest::settle(f_main);
         vztest::responder().clear();
         platform::record_drawn_texts(&drawn);
     }
@@ -76,7 +59,7 @@ protected:
     // leaves its cell or is too small.
     void look(QWidget* window, const QString& where)
     {
-        settle(window);
+        shelltest::settle(window);
         const QImage picture = window->grab().toImage();
         bool shortened = false;
         for (const platform::drawn_text& d : drawn) {
@@ -106,29 +89,9 @@ protected:
     // Every visible page of every page control under `w` in turn, nested ones within their page.
     void walk_pages(QWidget* w, QWidget* window, const QString& where)
     {
-        look(window, where);
-        QList<QTabWidget*> tabs;
-        for (QTabWidget* t : w->findChildren<QTabWidget*>()) {
-            if (!t->isVisible() || t == f_main->pagecontrol1)
-                continue;
-            bool nested = false;
-            for (QWidget* p = t->parentWidget(); p && p != w; p = p->parentWidget())
-                if (qobject_cast<QTabWidget*>(p))
-                    nested = true;
-            if (!nested)
-                tabs << t;
-        }
-        for (QTabWidget* t : tabs) {
-            const int was = t->currentIndex();
-            for (int i = 0; i < t->count(); ++i) {
-                if (!t->isTabVisible(i) || !t->isTabEnabled(i))
-                    continue;
-                t->setCurrentIndex(i);
-                QWidget* page = t->widget(i);
-                walk_pages(page, window, where + u'/' + t->tabText(i).trimmed());
-            }
-            t->setCurrentIndex(was);
-        }
+        shelltest::page_walk walk;
+        walk.look = [this](QWidget*, QWidget* shown_in, const QString& at) { look(shown_in, at); };
+        walk.pages(w, window, where);
     }
 
     shelltest::program_folder pf;
@@ -196,7 +159,7 @@ TEST_P(cell_texts, omission_count_chart_keeps_9999_in_its_column)
 {
     f_main->n_bluefxd->trigger();
     f_main->resize(screen());
-    settle(f_main);
+    shelltest::settle(f_main);
     f_zbpxz->pc_zbpxz->setCurrentIndex(Tf_zbpxz::pg_ylcstjt);
     drawn.clear();
     f_zbpxz->draw_omission_count_chart();

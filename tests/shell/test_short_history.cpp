@@ -1,6 +1,7 @@
 // The whole program on a history of no, one and two draws: every page of every screen is shown
 // without a message, an error or a long wait; and the "近 N" settings keep the user's N while the
 // history is shorter.
+#include "form_walk.h"
 #include "program_folder.h"
 
 #include "combination/u_zh.h"
@@ -29,43 +30,6 @@
 #include <functional>
 
 namespace {
-
-tdrawrec draw_of(int32_t issue, std::array<int32_t, 6> reds, int32_t blue)
-{
-    tdrawrec r;
-    r[tdrawrec::issue] = issue;
-    for (int i = 0; i < 6; ++i)
-        r[tdrawrec::red1 + i] = reds[size_t(i)];
-    r[tdrawrec::blue] = blue;
-    return r;
-}
-
-// Every page control above `w` inside `top` turned to the page that holds it, outermost first.
-void bring_forward(QWidget* w, const QWidget* top)
-{
-    std::vector<QTabWidget*> controls;
-    for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
-        if (auto* tw = qobject_cast<QTabWidget*>(p))
-            controls.insert(controls.begin(), tw);
-    for (QTabWidget* tw : controls)
-        for (int i = 0; i < tw->count(); ++i)
-            if (tw->widget(i) == w || tw->widget(i)->isAncestorOf(w))
-                tw->setCurrentIndex(i);
-}
-
-// Shows `page` as a user would: its page control turns to it, from another page when it is
-// the current one already, so that its show handler runs.
-void show_page(QWidget* page, const QWidget* top)
-{
-    bring_forward(page, top);
-    for (QWidget* p = page->parentWidget(); p; p = p->parentWidget())
-        if (auto* tw = qobject_cast<QTabWidget*>(p)) {
-            if (tw->currentWidget() == page && tw->count() > 1)
-                tw->setCurrentIndex(tw->indexOf(page) == 0 ? 1 : 0);
-            tw->setCurrentWidget(page);
-            break;
-        }
-}
 
 void pick(QComboBox* c, const QString& text)
 {
@@ -107,7 +71,7 @@ public:
     void pages_of(QWidget* form, const QString& name)
     {
         for (QTabWidget* tw : form->findChildren<QTabWidget*>()) {
-            bring_forward(tw, form);
+            shelltest::bring_forward(tw, form);
             const int n = tw->count();
             const int first = tw->currentIndex();
             for (int k = 1; k <= n; ++k) {
@@ -129,7 +93,7 @@ public:
             for (QRadioButton* other : rb->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
                 if (other != rb && other->isChecked())
                     before = other;
-            bring_forward(rb, form);
+            shelltest::bring_forward(rb, form);
             step(name + QStringLiteral("/自定义 ") + rb->objectName(), [rb] { rb->click(); });
             if (before)
                 step(name + u'/' + before->objectName(), [before] { before->click(); });
@@ -168,8 +132,8 @@ protected:
 
 TEST_F(short_history, every_page_shows_quietly_on_no_one_and_two_draws)
 {
-    const std::vector<tdrawrec> two = {draw_of(2020001, {1, 5, 9, 14, 22, 30}, 7),
-                                       draw_of(2020002, {2, 5, 11, 17, 26, 29}, 3)};
+    const std::vector<tdrawrec> two = {shelltest::make_draw({2020001, {1, 5, 9, 14, 22, 30}, 7}),
+                                       shelltest::make_draw({2020002, {2, 5, 11, 17, 26, 29}, 3})};
     pf.write_draws(1, {two[0]});
     pf.write_draws(2, two);
     start({});  // the built-in type with an empty draw file
@@ -204,7 +168,7 @@ TEST_F(short_history, every_page_shows_quietly_on_no_one_and_two_draws)
         w.step(at + QStringLiteral("定胆杀号"), [] { f_main->n_tdsh->trigger(); });
         for (tdsh_kind k : {tdsh_kind::hmsh, tdsh_kind::lmsh, tdsh_kind::hmtd, tdsh_kind::fqtd}) {
             QPushButton* b = f_tdsh->controls(k).start;
-            bring_forward(b, f_tdsh);
+            shelltest::bring_forward(b, f_tdsh);
             w.step(at + QStringLiteral("定胆杀号/") + b->objectName(), [b] { b->click(); });
         }
 
@@ -226,13 +190,13 @@ TEST_F(short_history, an_empty_history_gives_empty_tables_and_typed_issues_are_s
     start({});
     f_main->n_fxd->trigger();
 
-    show_page(f_fxd->ts_zhxtdb, f_fxd);
+    shelltest::show_page(f_fxd->ts_zhxtdb, f_fxd);
     EXPECT_EQ(f_fxd->sg_zhxtdb->row_count(), 1);
     EXPECT_EQ(f_fxd->sg_zhxtdb->cell(0, 0), QStringLiteral("期数"));
     EXPECT_EQ(f_fxd->sg_zhxtdb->cell(11, 0), QStringLiteral("邻孤传"));
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("fxd_patterns_table_empty_history.png"), f_main->grab().toImage()));
 
-    show_page(f_fxd->ts_zbzhdb, f_fxd);
+    shelltest::show_page(f_fxd->ts_zbzhdb, f_fxd);
     EXPECT_EQ(f_fxd->sg_zbzhdb->row_count(), 1);
     EXPECT_EQ(f_fxd->sg_zbzhdb->cell(1, 0), QStringLiteral("开奖号"));
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("fxd_puzzle_empty_history.png"), f_main->grab().toImage()));
@@ -287,7 +251,7 @@ TEST_F(short_history, a_near_n_box_keeps_its_n_while_the_history_is_shorter)
     const auto zbpxz_page = [](int page) {
         return [page] {
             f_main->n_bluefxd->trigger();
-            show_page(f_zbpxz->sheet(page), f_zbpxz);
+            shelltest::show_page(f_zbpxz->sheet(page), f_zbpxz);
         };
     };
     const period_page pages[] = {
@@ -314,7 +278,7 @@ TEST_F(short_history, a_near_n_box_keeps_its_n_while_the_history_is_shorter)
         {"相生相克",
          [] {
              f_main->n_moredb->trigger();
-             show_page(f_moredb->ts_xsxk, f_moredb);
+             shelltest::show_page(f_moredb->ts_xsxk, f_moredb);
          },
          f_moredb->combo_xsxk_nearqs,
          [] {

@@ -2,6 +2,7 @@
 // imported history: after every switch and every change of the draws, the statistics area, the
 // special-number analysis, the trend window and the cold/hot settings show only numbers of the
 // current pools and issues the store holds, and their figures are counts over the current store.
+#include "form_walk.h"
 #include "program_folder.h"
 
 #include "core/shared_state.h"
@@ -306,14 +307,14 @@ public:
                 if (box->count() > 0 || e_.draws == 0)
                     issue_list(at + box->objectName(), box);
 
-        show_page(z.sheet(Tf_zbpxz::pg_ylcstjt));
+        shelltest::show_page(z.sheet(Tf_zbpxz::pg_ylcstjt), &z);
         const int32_t span = std::min(100, e_.draws);
         EXPECT_EQ(z.ylcs_draws, span) << qPrintable(at) << "遗漏次数统计图";
         for (int32_t v = 1; v <= e_.p.blue; ++v)
             EXPECT_EQ(z.cur_yl[size_t(v)].n, e_.draws == 0 ? 0 : c_.blue_omission(span, v))
                 << qPrintable(at) << "本次遗漏 of " << v;
 
-        show_page(z.sheet(Tf_zbpxz::pg_tjt));
+        shelltest::show_page(z.sheet(Tf_zbpxz::pg_tjt), &z);
         const int32_t near = z.combo_tjt_nearqs->currentText().toInt();
         for (int32_t v = 0; v < zbpxz_stats::count_size; ++v) {
             const int32_t want = v >= 1 && v <= e_.p.blue ? c_.blue_hits(near, v) : 0;
@@ -328,7 +329,7 @@ public:
     {
         const QString at = e_.name + QStringLiteral(" 综合分析: ");
         f_main->n_fxd->trigger();
-        show_page(f_fxd->ts_zhyltb);
+        shelltest::show_page(f_fxd->ts_zhyltb, f_fxd);
         QApplication::processEvents();
         issue_list(at + QStringLiteral("cb_zhyltb_startfrom"), f_fxd->cb_zhyltb_startfrom);
         issue_list(at + QStringLiteral("cb_zhyltb_to"), f_fxd->cb_zhyltb_to);
@@ -383,17 +384,6 @@ public:
             EXPECT_TRUE(box->currentText().isEmpty()) << qPrintable(at + box->currentText());
         else
             EXPECT_TRUE(c_.holds(box->currentText())) << qPrintable(at + box->currentText());
-    }
-
-    static void show_page(QWidget* page)
-    {
-        for (QWidget* p = page->parentWidget(); p; p = p->parentWidget())
-            if (auto* tw = qobject_cast<QTabWidget*>(p)) {
-                if (tw->currentWidget() == page && tw->count() > 1)
-                    tw->setCurrentIndex(tw->indexOf(page) == 0 ? 1 : 0);
-                tw->setCurrentWidget(page);
-                break;
-            }
     }
 
     QString shot_;
