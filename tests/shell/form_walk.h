@@ -2,7 +2,9 @@
 // The walk through every form of the program that the whole-program checks share: the screens of
 // the main window's tabs, each opened the way its menu item does, and every page of every page
 // control of a form shown in turn, nested ones within their page.
+#include "core/shared_state.h"
 #include "shell/u_main.h"
+#include "test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,6 +136,24 @@ inline void show_page(QWidget* page, const QWidget* top)
             tw->setCurrentWidget(page);
             break;
         }
+}
+
+// The next type dialog chooses lottery type `type` and is confirmed.
+inline void answer_type_dialog(int type)
+{
+    vztest::responder().modal_hooks.push_back([type](QDialog&) {
+        cur_cpstyle = uint8_t(type);
+        return int(QDialog::Accepted);
+    });
+}
+
+// The next draw database window has `act` done in it and is closed.
+inline void answer_database_window(std::function<void()> act)
+{
+    vztest::responder().modal_hooks.push_back([act = std::move(act)](QDialog&) {
+        act();
+        return int(QDialog::Rejected);
+    });
 }
 
 } // namespace shelltest

@@ -31,14 +31,6 @@
 
 namespace {
 
-void pick(QComboBox* c, const QString& text)
-{
-    const int i = c->findText(text);
-    ASSERT_GE(i, 0) << qPrintable(text);
-    c->setCurrentIndex(i);
-    Q_EMIT c->activated(i);
-}
-
 // Runs the steps of a walk through the program and notes every fault of one: a message box (the
 // platform error's included), an error that escaped its handler, a modal window nobody expected,
 // a step slower than a second.
@@ -143,10 +135,7 @@ TEST_F(short_history, every_page_shows_quietly_on_no_one_and_two_draws)
     for (int type = 0; type <= 2; ++type) {
         const QString at = QStringLiteral("%1 draws: ").arg(type);
         if (type > 0) {
-            vztest::responder().modal_hooks.push_back([type](QDialog&) {
-                cur_cpstyle = type;
-                return int(QDialog::Accepted);
-            });
+            shelltest::answer_type_dialog(type);
             w.step(at + QStringLiteral("switch type"), [] { f_main->n_cpstyle->trigger(); });
         }
         ASSERT_EQ(dm.recordcount(), type);
@@ -292,7 +281,7 @@ TEST_F(short_history, a_near_n_box_keeps_its_n_while_the_history_is_shorter)
 
     for (const period_page& p : pages) {
         p.open();
-        pick(p.box, QStringLiteral("100"));
+        vztest::pick(p.box, QStringLiteral("100"));
         p.open();  // shown again: the bar stops at 2, the box stays
         EXPECT_EQ(p.box->currentText(), QStringLiteral("100")) << p.name;
         if (p.counted) {
@@ -301,14 +290,13 @@ TEST_F(short_history, a_near_n_box_keeps_its_n_while_the_history_is_shorter)
     }
 
     // More draws come in through the draw database window.
-    vztest::responder().modal_hooks.push_back([&h](QDialog&) {
+    shelltest::answer_database_window([&h] {
         for (size_t i = 2; i < 300; ++i) {
             dm.append();
             for (int f = 0; f < tdrawrec::field_count; ++f)
                 dm.setfieldvalue(f, h[i][f]);
         }
         dm.post();
-        return int(QDialog::Rejected);
     });
     f_main->n_gxsjq->trigger();
     ASSERT_EQ(dm.recordcount(), 300);

@@ -108,19 +108,13 @@ protected:
 
     static void switch_to(int type)
     {
-        vztest::responder().modal_hooks.push_back([type](QDialog&) {
-            cur_cpstyle = uint8_t(type);
-            return int(QDialog::Accepted);
-        });
+        shelltest::answer_type_dialog(type);
         f_main->n_cpstyle->trigger();
     }
     // The draw database window with `act` done in it.
     static void in_database_window(const std::function<void()>& act)
     {
-        vztest::responder().modal_hooks.push_back([act](QDialog&) {
-            act();
-            return int(QDialog::Rejected);
-        });
+        shelltest::answer_database_window(act);
         f_main->n_gxsjq->trigger();
     }
 
@@ -188,7 +182,15 @@ public:
             out << QString::number(s_.record(r)[tdrawrec::issue]);
         return out;
     }
-    bool holds(const QString& issue) const { return issues().contains(issue); }
+    bool holds(const QString& issue) const
+    {
+        bool number = false;
+        const int32_t wanted = issue.toInt(&number);
+        for (int32_t r = 1; number && r <= n(); ++r)
+            if (s_.record(r)[tdrawrec::issue] == wanted && QString::number(wanted) == issue)
+                return true;
+        return false;
+    }
 
 private:
     const t_s_dm& s_;
@@ -304,8 +306,7 @@ public:
         EXPECT_EQ(z.qzto, e_.p.blue) << qPrintable(at);
         for (QComboBox* box : z.findChildren<QComboBox*>())
             if (box->objectName().contains(QStringLiteral("from")) || box->objectName().endsWith(QStringLiteral("to")))
-                if (box->count() > 0 || e_.draws == 0)
-                    issue_list(at + box->objectName(), box);
+                issue_list(at + box->objectName(), box);
 
         shelltest::show_page(z.sheet(Tf_zbpxz::pg_ylcstjt), &z);
         const int32_t span = std::min(100, e_.draws);
