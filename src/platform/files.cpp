@@ -1,5 +1,6 @@
 #include "platform/files.h"
 #include "platform/file_errors.h"
+#include "platform/file_read.h"
 
 #include <QDir>
 #include <QFile>
@@ -182,14 +183,8 @@ int remove_leftover_saves(const QString& folder)
     return removed;
 }
 
-bool read_file(const QString& path, QByteArray& out)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    out = f.readAll();
-    return true;
-}
+// Through the one reader, so that a file found unreadable here is never saved over either.
+bool read_file(const QString& path, QByteArray& out) { return read_whole_file(path, out).ok(); }
 
 bool is_text(const QByteArray& bytes)
 {
@@ -219,14 +214,7 @@ QString decode_text(const QByteArray& bytes)
     return QString::fromLocal8Bit(bytes);
 }
 
-bool read_text_file(const QString& path, QString& out)
-{
-    QByteArray bytes;
-    if (!read_file(path, bytes))
-        return false;
-    out = decode_text(bytes);
-    return true;
-}
+bool read_text_file(const QString& path, QString& out) { return read_whole_text_file(path, out).ok(); }
 
 QString save_text_file(const QString& path, const QString& text) { return save_file(path, text.toUtf8()); }
 

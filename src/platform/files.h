@@ -12,7 +12,7 @@ namespace platform {
 // "没有写入权限"). Returns an empty string on success, else the reason.
 QString save_file(const QString& path, const QByteArray& data);
 
-// Whole-file read; false when the file cannot be opened.
+// Whole-file read; false when the file is missing or cannot be read (read_whole_file tells which).
 bool read_file(const QString& path, QByteArray& out);
 
 // Text files are written as UTF-8; read as UTF-8, or as GBK when the bytes are not valid
