@@ -38,6 +38,4 @@ void shared_items::set_items(const QStringList& items)
             b->setUpdatesEnabled(true);
 }
 
-int shared_items::count() const { return model_->rowCount(); }
-
 } // namespace platform

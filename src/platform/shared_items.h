@@ -26,9 +26,6 @@ public:
     // Replaces the items of every attached box at once; no box runs a change handler. Every box
     // is left on the first item (none when the list is empty) for the caller to choose.
     void set_items(const QStringList& items);
-    int count() const;
-
-    QStringListModel* model() const { return model_; }
 
 private:
     QStringListModel* model_;

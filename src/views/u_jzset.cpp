@@ -61,8 +61,7 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
         cb->setFixedWidth(52);
         // Arranging empties the boxes outside the size, so it waits until the size is chosen: a
         // size typed as "10" would otherwise empty nine columns at its "1".
-        connect(cb, &QComboBox::currentIndexChanged, this, [this] { arrange_boxes(); });
-        platform::on_commit(cb, this, [this] { arrange_boxes(); });
+        platform::on_change_committed(cb, this, [this] { arrange_boxes(); });
         return cb;
     };
     cb_jz_c = size_box("cb_jz_c");

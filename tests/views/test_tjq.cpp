@@ -71,14 +71,6 @@ protected:
             QTest::keyClicks(cb->lineEdit(), text);
         form->b_kstj->setFocus();
     }
-    // An item chosen from the box's list.
-    static void pick(QComboBox* cb, const QString& item)
-    {
-        const int i = cb->findText(item);
-        ASSERT_GE(i, 0);
-        cb->setCurrentIndex(i);
-        Q_EMIT cb->activated(i);
-    }
     QString text(const char* name) const
     {
         auto* l = qobject_cast<QLabel*>(form->item_widget(QString::fromLatin1(name)));
@@ -131,7 +123,7 @@ TEST_F(statistics_area, the_bar_follows_the_combo_clamped_and_the_combo_keeps_it
     } cases[] = {{"500", 300, 1800}, {"20", 20, 120}, {"500", 300, 1800}, {"0", 1, 0}, {"所有", 300, 1800}};
     for (const auto& c : cases) {
         if (QString::fromUtf8(c.typed) == QStringLiteral("所有"))
-            pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
+            vztest::pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
         else
             enter_text(form->combo_fxtj_nearqs, QString::fromUtf8(c.typed));
         EXPECT_EQ(form->sb_fxtj->value(), c.bar) << c.typed;
@@ -278,7 +270,7 @@ TEST_F(statistics_area, y_axis_and_orders_of_the_bar_chart)
     } cases[] = {{9, 10}, {10, 20}, {20, 30}};
     for (const auto& c : cases) {
         open_on(repeated_low(c.k));
-        pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
+        vztest::pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
         EXPECT_EQ(f_fxd->coord.ymax, c.ymax) << c.k;
         EXPECT_EQ(f_fxd->coord.ylabels[1], QString::number(c.ymax / 10)) << c.k;
         EXPECT_EQ(f_fxd->coord.xmax, 33);
@@ -394,7 +386,7 @@ TEST_F(statistics_area, screenshots_over_the_real_history)
     EXPECT_EQ(form->sb_fxtj->maximum(), 2513);
     EXPECT_EQ(red_total(), 600);
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("tjq_bars.png"), form->grab().toImage()));
-    pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
+    vztest::pick(form->combo_fxtj_nearqs, QStringLiteral("所有"));
     form->PageControl2->setCurrentWidget(form->ts_fxtj1);
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("tjq_items1.png"), form->grab().toImage()));
     form->cb_ys->setCurrentText(QStringLiteral("除五余数"));
