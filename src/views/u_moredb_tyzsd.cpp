@@ -44,14 +44,21 @@ void Tf_moredb::cb_tyzsd_styleChange()
         const QString error = platform::save_text_file(path, field_file_text(t));
         if (!error.isEmpty())
             platform::show_message(error);
-    } else if (const std::optional<jz_matrix> m = read_jz_file(path)) {
-        t = field_from_matrix(*m);
-    } else if (const QString why = platform::unread_reason(path); !why.isEmpty()) {
-        // Not written over while it cannot be read: 修改 is refused for it.
-        platform::show_message(platform::unreadable_file_text(path, why));
     } else {
-        // The chart goes on with the default; the user's file stays as it is for him to mend.
-        platform::show_message(field_file_message(path));
+        QString text;
+        const platform::read_status read = platform::read_whole_text_file(path, text);
+        const std::optional<jz_matrix> m = read.ok() ? parse_jz_text(text) : std::nullopt;
+        if (m) {
+            t = field_from_matrix(*m);
+        } else if (read.is_unreadable()) {
+            // Not written over while it cannot be read: 修改 is refused for it. Told once, not
+            // again at every showing nor after the refusal.
+            if (read.newly)
+                platform::show_message(platform::unreadable_file_text(path, read.reason));
+        } else {
+            // The chart goes on with the default; the user's file stays as it is for him to mend.
+            platform::show_message(field_file_message(path));
+        }
     }
     field_matrix = t.matrix;
     tyzsd_lookup = build_field_lookup(t);

@@ -443,6 +443,8 @@ TEST_P(blocked, every_other_file_read_then_written_back_is_told_and_never_writte
         r.save();
         const QStringList refused = vztest::responder().texts().filter(QStringLiteral("无法读取（") + file.reason());
         EXPECT_EQ(refused.size(), 1) << vztest::responder().texts().join(u'\n').toStdString();
+        // One message for the refusal: the file is not told again as the screen shows it anew.
+        EXPECT_EQ(vztest::responder().texts().size(), 1) << vztest::responder().texts().join(u'\n').toStdString();
         EXPECT_TRUE(file.unchanged());
     }
 }
