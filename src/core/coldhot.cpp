@@ -72,6 +72,7 @@ void calc_lwr_latest(t_s_dm& s)
 {
     // Lists of an earlier store (another type's pools) must not outlive it.
     clear_coldhot_lists();
-    if (!s.isempty())
-        calc_lwr(s.record(s.recordcount())[tdrawrec::issue], s);
+    // Counted at the newest real draw: a prediction row is the user's guess, not a draw.
+    if (const int32_t r = newest_real_draw(s); r >= 1)
+        calc_lwr(s.record(r)[tdrawrec::issue], s);
 }

@@ -12,6 +12,7 @@ void calc_lwr(int32_t issue, t_s_dm& s = dm);
 // The six lists emptied: what they hold while the store holds no draw.
 void clear_coldhot_lists();
 
-// The six lists for the store's last draw, as at start-up; emptied when the store holds none.
+// The six lists for the store's newest real draw (a prediction row is passed over), as at
+// start-up; emptied when the store holds none.
 // The cursor ends on the draw it was on.
 void calc_lwr_latest(t_s_dm& s = dm);

@@ -27,9 +27,7 @@ std::array<int32_t, 7> latest_draw{};
 void refresh_latest_draw(const t_s_dm& s)
 {
     latest_draw.fill(0);
-    int32_t r = s.recordcount();
-    while (r >= 1 && (s.record(r)[tdrawrec::issue] == prediction_issue || s.record(r)[tdrawrec::issue] == candidate_issue))
-        --r;
+    const int32_t r = newest_real_draw(s);
     if (r < 1)
         return;
     // One byte each, as the pickers have always read them.

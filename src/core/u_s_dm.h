@@ -31,6 +31,7 @@ static_assert(sizeof(tdrawrec) == tdrawrec::byte_size, "a draw record is 84 byte
 // Reserved issues of pseudo draws.
 constexpr int32_t prediction_issue = 9999999;
 constexpr int32_t candidate_issue = 9999998;
+constexpr bool is_pseudo_issue(int32_t issue) { return issue == prediction_issue || issue == candidate_issue; }
 
 // The record a new draw file starts with: issue 2008001, fields 1..10 holding 1..10.
 tdrawrec default_drawrec();
@@ -196,6 +197,16 @@ private:
     int32_t capacity_ = capacity_step;
     uint64_t changes_ = 0;
 };
+
+// Position of the newest real draw (0 when there is none): the pseudo draws sort after every
+// real one.
+inline int32_t newest_real_draw(const t_s_dm& store)
+{
+    int32_t p = store.recordcount();
+    while (p >= 1 && is_pseudo_issue(store.record(p)[tdrawrec::issue]))
+        --p;
+    return p;
+}
 
 // Leaves the store exactly as it was found when the scope ends, also when a platform error
 // passes through: the record, both flags, the state and a pending key. Restoring by record

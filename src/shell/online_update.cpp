@@ -28,8 +28,6 @@ namespace {
 using platform::from_gbk;
 using platform::to_gbk;
 
-bool is_pseudo_issue(int32_t issue) { return issue == prediction_issue || issue == candidate_issue; }
-
 // A decimal field of a draw entry: leading blanks, then digits only.
 std::optional<int32_t> entry_field(QByteArrayView bytes)
 {
@@ -74,15 +72,6 @@ std::optional<draw_numbers> read_entry(const QByteArray& entries, qsizetype at)
     if (is_pseudo_issue(d.issue) || !normalize_draw(d, red_max, blue_max).isEmpty())
         return std::nullopt;
     return d;
-}
-
-// Position of the newest real draw: the pseudo draws sort after every real one.
-int32_t newest_real_draw(const t_s_dm& store)
-{
-    int32_t p = store.recordcount();
-    while (p >= 1 && is_pseudo_issue(store.record(p)[tdrawrec::issue]))
-        --p;
-    return p;
 }
 
 } // namespace

@@ -376,11 +376,8 @@ void Tf_main::FormShow()
     // An empty store has no latest draw: the numbers stay 0 and the lists empty.
     refresh_latest_draw();
     main_gs = tgs();
-    for (tseqlist* l : {&cold_reds, &warm_reds, &hot_reds, &cold_blues, &warm_blues, &hot_blues})
-        l->clear();
+    calc_lwr_latest(dm);
     if (!dm.isempty()) {
-        dm.last();
-        calc_lwr(dm.fieldvalue(tdrawrec::issue));
         dm.last();
         dm.moveby(-12);
     }

@@ -174,6 +174,21 @@ TEST(ColdHot, PredictionRowCountsInItsWindow)
     EXPECT_EQ(items(warm_blues), u"1 2"_s);
 }
 
+TEST(ColdHot, TheLatestListsPassOverAPredictionRowAndEmptyOnAnEmptyStore)
+{
+    settings st(2, 0, 2, 2, 0, 2);
+    t_s_dm s;
+    add_draw(s, 2009001, u"01 02 03 04 05 06 01"_s);
+    add_draw(s, 2009002, u"01 07 08 09 10 11 02"_s);
+    add_draw(s, prediction_issue, u"01 20 21 22 23 24 02"_s);
+    calc_lwr_latest(s);
+    EXPECT_EQ(items(hot_reds), u"1"_s) << "counted at 2009002, not at the guess";
+    EXPECT_EQ(items(warm_reds), u"2 3 4 5 6 7 8 9 10 11"_s);
+    s.setrecordcount(0);
+    calc_lwr_latest(s);
+    expect_lists({});
+}
+
 TEST(ColdHot, RealHistory)
 {
     t_s_dm s = real_history();
