@@ -667,13 +667,15 @@ void Tf_tjq::FormShow()
 void Tf_tjq::showEvent(QShowEvent* e)
 {
     tform::showEvent(e);
-    if (!e->spontaneous() && dm.changes() != counted_changes_)
+    if (!e->spontaneous())
         history_changed();
 }
 
 void Tf_tjq::history_changed()
 {
-    if (!is_open())
+    // Nothing to count anew when the draws are what they were at the last count (the draw
+    // database window closed without a change, say).
+    if (!is_open() || dm.changes() == counted_changes_)
         return;
     counted_changes_ = dm.changes();
     const int32_t home_recno = dm.recno();
