@@ -6,13 +6,11 @@
 #include "form_walk.h"
 #include "program_folder.h"
 
-#include "core/chart_labels.h"
-#include "core/u_s_zsd.h"
 #include "platform/canvas.h"
+#include "platform/cell_text.h"
 #include "shell/startup.h"
 #include "shell/u_main.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -21,9 +19,6 @@ namespace {
 
 using platform::drawn_text;
 using shelltest::history;
-
-// The smallest digit height that reads at 100 %.
-constexpr int least_glyph_height = 7;
 
 // A short history in which most numbers have never come up: their omissions read 9999.
 std::vector<tdrawrec> short_history()
@@ -116,7 +111,7 @@ public:
             };
             for (size_t i = 0; i < once.size(); ++i) {
                 const drawn_text& a = once[i];
-                if (a.glyph_height < least_glyph_height)
+                if (a.glyph_height < platform::min_cell_glyph_pixels)
                     note(shown(a) + QStringLiteral(" is %1 px tall").arg(a.glyph_height));
                 if (in_cell(a) && !cell_of(a).contains(a.box))
                     note(shown(a) + QStringLiteral(" leaves its cell"));

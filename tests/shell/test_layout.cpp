@@ -37,25 +37,6 @@ namespace {
 
 using shelltest::history;
 
-// Sibling controls that a form lays one over another on purpose, by object name, with the reason.
-// None does so far; a form that comes to must say why here.
-struct deliberate_overlap {
-    const char* first;
-    const char* second;
-    const char* why;
-};
-const std::vector<deliberate_overlap> deliberate_overlaps = {};
-
-bool listed_overlap(const QWidget* a, const QWidget* b)
-{
-    for (const deliberate_overlap& o : deliberate_overlaps) {
-        const QString f = QString::fromUtf8(o.first), s = QString::fromUtf8(o.second);
-        if ((a->objectName() == f && b->objectName() == s) || (a->objectName() == s && b->objectName() == f))
-            return true;
-    }
-    return false;
-}
-
 QString shown_name(const QWidget* w)
 {
     if (!w->objectName().isEmpty())
@@ -255,7 +236,7 @@ public:
                     kids << k;
             for (qsizetype i = 0; i < kids.size(); ++i)
                 for (qsizetype j = i + 1; j < kids.size(); ++j)
-                    if (kids[i]->geometry().intersects(kids[j]->geometry()) && !listed_overlap(kids[i], kids[j]))
+                    if (kids[i]->geometry().intersects(kids[j]->geometry()))
                         report(where, kids[i], QStringLiteral("overlaps %1").arg(shown_name(kids[j])));
         }
     }
