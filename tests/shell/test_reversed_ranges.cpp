@@ -62,13 +62,6 @@ protected:
         return s;
     }
 
-    template <class W>
-    static W* child(QWidget* form, const char* name)
-    {
-        W* w = form->findChild<W*>(QString::fromLatin1(name));
-        EXPECT_TRUE(w) << name;
-        return w;
-    }
     static void set_combo(QComboBox* c, const char* text) { c->setCurrentIndex(c->findText(QString::fromLatin1(text))); }
 
     // The values the value-choice dialog shows chosen, as text.
@@ -106,18 +99,18 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
     };
     const auto zh_range = [](const char* box, const char* from, const char* to, const char* lo, const char* hi) {
         return [=]() -> QWidget* {
-            child<QCheckBox>(f_zh, box)->setChecked(false);
-            child<QCheckBox>(f_zh, box)->click();
-            auto* a = child<QLineEdit>(f_zh, from);
+            vztest::named_child<QCheckBox>(f_zh, QString::fromLatin1(box))->setChecked(false);
+            vztest::named_child<QCheckBox>(f_zh, QString::fromLatin1(box))->click();
+            auto* a = vztest::named_child<QLineEdit>(f_zh, QString::fromLatin1(from));
             a->setText(QString::fromLatin1(lo));
-            child<QLineEdit>(f_zh, to)->setText(QString::fromLatin1(hi));
+            vztest::named_child<QLineEdit>(f_zh, QString::fromLatin1(to))->setText(QString::fromLatin1(hi));
             return a;
         };
     };
     const auto zh_off = [] {
         for (const char* b : {"cb_bzc", "cb_lsxs", "cb_rcnumlimit"})
-            if (child<QCheckBox>(f_zh, b)->isChecked())
-                child<QCheckBox>(f_zh, b)->click();
+            if (vztest::named_child<QCheckBox>(f_zh, QString::fromLatin1(b))->isChecked())
+                vztest::named_child<QCheckBox>(f_zh, QString::fromLatin1(b))->click();
     };
     const auto choice_rule = [](std::function<choice_dialog_base*()> prepare, const char* box, const char* from, const char* to, const char* lo,
                                 const char* hi) {
@@ -126,10 +119,10 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
             d->show();
             d->b_resetClick();
             d->b_allselClick();  // every value chosen: a refused selection must not unchoose them
-            child<QCheckBox>(d, box)->click();
-            auto* a = child<QLineEdit>(d, from);
+            vztest::named_child<QCheckBox>(d, QString::fromLatin1(box))->click();
+            auto* a = vztest::named_child<QLineEdit>(d, QString::fromLatin1(from));
             a->setText(QString::fromLatin1(lo));
-            child<QLineEdit>(d, to)->setText(QString::fromLatin1(hi));
+            vztest::named_child<QLineEdit>(d, QString::fromLatin1(to))->setText(QString::fromLatin1(hi));
             return a;
         };
     };
@@ -164,10 +157,10 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
          [] { f_zh->b_filter->click(); }},
         {"蓝号 二期均值 9.5..3",
          [] () -> QWidget* {
-             child<QCheckBox>(f_zh, "cb_bluetwojz")->click();
-             auto* a = child<QLineEdit>(f_zh, "e_bluetwojzfrom");
+             vztest::named_child<QCheckBox>(f_zh, QStringLiteral("cb_bluetwojz"))->click();
+             auto* a = vztest::named_child<QLineEdit>(f_zh, QStringLiteral("e_bluetwojzfrom"));
              a->setText(QStringLiteral("9.5"));
-             child<QLineEdit>(f_zh, "e_bluetwojzto")->setText(QStringLiteral("3"));
+             vztest::named_child<QLineEdit>(f_zh, QStringLiteral("e_bluetwojzto"))->setText(QStringLiteral("3"));
              return a;
          },
          [] { f_zh->b_bluefilterClick(); }},
@@ -268,6 +261,15 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
         QWidget* lo = r.set();
         ASSERT_TRUE(lo);
         lo->window()->setFocus();  // anywhere but the lower box
+        ASSERT_NE(lo->window()->focusWidget(), lo);
+        const auto typed = [](QWidget* w) {
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                return e->text();
+            if (auto* c = qobject_cast<QComboBox*>(w))
+                return c->currentText();
+            return QString();
+        };
+        const QString lo_typed = typed(lo);
         const state before = now(r.shown);
         vztest::responder().clear();
         r.act();
@@ -275,9 +277,9 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
         EXPECT_EQ(lo->window()->focusWidget(), lo);
         EXPECT_TRUE(lo->isVisibleTo(lo->window()));  // a box behind another page is brought forward
         EXPECT_TRUE(now(r.shown) == before);
-        // The typed bounds stay as typed.
-        if (auto* e = qobject_cast<QLineEdit*>(lo))
-            EXPECT_FALSE(e->text().isEmpty());
+        // The typed bound stays as typed.
+        EXPECT_EQ(typed(lo), lo_typed);
+        EXPECT_FALSE(lo_typed.isEmpty());
         EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("reversed_ranges/%1.png").arg(++shot, 2, 10, QLatin1Char('0')),
                                              lo->window()->grab().toImage()));
     }
@@ -295,7 +297,7 @@ TEST_F(reversed_ranges, equal_and_ordered_bounds_still_run)
         f_zh->kxflag[size_t(n)] = n <= 8 ? -1 : 0;
     f_zh->cb_notequaldist->setChecked(false);
     f_zh->cb_specnext->setChecked(false);
-    f_zh->findChild<QCheckBox*>(QStringLiteral("cb_bzc"))->click();
+    vztest::named_child<QCheckBox>(f_zh, QStringLiteral("cb_bzc"))->click();
     f_zh->me_bzcfrom->setText(QStringLiteral("1"));
     f_zh->me_bzcto->setText(QStringLiteral("2"));
     f_zh->b_filter->click();
