@@ -83,7 +83,6 @@ public:
     // canvas's font, colour and brush as they are now. Points are added in the order the line
     // joins them; `joined` false starts a new line at this point.
     void add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined = true);
-    bool empty() const { return items_.empty(); }
     // Each text at its preferred place when that is clear of the room's texts, of the texts
     // already drawn, of the line and of `lines` (the chart's axes), and inside `allowed` (the
     // picture when empty); else mirrored below its point, then beside it; else left out.
