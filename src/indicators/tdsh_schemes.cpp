@@ -62,8 +62,8 @@ QString load_scheme_store(tscheme_store& store, const QString& path)
     // A file that is there but unreadable may still hold the user's formulas: it is never
     // replaced by the defaults, the schemes just read empty until it can be read.
     if (const platform::read_status read = platform::read_whole_text_file(path, text); !read.ok())
-        return QStringLiteral("无法读取方案文件“") + path + QStringLiteral("”：") + read.reason +
-               QStringLiteral("。该页的公式暂为空；文件保持原样，在能读取它之前不会写入它。");
+        return platform::unreadable_file_text(path, read.reason, QStringLiteral("方案文件"),
+                                              QStringLiteral("该页的公式暂为空；"));
     const QStringList lines = text_lines(text);
     const int32_t n = std::min<int32_t>(store.size(), int32_t(lines.size()));
     for (int32_t i = 1; i <= n; ++i)

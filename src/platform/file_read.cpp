@@ -126,10 +126,10 @@ read_status read_whole_text_file(const QString& path, QString& out)
 
 QString unread_reason(const QString& path) { return unread_files().value(key_of(path)); }
 
-QString unreadable_file_text(const QString& path, const QString& reason)
+QString unreadable_file_text(const QString& path, const QString& reason, const QString& kind, const QString& meanwhile)
 {
-    return QStringLiteral("无法读取文件“") + path + QStringLiteral("”：") + reason +
-           QStringLiteral("。文件保持原样，在能读取它之前不会写入它。");
+    return QStringLiteral("无法读取") + kind + QStringLiteral("“") + path + QStringLiteral("”：") + reason +
+           QStringLiteral("。") + meanwhile + QStringLiteral("文件保持原样，在能读取它之前不会写入它。");
 }
 
 QString unread_refusal(const QString& reason)

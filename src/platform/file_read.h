@@ -35,9 +35,11 @@ QString read_error_text(int error_number);
 // has not been read since.
 QString unread_reason(const QString& path);
 
-// The message of a read that found the file unreadable: its name, the reason, and that the file
-// is kept as it is.
-QString unreadable_file_text(const QString& path, const QString& reason);
+// The message of a read that found the file unreadable: the kind of file and its name, the
+// reason, what the program does without it (`meanwhile`, ending in "；"), and that the file is
+// kept as it is.
+QString unreadable_file_text(const QString& path, const QString& reason, const QString& kind = QStringLiteral("文件"),
+                             const QString& meanwhile = QString());
 // The reason a guarded save gives for a file that could not be read.
 QString unread_refusal(const QString& reason);
 

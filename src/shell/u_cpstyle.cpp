@@ -212,8 +212,8 @@ QString load_cpstyles()
         if (read.is_unreadable()) {
             // save_cpstyles refuses from now on, so the user's types are not replaced by the shipped ones.
             use_shipped_cpstyles();
-            return QStringLiteral("无法读取彩种文件“") + path + QStringLiteral("”：") + read.reason +
-                   QStringLiteral("。本次运行使用内置的彩种设置；文件保持原样，在能读取它之前不会写入它。");
+            return platform::unreadable_file_text(path, read.reason, QStringLiteral("彩种文件"),
+                                                  QStringLiteral("本次运行使用内置的彩种设置；"));
         }
         if (bytes.size() > type_file_max_bytes)
             why = QStringLiteral("文件过大。");

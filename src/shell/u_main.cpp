@@ -10,6 +10,7 @@
 #include "indicators/u_zbpxz.h"
 #include "platform/dialogs.h"
 #include "platform/file_errors.h"
+#include "platform/file_read.h"
 #include "platform/host.h"
 #include "platform/screen.h"
 #include "platform/settings_store.h"
@@ -111,14 +112,6 @@ QString draw_file_damage_text(const QString& file, const draw_file_damage& d)
         t += (d.damaged > 0 ? QStringLiteral("文件末尾") : QStringLiteral("末尾")) +
              QStringLiteral("还有%1个字节不足一条记录，已被忽略，下次保存数据时将被舍去。").arg(d.trailing_bytes);
     return t;
-}
-
-// Start-up cannot keep another type in force: it goes on with an empty history, and the store
-// refuses every save while the file stays unread.
-QString unreadable_draw_file_text(const QString& file, const QString& why)
-{
-    return QStringLiteral("无法读取数据文件“") + file + QStringLiteral("”：") + why +
-           QStringLiteral("。开奖数据暂时为空；文件保持原样，在能读取它之前不会写入它。");
 }
 
 // Said once after the draw file of a type is opened: the records stay in the store and the file
@@ -309,7 +302,10 @@ void Tf_main::FormCreate(const QString& program_folder)
     if (dm.open())
         report_draw_file_damage();
     else if (const QString why = dm.unread_reason(); !why.isEmpty())
-        platform::show_message(unreadable_draw_file_text(dm.getfilename(), why));
+        // Start-up cannot keep another type in force: it goes on with an empty history, and the
+        // store refuses every save while the file stays unread.
+        platform::show_message(platform::unreadable_file_text(dm.getfilename(), why, QStringLiteral("数据文件"),
+                                                              QStringLiteral("开奖数据暂时为空；")));
 
     init_zones();
 
