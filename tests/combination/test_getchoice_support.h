@@ -25,11 +25,7 @@ namespace choicetest {
     return vztest::write_screenshot(name, w.grab().toImage());
 }
 
-inline QByteArray file_bytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using vztest::file_bytes;
 
 // The shipped history in dm, saved to a draw file in a folder of the test's own.
 struct history_in_dm {

@@ -45,12 +45,7 @@ inline void open_small_store(const QString& path, int n, int at, bool stored_pre
     dm.setrecno(at);
 }
 
-inline QByteArray file_bytes(const QString& path)
-{
-    QByteArray b;
-    platform::read_file(path, b);
-    return b;
-}
+using vztest::file_bytes;
 
 inline void set_scheme(tscheme_store& store, int scheme, const QStringList& formulas)
 {

@@ -72,12 +72,7 @@ const std::vector<draw_numbers>& history()
     return h;
 }
 
-QByteArray file_bytes(const QString& path)
-{
-    QByteArray b;
-    platform::read_file(path, b);
-    return b;
-}
+using vztest::file_bytes;
 
 class gxsjq_test : public testing::Test {
 protected:

@@ -434,12 +434,6 @@ TEST_F(startup, the_lock_is_the_running_programs_and_free_again_when_it_ends)
 
 // ---- damaged files at start-up ----
 
-QByteArray bytes_of_file(const QString& path)
-{
-    QByteArray b;
-    platform::read_file(path, b);
-    return b;
-}
 
 TEST_F(startup, a_damaged_draw_file_is_named_once_and_kept_as_it_is)
 {
@@ -448,7 +442,7 @@ TEST_F(startup, a_damaged_draw_file_is_named_once_and_kept_as_it_is)
     draws.back()[tdrawrec::red1] = 2000000000;  // sorted no longer, and far outside the pool
     const QString path = pf.file("database/basedata0.rec");
     platform::save_file(path, shelltest::draw_file_bytes(draws) + QByteArray(17, '\x55'));
-    const QByteArray before = bytes_of_file(path);
+    const QByteArray before = vztest::file_bytes(path);
     start();
     // Said once, before anything else (the narrow test screen's warning follows).
     EXPECT_EQ(vztest::responder().texts(),
@@ -457,7 +451,7 @@ TEST_F(startup, a_damaged_draw_file_is_named_once_and_kept_as_it_is)
                                          "文件末尾还有17个字节不足一条记录，已被忽略，下次保存数据时将被舍去。")
                               .arg(draws[2400][tdrawrec::issue]),
                           width_warning}));
-    EXPECT_EQ(bytes_of_file(path), before);
+    EXPECT_EQ(vztest::file_bytes(path), before);
     ASSERT_EQ(dm.recordcount(), 2513);
     EXPECT_EQ(dm.record(2513)[tdrawrec::red1], 2000000000);
     EXPECT_EQ(dm.record(2401)[tdrawrec::red1 + 2], 0);
@@ -522,7 +516,7 @@ TEST_F(startup, a_type_file_the_dialog_could_not_have_written_is_reported_and_th
         EXPECT_EQ(cur_cpstyle, 0);
         EXPECT_EQ((std::array{red_max, blue_max}), (std::array{33, 16}));
         EXPECT_EQ(cpstyles[9].maxred, shipped_cpstyles()[9].maxred);
-        EXPECT_EQ(bytes_of_file(path), c.bytes);
+        EXPECT_EQ(vztest::file_bytes(path), c.bytes);
         shell::free_forms();
         vztest::responder().clear();
     }
@@ -585,11 +579,11 @@ TEST_F(startup, a_lock_of_a_live_owner_keeps_a_second_start_out)
     const QString lock = pf.file(shell::lock_file_name);
     platform::save_file(lock, QString::number(QCoreApplication::applicationPid()).toUtf8() + '\n' +
                                   QCoreApplication::applicationName().toUtf8() + '\n' + host_name().toUtf8() + '\n');
-    const QByteArray before = bytes_of_file(lock);
+    const QByteArray before = vztest::file_bytes(lock);
     EXPECT_TRUE(shell::program_lock(pf.path()).held_elsewhere());
     EXPECT_EQ(shell::run_program({pf.path(), false}), 1);
     EXPECT_EQ(vztest::responder().texts(), QStringList{shell::already_running_text});
-    EXPECT_EQ(bytes_of_file(lock), before);
+    EXPECT_EQ(vztest::file_bytes(lock), before);
 }
 
 TEST_F(startup, a_lock_of_another_host_is_kept_and_named_with_its_host)

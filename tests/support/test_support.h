@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/dialogs.h"
+#include "platform/files.h"
 
 class t_s_dm;
 class QComboBox;
@@ -16,6 +17,14 @@ namespace vztest {
 platform::scripted_responder& responder();
 
 // The real draw history shipped with the program (text, import format).
+// A file's bytes, empty when it cannot be read.
+inline QByteArray file_bytes(const QString& path)
+{
+    QByteArray b;
+    platform::read_file(path, b);
+    return b;
+}
+
 inline QString shared_history_path() { return QStringLiteral(VZ_SHARED_HISTORY); }
 inline QString source_dir() { return QStringLiteral(VZ_SOURCE_DIR); }
 inline QString build_dir() { return QStringLiteral(VZ_BUILD_DIR); }
