@@ -48,7 +48,7 @@ protected:
         for (int32_t r = 1; r <= dm.recordcount(); ++r)
             s.draws.push_back(dm.record(r));
         s.recno = dm.recno();
-        QDirIterator it(pf.path(), QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(pf.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QByteArray b;
