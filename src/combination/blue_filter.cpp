@@ -140,14 +140,21 @@ std::optional<decimal_value> parse_decimal(QStringView text)
     return d;
 }
 
-int compare_tenths(int64_t tenths, const decimal_value& d)
+int compare_decimals(const decimal_value& a, const decimal_value& b)
 {
-    // tenths/10 against digits/10^scale: tenths·10^scale against digits·10, in 128 bits.
-    __int128 left = tenths, right = __int128(d.digits) * 10;
-    for (int32_t i = 0; i < d.scale; ++i)
-        left *= 10;
+    // Both at the larger scale, in 128 bits.
+    const int32_t scale = std::max(a.scale, b.scale);
+    const auto scaled = [scale](const decimal_value& d) {
+        __int128 v = d.digits;
+        for (int32_t i = d.scale; i < scale; ++i)
+            v *= 10;
+        return v;
+    };
+    const __int128 left = scaled(a), right = scaled(b);
     return left < right ? -1 : left > right ? 1 : 0;
 }
+
+int compare_tenths(int64_t tenths, const decimal_value& d) { return compare_decimals({tenths, 1}, d); }
 
 int64_t blue_mean_tenths(const t_s_dm& store, int32_t candidate, int32_t b, int32_t k)
 {

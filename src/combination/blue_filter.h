@@ -44,6 +44,9 @@ struct decimal_value {
 std::optional<decimal_value> parse_decimal(QStringView text);
 // -1, 0 or 1 as tenths/10 is below, equal to or above d.
 int compare_tenths(int64_t tenths, const decimal_value& d);
+// -1, 0 or 1 as a lies below, at or above b, exactly (at most 15 digits each: the numbers at
+// the larger scale fit 128 bits).
+int compare_decimals(const decimal_value& a, const decimal_value& b);
 
 // The mean over k draws ending with the special number b of the candidate draw at record
 // `candidate` of `store`: (b + the special numbers of the k - 1 draws before it) / k, divided by

@@ -228,24 +228,6 @@ void Tf_zh::b_blue_rowClick(int32_t code)
     run_list_picker(extended, s.list, lo, hi, w.edit);
 }
 
-namespace {
-
-// Whether a lies above b, exactly: both are brought to the larger scale (at most 15 digits
-// each, so the products fit 128 bits).
-bool decimal_above(const decimal_value& a, const decimal_value& b)
-{
-    const auto scaled = [](const decimal_value& d, int32_t scale) {
-        __int128 v = d.digits;
-        for (int32_t i = d.scale; i < scale; ++i)
-            v *= 10;
-        return v;
-    };
-    const int32_t scale = std::max(a.scale, b.scale);
-    return scaled(a, scale) > scaled(b, scale);
-}
-
-} // namespace
-
 void Tf_zh::b_bluefilterClick()
 {
     // Every setting is read and checked before the store is touched.
@@ -270,7 +252,7 @@ void Tf_zh::b_bluefilterClick()
                 return;
             }
             // Mean bounds the wrong way round would leave no special number at all.
-            if (!platform::range_in_order(!decimal_above(*from, *to), w.from))
+            if (!platform::range_in_order(compare_decimals(*from, *to) <= 0, w.from))
                 return;
             c.from = *from;
             c.to = *to;

@@ -203,6 +203,10 @@ TEST(decimal_bounds, parse_and_compare)
     EXPECT_EQ(compare_tenths(52, *parse_decimal(u"5.2")), 0);
     EXPECT_EQ(compare_tenths(50, *parse_decimal(u"5")), 0);
     EXPECT_EQ(compare_tenths(50, *parse_decimal(u"999999999999999")), -1);
+    EXPECT_EQ(compare_decimals(*parse_decimal(u"9.5"), *parse_decimal(u"3")), 1);
+    EXPECT_EQ(compare_decimals(*parse_decimal(u"3.00"), *parse_decimal(u"3")), 0);
+    EXPECT_EQ(compare_decimals(*parse_decimal(u"-0.000000000000001"), *parse_decimal(u"0")), -1);
+    EXPECT_EQ(compare_decimals(*parse_decimal(u"99999999999999.9"), *parse_decimal(u"0.00000000000001")), 1);
 }
 
 TEST_F(blue_filter, store_and_file_come_back_unchanged)
