@@ -65,12 +65,17 @@ inline const std::vector<tdrawrec>& history()
     return h;
 }
 
-// The lines of the shipped lottery type file.
-inline QStringList shipped_type_lines()
+// The shipped lottery type file, its text and its lines.
+inline QString shipped_type_file() { return vztest::source_dir() + QStringLiteral("/resources/database/cpstyle.txt"); }
+inline QString shipped_type_text()
 {
     QString text;
-    platform::read_text_file(vztest::source_dir() + QStringLiteral("/resources/database/cpstyle.txt"), text);
-    QStringList lines = text.split(u'\n');
+    platform::read_text_file(shipped_type_file(), text);
+    return text;
+}
+inline QStringList shipped_type_lines()
+{
+    QStringList lines = shipped_type_text().split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
     return lines;
@@ -83,7 +88,7 @@ public:
         QDir(tmp_.path()).mkpath(QStringLiteral("database"));
         QDir(tmp_.path()).mkpath(QStringLiteral("pic"));
         QDir(tmp_.path()).mkpath(QStringLiteral("save"));
-        QFile::copy(vztest::source_dir() + QStringLiteral("/resources/database/cpstyle.txt"), file("database/cpstyle.txt"));
+        QFile::copy(shipped_type_file(), file("database/cpstyle.txt"));
         platform::settings_store::instance().set_file(file("settings.ini"));
     }
 

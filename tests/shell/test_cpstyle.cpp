@@ -22,13 +22,6 @@ namespace {
 using shelltest::history;
 using shelltest::program_folder;
 
-QString shipped_file_text()
-{
-    QString text;
-    platform::read_text_file(vztest::source_dir() + QStringLiteral("/resources/database/cpstyle.txt"), text);
-    return text;
-}
-
 bool same_type(const tcpstyle& a, const tcpstyle& b)
 {
     return a.name == b.name && a.maxred == b.maxred && a.maxblue == b.maxblue && a.hasblue == b.hasblue;
@@ -38,7 +31,7 @@ bool same_type(const tcpstyle& a, const tcpstyle& b)
 
 TEST(type_file, the_shipped_table_is_the_shipped_file_and_writing_gives_it_back)
 {
-    const QString text = shipped_file_text();
+    const QString text = shelltest::shipped_type_text();
     read_cpstyles(text);
     EXPECT_EQ(start_cpstyle, 0);
     for (size_t k = 0; k < cpstyles.size(); ++k)
@@ -101,7 +94,7 @@ TEST(type_file, a_value_the_dialog_could_not_have_stored_refuses_the_whole_file)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.line << " '" << r.text << "'");
-        QStringList lines = shipped_file_text().split(u'\n');
+        QStringList lines = shelltest::shipped_type_text().split(u'\n');
         lines[r.line] = QString::fromUtf8(r.text);
         const QString why = read_cpstyles(lines.join(u'\n'));
         if (r.expected < 0) {
@@ -119,7 +112,7 @@ TEST(type_file, a_value_the_dialog_could_not_have_stored_refuses_the_whole_file)
         EXPECT_EQ(cpstyles[1].maxred, 35);
     }
     // A name as long as the dialog takes is taken, one longer is not.
-    QStringList lines = shipped_file_text().split(u'\n');
+    QStringList lines = shelltest::shipped_type_text().split(u'\n');
     lines[5] = QString(type_name_max, u'名');
     EXPECT_EQ(read_cpstyles(lines.join(u'\n')), QString());
     EXPECT_EQ(cpstyles[1].name.size(), type_name_max);
@@ -135,7 +128,7 @@ TEST(type_file, names_lose_every_trailing_carriage_return_so_a_save_writes_what_
     } rows[] = {{"\r\n"}, {"\r\r\n"}, {"\r\r\r\n"}};
     for (const auto& r : rows) {
         SCOPED_TRACE(QByteArray(r.ending).toPercentEncoding().toStdString());
-        QStringList lines = shipped_file_text().split(u'\n');
+        QStringList lines = shelltest::shipped_type_text().split(u'\n');
         lines[5] = QStringLiteral("我的彩种");  // the name of type 1
         read_cpstyles(lines.join(QString::fromLatin1(r.ending)));
         EXPECT_EQ(cpstyles[1].name, QStringLiteral("我的彩种"));
