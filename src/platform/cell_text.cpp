@@ -236,7 +236,9 @@ void cell_text(canvas& c, const QRect& cell, int x, int y, const QString& text,
             return i;
         if (whole_number)
             return lead;
-        return lead + std::min(i, l.shown.size() - 2);
+        // A lone "…" has no character before it: it takes the first one's.
+        return std::min(lead + std::clamp<qsizetype>(i, 0, std::max<qsizetype>(0, l.shown.size() - 2)),
+                        text.size() - 1);
     };
     const brush_t brush = c.brush;
     const font_t font = c.font;

@@ -262,7 +262,9 @@ void Tf_fxd::build_pattern_pages()
         const int y = rect.top() + 4;
         if (row > 0 && col >= zhxtdb_fixed) {
             // Each class character in the colour of its class.
-            platform::cell_text(c, rect, x, y, text, [&text](qsizetype j) { return pattern_char_colour(text[j]); });
+            platform::cell_text(c, rect, x, y, text, [&text](qsizetype j) {
+                return pattern_char_colour(j >= 0 && j < text.size() ? text[j] : QChar());
+            });
             return;
         }
         c.font.color = row == 0 ? QColor(Qt::black) : col == 0 ? QColor(0, 0, 255) : col == 1 ? QColor(255, 0, 0)

@@ -4,6 +4,8 @@
 #include "platform/canvas.h"
 #include "platform/cell_text.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 using platform::brush_style;
@@ -175,6 +177,46 @@ TEST(CellText, EachCharacterInItsOwnColour)
         EXPECT_GE(d.glyph_height, platform::min_cell_glyph_pixels);
     }
     EXPECT_TRUE(shown.endsWith(QStringLiteral("…"))) << qPrintable(shown);
+}
+
+// However little of a text a cell shows, the colour of each shown character is asked of a
+// character of the text: a cell with room for "…" alone asks for the first one.
+TEST(CellText, ColoursAreAskedOnlyOfTheTextsOwnCharacters)
+{
+    struct narrow_case {
+        const char* text;
+        int cell_width;
+        int cell_height;
+        const char* shown;
+    } cases[] = {
+        {"0000000000000000", 9, 44, "…"},
+        {"  0000000000000000", 9, 44, "…"},  // leading blanks are not shown
+        {"0000000000000000", 14, 44, "…"},
+        {"奇偶奇偶奇偶", 9, 44, "…"},
+    };
+    for (const narrow_case& t : cases) {
+        const QString text = QString::fromUtf8(t.text);
+        SCOPED_TRACE(t.text + std::string(" in ") + std::to_string(t.cell_width));
+        canvas c(100, 60, Qt::white);
+        c.font.size = platform::min_cell_text_points(c.font);
+        std::vector<qsizetype> asked;
+        const auto colour_of = [&](qsizetype i) {
+            asked.push_back(i);
+            return i == 0 ? QColor(Qt::red) : QColor(Qt::black);
+        };
+        const QRect cell(20, 5, t.cell_width, t.cell_height);
+        recording r;
+        platform::cell_text(c, cell, cell.left(), cell.top() + 4, text, colour_of);
+        ASSERT_EQ(r.texts.size(), 1u);
+        EXPECT_EQ(r.texts[0].text, QString::fromUtf8(t.shown));
+        ASSERT_FALSE(asked.empty());
+        for (qsizetype i : asked) {
+            EXPECT_GE(i, 0);
+            EXPECT_LT(i, text.size());
+        }
+        EXPECT_EQ(asked.front(), text.indexOf(QRegularExpression(QStringLiteral("\\S"))))
+            << "the lone sign stands for the first character shown";
+    }
 }
 
 // Columns sized from a sample text hold that text as it is.
