@@ -76,11 +76,12 @@ bool holds(const blue_condition& c, t_s_dm& store, int32_t candidate, int32_t b,
 // is never written, so there the candidate only leaves memory.
 struct candidate_scope {
     t_s_dm& store;
+    const std::function<void()>& clear_prediction;
     ~candidate_scope()
     {
         const int32_t n = store.recordcount();
         if (store.unread_reason().isEmpty())
-            clear_prediction_draw(store);
+            clear_prediction();
         else if (n > 0 && store.record(n)[tdrawrec::issue] == prediction_issue)
             store.setrecordcount(n - 1);
     }
@@ -165,14 +166,15 @@ int64_t blue_mean_tenths(const t_s_dm& store, int32_t candidate, int32_t b, int3
 }
 
 blue_filter_result run_blue_filter(t_s_dm& store, const std::vector<blue_condition>& conditions,
-                                   std::optional<int32_t> miss_bound, int32_t blue_max)
+                                   std::optional<int32_t> miss_bound, int32_t blue_max,
+                                   const std::function<void()>& clear_prediction)
 {
     blue_filter_result out;
     blue_max = std::clamp(blue_max, 0, 40);
     // Declared first, so the cursor comes back after the candidate has gone.
     cursor_keeper keep(store);
     store.append();
-    candidate_scope scope{store};
+    candidate_scope scope{store, clear_prediction};
     store.edit();
     for (int i = 0; i < tdrawrec::field_count; ++i)
         store.setfieldvalue(i, 0);

@@ -9,6 +9,7 @@
 #include "core/condition_state.h"
 #include "core/prediction.h"
 #include "core/zones.h"
+#include "indicators/u_zbpxz.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,6 +151,31 @@ TEST_F(blue_tab, a_stored_prediction_row_is_cleared_and_nothing_runs)
     EXPECT_EQ(vztest::responder().last_text(),
               QStringLiteral("由于你未清除预测区，可能导至条件设置不对，现已将预测区清除，请重新设置条件，然后开始筛选。"));
     EXPECT_EQ(f->bluecount, 3);
+    EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
+}
+
+// The analysis window charts the store's prediction row: the filter removes that row, and its own
+// candidate draw after a run, the way 清除预测区 does, which closes the window first.
+TEST_F(blue_tab, clearing_the_prediction_row_closes_the_analysis_window)
+{
+    const std::unique_ptr<Tf_zbpxz> analysis(f_zbpxz = new Tf_zbpxz);
+    const std::shared_ptr<void> forget(nullptr, [](void*) { f_zbpxz = nullptr; });
+    ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
+    const int32_t count = dm.recordcount();
+    analysis->show();
+    ASSERT_TRUE(analysis->is_open());
+    f->b_bluefilter->click();
+    EXPECT_FALSE(analysis->is_open());
+    EXPECT_EQ(dm.recordcount(), count - 1);
+    EXPECT_LT(dm.record(dm.recordcount())[tdrawrec::issue], prediction_issue);
+    EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
+    EXPECT_EQ(f->bluecount, 0) << "no run";
+
+    analysis->show();
+    f->b_bluefilter->click();
+    EXPECT_EQ(f->bluecount, 16);
+    EXPECT_FALSE(analysis->is_open()) << "the candidate draw went the same way";
+    EXPECT_EQ(dm.recordcount(), count - 1);
     EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
 }
 
