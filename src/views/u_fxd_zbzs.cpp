@@ -162,7 +162,6 @@ void Tf_fxd::build_zbzs_page()
     connect(MenuItem1, &QAction::triggered, b_zbzs_px, &QPushButton::click);
     connect(N7, &QAction::triggered, this, [this] { platform::run_command([this] { N7Click(); }); });
     connect(N5, &QAction::triggered, this, [this] { platform::run_command([this] { N5Click(); }); });
-    t_zbzs_scroll->setInterval(200);
 }
 
 // ---- the tree ----

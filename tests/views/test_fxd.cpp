@@ -530,6 +530,38 @@ TEST_F(trend_window, each_page_keeps_its_speed_and_a_tick_elsewhere_stops_the_ti
     EXPECT_FALSE(form->pm_item_startmove->isChecked());
 }
 
+// The menu opens on 慢速, and every timer runs at that speed until another is picked; each speed
+// item sets the active page's timer alone.
+TEST_F(trend_window, timers_start_slow_and_each_speed_item_sets_its_own_interval)
+{
+    open_on(plain_draws(100));
+    const std::pair<QWidget*, QTimer*> pages[] = {
+        {form->ts_zhyltb, form->t_zhyltb_scroll},
+        {form->ts_ws_zqyltb, form->t_ws_zqyltb_scroll},
+        {form->ts_fbd, form->t_redfbd_scroll},
+        {form->ts_zbzs, form->t_zbzs_scroll},
+    };
+    EXPECT_TRUE(form->pm_item_slow->isChecked());
+    for (const auto& [page, timer] : pages) {
+        EXPECT_EQ(timer->interval(), 1000) << timer->objectName().toStdString();
+        EXPECT_FALSE(timer->isActive());
+    }
+    const std::pair<QAction*, int> speeds[] = {
+        {form->pm_item_mid, 800}, {form->pm_item_quick, 500}, {form->pm_item_veryquick, 200}, {form->pm_item_slow, 1000}};
+    for (const auto& [page, timer] : pages) {
+        show_page(page);
+        for (const auto& [item, interval] : speeds) {
+            item->trigger();
+            EXPECT_EQ(timer->interval(), interval) << timer->objectName().toStdString() << " " << interval;
+            EXPECT_TRUE(item->isChecked());
+            for (const auto& [other_page, other] : pages)
+                if (other != timer) {
+                    EXPECT_EQ(other->interval(), 1000) << other->objectName().toStdString();
+                }
+        }
+    }
+}
+
 TEST_F(trend_window, the_wheel_moves_the_bar_of_the_active_chart_page)
 {
     // The distribution page sets its bar's range to the draws when it is shown.
