@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
+#include "platform/typed_range.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -385,6 +386,9 @@ void Tf_zbpxz::b_ftc_filterClick()
         const QString why = zbpxz_signal::read_range(d.me_qzfwfrom->text(), d.me_qzfwto->text(), lo, hi);
         if (why.isEmpty())
             return true;
+        // Told like every reversed range: the lower bound selected, so what is typed replaces it.
+        if (why == platform::reversed_range_message())
+            return platform::range_in_order(false, d.me_qzfwfrom);
         platform::show_message(why);
         d.me_qzfwfrom->setFocus();
         return false;

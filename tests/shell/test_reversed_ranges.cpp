@@ -1,12 +1,14 @@
 // A typed range whose lower bound lies above its upper bound, in every form where such a range
-// bounds a computation: refused with one message, the focus on the lower box, and nothing changed
-// (results, store, files, what the form shows).
+// bounds a computation: refused with one message, the focus on the lower box with its text
+// selected, and nothing changed (results, store, files, what the form shows).
 #include "indicators/indicator_fixture.h"
 
 #include "combination/u_getchoiceextend.h"
 #include "combination/u_getchoiceextend_plus.h"
 #include "combination/u_zh.h"
+#include "core/condition_state.h"
 #include "core/shared_state.h"
+#include "indicators/u_filter_zbpxz.h"
 #include "indicators/u_fqfw.h"
 #include "indicators/u_scfa.h"
 #include "indicators/u_searchgs.h"
@@ -253,6 +255,31 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
          [] { f_scfa->b_beginsc->click(); },
          []() -> QString { return f_scfa->windowTitle() + QString::number(f_scfa->running()); },
          "目标准确率的下限不能大于上限。"},
+        {"信号图 过滤设置 9..3",
+         [] () -> QWidget* {
+             f_scfa->hide();
+             open_zbpxz(0, 40, QStringLiteral("主区和值"), QStringLiteral("z_hz"), QString(), zbpxz_showing::docked);
+             f_zbpxz->pc_zbpxz->setCurrentWidget(f_zbpxz->ts_ftc);
+             f_filter_zbpxz->me_qzfwfrom->setText(QStringLiteral("9"));
+             f_filter_zbpxz->me_qzfwto->setText(QStringLiteral("3"));
+             return f_filter_zbpxz->me_qzfwfrom;
+         },
+         [] {
+             // The dialog proposes the series' range; the user types the reversed one over it.
+             vztest::responder().modal_hooks.push_back([](QDialog& d) {
+                 auto& f = static_cast<Tf_filter_zbpxz&>(d);
+                 f.show();
+                 f.me_qzfwfrom->setText(QStringLiteral("9"));
+                 f.me_qzfwto->setText(QStringLiteral("3"));
+                 f.b_ok->click();
+                 return f.result();
+             });
+             f_zbpxz->b_ftc_filter->click();
+         },
+         []() -> QString {
+             return QString::number(selfzb.count) + u' ' + QString::number(f_zh->lb_selfzb->count()) +
+                    QString::number(f_zbpxz->is_open());
+         }},
     };
     int shot = 0;
     for (const row& r : rows) {
@@ -277,9 +304,16 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
         EXPECT_EQ(lo->window()->focusWidget(), lo);
         EXPECT_TRUE(lo->isVisibleTo(lo->window()));  // a box behind another page is brought forward
         EXPECT_TRUE(now(r.shown) == before);
-        // The typed bound stays as typed.
+        // The typed bound stays as typed, and selected where the shared check told it, so what the
+        // user types next replaces it.
         EXPECT_EQ(typed(lo), lo_typed);
         EXPECT_FALSE(lo_typed.isEmpty());
+        if (!r.message) {
+            auto* combo = qobject_cast<QComboBox*>(lo);
+            if (QLineEdit* e = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(lo)) {
+                EXPECT_EQ(e->selectedText(), lo_typed);
+            }
+        }
         EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("reversed_ranges/%1.png").arg(++shot, 2, 10, QLatin1Char('0')),
                                              lo->window()->grab().toImage()));
     }
@@ -287,6 +321,7 @@ TEST_F(reversed_ranges, are_refused_with_the_focus_on_the_lower_box_and_nothing_
     f_getchoiceextend_plus->hide();
     f_fqfw->hide();
     f_scfa->hide();
+    f_filter_zbpxz->hide();
 }
 
 // Bounds in order, and equal bounds, still run: the refusal is about the order alone.
