@@ -87,6 +87,26 @@ QString default_program_folder() { return program_folder_path(QCoreApplication::
 program_lock::program_lock(const QString& program_folder)
     : path_(program_folder_path(program_folder) + lock_file_name), file_(std::make_unique<QLockFile>(path_))
 {
+    // A copy on another computer sharing the folder: nothing here can tell whether it runs.
+    // The folder may as well have been moved here after a crash there (or the host name of a
+    // container changed), so the user hears which file to delete when nothing runs there.
+    const auto of_another_host = [this](qint64 pid, const QString& host, const QString& app) {
+        if (pid <= 0 || app.isEmpty() || host.isEmpty() || host == QSysInfo::machineHostName())
+            return false;
+        other_host_ = host;
+        return true;
+    };
+    // Asked before the lock file's own stale check: that one takes a lock bearing this machine's
+    // id for one of this host whatever host name it names (a container shares the id of the
+    // machine it runs on), and would take such a lock over when its number names no process here.
+    {
+        qint64 pid = 0;
+        QString host, app;
+        if (file_->getLockInfo(&pid, &host, &app) && of_another_host(pid, host, app)) {
+            held_elsewhere_ = true;
+            return;
+        }
+    }
     // A running copy holds its lock however long it runs; only a dead copy's lock is stale.
     // A lock that names a process no longer running on this host is taken over by the lock
     // file itself.
@@ -96,18 +116,13 @@ program_lock::program_lock(const QString& program_folder)
     // A lock that names no process of this program (empty, cut short, garbage: a crash between
     // creating the file and writing it) has no owner either. A copy that is starting writes its
     // lock at once, so a lock still naming nobody a moment later is left over from a crash.
-    const auto names_a_live_owner = [this] {
+    const auto names_a_live_owner = [this, &of_another_host] {
         qint64 pid = 0;
         QString host, app;
         if (!file_->getLockInfo(&pid, &host, &app) || pid <= 0 || app.isEmpty())
             return false;
-        // A copy on another computer sharing the folder: nothing here can tell whether it runs.
-        // The folder may as well have been moved here after a crash there (or the host name of a
-        // container changed), so the user hears which file to delete when nothing runs there.
-        if (!host.isEmpty() && host != QSysInfo::machineHostName()) {
-            other_host_ = host;
+        if (of_another_host(pid, host, app))
             return true;
-        }
         other_host_.clear();
         return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
     };

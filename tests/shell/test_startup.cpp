@@ -526,14 +526,21 @@ TEST_F(startup, a_type_file_the_dialog_could_not_have_written_is_reported_and_th
 
 QString host_name() { return QSysInfo::machineHostName(); }
 
-TEST_F(startup, a_lock_that_names_no_running_owner_is_taken_over)
+// The number of a process that has ended: it names nobody now.
+pid_t ended_process()
 {
-    // A process that has ended: its number names nobody now.
     const pid_t child = fork();
     if (child == 0)
         _exit(0);
+    EXPECT_GT(child, 0);
+    EXPECT_EQ(waitpid(child, nullptr, 0), child);
+    return child;
+}
+
+TEST_F(startup, a_lock_that_names_no_running_owner_is_taken_over)
+{
+    const pid_t child = ended_process();
     ASSERT_GT(child, 0);
-    ASSERT_EQ(waitpid(child, nullptr, 0), child);
     const QString app = QCoreApplication::applicationName();
     const struct {
         const char* what;
@@ -593,20 +600,41 @@ TEST_F(startup, a_lock_of_another_host_is_kept_and_named_with_its_host)
     // file it is, whose it is, and that deleting it is safe when vazazer does not run there.
     const QString lock = pf.file(shell::lock_file_name);
     const QString other = host_name() + QStringLiteral("-elsewhere");
-    platform::save_file(lock, QByteArray("4242\n") + QCoreApplication::applicationName().toUtf8() + '\n' +
-                                  other.toUtf8() + '\n');
-    const auto before = folder_contents(pf.path());
-    const shell::program_lock held(pf.path());
-    EXPECT_TRUE(held.held_elsewhere());
     const QString text = QStringLiteral("这个程序文件夹由计算机“") + other + QStringLiteral("”上的 vazazer 使用（锁文件“") +
                          lock + QStringLiteral("”）。如果 vazazer 没有在“") + other +
                          QStringLiteral("”上运行，删除这个锁文件是安全的，删除后就可以启动。");
-    EXPECT_EQ(held.held_text(), text);
+    // A lock as a lock file writes it: number, program, host name, then the machine's id and the
+    // boot's. A container under another host name shares the id of the machine it runs on, and
+    // its number names no process here.
+    const pid_t ended = ended_process();
+    ASSERT_GT(ended, 0);
+    const QByteArray named = QByteArray::number(ended) + '\n' + QCoreApplication::applicationName().toUtf8() + '\n' +
+                             other.toUtf8() + '\n';
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"host name alone", QByteArray("4242\n") + QCoreApplication::applicationName().toUtf8() + '\n' + other.toUtf8() + '\n'},
+        {"this machine's id, this boot", named + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n'},
+        {"this machine's id, an earlier boot", named + QSysInfo::machineUniqueId() + "\nan-earlier-boot\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        vztest::responder().clear();
+        platform::save_file(lock, c.bytes);
+        const auto before = folder_contents(pf.path());
+        {
+            const shell::program_lock held(pf.path());
+            EXPECT_TRUE(held.held_elsewhere());
+            EXPECT_EQ(held.held_text(), text);
+        }
+        EXPECT_EQ(vztest::file_bytes(lock), c.bytes);
 
-    EXPECT_EQ(shell::run_program({pf.path(), false}), 1);
-    EXPECT_EQ(vztest::responder().texts(), QStringList{text});
-    EXPECT_EQ(f_main, nullptr);
-    EXPECT_EQ(folder_contents(pf.path()), before);
+        EXPECT_EQ(shell::run_program({pf.path(), false}), 1);
+        EXPECT_EQ(vztest::responder().texts(), QStringList{text});
+        EXPECT_EQ(f_main, nullptr);
+        EXPECT_EQ(folder_contents(pf.path()), before);
+    }
 
     // Deleted by the user, the folder starts.
     ASSERT_TRUE(QFile::remove(lock));
