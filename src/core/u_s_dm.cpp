@@ -128,6 +128,11 @@ bool t_s_dm::open()
     // Only when the file shrank while it was read.
     if (fresh.size() < size_t(capacity))
         fresh.resize(size_t(capacity));
+    // The slots above the count keep what they held, as at every change of count; those at or
+    // above the capacity stay zero.
+    const size_t kept_to = std::min(records.size(), size_t(capacity));
+    if (kept_to > size_t(n) + 1)
+        std::copy(records.begin() + n + 1, records.begin() + ptrdiff_t(kept_to), fresh.begin() + n + 1);
     records = std::move(fresh);
     capacity_ = capacity;
     count = n;

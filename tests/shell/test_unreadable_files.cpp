@@ -40,6 +40,7 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -519,8 +520,9 @@ TEST_P(blocked, every_other_file_read_then_written_back_is_told_and_never_writte
         EXPECT_TRUE(told[0].contains(file.reason())) << told[0].toStdString();
         EXPECT_TRUE(told[0].contains(QStringLiteral("无法读取"))) << told[0].toStdString();
         EXPECT_EQ(platform::unread_reason(file.path()), file.reason());
-        if (f_main)
+        if (f_main) {
             EXPECT_TRUE(f_main->isVisible());
+        }
 
         vztest::responder().clear();
         r.save();
