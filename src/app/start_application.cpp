@@ -9,5 +9,12 @@ int start_application(int argc, char** argv)
     // append it to every caption.
     QCoreApplication::setApplicationName(QStringLiteral("vazazer"));
     platform::install_qt_translation();
-    return shell::run_program();
+    // Commands are caught at the event loop; what escapes the start-up before it (no memory for
+    // the windows, say) is told too, rather than the program vanishing without a word.
+    try {
+        return shell::run_program();
+    } catch (const std::exception& e) {
+        platform::report_command_error(e);
+        return 1;
+    }
 }

@@ -320,7 +320,7 @@ QString load_file(const QString& path, image& img, panel& out, int32_t red_max)
 {
     const QString shown = QFileInfo(path).fileName();
     QByteArray file;
-    if (!platform::read_file(path, file))
+    if (!platform::read_file(path, file, platform::own_file_max_bytes))
         return QStringLiteral("条件文件“%1”不存在或无法读取").arg(shown);
     if (const QString why = check_file(file); !why.isEmpty())
         return QStringLiteral("“%1”不是有效的条件文件：%2").arg(shown, why);

@@ -584,7 +584,7 @@ void Tf_zh::N2Click()
     if (name.isEmpty())
         return;
     QByteArray bytes;
-    if (!platform::read_file(name, bytes)) {
+    if (!platform::read_file(name, bytes, platform::list_file_max_bytes)) {
         platform::show_message(QStringLiteral("无法读取文件") + name);
         return;
     }

@@ -250,7 +250,7 @@ void Tf_zh::Button3Click()
     if (name.isEmpty())
         return;
     QByteArray bytes;
-    if (!platform::read_file(name, bytes)) {
+    if (!platform::read_file(name, bytes, platform::list_file_max_bytes)) {
         platform::show_message(QStringLiteral("无法读取文件 ") + QDir::toNativeSeparators(name));
         return;
     }

@@ -36,18 +36,25 @@ QByteArray encode_records(const tdrawrec* from, int32_t n)
     return out;
 }
 
-void decode_records(const char* bytes, int32_t n, tdrawrec* to)
+// The records as the file has them (little-endian fields) in place as this machine's numbers.
+void decode_records(tdrawrec* records, int32_t n)
 {
-    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-        if (n > 0)
-            std::memcpy(static_cast<void*>(to), bytes, size_t(n) * tdrawrec::byte_size);
-    } else {
+    if constexpr (QSysInfo::ByteOrder != QSysInfo::LittleEndian)
         for (int32_t k = 0; k < n; ++k)
-            for (int32_t& v : to[k].f) {
-                v = qFromLittleEndian<int32_t>(bytes);
-                bytes += 4;
-            }
-    }
+            for (int32_t& v : records[k].f)
+                v = qFromLittleEndian(v);
+}
+
+// The capacity after the count changes from `count` to `n`: one step down per change, only from a
+// count well below the capacity, and never so far that the new count loses its spare slot; up
+// as far as the new count and its spare slot need.
+int32_t next_capacity(int32_t count, int32_t capacity, int32_t n)
+{
+    if (count < capacity - t_s_dm::capacity_step && capacity - t_s_dm::capacity_step >= n + 1)
+        capacity -= t_s_dm::capacity_step;
+    while (n + 1 > capacity)
+        capacity += t_s_dm::capacity_step;
+    return capacity;
 }
 
 } // namespace
@@ -59,16 +66,12 @@ void t_s_dm::setrecordcount(int32_t n)
     if (n < 0)
         n = 0;
     ++changes_;
-    // One step down per change, only from a count well below the capacity, and never so far
-    // that the new count loses its spare slot. The dropped slots are cleared here, so they read
-    // as zero if the count grows over them again; the memory itself is kept.
-    if (count < capacity_ - capacity_step && capacity_ - capacity_step >= n + 1) {
-        const int32_t old = capacity_;
-        capacity_ -= capacity_step;
+    // The slots a shrink drops are cleared here, so they read as zero if the count grows over
+    // them again; the memory itself is kept.
+    const int32_t old = capacity_;
+    capacity_ = next_capacity(count, capacity_, n);
+    if (capacity_ < old)
         std::fill(records.begin() + capacity_, records.begin() + old, tdrawrec{});
-    }
-    while (n + 1 > capacity_)
-        capacity_ += capacity_step;
     // Slots at or above the capacity are always zero, so growing only needs memory when the
     // store has never been this large.
     if (records.size() < size_t(capacity_))
@@ -91,28 +94,48 @@ void t_s_dm::setfieldvalue_slow(int i, int32_t v)
 
 bool t_s_dm::open()
 {
-    QByteArray bytes;
-    platform::read_status read = platform::read_whole_file(filename, bytes);
+    // The capacity the count leaves when it rises one record at a time from none, as if each
+    // record were appended.
+    const auto capacity_for = [this](int32_t n) {
+        int32_t capacity = next_capacity(count, capacity_, 0);
+        for (int32_t k = 1; k <= n; ++k)
+            capacity = next_capacity(k - 1, capacity, k);
+        return capacity;
+    };
+    // The file goes straight into the records of a new history; the one in memory stays until
+    // the whole file is read.
+    std::vector<tdrawrec> fresh;
+    const auto room = [&](qint64 bytes) {
+        const int32_t n = int32_t((bytes + tdrawrec::byte_size - 1) / tdrawrec::byte_size);
+        fresh.resize(std::max(size_t(n) + size_t(capacity_step), size_t(capacity_for(n))));
+        return reinterpret_cast<char*>(fresh.data() + 1);
+    };
+    qint64 size = 0;
+    platform::read_status read = platform::read_whole_file_into(filename, file_max_bytes, room, size);
     if (read.is_missing()) {
         const tdrawrec def = default_drawrec();
         platform::save_file(filename, encode_records(&def, 1));
-        read = platform::read_whole_file(filename, bytes);
+        read = platform::read_whole_file_into(filename, file_max_bytes, room, size);
     }
     // Unreadable: the store keeps what it held, and unread_reason now stops every write.
     if (!read.ok())
         return false;
     // A trailing partial record is left out; the next rewrite drops it from the file.
-    const int32_t n = int32_t(bytes.size() / tdrawrec::byte_size);
-
-    // The count rises one record at a time, as if each record were appended, so the capacity
-    // ends where appending would leave it.
-    const size_t needed = size_t(n) + size_t(capacity_step);
-    if (records.size() < needed)
-        records.resize(needed);
-    setrecordcount(0);
-    for (int32_t k = 1; k <= n; ++k)
-        setrecordcount(k);
-    decode_records(bytes.constData(), n, records.data() + 1);
+    const int32_t n = int32_t(size / tdrawrec::byte_size);
+    fresh[size_t(n) + 1] = tdrawrec{};
+    decode_records(fresh.data() + 1, n);
+    const int32_t capacity = capacity_for(n);
+    // Only when the file shrank while it was read.
+    if (fresh.size() < size_t(capacity))
+        fresh.resize(size_t(capacity));
+    // The slots above the count keep what they held, as at every change of count; those at or
+    // above the capacity stay zero.
+    const size_t kept_to = std::min(records.size(), size_t(capacity));
+    if (kept_to > size_t(n) + 1)
+        std::copy(records.begin() + n + 1, records.begin() + ptrdiff_t(kept_to), fresh.begin() + n + 1);
+    records = std::move(fresh);
+    capacity_ = capacity;
+    count = n;
     ++changes_;
     setrecno(count);
     return true;

@@ -54,8 +54,13 @@ public:
     QString getfilename() const { return filename; }
     // Loads the draw file in file order (a missing file is first created with the default
     // record). False, with the store unchanged, when the file can neither be found nor
-    // created, or cannot be read.
+    // created, or cannot be read: among others when it is larger than file_max_bytes, or there
+    // is no memory for its records. The file is read straight into the records, so it is held
+    // in memory once.
     bool open();
+    // The largest draw file taken: some 12.7 million draws, far beyond any history, and memory
+    // a small machine has to spare.
+    static constexpr qint64 file_max_bytes = qint64(1) << 30;
     // Why the store may not be saved: its file exists but could not be read at an open and has
     // not been read since. Writing the store then would put what memory holds in place of a
     // history nobody has seen, so post and del refuse. Empty otherwise (and for a store without

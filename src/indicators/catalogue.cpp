@@ -392,7 +392,7 @@ bool read_selfzb_file(const QString& path, QStringList& lines)
 {
     QString text;
     // An unreadable file is remembered as such, and save_selfzb_file will not write over it.
-    if (!platform::read_whole_text_file(path, text).ok())
+    if (!platform::read_whole_text_file(path, text, platform::own_file_max_bytes).ok())
         return false;
     lines = text.split(u'\n');
     if (!lines.isEmpty() && lines.back().isEmpty())

@@ -61,7 +61,7 @@ QString load_scheme_store(tscheme_store& store, const QString& path)
     QString text;
     // A file that is there but unreadable may still hold the user's formulas: it is never
     // replaced by the defaults, the schemes just read empty until it can be read.
-    if (const platform::read_status read = platform::read_whole_text_file(path, text); !read.ok())
+    if (const platform::read_status read = platform::read_whole_text_file(path, text, platform::own_file_max_bytes); !read.ok())
         return platform::unreadable_file_text(path, read.reason, QStringLiteral("方案文件"),
                                               QStringLiteral("该页的公式暂为空；"));
     const QStringList lines = text_lines(text);
@@ -108,7 +108,7 @@ QString parse_selfsh_text(const QString& text, const QString& path, selfsh_schem
 QString read_selfsh_file(const QString& path, selfsh_scheme& out)
 {
     QString text;
-    if (!platform::read_text_file(path, text))
+    if (!platform::read_text_file(path, text, platform::own_file_max_bytes))
         return QStringLiteral("无法读取自定义杀号文件“") + path + QStringLiteral("”。");
     return parse_selfsh_text(text, path, out);
 }

@@ -170,7 +170,7 @@ QString load_tyzsd(int32_t n, field_layouts& out)
     }
     QByteArray bytes;
     // Told the first time; save_tyzsd then refuses until the file reads again.
-    if (const platform::read_status read = platform::read_whole_file(path, bytes); !read.ok())
+    if (const platform::read_status read = platform::read_whole_file(path, bytes, platform::own_file_max_bytes); !read.ok())
         return read.newly ? platform::unreadable_file_text(path, read.reason) : QString();
     const QStringList lines = platform::decode_text(bytes).split(u'\n');
     int line = 0;

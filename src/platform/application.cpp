@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTranslator>
 #include <memory>
+#include <new>
 
 namespace platform {
 
@@ -40,6 +41,10 @@ void report_command_error(const std::exception& e)
 {
     if (auto* pe = dynamic_cast<const platform_error*>(&e))
         show_message(pe->message());
+    else if (dynamic_cast<const std::bad_alloc*>(&e))
+        // Most often one large request failed, and what it would have filled is gone with it: there
+        // is memory left for the message, and the program goes on without the command's work.
+        show_message(out_of_memory_command_text);
     else
         show_message(QString::fromLocal8Bit(e.what()));
 }

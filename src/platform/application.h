@@ -31,11 +31,13 @@ void remove_qt_translation();
 // typing continues. For an edit without a mask, the end of its text.
 int first_free_position(const QLineEdit& edit);
 
-// The handler itself, for code that runs commands outside the event loop (tests, start-up).
+// The handler itself, for code that runs commands outside the event loop (tests, start-up). A
+// command that ran out of memory (std::bad_alloc) is told with out_of_memory_command_text.
 void report_command_error(const std::exception& e);
+inline const QString out_of_memory_command_text = QStringLiteral("内存不足，这个操作没有完成。");
 
 // Runs a command at its boundary: a platform error (a text that is no number, a failed write)
-// ends it with its message, and what the window showed stays.
+// or a want of memory ends it with its message, and what the window showed stays.
 template <class F>
 void run_command(F&& command)
 {

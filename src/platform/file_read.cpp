@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,8 +70,10 @@ void simulate_read_error(const QString& path, int error_number)
         simulated_errors().insert(key_of(path), error_number);
 }
 
-read_status read_whole_file(const QString& path, QByteArray& out)
+read_status read_whole_file_into(const QString& path, qint64 max_bytes, const std::function<char*(qint64)>& room,
+                                 qint64& size)
 {
+    size = 0;
     if (!simulated_errors().isEmpty())
         if (const int e = simulated_errors().value(key_of(path)); e != 0 && QFileInfo::exists(path))
             return note(path, read_status::unreadable, read_error_text(e));
@@ -87,38 +92,87 @@ read_status read_whole_file(const QString& path, QByteArray& out)
         failed = errno;
     else if (S_ISDIR(st.st_mode))
         failed = EISDIR;
-    QByteArray bytes;
     if (failed == 0 && !S_ISREG(st.st_mode)) {
         ::close(fd);
         return note(path, read_status::unreadable, QStringLiteral("不是普通文件"));
     }
-    if (failed == 0) {
-        bytes.reserve(qsizetype(st.st_size));
-        char buffer[1 << 16];
-        for (;;) {
-            const ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n == 0)
-                break;
-            if (n < 0) {
-                if (errno == EINTR)
+    // Judged before any memory is taken: the size a file claims costs nothing to make (a sparse
+    // file), the memory for it would.
+    QString refusal;
+    if (failed == 0 && st.st_size > max_bytes)
+        refusal = too_large_text;
+    if (failed == 0 && refusal.isEmpty()) {
+        qint64 capacity = st.st_size;
+        qint64 got = 0;
+        try {
+            char* at = room(capacity);
+            for (;;) {
+                if (got == capacity) {
+                    // Where the file ended when it was opened: more only if it grew meanwhile.
+                    char more[1 << 16];
+                    const ssize_t n = ::read(fd, more, sizeof more);
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    if (n < 0)
+                        failed = errno;
+                    if (n <= 0)
+                        break;
+                    if (got + n > max_bytes) {
+                        refusal = too_large_text;
+                        break;
+                    }
+                    capacity = std::min(max_bytes, std::max({got + n, 2 * capacity, qint64(sizeof more)}));
+                    at = room(capacity);
+                    std::memcpy(at + got, more, size_t(n));
+                    got += n;
                     continue;
-                failed = errno;
-                break;
+                }
+                const ssize_t n = ::read(fd, at + got, size_t(std::min<qint64>(capacity - got, 1 << 30)));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    failed = errno;
+                if (n <= 0)
+                    break;  // shorter now than when it was opened: what is there is the file
+                got += n;
             }
-            bytes.append(buffer, qsizetype(n));
+        } catch (const std::bad_alloc&) {
+            refusal = out_of_memory_text;
         }
+        size = got;
     }
     ::close(fd);
     if (failed != 0)
-        return note(path, read_status::unreadable, read_error_text(failed));
-    out = std::move(bytes);
+        refusal = read_error_text(failed);
+    if (!refusal.isEmpty()) {
+        size = 0;
+        return note(path, read_status::unreadable, refusal);
+    }
     return note(path, read_status::read, QString());
 }
 
-read_status read_whole_text_file(const QString& path, QString& out)
+read_status read_whole_file(const QString& path, QByteArray& out, qint64 max_bytes)
 {
     QByteArray bytes;
-    const read_status s = read_whole_file(path, bytes);
+    qint64 size = 0;
+    const read_status s = read_whole_file_into(
+        path, max_bytes,
+        [&bytes](qint64 n) {
+            bytes.resize(qsizetype(n));
+            return bytes.data();
+        },
+        size);
+    if (s.ok()) {
+        bytes.truncate(qsizetype(size));
+        out = std::move(bytes);
+    }
+    return s;
+}
+
+read_status read_whole_text_file(const QString& path, QString& out, qint64 max_bytes)
+{
+    QByteArray bytes;
+    const read_status s = read_whole_file(path, bytes, max_bytes);
     if (s.ok())
         out = decode_text(bytes);
     return s;

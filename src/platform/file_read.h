@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Reading the files the program later writes back. A file that is not there is missing, and the
 // program may create it; a file that is there but cannot be read (no permission, a folder in its
 // place, a disk error) still holds what the user put in it. Such a file is never taken as empty:
@@ -19,10 +21,34 @@ struct read_status {
     bool is_unreadable() const { return kind == unreadable; }
 };
 
-// The whole file into `out` (left as it was unless the file was read).
-read_status read_whole_file(const QString& path, QByteArray& out);
+// The largest file each reader takes. A larger file is not read at all: it is unreadable, with the
+// reason too_large_text, and kept as any unreadable file is; so no file, however large (a sparse
+// one, say), makes the program take more memory than its reader allows. A file that fits but
+// finds no memory is unreadable with the reason out_of_memory_text.
+//
+// The program's own files other than the draw files: text files of some kilobytes (indicators,
+// layouts, schemes, templates, orders, indicator sets) and condition sets of 10 MB.
+constexpr qint64 own_file_max_bytes = qint64(64) << 20;
+// Lists the user imports: draw histories as text, combination and ticket lists (every
+// combination of six of 40 numbers is some 75 MB as a list).
+constexpr qint64 list_file_max_bytes = qint64(256) << 20;
+// More than any reader takes: the draw file's limit. Where a reader names no limit of its own.
+constexpr qint64 any_file_max_bytes = qint64(1) << 30;
+inline const QString too_large_text = QStringLiteral("文件过大");
+inline const QString out_of_memory_text = QStringLiteral("内存不足");
+
+// The whole file into `out` (left as it was unless the file was read), unless it is larger than
+// `max_bytes`.
+read_status read_whole_file(const QString& path, QByteArray& out, qint64 max_bytes);
 // The same, decoded as read_text_file decodes.
-read_status read_whole_text_file(const QString& path, QString& out);
+read_status read_whole_text_file(const QString& path, QString& out, qint64 max_bytes);
+// The same into memory the reader keeps its content in, so the file is not held twice: `room(n)`
+// gives a place for n bytes that keeps what was put there before (asked first for the size the
+// file has, and for more only when the file grows while it is read; it may throw
+// std::bad_alloc), and `size` becomes how many bytes were read. When the read fails, what was put
+// there is no file content.
+read_status read_whole_file_into(const QString& path, qint64 max_bytes, const std::function<char*(qint64)>& room,
+                                 qint64& size);
 
 // For tests: every read of `path` from now on fails as the operating system would with this errno
 // (a disk error, say, on a file whose bytes are there); 0 ends it.

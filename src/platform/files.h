@@ -3,17 +3,23 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "platform/file_read.h"
+
 namespace platform {
 
 // Every file the program writes goes through here: the bytes go to a file beside the target,
 // which is renamed over it only when everything was written, so a failed write leaves the
-// old file as it was. The new file keeps the old one's permissions, and its owner and group
-// where the process may give them. A file the user may not write is not replaced (the reason is
-// "没有写入权限"). Returns an empty string on success, else the reason.
+// old file as it was. The new file keeps the old one's permissions, its access list and other
+// extended attributes, and its owner and group, as far as the process may give them. A file the
+// system does not let the user write is not replaced (the reason is "没有写入权限"). A link is
+// saved through: the file at the end of its chain gets the new content and every link stays. A
+// hard link is not: the saved name gets a file of its own, its other names keep the old content.
+// Returns an empty string on success, else the reason.
 QString save_file(const QString& path, const QByteArray& data);
 
-// Whole-file read; false when the file is missing or cannot be read (read_whole_file tells which).
-bool read_file(const QString& path, QByteArray& out);
+// Whole-file read; false when the file is missing, cannot be read or is larger than `max_bytes`
+// (read_whole_file tells which).
+bool read_file(const QString& path, QByteArray& out, qint64 max_bytes = any_file_max_bytes);
 
 // Text files are written as UTF-8; read as UTF-8, or as GBK when the bytes are not valid
 // UTF-8. CR LF line ends come back as they are; the readers take LF and CR LF alike.
@@ -21,7 +27,7 @@ QString decode_text(const QByteArray& bytes);
 // Whether the bytes can be a text file at all: no NUL byte, and valid UTF-8 or valid GBK. A
 // binary file (a picture, a draw file, an archive) fails this.
 bool is_text(const QByteArray& bytes);
-bool read_text_file(const QString& path, QString& out);
+bool read_text_file(const QString& path, QString& out, qint64 max_bytes = any_file_max_bytes);
 
 // The GBK (GB18030) bytes of a text and back: the code page of the notice page and of the texts
 // inside the binary condition-set files.

@@ -203,25 +203,20 @@ QString load_cpstyles()
         use_shipped_cpstyles();
         return QString();
     }
-    if (info.isFile() && info.size() > type_file_max_bytes) {
-        // A real type file is a few hundred bytes; a huge one is not read into memory at all.
-        why = QStringLiteral("文件过大。");
-    } else {
-        QByteArray bytes;
-        const platform::read_status read = platform::read_whole_file(path, bytes);
-        if (read.is_unreadable()) {
-            // save_cpstyles refuses from now on, so the user's types are not replaced by the shipped ones.
-            use_shipped_cpstyles();
-            return platform::unreadable_file_text(path, read.reason, QStringLiteral("彩种文件"),
-                                                  QStringLiteral("本次运行使用内置的彩种设置；"));
-        }
-        if (bytes.size() > type_file_max_bytes)
-            why = QStringLiteral("文件过大。");
-        else if (!platform::is_text(bytes))
-            why = QStringLiteral("不是文本文件。");
-        else
-            text = platform::decode_text(bytes);
+    // A real type file is a few hundred bytes; a huge one is not read into memory at all, and
+    // is kept as a file that cannot be read.
+    QByteArray bytes;
+    const platform::read_status read = platform::read_whole_file(path, bytes, type_file_max_bytes);
+    if (read.is_unreadable()) {
+        // save_cpstyles refuses from now on, so the user's types are not replaced by the shipped ones.
+        use_shipped_cpstyles();
+        return platform::unreadable_file_text(path, read.reason, QStringLiteral("彩种文件"),
+                                              QStringLiteral("本次运行使用内置的彩种设置；"));
     }
+    if (!platform::is_text(bytes))
+        why = QStringLiteral("不是文本文件。");
+    else
+        text = platform::decode_text(bytes);
     if (why.isEmpty())
         why = read_cpstyles(text);
     else

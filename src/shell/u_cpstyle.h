@@ -30,7 +30,8 @@ QString cpstyle_file();
 
 // The longest name the type dialog takes (its name box's limit).
 constexpr int type_name_max = 32767;
-// A type file larger than eleven names of the longest kind is not a type file; it is not read.
+// A type file larger than eleven names of the longest kind is not a type file; it is not read,
+// and is kept as a file that cannot be read.
 constexpr qint64 type_file_max_bytes = 2 * 1024 * 1024;
 
 // Fills cpstyles, cur_cpstyle and start_cpstyle from the lottery type file. A missing file is

@@ -479,7 +479,7 @@ void Tf_gxsjq::b_adddrClick(QObject* sender)
     // The whole file is read and judged before the store is touched: a file that cannot be read
     // or holds a bad line changes nothing, and 覆盖导入 cannot leave the history half replaced.
     QByteArray bytes;
-    if (!platform::read_file(path, bytes)) {
+    if (!platform::read_file(path, bytes, platform::list_file_max_bytes)) {
         platform::show_message(QStringLiteral("无法读取文件“") + path + QStringLiteral("”，没有导入任何开奖数据。"));
         return;
     }

@@ -94,7 +94,7 @@ std::optional<jz_matrix> read_jz_file(const QString& path)
     QString text;
     // An unreadable file is remembered as such (platform::unread_reason), so no guarded save
     // replaces it.
-    if (!platform::read_whole_text_file(path, text).ok())
+    if (!platform::read_whole_text_file(path, text, platform::own_file_max_bytes).ok())
         return std::nullopt;
     return parse_jz_text(text);
 }

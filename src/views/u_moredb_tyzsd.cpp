@@ -46,7 +46,7 @@ void Tf_moredb::cb_tyzsd_styleChange()
             platform::show_message(error);
     } else {
         QString text;
-        const platform::read_status read = platform::read_whole_text_file(path, text);
+        const platform::read_status read = platform::read_whole_text_file(path, text, platform::own_file_max_bytes);
         const std::optional<jz_matrix> m = read.ok() ? parse_jz_text(text) : std::nullopt;
         if (m) {
             t = field_from_matrix(*m);

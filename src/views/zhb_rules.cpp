@@ -32,7 +32,7 @@ set_column interpret_set_line(const QString& line)
 std::optional<QStringList> read_indicator_set(const QString& path)
 {
     QByteArray bytes;
-    if (!platform::read_whole_file(path, bytes).ok() || !platform::is_text(bytes))
+    if (!platform::read_whole_file(path, bytes, platform::own_file_max_bytes).ok() || !platform::is_text(bytes))
         return std::nullopt;
     QStringList lines = platform::decode_text(bytes).split(u'\n');
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -89,3 +89,22 @@ TEST(CentralHandler, ReportsCommandErrorsOutsideTheLoop)
     }
     EXPECT_EQ(vztest::responder().last_text(), QStringLiteral("“ 9x ”不是有效的整数。"));
 }
+
+TEST(CentralHandler, AWantOfMemoryIsToldAndTheProgramGoesOn)
+{
+    auto& r = vztest::responder();
+    std::vector<int> reached;
+    volatile size_t huge = size_t(1) << 62;
+    run_loop_with({[] { throw std::bad_alloc(); },
+                   [&] { std::vector<char> no_room(huge); },  // a request no machine can meet
+                   [] {}},
+                  reached);
+    EXPECT_EQ(reached, (std::vector<int>{0, 1, 2}));
+    QPushButton button(QStringLiteral("确定"));
+    QObject::connect(&button, &QPushButton::clicked, [] { throw std::bad_alloc(); });
+    button.show();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    platform::run_command([] { throw std::bad_alloc(); });
+    const QString told = QStringLiteral("内存不足，这个操作没有完成。");
+    EXPECT_EQ(r.texts(), (QStringList{told, told, told, told}));
+}

@@ -1,4 +1,5 @@
 #include "platform/file_errors.h"
+#include "platform/file_read.h"
 #include "platform/files.h"
 #include "support/test_support.h"
 
@@ -6,16 +7,126 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
 QStringList entries(const QString& dir)
 {
-    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
 }
+
+QByteArray bytes_of(const QString& path)
+{
+    QByteArray b;
+    platform::read_file(path, b);
+    return b;
+}
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+// ---- access lists, written as the system keeps them (the attribute "system.posix_acl_access")
+
+enum acl_tag : uint16_t { user_obj = 0x01, named_user = 0x02, group_obj = 0x04, named_group = 0x08, mask = 0x10, other = 0x20 };
+struct acl_entry {
+    acl_tag tag;
+    uint16_t perm;  // 4 read, 2 write, 1 search
+    uint32_t id = uint32_t(-1);
+};
+
+const char* const access_list = "system.posix_acl_access";
+const char* const default_list = "system.posix_acl_default";
+
+// The attribute's bytes: a version word, then the entries in order of tag and id. Setting it sets
+// the mode's bits too: the owner's from user_obj, the group's from the mask, the others'.
+QByteArray acl_bytes(const std::vector<acl_entry>& entries)
+{
+    QByteArray out;
+    const auto put = [&out](uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b)
+            out.append(char((v >> (8 * b)) & 0xff));
+    };
+    put(2, 4);
+    for (const acl_entry& e : entries) {
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
+    }
+    return out;
+}
+
+// False when this file system keeps no access lists.
+bool set_acl(const QString& path, const std::vector<acl_entry>& entries, const char* which = access_list)
+{
+    const QByteArray v = acl_bytes(entries);
+    return ::setxattr(native(path).constData(), which, v.constData(), size_t(v.size()), 0) == 0;
+}
+
+std::optional<QByteArray> acl_of(const QString& path)
+{
+    char buffer[4096];
+    const ssize_t n = ::getxattr(native(path).constData(), access_list, buffer, sizeof buffer);
+    if (n < 0)
+        return std::nullopt;
+    return QByteArray(buffer, qsizetype(n));
+}
+
+// A user and groups of nobody's on this machine, so the system judges by the ids alone.
+constexpr uid_t stranger = 4000;
+constexpr gid_t strangers = 4000;
+constexpr gid_t club = 4024;
+
+// Runs `work` in a child process, in `folder`, after `become` (when given) made it act as
+// another user: a relative path then reaches the folder whatever its parents allow. Returns what
+// `work` returned, or nothing when the child could not be made so.
+std::optional<QString> in_child(const QString& folder, const std::function<QString()>& work,
+                                const std::function<bool()>& become = {})
+{
+    int fd[2];
+    if (::pipe(fd) != 0)
+        return std::nullopt;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fd[0]);
+        if (::chdir(native(folder).constData()) != 0 || (become && !become()))
+            ::_exit(2);
+        const QByteArray answer = work().toUtf8();
+        [[maybe_unused]] const ssize_t w = ::write(fd[1], answer.constData(), size_t(answer.size()));
+        ::_exit(0);
+    }
+    ::close(fd[1]);
+    QByteArray answer;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, qsizetype(n));
+    ::close(fd[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(answer);
+}
+
+// The same acting as user `uid` with groups `gids`, the first its own group.
+std::optional<QString> as_user(uid_t uid, const std::vector<gid_t>& gids, const QString& folder,
+                               const std::function<QString()>& work)
+{
+    return in_child(folder, work, [&] {
+        return ::setgroups(gids.size(), gids.data()) == 0 && ::setgid(gids.front()) == 0 && ::setuid(uid) == 0 &&
+               ::geteuid() == uid;
+    });
+}
+
+const QString no_write = QStringLiteral("没有写入权限");
 
 } // namespace
 
@@ -125,31 +236,6 @@ TEST(SaveFile, AFailedWriteGivesTheSystemsReasonAndKeepsTheOldFile)
     EXPECT_FALSE(after & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
 }
 
-TEST(SaveFile, WriteBitsAreJudgedForTheClassTheUserFallsIn)
-{
-    // A user 1000 in groups 1000 and 24; root is 0.
-    const std::vector<unsigned> groups{1000, 24};
-    const struct {
-        const char* what;
-        unsigned mode, file_uid, file_gid, uid;
-        bool replaces;
-    } rows[] = {
-        {"own file 0644", 0644, 1000, 1000, 1000, true},
-        {"own file 0444", 0444, 1000, 1000, 1000, false},
-        {"own file 0466: the owner's bits decide, not the group's", 0466, 1000, 1000, 1000, false},
-        {"group member, 0664", 0664, 5, 24, 1000, true},
-        {"group member, 0646: the group's bits decide", 0646, 5, 24, 1000, false},
-        {"others, 0664", 0664, 5, 5, 1000, false},
-        {"others, 0666", 0666, 5, 5, 1000, true},
-        {"root, someone's 0640", 0640, 65534, 65534, 0, true},
-        {"root, someone's 0002", 0002, 65534, 65534, 0, true},
-        {"root, 0444: nobody may write it", 0444, 0, 0, 0, false},
-        {"root, someone's 0400", 0100400, 65534, 65534, 0, false},
-    };
-    for (const auto& r : rows)
-        EXPECT_EQ(platform::mode_lets_replace(r.mode, r.file_uid, r.file_gid, r.uid, groups), r.replaces) << r.what;
-}
-
 TEST(SaveFile, AFileNobodyMayWriteIsRefusedAndKept)
 {
     vztest::temp_folder dir;
@@ -204,16 +290,356 @@ TEST(SaveFile, OwnerAndGroupSurviveASave)
 TEST(SaveFile, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
 {
     vztest::temp_folder dir;
+    // The last is what a save of a name of 255 bytes leaves: its start, cut to make room for the mark.
     const QStringList ours{QStringLiteral("basedata0.rec.vazazer-save-0123abcd"),
-                           QStringLiteral("hmsh0.txt.vazazer-save-ffffffff")};
+                           QStringLiteral("hmsh0.txt.vazazer-save-ffffffff"),
+                           QStringLiteral("测").repeated(77) + QStringLiteral(".vazazer-save-89abcdef")};
     const QStringList theirs{QStringLiteral("basedata0.rec"), QStringLiteral("basedata0.rec.Ab12Cd"),
                              QStringLiteral("notes.vazazer-save-1234"), QStringLiteral("x.vazazer-save-0123abcd.txt"),
                              QStringLiteral(".vazazer-save-0123abcd"), QStringLiteral("y.vazazer-save-0123ABCD")};
     for (const QString& name : ours + theirs)
         ASSERT_EQ(platform::save_file(dir.file(name), QByteArray("x")), QString()) << qPrintable(name);
-    EXPECT_EQ(platform::remove_leftover_saves(dir.path()), 2);
+    EXPECT_EQ(platform::remove_leftover_saves(dir.path()), 3);
     QStringList left = theirs;
     left.sort();
     EXPECT_EQ(entries(dir.path()), left);
     EXPECT_EQ(platform::remove_leftover_saves(dir.file(QStringLiteral("missing"))), 0);
+}
+
+// ---- who may write a file: the system's answer ----
+
+TEST(SaveFile, WhoMayWriteIsTheSystemsAnswerModeBitsAndAccessListsAlike)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give test files other owners and act as another user";
+    const struct {
+        const char* what;
+        unsigned mode;
+        uid_t owner;
+        gid_t group;
+        std::vector<acl_entry> acl;  // none: the mode bits alone
+        bool saves;
+    } rows[] = {
+        {"own file 0644", 0644, stranger, strangers, {}, true},
+        {"own file 0444", 0444, stranger, strangers, {}, false},
+        {"own file 0466: the owner's bits decide, not the group's", 0466, stranger, strangers, {}, false},
+        {"a group member, 0664", 0664, 5, club, {}, true},
+        {"a group member, 0646: the group's bits decide", 0646, 5, club, {}, false},
+        {"others, 0664", 0664, 5, 5, {}, false},
+        {"others, 0666", 0666, 5, 5, {}, true},
+        {"root's 0644, a list entry lets the user write", 0644, 0, 0,
+         {{user_obj, 6}, {named_user, 6, stranger}, {group_obj, 4}, {mask, 6}, {other, 4}}, true},
+        {"root's 0644, a list entry lets the user's group write", 0644, 0, 0,
+         {{user_obj, 6}, {group_obj, 4}, {named_group, 6, club}, {mask, 6}, {other, 4}}, true},
+        {"0666, a list entry keeps the user from writing", 0666, 5, 5,
+         {{user_obj, 6}, {named_user, 4, stranger}, {group_obj, 6}, {mask, 6}, {other, 6}}, false},
+        {"a list entry that would let the user write, masked", 0644, 0, 0,
+         {{user_obj, 6}, {named_user, 6, stranger}, {group_obj, 4}, {mask, 4}, {other, 4}}, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        ASSERT_EQ(::chmod(native(dir.path()).constData(), 0777), 0);
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, QByteArray("old")), QString());
+        ASSERT_EQ(::chown(native(path).constData(), r.owner, r.group), 0);
+        ASSERT_EQ(::chmod(native(path).constData(), r.mode), 0);
+        if (!r.acl.empty() && !set_acl(path, r.acl))
+            GTEST_SKIP() << "this file system keeps no access lists";
+        const std::optional<QByteArray> acl_before = acl_of(path);
+        const std::optional<QString> why = as_user(stranger, {strangers, club}, dir.path(), [] {
+            return platform::save_file(QStringLiteral("basedata0.rec"), QByteArray("new"));
+        });
+        ASSERT_TRUE(why.has_value()) << "the child could not act as another user";
+        EXPECT_EQ(*why, r.saves ? QString() : no_write);
+        EXPECT_EQ(bytes_of(path), r.saves ? QByteArray("new") : QByteArray("old"));
+        // Saved or not, the file keeps its list.
+        EXPECT_EQ(acl_of(path), acl_before);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+    }
+}
+
+TEST(SaveFile, AFolderAnAccessListLetsTheUserWriteTakesTheSave)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give test files other owners and act as another user";
+    vztest::temp_folder dir;
+    const QString folder = dir.file(QStringLiteral("database"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(native(folder).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+    const QString path = folder + QStringLiteral("/basedata0.rec");
+    ASSERT_EQ(platform::save_file(path, QByteArray("old")), QString());
+    ASSERT_EQ(::chmod(native(path).constData(), 0644), 0);
+    const std::vector<acl_entry> lets_write{{user_obj, 6}, {named_user, 6, stranger}, {group_obj, 4}, {mask, 6}, {other, 4}};
+    if (!set_acl(folder, {{user_obj, 7}, {named_user, 7, stranger}, {group_obj, 5}, {mask, 7}, {other, 5}}) ||
+        !set_acl(path, lets_write))
+        GTEST_SKIP() << "this file system keeps no access lists";
+    const QByteArray list = *acl_of(path);
+    const std::optional<QString> why = as_user(stranger, {strangers}, folder, [] {
+        return platform::save_file(QStringLiteral("basedata0.rec"), QByteArray("new"));
+    });
+    ASSERT_TRUE(why.has_value());
+    EXPECT_EQ(*why, QString());
+    EXPECT_EQ(bytes_of(path), QByteArray("new"));
+    EXPECT_EQ(acl_of(path), list);
+    // The group's bits are the list's mask, as they were; the user could not give the file back
+    // to root, so it is theirs now.
+    struct stat st {};
+    ASSERT_EQ(::stat(native(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(st.st_uid, stranger);
+    EXPECT_EQ(entries(folder), QStringList{QStringLiteral("basedata0.rec")});
+}
+
+TEST(SaveFile, ASavedFileKeepsItsAccessListAndOnlyItsOwn)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("selfzb.txt"));
+    ASSERT_EQ(platform::save_file(path, QByteArray("old")), QString());
+    const uid_t me = ::geteuid();
+    if (!set_acl(path, {{user_obj, 6}, {named_user, 6, me == stranger ? stranger + 1 : stranger},
+                        {group_obj, 4}, {named_group, 4, club}, {mask, 6}, {other, 0}}))
+        GTEST_SKIP() << "this file system keeps no access lists";
+    const QByteArray list = *acl_of(path);
+    struct stat before {};
+    ASSERT_EQ(::stat(native(path).constData(), &before), 0);
+    ASSERT_EQ(platform::save_file(path, QByteArray("new")), QString());
+    EXPECT_EQ(bytes_of(path), QByteArray("new"));
+    EXPECT_EQ(acl_of(path), list);
+    struct stat after {};
+    ASSERT_EQ(::stat(native(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, before.st_mode & 07777);
+
+    // A folder's default list gives every new file one; a file that had none gets none.
+    const QString plain = dir.file(QStringLiteral("hmsh0.txt"));
+    ASSERT_EQ(platform::save_file(plain, QByteArray("old")), QString());
+    ASSERT_TRUE(set_acl(dir.path(), {{user_obj, 7}, {named_user, 7, stranger}, {group_obj, 5}, {mask, 7}, {other, 5}},
+                        default_list));
+    ASSERT_EQ(::chmod(native(plain).constData(), 0640), 0);
+    ASSERT_EQ(platform::save_file(plain, QByteArray("new")), QString());
+    EXPECT_EQ(acl_of(plain), std::nullopt);
+    ASSERT_EQ(::stat(native(plain).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("hmsh0.txt"), QStringLiteral("selfzb.txt")}));
+}
+
+TEST(SaveFile, ForRootAFileNobodyHasAWriteBitForStaysReadOnly)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the rule is the superuser's";
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const struct {
+        unsigned mode;
+        bool saves;
+    } rows[] = {{0640, true}, {0002, true}, {0444, false}, {0400, false}};
+    for (const auto& r : rows) {
+        ASSERT_EQ(platform::save_file(path, QByteArray("old")), QString());
+        ASSERT_EQ(::chown(native(path).constData(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(native(path).constData(), r.mode), 0);
+        EXPECT_EQ(platform::save_file(path, QByteArray("new")), r.saves ? QString() : no_write) << std::oct << r.mode;
+        EXPECT_EQ(bytes_of(path), r.saves ? QByteArray("new") : QByteArray("old")) << std::oct << r.mode;
+        ASSERT_EQ(::chmod(native(path).constData(), 0644), 0);
+    }
+}
+
+// ---- links ----
+
+TEST(SaveFile, AChainOfLinksIsSavedThroughToItsEnd)
+{
+    vztest::temp_folder dir;
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("database"))));
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("elsewhere"))));
+    const QString real = dir.file(QStringLiteral("elsewhere/real.rec"));
+    ASSERT_EQ(platform::save_file(real, QByteArray("the user's history")), QString());
+    // Both relative, each from its own folder: basedata0.rec → mid.rec → ../elsewhere/real.rec.
+    const QString link = dir.file(QStringLiteral("database/basedata0.rec"));
+    const QString mid = dir.file(QStringLiteral("database/mid.rec"));
+    ASSERT_EQ(::symlink("../elsewhere/real.rec", native(mid).constData()), 0);
+    ASSERT_EQ(::symlink("mid.rec", native(link).constData()), 0);
+    ASSERT_EQ(platform::save_file(link, QByteArray("one more draw")), QString());
+    EXPECT_EQ(bytes_of(real), QByteArray("one more draw"));
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), mid);
+    EXPECT_EQ(QFileInfo(mid).symLinkTarget(), real);
+    EXPECT_EQ(entries(dir.file(QStringLiteral("database"))), (QStringList{QStringLiteral("basedata0.rec"), QStringLiteral("mid.rec")}));
+    EXPECT_EQ(entries(dir.file(QStringLiteral("elsewhere"))), QStringList{QStringLiteral("real.rec")});
+
+    // A chain that ends in nothing: the file is made at its end.
+    const QString end = dir.file(QStringLiteral("elsewhere/new.txt"));
+    const QString first = dir.file(QStringLiteral("selfzb.txt"));
+    ASSERT_TRUE(QFile::link(dir.file(QStringLiteral("database/second.txt")), first));
+    ASSERT_TRUE(QFile::link(end, dir.file(QStringLiteral("database/second.txt"))));
+    ASSERT_EQ(platform::save_file(first, QByteArray("made")), QString());
+    EXPECT_EQ(bytes_of(end), QByteArray("made"));
+    EXPECT_TRUE(QFileInfo(first).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("database/second.txt"))).isSymLink());
+}
+
+TEST(SaveFile, AChainAsLongAsTheSystemFollowsIsSavedAndALongerOrRoundOneIsRefused)
+{
+    vztest::temp_folder dir;
+    const QString real = dir.file(QStringLiteral("real.rec"));
+    ASSERT_EQ(platform::save_file(real, QByteArray("old")), QString());
+    // link0 → link1 → … → link40 → real.rec: 41 links from link0, 40 from link1.
+    QString next = real;
+    for (int i = 40; i >= 0; --i) {
+        const QString link = dir.file(QStringLiteral("link%1").arg(i));
+        ASSERT_TRUE(QFile::link(next, link));
+        next = link;
+    }
+    EXPECT_EQ(platform::save_file(dir.file(QStringLiteral("link1")), QByteArray("new")), QString());
+    EXPECT_EQ(bytes_of(real), QByteArray("new"));
+    const QString too_many = platform::os_error_text(ELOOP);
+    EXPECT_EQ(platform::save_file(dir.file(QStringLiteral("link0")), QByteArray("newer")), too_many);
+    EXPECT_EQ(bytes_of(real), QByteArray("new"));
+
+    vztest::temp_folder round;
+    ASSERT_EQ(::symlink("b.rec", native(round.file(QStringLiteral("a.rec"))).constData()), 0);
+    ASSERT_EQ(::symlink("a.rec", native(round.file(QStringLiteral("b.rec"))).constData()), 0);
+    EXPECT_EQ(platform::save_file(round.file(QStringLiteral("a.rec")), QByteArray("x")), too_many);
+    EXPECT_EQ(entries(round.path()), (QStringList{QStringLiteral("a.rec"), QStringLiteral("b.rec")}));
+    EXPECT_TRUE(too_many.contains(QStringLiteral("链接"))) << too_many.toStdString();
+}
+
+TEST(SaveFile, AHardLinkGetsAFileOfItsOwn)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QString other = dir.file(QStringLiteral("copy.rec"));
+    ASSERT_EQ(platform::save_file(path, QByteArray("old")), QString());
+    ASSERT_EQ(::link(native(path).constData(), native(other).constData()), 0);
+    ASSERT_EQ(platform::save_file(path, QByteArray("new")), QString());
+    EXPECT_EQ(bytes_of(path), QByteArray("new"));
+    EXPECT_EQ(bytes_of(other), QByteArray("old"));
+}
+
+// ---- long names ----
+
+TEST(SaveFile, ANameAsLongAsTheFolderTakesIsSaved)
+{
+    vztest::temp_folder dir;
+    for (int bytes : {233, 234, 250, 255}) {
+        // Three bytes a character in UTF-8; one or two ASCII letters make up the rest.
+        const QString name = QStringLiteral("测").repeated(bytes / 3) + QString(bytes % 3, u'x');
+        ASSERT_EQ(native(name).size(), bytes);
+        const QString path = dir.file(name);
+        EXPECT_EQ(platform::save_file(path, QByteArray("first")), QString()) << bytes;
+        EXPECT_EQ(platform::save_file(path, QByteArray("second")), QString()) << bytes;
+        EXPECT_EQ(bytes_of(path), QByteArray("second")) << bytes;
+        EXPECT_EQ(entries(dir.path()), QStringList{name}) << bytes;
+        ASSERT_TRUE(QFile::remove(path));
+    }
+    // One byte more than the folder takes is the system's refusal, as it was.
+    EXPECT_EQ(platform::save_file(dir.file(QStringLiteral("测").repeated(85) + u'x'), QByteArray("x")),
+              QStringLiteral("文件名太长"));
+    EXPECT_TRUE(entries(dir.path()).isEmpty());
+}
+
+// ---- the size a reader takes ----
+
+TEST(ReadWholeFile, AFileLargerThanItsReadersLimitIsUnreadableAndKept)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    {
+        // 40 GB that take no disk: the size a truncate leaves.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(40) << 30));
+    }
+    QByteArray out("kept");
+    const platform::read_status s = platform::read_whole_file(path, out, qint64(1) << 30);
+    EXPECT_TRUE(s.is_unreadable());
+    EXPECT_TRUE(s.newly);
+    EXPECT_EQ(s.reason, QStringLiteral("文件过大"));
+    EXPECT_EQ(out, QByteArray("kept"));
+    EXPECT_EQ(platform::unread_reason(path), QStringLiteral("文件过大"));
+    EXPECT_FALSE(platform::guarded_save(path, QByteArray("x")).isEmpty());
+    EXPECT_EQ(QFileInfo(path).size(), qint64(40) << 30);
+
+    // The limit itself is taken, one byte over it is not.
+    const QString text = dir.file(QStringLiteral("selfzb.txt"));
+    ASSERT_EQ(platform::save_file(text, QByteArray(1000, 'a')), QString());
+    QString read;
+    EXPECT_TRUE(platform::read_whole_text_file(text, read, 1000).ok());
+    EXPECT_EQ(read, QString(1000, u'a'));
+    EXPECT_EQ(platform::read_whole_text_file(text, read, 999).reason, QStringLiteral("文件过大"));
+    EXPECT_EQ(read, QString(1000, u'a'));
+    EXPECT_FALSE(platform::read_file(text, out, 999));
+    EXPECT_TRUE(platform::read_file(text, out, 1000));
+    EXPECT_EQ(platform::unread_reason(text), QString());
+}
+
+TEST(ReadWholeFile, AFileIsReadIntoTheReadersOwnMemoryOnce)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    QByteArray content;
+    for (int i = 0; i < 100000; ++i)
+        content.append(char(i * 7));
+    ASSERT_EQ(platform::save_file(path, content), QString());
+    std::vector<char> mine;
+    std::vector<qint64> asked;
+    qint64 size = 0;
+    const platform::read_status s = platform::read_whole_file_into(
+        path, content.size(),
+        [&](qint64 n) {
+            asked.push_back(n);
+            mine.resize(size_t(n));
+            return mine.data();
+        },
+        size);
+    ASSERT_TRUE(s.ok());
+    EXPECT_EQ(asked, std::vector<qint64>{content.size()});
+    EXPECT_EQ(size, content.size());
+    EXPECT_EQ(QByteArray(mine.data(), qsizetype(size)), content);
+
+    // A file of the system's that tells no size is read all the same.
+    if (QFileInfo(QStringLiteral("/proc/self/status")).isFile()) {
+        QByteArray status;
+        ASSERT_TRUE(platform::read_file(QStringLiteral("/proc/self/status"), status, 1 << 20));
+        EXPECT_TRUE(status.contains("VmHWM:"));
+    }
+}
+
+TEST(ReadWholeFile, NoMemoryForAFileIsItsReasonAndTheFileIsKept)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    ASSERT_EQ(platform::save_file(path, QByteArray(5000, 'x')), QString());
+    qint64 size = 0;
+    const platform::read_status s = platform::read_whole_file_into(
+        path, 1 << 20, [](qint64) -> char* { throw std::bad_alloc(); }, size);
+    EXPECT_TRUE(s.is_unreadable());
+    EXPECT_EQ(s.reason, QStringLiteral("内存不足"));
+    EXPECT_EQ(platform::unread_reason(path), QStringLiteral("内存不足"));
+    EXPECT_FALSE(platform::guarded_save(path, QByteArray("x")).isEmpty());
+    EXPECT_EQ(bytes_of(path), QByteArray(5000, 'x'));
+
+    // The same where the memory really runs out: a child whose address space cannot hold the
+    // file, though the file is within the reader's limit.
+    const QString big = dir.file(QStringLiteral("big.rec"));
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(qint64(512) << 20));
+    }
+    const std::optional<QString> why = in_child(dir.path(), [] {
+        rlimit now {};
+        ::getrlimit(RLIMIT_AS, &now);
+        QFile status(QStringLiteral("/proc/self/status"));
+        qint64 used = 0;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmSize:"))
+                    used = line.mid(7).trimmed().split(' ').front().toLongLong() * 1024;
+        const rlimit tight{rlim_t(used + (qint64(128) << 20)), now.rlim_max};
+        ::setrlimit(RLIMIT_AS, &tight);
+        QByteArray bytes;
+        return platform::read_whole_file(QStringLiteral("big.rec"), bytes, qint64(1) << 30).reason;
+    });
+    if (!why)
+        GTEST_SKIP() << "no child process";
+    EXPECT_EQ(*why, QStringLiteral("内存不足"));
 }

@@ -501,7 +501,6 @@ TEST_F(startup, a_type_file_the_dialog_could_not_have_written_is_reported_and_th
         {"garbage", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10), QStringLiteral("不是文本文件。")},
         {"a pool out of range", with_bad_pool.join(u'\n').toUtf8(), QStringLiteral("第3行：彩种范围必须是6到40之间的整数。")},
         {"a control character", with_control.join(u'\n').toUtf8(), QStringLiteral("第2行：彩种命名不能包含控制字符。")},
-        {"a huge name", "0\n" + QByteArray(3 * 1024 * 1024, 'a') + "\n33\n16\n1\n", QStringLiteral("文件过大。")},
     };
     const QString path = pf.file("database/cpstyle.txt");
     for (const auto& c : cases) {
@@ -520,6 +519,22 @@ TEST_F(startup, a_type_file_the_dialog_could_not_have_written_is_reported_and_th
         shell::free_forms();
         vztest::responder().clear();
     }
+}
+
+TEST_F(startup, a_type_file_larger_than_a_type_file_can_be_is_kept_unread_and_the_shipped_types_used)
+{
+    const QByteArray huge = "0\n" + QByteArray(3 * 1024 * 1024, 'a') + "\n33\n16\n1\n";
+    const QString path = pf.file("database/cpstyle.txt");
+    platform::save_file(path, huge);
+    start();
+    EXPECT_EQ(vztest::responder().texts(),
+              (QStringList{QStringLiteral("无法读取彩种文件“") + path +
+                               QStringLiteral("”：文件过大。本次运行使用内置的彩种设置；文件保持原样，在能读取它之前不会写入它。"),
+                           width_warning}));
+    EXPECT_EQ(f_main->windowTitle(), QStringLiteral("双色球"));
+    EXPECT_EQ((std::array{red_max, blue_max}), (std::array{33, 16}));
+    EXPECT_FALSE(save_cpstyles().isEmpty());
+    EXPECT_EQ(vztest::file_bytes(path), huge);
 }
 
 // ---- the lock ----

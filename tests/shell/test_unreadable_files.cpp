@@ -1,8 +1,9 @@
 // Files that exist but cannot be read: the draw file, the saved custom indicators, the field
-// layouts, the scheme files, the lottery type file, the indicator set, the field-chart template
-// and the settings file. Each is told once, with its name and the system's reason, and nothing
-// the program does afterwards writes it: the commands that would save it refuse with one message
-// and leave memory and file as they were.
+// layouts, the scheme files, the lottery type file, the indicator set, the field-chart template,
+// the stored orders of the determinant page and the settings file; among them files larger than
+// their reader takes. Each is told once, with its name and the reason, and nothing the program
+// does afterwards writes it: the commands that would save it refuse with one message and leave
+// memory and file as they were.
 #include "program_folder.h"
 
 #include "combination/u_zh.h"
@@ -22,6 +23,8 @@
 #include "shell/u_gxsjq.h"
 #include "shell/u_main.h"
 #include "views/u_fxd.h"
+#include "views/u_hns_save.h"
+#include "views/u_jzset.h"
 #include "views/u_moredb.h"
 #include "loopback_server.h"
 
@@ -37,6 +40,8 @@
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,13 +49,50 @@ using shelltest::history;
 using shelltest::program_folder;
 
 // How a file is made unreadable. A folder in its place works for every user, root included; a
-// disk error keeps the file's bytes, so "unchanged" can be checked byte for byte.
-enum class blocked_by { folder, disk_error };
+// disk error keeps the file's bytes, so "unchanged" can be checked byte for byte; a file made one
+// byte larger than its reader takes, as a truncate makes it (no disk is used), keeps its bytes
+// too, followed by zeros.
+enum class blocked_by { folder, disk_error, too_large };
 
-const char* name_of(blocked_by b) { return b == blocked_by::folder ? "folder" : "disk_error"; }
+const char* name_of(blocked_by b)
+{
+    return b == blocked_by::folder ? "folder" : b == blocked_by::disk_error ? "disk_error" : "too_large";
+}
 QString reason_of(blocked_by b)
 {
-    return b == blocked_by::folder ? QStringLiteral("同名的文件夹占了它的位置") : QStringLiteral("磁盘读写出错");
+    return b == blocked_by::folder       ? QStringLiteral("同名的文件夹占了它的位置")
+           : b == blocked_by::disk_error ? QStringLiteral("磁盘读写出错")
+                                         : QStringLiteral("文件过大");
+}
+
+// The largest file the program's reader of `path` takes.
+qint64 limit_of(const QString& path)
+{
+    if (path.endsWith(QStringLiteral(".rec")))
+        return t_s_dm::file_max_bytes;
+    if (path.endsWith(QStringLiteral("cpstyle.txt")))
+        return type_file_max_bytes;
+    return platform::own_file_max_bytes;
+}
+
+// What tells a file changed without reading it whole: a save puts a new file in its place, a
+// write changes its time.
+struct file_stamp {
+    qint64 size;
+    ino_t inode;
+    struct timespec written;
+    bool operator==(const file_stamp& o) const
+    {
+        return size == o.size && inode == o.inode && written.tv_sec == o.written.tv_sec &&
+               written.tv_nsec == o.written.tv_nsec;
+    }
+};
+std::optional<file_stamp> stamp_of(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return file_stamp{qint64(st.st_size), st.st_ino, st.st_mtim};
 }
 
 // One unreadable file, and whether it is still exactly what was put there.
@@ -73,10 +115,22 @@ public:
             f.close();
             EXPECT_TRUE(f.open(QIODevice::ReadOnly));
             bytes_ = f.readAll();
-            platform::simulate_read_error(path_, EIO);
+            f.close();
+            if (how_ == blocked_by::disk_error) {
+                platform::simulate_read_error(path_, EIO);
+            } else {
+                EXPECT_TRUE(f.resize(limit_of(path_) + 1));
+                stamp_ = stamp_of(path_);
+            }
         }
     }
-    ~unreadable_file() { platform::simulate_read_error(path_, 0); }
+    ~unreadable_file()
+    {
+        platform::simulate_read_error(path_, 0);
+        // Back to what it was, for what the test does after.
+        if (how_ == blocked_by::too_large)
+            QFile(path_).resize(bytes_.size());
+    }
     unreadable_file(const unreadable_file&) = delete;
     unreadable_file& operator=(const unreadable_file&) = delete;
 
@@ -93,6 +147,9 @@ public:
                    inside.open(QIODevice::ReadOnly) && inside.readAll() == "the user's";
         }
         QFile f(path_);
+        if (how_ == blocked_by::too_large)
+            return stamp_of(path_) == stamp_ && f.open(QIODevice::ReadOnly) && f.read(bytes_.size()) == bytes_ &&
+                   !leftovers();
         return f.open(QIODevice::ReadOnly) && f.readAll() == bytes_ && !leftovers();
     }
 
@@ -107,6 +164,7 @@ private:
     QString path_;
     blocked_by how_;
     QByteArray bytes_;
+    std::optional<file_stamp> stamp_;
 };
 
 std::vector<std::array<int32_t, 21>> records_of(const t_s_dm& s)
@@ -263,6 +321,7 @@ TEST_P(blocked, at_start_up_the_draw_file_is_told_once_and_no_command_writes_it)
     const QString refused = QStringLiteral("无法保存数据文件“") + file.path() + QStringLiteral("”：");
     EXPECT_EQ(count_starting(texts, refused), 1) << texts.join(u'\n').toStdString();
     EXPECT_EQ(texts.filter(file.path()).size(), 2) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(f_main->isVisible());
     EXPECT_TRUE(dm.isempty());
     EXPECT_TRUE(file.unchanged());
 
@@ -378,9 +437,11 @@ TEST_P(blocked, every_other_file_read_then_written_back_is_told_and_never_writte
     const QString types = pf.file(QStringLiteral("database/cpstyle.txt"));
     const QString set = pf.file(QStringLiteral("database/zbzh.zbz"));
     const QString field_template = pf.file(QStringLiteral("save/mb_tyd0.jz"));
+    const QString order = pf.file(QStringLiteral("save/inthns1.jz"));
     pf.write_text(QStringLiteral("save/selfzb.txt"), QStringLiteral("z_hz*2        双和\n"));
     pf.write_text(QStringLiteral("save/hmsh0.txt"), QStringLiteral("[-1]z_hw\r\n").repeated(600));
     pf.write_text(QStringLiteral("database/zbzh.zbz"), QStringLiteral("z_hz\n"));
+    pf.write_text(QStringLiteral("save/inthns1.jz"), QStringLiteral("测试\r\n3\r\n2\r\n99 05 23 \r\n00 07 08 \r\n"));
 
     struct reader {
         const char* name;
@@ -426,6 +487,27 @@ TEST_P(blocked, every_other_file_read_then_written_back_is_told_and_never_writte
              vztest::responder().modal_hooks.push_back([](QDialog&) { return int(QDialog::Accepted); });
              f_moredb->b_tyzsd_modifyClick();
          }},
+        {"inthns1.jz", order, [&] {
+             start();
+             f_fxd->cb_sort->setCurrentIndex(1);
+         },
+         [&] {
+             // 设置行列式, stored as the first order.
+             vztest::responder().modal_hooks.push_back([](QDialog& d) {
+                 auto& j = static_cast<Tf_jzset&>(d);
+                 j.cb_jz_c->setCurrentText(QStringLiteral("3"));
+                 j.cb_jz_r->setCurrentText(QStringLiteral("1"));
+                 for (int col = 0; col < 3; ++col)
+                     j.box(col, 0)->setEditText(QString::number(col + 1));
+                 j.b_ok->click();
+                 return j.result();
+             });
+             vztest::responder().modal_hooks.push_back([](QDialog& d) {
+                 static_cast<Tf_hns_save&>(d).b_ok->click();
+                 return d.result();
+             });
+             f_fxd->b_modrandsx->click();
+         }},
     };
     for (const reader& r : readers) {
         SCOPED_TRACE(r.name);
@@ -438,6 +520,9 @@ TEST_P(blocked, every_other_file_read_then_written_back_is_told_and_never_writte
         EXPECT_TRUE(told[0].contains(file.reason())) << told[0].toStdString();
         EXPECT_TRUE(told[0].contains(QStringLiteral("无法读取"))) << told[0].toStdString();
         EXPECT_EQ(platform::unread_reason(file.path()), file.reason());
+        if (f_main) {
+            EXPECT_TRUE(f_main->isVisible());
+        }
 
         vztest::responder().clear();
         r.save();
@@ -453,6 +538,8 @@ TEST_P(blocked, the_settings_file_is_not_written_over)
 {
     if (GetParam() == blocked_by::disk_error)
         GTEST_SKIP() << "the settings file is read by QSettings, past the simulated disk error";
+    if (GetParam() == blocked_by::too_large)
+        GTEST_SKIP() << "the settings file is read by QSettings, which takes a file of any size";
     vztest::temp_folder tmp;
     const QString ini = tmp.file(QStringLiteral("settings.ini"));
     ASSERT_EQ(platform::save_text_file(ini, QStringLiteral("[General]\nqs=44\n")), QString());
@@ -465,7 +552,7 @@ TEST_P(blocked, the_settings_file_is_not_written_over)
     EXPECT_TRUE(file.unchanged());
 }
 
-INSTANTIATE_TEST_SUITE_P(unreadable, blocked, testing::Values(blocked_by::folder, blocked_by::disk_error),
+INSTANTIATE_TEST_SUITE_P(unreadable, blocked, testing::Values(blocked_by::folder, blocked_by::disk_error, blocked_by::too_large),
                          [](const testing::TestParamInfo<blocked_by>& i) { return std::string(name_of(i.param)); });
 
 } // namespace
