@@ -232,6 +232,8 @@ QString ticket_print_text(std::span<const tticket> tickets)
 
 bool put_ticket_prediction(const tticket& t, t_s_dm& store)
 {
+    // Memory follows the file: a save that does not happen takes its change back.
+    const store_undo undo(store);
     std::array<int32_t, 6> reds{};
     std::copy(t.reds.begin(), t.reds.end(), reds.begin());
     std::sort(reds.begin(), reds.end());

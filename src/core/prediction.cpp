@@ -13,6 +13,8 @@ bool find_prediction(t_s_dm& store)
 
 bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store)
 {
+    // A save that is refused or fails leaves the store as it was before the row was touched.
+    const store_undo undo(store);
     // Asked before the row is touched, so a refusal leaves the store as it was.
     if (!store.check_writable())
         return false;
@@ -33,6 +35,7 @@ bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store)
 
 bool clear_prediction_draw(t_s_dm& store)
 {
+    const store_undo undo(store);
     if (!find_prediction(store))
         return false;
     store.del();

@@ -12,11 +12,11 @@
 // in place, keeping its other fields; without one a new draw is appended with every other field
 // zero (a store slot keeps what it last held, and that would reach the draw file). Special
 // number 1, mark 2. The store is posted (sorted, draw file rewritten) and the cursor is left on
-// the prediction row. False when the draw file could not be written (the user was told; the
-// row stays in memory), or may not be written because it could not be read (the user was told;
-// nothing changed).
+// the prediction row. False, with the store as it was before (the cursor too), when the draw
+// file could not be written or may not be written because it could not be read (the user was
+// told either way).
 bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store = dm);
 
 // Deletes the stored prediction row and rewrites the draw file. False, with nothing changed,
-// when there is none.
+// when there is none; a refused or failed save leaves the row in memory as it is in the file.
 bool clear_prediction_draw(t_s_dm& store = dm);

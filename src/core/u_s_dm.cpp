@@ -3,10 +3,12 @@
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
+#include "platform/host.h"
 
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 tdrawrec default_drawrec()
 {
@@ -69,7 +71,10 @@ void t_s_dm::setrecordcount(int32_t n)
     // The slots a shrink drops are cleared here, so they read as zero if the count grows over
     // them again; the memory itself is kept.
     const int32_t old = capacity_;
-    capacity_ = next_capacity(count, capacity_, n);
+    const int32_t next = next_capacity(count, capacity_, n);
+    if (next < old)
+        keep_from(next);
+    capacity_ = next;
     if (capacity_ < old)
         std::fill(records.begin() + capacity_, records.begin() + old, tdrawrec{});
     // Slots at or above the capacity are always zero, so growing only needs memory when the
@@ -83,6 +88,11 @@ void t_s_dm::setrecordcount(int32_t n)
 
 void t_s_dm::setfieldvalue_slow(int i, int32_t v)
 {
+    if (state == st_edit && current < capacity_) {
+        keep_from(current);
+        records[size_t(current)][i] = v;
+        return;
+    }
     if (state == st_key) {
         keyfield = i;
         keyvalue = v;
@@ -182,26 +192,70 @@ void t_s_dm::append()
 
 QString t_s_dm::unread_reason() const { return filename.isEmpty() ? QString() : platform::unread_reason(filename); }
 
-bool t_s_dm::check_writable() const
+bool t_s_dm::check_writable()
 {
     const QString why = unread_reason();
     if (why.isEmpty())
         return true;
+    // The reason may be gone (the permission given back, the folder taken away): the file is read
+    // again before anything is refused. What it holds then replaces memory, and the command is
+    // not carried out on a history the user has not seen.
+    if (open()) {
+        save_done();
+        platform::show_message(QStringLiteral("数据文件“") + filename +
+                               QStringLiteral("”现在可以读取了，开奖数据已经从文件重新读入，请在重新读入的数据上再做一次刚才的操作。"));
+        platform::history_changed();
+        return false;
+    }
+    const QString now = unread_reason().isEmpty() ? why : unread_reason();
     platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") +
-                           platform::unread_refusal(why) + QStringLiteral("，开奖数据没有改动。"));
+                           platform::unread_refusal(now) +
+                           QStringLiteral("，开奖数据没有改动。请先恢复这个文件的读取权限，然后重新选择彩种或重新启动程序。"));
     return false;
 }
 
+namespace {
+
+// The first slot a stable sort by issue would move, or n + 1 when the records are in order. The
+// records before the first descent are in order; of them, those not above the smallest issue
+// after it keep their places.
+int32_t first_moved_by_sort(const std::vector<tdrawrec>& records, int32_t n)
+{
+    int32_t descent = 1;
+    while (descent < n && records[size_t(descent)].f[0] <= records[size_t(descent) + 1].f[0])
+        ++descent;
+    if (descent >= n)
+        return n + 1;
+    int32_t smallest = records[size_t(descent) + 1].f[0];
+    for (int32_t k = descent + 2; k <= n; ++k)
+        smallest = std::min(smallest, records[size_t(k)].f[0]);
+    int32_t first = 1;
+    while (records[size_t(first)].f[0] <= smallest)
+        ++first;
+    return first;
+}
+
+} // namespace
+
 bool t_s_dm::post()
 {
-    if (!check_writable())
+    if (!check_writable()) {
+        save_failed();
         return false;
+    }
     ++changes_;
+    if (undo_.active)
+        keep_from(first_moved_by_sort(records, count));
     // Stable: draws of equal issue keep the order in which they were stored.
     std::stable_sort(records.begin() + 1, records.begin() + 1 + count,
                      [](const tdrawrec& a, const tdrawrec& b) { return a.f[0] < b.f[0]; });
     state = st_browse;
-    return write_file();
+    if (!write_file()) {
+        save_failed();
+        return false;
+    }
+    save_done();
+    return true;
 }
 
 bool t_s_dm::write_file()
@@ -220,8 +274,10 @@ bool t_s_dm::write_file()
 
 bool t_s_dm::del()
 {
-    if (!check_writable())
+    if (!check_writable()) {
+        save_failed();
         return false;
+    }
     if (count == 0 || current < 1 || current > count) {
         state = st_browse;
         return true;
@@ -234,8 +290,88 @@ bool t_s_dm::del()
         setrecordcount(count - 1);  // moves the cursor onto the new last record
     } else {
         // The slot of the old last record keeps its copy: slots beyond the count keep what they held.
+        keep_from(current);
         std::copy(records.begin() + current + 1, records.begin() + count + 1, records.begin() + current);
         setrecordcount(count - 1);
     }
     return post();
+}
+
+void t_s_dm::keep_from(int32_t slot)
+{
+    if (undo_.active && slot < undo_.floor)
+        undo_.active->keep_from(slot);
+}
+
+void t_s_dm::save_failed()
+{
+    if (undo_.active)
+        undo_.active->restore();
+}
+
+void t_s_dm::save_done()
+{
+    if (undo_.active)
+        undo_.active->take_base();
+}
+
+store_undo::store_undo(t_s_dm& s) : s_(s), owner_(s.undo_.active == nullptr), uncaught_(std::uncaught_exceptions())
+{
+    // A command run inside another's is covered by the outer record.
+    if (!owner_)
+        return;
+    s_.undo_.active = this;
+    take_base();
+}
+
+store_undo::~store_undo()
+{
+    if (!owner_)
+        return;
+    if (std::uncaught_exceptions() > uncaught_)
+        restore();
+    s_.undo_.active = nullptr;
+    s_.undo_.floor = 0;
+}
+
+void store_undo::take_base()
+{
+    kept_.clear();
+    capacity_ = s_.capacity_;
+    count_ = s_.count;
+    current_ = s_.current;
+    keyfield_ = s_.keyfield;
+    keyvalue_ = s_.keyvalue;
+    bof_ = s_.bofflag;
+    eof_ = s_.eofflag;
+    state_ = s_.state;
+    // Slots at or above the capacity are zero: nothing to keep of them.
+    s_.undo_.floor = capacity_;
+}
+
+void store_undo::keep_from(int32_t slot)
+{
+    slot = std::max(slot, 0);
+    const int32_t floor = s_.undo_.floor;
+    if (slot >= floor)
+        return;
+    kept_.insert(kept_.begin(), s_.records.begin() + slot, s_.records.begin() + floor);
+    s_.undo_.floor = slot;
+}
+
+void store_undo::restore()
+{
+    // Whatever the command wrote at or above the old capacity was zero before it.
+    if (s_.capacity_ > capacity_)
+        std::fill(s_.records.begin() + capacity_, s_.records.begin() + s_.capacity_, tdrawrec{});
+    std::copy(kept_.begin(), kept_.end(), s_.records.begin() + s_.undo_.floor);
+    s_.capacity_ = capacity_;
+    s_.count = count_;
+    s_.current = current_;
+    s_.keyfield = keyfield_;
+    s_.keyvalue = keyvalue_;
+    s_.bofflag = bof_;
+    s_.eofflag = eof_;
+    s_.state = state_;
+    ++s_.changes_;
 }

@@ -36,6 +36,8 @@ constexpr bool is_pseudo_issue(int32_t issue) { return issue == prediction_issue
 // The record a new draw file starts with: issue 2008001, fields 1..10 holding 1..10.
 tdrawrec default_drawrec();
 
+class store_undo;
+
 // The draw history of one lottery type in memory, in issue order, with one shared cursor.
 //
 // Slots beyond the count keep what they last held (the combination tab relies on that when it
@@ -66,9 +68,12 @@ public:
     // history nobody has seen, so post and del refuse. Empty otherwise (and for a store without
     // a file).
     QString unread_reason() const;
-    // Whether the store may be saved. When not, the user is told which file and why, once per
-    // call; a command asks before it changes anything, so a refusal leaves store and file alike.
-    bool check_writable() const;
+    // Whether the store may be saved. A file known unreadable is read again first: when it reads
+    // now, the store takes what it holds, every window is told to count anew, the user hears once
+    // that the history was read again, and the answer is still no, so the command is not carried
+    // out on what memory held. While it still cannot be read the user is told which file, why,
+    // and how to get out of it. A command asks before it changes anything.
+    bool check_writable();
 
     int32_t recordcount() const { return count; }
     void setrecordcount(int32_t n);
@@ -92,7 +97,8 @@ public:
     // refuses with a message and changes nothing.
     void setfieldvalue(int i, int32_t v)
     {
-        if (state == st_edit && current < capacity_)
+        // A slot below the undo floor is first kept by the command's undo record (slow path).
+        if (state == st_edit && current < capacity_ && current >= undo_.floor)
             records[size_t(current)][i] = v;
         else
             setfieldvalue_slow(i, v);
@@ -105,9 +111,10 @@ public:
     // scan over repeated issues is never sent back to a record it has passed.
     bool gotokey();
     void append();
-    // Sorts by issue and rewrites the file; false (and the user told) when the write failed.
-    // The records in memory stay as sorted either way. Refused, with nothing changed, while the
-    // file is unreadable (check_writable).
+    // Sorts by issue and rewrites the file; false (and the user told) when the write failed or
+    // was refused (check_writable). Inside a store_undo scope a false answer also puts the store
+    // back as it was when the scope began (or at its last successful save), so memory never holds
+    // a change the file lacks.
     bool post();
     // Removes the current record, then posts; refused like post, before anything is removed.
     bool del();
@@ -196,11 +203,58 @@ public:
     int32_t keyvalue = 0;
 
 private:
+    friend class store_undo;
     void setfieldvalue_slow(int i, int32_t v);
     bool write_file();
+    // Slots from `slot` on are about to be written by something other than setfieldvalue.
+    void keep_from(int32_t slot);
+    // The undo record's answer to a save that did not happen (restore) or did (a new base).
+    void save_failed();
+    void save_done();
+
+    // The undo record of the command in progress, and the lowest slot it has kept (slots from
+    // there on may be written freely). Not copied with the store: a copy is no command's store.
+    struct undo_link {
+        store_undo* active = nullptr;
+        int32_t floor = 0;
+        undo_link() = default;
+        undo_link(const undo_link&) {}
+        undo_link& operator=(const undo_link&) { return *this; }
+    };
 
     int32_t capacity_ = capacity_step;
     uint64_t changes_ = 0;
+    undo_link undo_;
+};
+
+// The undo record of one command on a store: taken before the command changes anything, it keeps
+// the cursor, the state, the count and, as the command goes, the old content of every slot the
+// command is about to overwrite (from the lowest such slot to the capacity: an append keeps
+// only the slots behind the count, a sort only from the first record it moves). A save that is
+// refused or fails puts all of it back, so memory holds what the file holds; a save that succeeds
+// starts a new record. An error passing out of the scope puts the store back as well. Dropped
+// with the scope: no second copy of the history outlives a command. The changes counter still
+// goes up on a putting back, so a window that counted meanwhile counts again.
+class store_undo {
+public:
+    explicit store_undo(t_s_dm& s);
+    ~store_undo();
+    store_undo(const store_undo&) = delete;
+    store_undo& operator=(const store_undo&) = delete;
+
+private:
+    friend class t_s_dm;
+    void take_base();
+    void keep_from(int32_t slot);
+    void restore();
+
+    t_s_dm& s_;
+    bool owner_;
+    int uncaught_;
+    std::vector<tdrawrec> kept_;  // slots floor .. capacity_-1 as they were
+    int32_t capacity_ = 0, count_ = 0, current_ = 0, keyfield_ = 0, keyvalue_ = 0;
+    bool bof_ = true, eof_ = true;
+    uint8_t state_ = 0;
 };
 
 // Position of the newest real draw (0 when there is none): the pseudo draws sort after every

@@ -203,6 +203,7 @@ void delete_stored_predictions(t_s_dm& s)
 {
     for (int32_t r = s.recordcount(); r >= 1; --r)
         if (s.record(r)[tdrawrec::issue] == prediction_issue) {
+            const store_undo undo(s);
             s.setrecno(r);
             s.del();
         }

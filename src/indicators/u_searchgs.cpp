@@ -84,6 +84,7 @@ QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_
 void fill_range_lists(platform::shared_items& shared, QComboBox* from, QComboBox* to)
 {
     if (dm.recordcount() > 0 && dm.record(dm.recordcount())[tdrawrec::issue] > 9999989) {
+        const store_undo undo(dm);
         dm.last();
         dm.del();
     }

@@ -1,4 +1,5 @@
 #include "indicators/u_tdsh.h"
+#include "platform/file_read.h"
 
 #include "core/formatting.h"
 #include "core/shared_state.h"
@@ -497,11 +498,22 @@ void Tf_tdsh::save_clicked(tdsh_kind kind)
     if (!n)
         return;
     tscheme_store& store = *tdsh_info(kind).store;
-    store.formula(scheme_of(kind), *n) = controls(kind).editor->text();
-    // A failed write keeps the old file whole; the formula stays in memory for this run and the next.
-    const QString why = save_scheme_store(store, scheme_file_path(QString::fromLatin1(d.file_stem), cur_cpstyle));
-    if (!why.isEmpty())
+    const QString path = scheme_file_path(QString::fromLatin1(d.file_stem), cur_cpstyle);
+    if (!platform::read_again_before_save(path, [&] {
+            load_scheme_store(store, path);
+            show_formula(kind, *n);
+        }))
+        return;
+    QString& formula = store.formula(scheme_of(kind), *n);
+    const QString before = formula;
+    formula = controls(kind).editor->text();
+    // A failed write keeps the old file whole, and the scheme in memory goes back to what the
+    // file holds; the typed formula stays in the editor for another try.
+    const QString why = save_scheme_store(store, path);
+    if (!why.isEmpty()) {
+        formula = before;
         platform::show_message(why);
+    }
     analyse(kind);
 }
 

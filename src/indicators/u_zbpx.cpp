@@ -261,6 +261,17 @@ void change_saved_list(Tf_zbpx& form, Change change)
     for (int i = 0; i < form.lb_save->count(); ++i)
         before << form.lb_save->item(i)->text();
     const int row = form.lb_save->currentRow();
+    // A list file found unreadable is read again first; read now, the list shows it and the
+    // change is not made on the list the file no longer matched.
+    const QString path = selfzb_path();
+    if (!platform::read_again_before_save(path, [&] {
+            QStringList saved;
+            if (read_selfzb_file(path, saved)) {
+                form.lb_save->clear();
+                form.lb_save->addItems(saved);
+            }
+        }))
+        return;
     change();
     if (!form.save_selfzb()) {
         form.lb_save->clear();

@@ -1,5 +1,6 @@
 // The data distribution and field trend pages of the analysis window and their layouts.
 #include "indicators/u_zbpxz.h"
+#include "platform/file_read.h"
 
 #include "core/formatting.h"
 #include "core/shared_state.h"
@@ -157,6 +158,10 @@ void Tf_zbpxz::b_tyd_modifyClick()
         f_tyzsd_modify->e_tyd[i]->setText(tyd_rows[l][i]);
     if (!platform::show_modal(*f_tyzsd_modify))
         return;
+    if (!platform::read_again_before_save(zbpxz_rules::tyzsd_path(n), [&] { zbpxz_rules::load_tyzsd(n, tyd_rows); })) {
+        draw_field_chart();
+        return;
+    }
     // Kept only once the file holds it: a refused write leaves the chart on the saved layout.
     zbpxz_rules::field_layouts edited = tyd_rows;
     for (size_t i = 1; i <= 10; ++i)

@@ -1,4 +1,5 @@
 #include "platform/file_read.h"
+#include "platform/dialogs.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
 
@@ -82,7 +83,9 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int e = errno;
-        if (e == ENOENT || e == ENOTDIR)
+        // Only ENOENT is a file that is not there: ENOTDIR is a plain file standing where a
+        // folder of the path belongs, and the program must not take that for an empty start.
+        if (e == ENOENT)
             return note(path, read_status::missing, QString());
         return note(path, read_status::unreadable, read_error_text(e));
     }
@@ -191,13 +194,66 @@ QString unread_refusal(const QString& reason)
     return QStringLiteral("这个文件存在但无法读取（") + reason + QStringLiteral("），为了不丢失其中的内容，没有写入它");
 }
 
+// ---- what a failed save learns of its file ----
+
+namespace {
+
+// Asked after a save that did not happen: a file the user made unreadable meanwhile (or a folder
+// put in its place) is then known as unreadable, so the next save reads it again before it may
+// write, as after an open that failed. Only the opening is tried, not the whole read; a file that
+// opens proves nothing about its content, so a mark it already has stays.
+void note_if_unreadable(const QString& path)
+{
+    if (!simulated_errors().isEmpty())
+        if (const int e = simulated_errors().value(key_of(path)); e != 0 && QFileInfo::exists(path)) {
+            note(path, read_status::unreadable, read_error_text(e));
+            return;
+        }
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno != ENOENT)
+            note(path, read_status::unreadable, read_error_text(errno));
+        return;
+    }
+    struct stat st {};
+    QString reason;
+    if (::fstat(fd, &st) != 0)
+        reason = read_error_text(errno);
+    else if (S_ISDIR(st.st_mode))
+        reason = read_error_text(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        reason = QStringLiteral("不是普通文件");
+    ::close(fd);
+    if (!reason.isEmpty())
+        note(path, read_status::unreadable, reason);
+}
+
+} // namespace
+
 QString guarded_save(const QString& path, const QByteArray& data)
 {
+    // Its store reads the file again at the next command that saves it (read_again_before_save).
     if (const QString why = unread_reason(path); !why.isEmpty())
-        return unread_refusal(why);
-    return save_file(path, data);
+        return unread_refusal(why) + QStringLiteral("。请先恢复这个文件的读取权限，再做一次这个操作时程序会先从文件重新读入它");
+    const QString failed = save_file(path, data);
+    if (!failed.isEmpty())
+        note_if_unreadable(path);
+    return failed;
 }
 
 QString guarded_save_text(const QString& path, const QString& text) { return guarded_save(path, text.toUtf8()); }
+
+bool read_again_before_save(const QString& path, const std::function<void()>& reload)
+{
+    if (unread_reason(path).isEmpty())
+        return true;
+    reload();
+    if (!unread_reason(path).isEmpty())
+        return true;
+    show_message(QStringLiteral("文件“") + path +
+                 QStringLiteral("”现在可以读取了，其中的内容已经从文件重新读入，请在重新读入的内容上再做一次刚才的操作。"));
+    return false;
+}
 
 } // namespace platform

@@ -54,4 +54,10 @@ void enter_draw(int32_t issue, const QString& caption)
         host().enter_draw(issue, caption);
 }
 
+void history_changed()
+{
+    if (host().history_changed)
+        host().history_changed();
+}
+
 } // namespace platform

@@ -28,6 +28,9 @@ struct host_services {
     // The graphical draw entry for the draw of `issue` (added, or overwritten when stored), its
     // issue box hidden and preset, under `caption`; modal. It saves the draw file itself.
     std::function<void(int32_t issue, const QString& caption)> enter_draw;
+    // The draw history was replaced under the windows (read again from its file): every window
+    // counts from the store anew.
+    std::function<void()> history_changed;
 };
 
 host_services& host();
@@ -41,5 +44,6 @@ QString panel_text(int panel);
 void show_wait_notice(const QString& text);
 void hide_wait_notice();
 void enter_draw(int32_t issue, const QString& caption);
+void history_changed();
 
 } // namespace platform

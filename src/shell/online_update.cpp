@@ -6,6 +6,7 @@
 #include "platform/settings_store.h"
 #include "platform/shell.h"
 #include "shell/u_informdownload.h"
+#include "shell/u_showpic.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -141,6 +142,9 @@ std::vector<std::pair<int32_t, qsizetype>> first_keys(const QByteArray& entries)
 
 int merge_online_draws(const QByteArray& entries, t_s_dm& store)
 {
+    // The look-ups move the cursor and the appends fill slots; a save that does not happen puts
+    // all of it back, so memory holds no draw the file lacks.
+    const store_undo undo(store);
     const std::vector<std::pair<int32_t, qsizetype>> keys = first_keys(entries);
     auto key = keys.begin();
     std::vector<draw_numbers> added;
@@ -203,12 +207,9 @@ int merge_online_draws(const QByteArray& entries, t_s_dm& store)
             store.setfieldvalue(f, 0);
     }
     // One save for them all sorts the prediction row back behind them. When the file cannot be
-    // written the user has been told; it is read back so that memory holds no draw the file
-    // lacks, and a later save cannot smuggle one in.
-    if (!store.post()) {
-        store.open();
+    // written the user has been told, and the undo record has taken the draws out again.
+    if (!store.post())
         return 0;
-    }
     return int(added.size());
 }
 
@@ -230,6 +231,10 @@ void online_update()
     if (!reply.ok)
         return;
     const QByteArray& page = reply.body;
+    // The wait is over once the page is here: whatever the update has to say (the notice, a
+    // refused save) is shown with the wait window out of the way, not under it.
+    if (f_showpic)
+        f_showpic->hide();
 
     const QString version = QString::number(app_version);
     notice_openweb = read_tag_section(page, QStringLiteral("打开网页"));

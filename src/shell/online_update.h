@@ -31,7 +31,8 @@ extern int notice_timeout_ms;
 bool online_update_configured();
 
 // Fetches the notice page and appends the draws it lists (built-in type only). Every failure is
-// silent and changes nothing. It blocks: callers show the wait window first.
+// silent and changes nothing. It blocks: callers show the wait window first; it hides the wait
+// window once the page is in, before the update shows anything.
 void online_update();
 
 // The text between the first `name` + ":" and the first ":" + `name` of the page, decoded; empty
@@ -47,8 +48,8 @@ void save_notice_settings(int32_t announced_version);
 // Appends to `store` every draw listed in `entries` (the page after "中奖数据") that it lacks,
 // and posts once. Entries up to the newest stored draw are skipped in one step when the
 // first entry is stored; an entry that is not a sound draw of the current pools is passed over.
-// Returns the number of draws appended; 0, with the store read back from its file, when the
-// save failed.
+// Returns the number of draws appended; 0, with the store as it was before (cursor and all),
+// when the save was refused or failed.
 int merge_online_draws(const QByteArray& entries, t_s_dm& store = dm);
 
 // Hands every entry of notice_downloads that is a web address to the desktop's browser.

@@ -248,6 +248,8 @@ void Tf_addsj::label1MouseLeave(int n)
 
 void Tf_addsj::b_addClick()
 {
+    // A save that is refused or fails puts the store back as it was here, cursor and all.
+    const store_undo undo(dm);
     if (!dm.check_writable())
         return;
     const QString issue_text = masked_text(e_qs).trimmed();

@@ -383,6 +383,21 @@ void Tf_cpstyle::Button1Click()
         return;
     }
 
+    // A type file found unreadable is read again first; read now, the dialog shows its types and
+    // the edit is not made on the built-in ones. The type in force stays the one chosen.
+    if (!platform::read_again_before_save(cpstyle_file(), [this] {
+            const auto types = cpstyles;
+            const uint8_t chosen = cur_cpstyle, start = start_cpstyle;
+            load_cpstyles();
+            // Still unreadable: the types of this run stay, not the built-in ones.
+            if (!platform::unread_reason(cpstyle_file()).isEmpty()) {
+                cpstyles = types;
+                start_cpstyle = start;
+            }
+            cur_cpstyle = chosen;
+            FormShow();
+        }))
+        return;
     tcpstyle& type = cpstyles[cur_cpstyle];
     const tcpstyle before = type;
     const uint8_t start_before = start_cpstyle;

@@ -77,20 +77,9 @@ void append_draw(t_s_dm& store, const draw_numbers& d)
     overwrite_draw(store, d);
 }
 
-namespace {
+bool commit_store(t_s_dm& store) { return store.post(); }
 
-// After a failed write the memory is ahead of the file; reading the file back puts them level.
-bool reload_after_failure(t_s_dm& store)
-{
-    store.open();
-    return false;
-}
-
-} // namespace
-
-bool commit_store(t_s_dm& store) { return store.post() || reload_after_failure(store); }
-
-bool delete_and_commit(t_s_dm& store) { return store.del() || reload_after_failure(store); }
+bool delete_and_commit(t_s_dm& store) { return store.del(); }
 
 std::vector<draw_numbers> draws_to_append(const t_s_dm& store, const std::vector<draw_numbers>& read)
 {
@@ -345,6 +334,8 @@ int32_t Tf_gxsjq::selected_row() const
 
 void Tf_gxsjq::Button2Click()
 {
+    // A save that is refused or fails puts the store back as it was here.
+    const store_undo undo(dm);
     // Asked first: a refusal keeps the typed draw in the edits.
     if (!dm.check_writable())
         return;
@@ -398,6 +389,7 @@ void Tf_gxsjq::Button3Click()
 
 void Tf_gxsjq::b_modifyClick()
 {
+    const store_undo undo(dm);
     if (!dm.check_writable())
         return;
     const int32_t r = selected_row();
@@ -437,6 +429,7 @@ void Tf_gxsjq::b_modifyClick()
 
 void Tf_gxsjq::b_deleteClick()
 {
+    const store_undo undo(dm);
     if (!dm.check_writable())
         return;
     const int32_t r = selected_row();
@@ -453,6 +446,7 @@ void Tf_gxsjq::b_deleteClick()
 
 void Tf_gxsjq::Button4Click()
 {
+    const store_undo undo(dm);
     if (!dm.check_writable())
         return;
     if (!platform::ask_yes_no_default_no(QStringLiteral("清空数据库后，数据库里的数据都将被删除，是否继续?"),
@@ -465,6 +459,7 @@ void Tf_gxsjq::Button4Click()
 
 void Tf_gxsjq::b_adddrClick(QObject* sender)
 {
+    const store_undo undo(dm);
     if (!dm.check_writable())
         return;
     const bool overwrite = sender == b_overlapdr;

@@ -37,9 +37,10 @@ void append_draw(t_s_dm& store, const draw_numbers& d);
 // Writes fields 0 to 7 of the current record (edit state); the other fields keep their values.
 void overwrite_draw(t_s_dm& store, const draw_numbers& d);
 
-// Saves the store (sorted, the draw file rewritten once). When the write fails the user has been
-// told, and the store is read back from its file, so what the screens show is what is on disk and
-// a later save cannot write a half-done change over the history.
+// Saves the store (sorted, the draw file rewritten once). When the write is refused or fails the
+// user has been told; a command that holds a store_undo then has the store back as it was before
+// the command, so what the screens show is what is on disk and a later save cannot write a
+// half-done change over the history.
 bool commit_store(t_s_dm& store);
 // Deletes the current record the same way.
 bool delete_and_commit(t_s_dm& store);

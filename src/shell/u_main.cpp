@@ -166,6 +166,12 @@ void Tf_main::offer_host_services()
         f_addsj->e_qs->show();
         history_changed();
     };
+    h.history_changed = [this] {
+        refresh_latest_draw();
+        history_changed();
+        if (f_gxsjq)
+            f_gxsjq->refresh_grid();
+    };
     h.hide_wait_notice = [] {
         if (f_showpic)
             f_showpic->hide();
@@ -364,10 +370,14 @@ void Tf_main::FormShow()
     show_notice_window();
     f_showpic->hide();
 
-    dm.setkey();
-    dm.setfieldvalue(tdrawrec::issue, prediction_issue);
-    if (dm.gotokey())
-        dm.del();
+    {
+        // A refused removal leaves the row in memory as the file keeps it.
+        const store_undo undo(dm);
+        dm.setkey();
+        dm.setfieldvalue(tdrawrec::issue, prediction_issue);
+        if (dm.gotokey())
+            dm.del();
+    }
 
     // An empty store has no latest draw: the numbers stay 0 and the lists empty.
     refresh_latest_draw();

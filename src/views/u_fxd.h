@@ -314,7 +314,8 @@ public:
     // A grid of these pages, painted cell by cell by paint_table_cell.
     platform::string_grid* new_painted_grid(QWidget* page, const char* name);
     void paint_table_cell(const platform::string_grid* grid, platform::canvas& c, int col, int row, const QRect& rect);
-    void write_indicator_set(const QString& path);
+    // Writes `lines` as the indicator set file `path`; false, the user told, when it was not written.
+    bool write_indicator_set(const QString& path, const QStringList& lines);
     // The item of cb_zhb1_dc its text names; -1 when none does.
     int32_t zhb1_column_choice() const;
     static int grid_text_width(platform::string_grid* grid, const QString& text);

@@ -660,6 +660,13 @@ void Tf_fxd::b_modrandsxClick()
             if (!target.contains(QStringLiteral(".jz")))
                 target += QStringLiteral(".jz");
         }
+        // A stored order found unreadable is read again first; read now, it is shown and the
+        // typed order is not written over it.
+        if (!platform::read_again_before_save(target, [&] {
+                if (read_jz_file(target) && hns_apply_file(target))
+                    draw_hns();
+            }))
+            return;
         const QString error = platform::guarded_save_text(
             target, jz_file_text(name, c, r, cells));
         if (!error.isEmpty()) {

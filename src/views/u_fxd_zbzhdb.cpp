@@ -200,20 +200,34 @@ void Tf_fxd::fill_zbzhdb()
 
 // ---- the indicator-set files ----
 
-void Tf_fxd::write_indicator_set(const QString& path)
+bool Tf_fxd::write_indicator_set(const QString& path, const QStringList& lines)
 {
-    const QString why = platform::guarded_save(path, indicator_set_bytes(indicator_set_lines));
-    if (!why.isEmpty())
-        platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
+    // A set file found unreadable is read again first; read now, the set in use takes it when it
+    // is that file, and nothing is written over it.
+    if (!platform::read_again_before_save(path, [&] {
+            const std::optional<QStringList> read = read_indicator_set(path);
+            if (read && path == indicator_set_path) {
+                indicator_set_lines = *read;
+                indicator_set_count = int32_t(read->size());
+                fill_zbzhdb();
+            }
+        }))
+        return false;
+    const QString why = platform::guarded_save(path, indicator_set_bytes(lines));
+    if (why.isEmpty())
+        return true;
+    platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
+    return false;
 }
 
 void Tf_fxd::b_zbzhdb_setClick()
 {
-    if (const std::optional<QStringList> lines = edit_indicator_set(indicator_set_lines, true)) {
-        indicator_set_lines = *lines;
-        indicator_set_count = int32_t(lines->size());
-        write_indicator_set(indicator_set_path);
-    }
+    // Taken only once the file holds it: a refused or failed write leaves the set as it was.
+    if (const std::optional<QStringList> lines = edit_indicator_set(indicator_set_lines, true))
+        if (write_indicator_set(indicator_set_path, *lines)) {
+            indicator_set_lines = *lines;
+            indicator_set_count = int32_t(lines->size());
+        }
     fill_zbzhdb();
 }
 
@@ -226,9 +240,10 @@ void Tf_fxd::b_saveasClick()
     const std::optional<QStringList> lines = edit_indicator_set({}, false);
     if (!lines)
         return;
+    if (!write_indicator_set(path, *lines))
+        return;
     indicator_set_lines = *lines;
     indicator_set_count = int32_t(lines->size());
-    write_indicator_set(path);
     indicator_set_path = path;
     fill_zbzhdb();
 }
@@ -250,4 +265,4 @@ void Tf_fxd::b_loadClick()
     fill_zbzhdb();
 }
 
-void Tf_fxd::b_mrClick() { write_indicator_set(exe_dir + QStringLiteral("database/zbzh.zbz")); }
+void Tf_fxd::b_mrClick() { write_indicator_set(exe_dir + QStringLiteral("database/zbzh.zbz"), indicator_set_lines); }

@@ -89,6 +89,10 @@ void Tf_moredb::cb_tyzsd_whClick() { draw_tyzsd(); }
 
 void Tf_moredb::b_tyzsd_modifyClick()
 {
+    // A template found unreadable is read again first; read now, the chart shows it and the
+    // dialog is not opened on the default the file no longer matched.
+    if (!platform::read_again_before_save(tyzsd_file(), [this] { cb_tyzsd_styleChange(); }))
+        return;
     if (!f_jzset)
         f_jzset = new Tf_jzset;  // the start-up creates it; a window opened alone makes its own
     Tf_jzset& d = *f_jzset;

@@ -10,6 +10,9 @@
 #include "shell/u_addsj.h"
 #include "shell/u_gxsjq.h"
 #include "shell/u_showpic.h"
+#include "core/prediction.h"
+#include "loopback_server.h"
+#include "platform/file_errors.h"
 #include "test_support.h"
 
 #include <QBuffer>
@@ -511,8 +514,8 @@ TEST_F(gxsjq_test, FailedWriteOfAnOverwriteKeepsTheHistory)
     std::signal(SIGXFSZ, old_handler);
 
     EXPECT_EQ(file_bytes(draw_file), before);
-    // The store was read back: memory and screen show what is on disk, so the next save cannot
-    // write the unsaved replacement over the history.
+    // The replacement was taken back in memory: memory and screen show what is on disk, so the
+    // next save cannot write the unsaved replacement over the history.
     EXPECT_EQ(contents(dm), contents(small_history()));
     EXPECT_EQ(grid()->row_count(), 4);
     EXPECT_TRUE(vztest::responder().last_text().startsWith(QStringLiteral("无法保存数据文件")));
@@ -793,6 +796,149 @@ TEST_F(gxsjq_test, OnlineUpdateShowsTheWaitWindowAndRefreshes)
     EXPECT_FALSE(f_showpic->isVisible());
     EXPECT_EQ(grid()->row_count(), 5);
     EXPECT_TRUE(vztest::responder().log.empty());
+    platform::settings_store::instance().set_file(QString());
+}
+
+// ---- a save that fails ----
+
+// Everything of the store a command could leave changed: every slot up to the capacity (the
+// ones behind the count included), the cursor, both flags, the state and the key.
+struct store_picture {
+    std::vector<tdrawrec> slots;
+    int32_t count, recno, keyfield, keyvalue;
+    bool bof, eof;
+    uint8_t state;
+    bool operator==(const store_picture&) const = default;
+};
+
+store_picture picture(const t_s_dm& s)
+{
+    return {std::vector<tdrawrec>(s.records.begin(), s.records.begin() + s.capacity()),
+            s.recordcount(), s.recno(), s.keyfield, s.keyvalue, s.bof(), s.eof(), s.state};
+}
+
+QByteArray notice_page_with(const char* entries)
+{
+    return platform::to_gbk(QStringLiteral("22提示:公告:22提示\r\n中奖数据\r\n")) + QByteArray(entries);
+}
+
+TEST_F(gxsjq_test, AWriteThatFailsInAnyCommandLeavesTheStoreAsItWas)
+{
+    platform::settings_store::instance().set_file(tmp.file(QStringLiteral("settings.ini")));
+    vztest::loopback_server server(vztest::loopback_server::behaviour::answer, "HTTP/1.1 200 OK",
+                                   notice_page_with("0000001:20090040102030405060708"), "text/plain; charset=gbk");
+    platform::settings_store::instance().write_string(notice_url_setting, server.url());
+    const QString import_file = write_text("more.txt", "2009004 01 02 03 04 05 06 07\n2008001 01 02 03 04 05 06 07\n");
+    auto pick = [](Tf_addsj& a, std::initializer_list<int> numbers) {
+        for (int n : numbers)
+            a.label1Click(n);
+        a.b_addClick();
+        return a.result();
+    };
+    auto& r = vztest::responder();
+    struct command {
+        const char* name;
+        std::function<void()> run;
+    };
+    const command commands[] = {
+        {"添加", [&] {
+             f_gxsjq->e_qs->setText(QStringLiteral("2008002"));
+             f_gxsjq->e_zh->setText(QStringLiteral("01-02-03-04-05-06"));
+             f_gxsjq->e_spec->setText(QStringLiteral("07"));
+             click("Button2");
+         }},
+        {"图形化添加", [&] {
+             r.modal_hooks.push_back([&](QDialog& form) {
+                 auto& a = static_cast<Tf_addsj&>(form);
+                 a.e_qs->setText(QStringLiteral("2008002"));
+                 return pick(a, {15, 3, 27, 8, 33, 1, 5});
+             });
+             click("Button3");
+         }},
+        {"预测区 图形化添加", [&] {
+             f_addsj->addmode = 1;
+             f_addsj->e_qs->setText(QString::number(prediction_issue));
+             f_addsj->b_resetClick();
+             pick(*f_addsj, {15, 3, 27, 8, 33, 1, 5});
+         }},
+        {"修改", [&] {
+             grid()->set_current(3, 1);
+             r.modal_hooks.push_back([](QDialog& form) {
+                 auto& x = static_cast<Tf_xgzh&>(form);
+                 x.red_edit(0)->setText(QStringLiteral("33"));
+                 QTest::mouseClick(x.findChild<QPushButton*>(QStringLiteral("b_ok")), Qt::LeftButton);
+                 return x.result();
+             });
+             click("b_modify");
+         }},
+        {"删除", [&] {
+             grid()->set_current(1, 1);
+             r.answers.push_back(answer::yes);
+             click("b_delete");
+         }},
+        {"清空", [&] {
+             r.answers.push_back(answer::yes);
+             click("Button4");
+         }},
+        {"追加导入", [&] { import("b_adddr", import_file, true); }},
+        {"覆盖导入", [&] { import("b_overlapdr", import_file, true); }},
+        {"在线更新", [&] { click("Button1"); }},
+        {"put_prediction_draw", [&] { EXPECT_FALSE(put_prediction_draw({2, 4, 6, 8, 10, 12})); }},
+        {"clear_prediction_draw", [&] { clear_prediction_draw(); }},
+    };
+    open_store(small_history());
+    ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
+    for (const command& c : commands) {
+        SCOPED_TRACE(c.name);
+        // A cursor somewhere in the middle, in key state, as a chart would leave it.
+        dm.setrecno(2);
+        dm.setkey();
+        const store_picture before = picture(dm);
+        const QByteArray bytes = file_bytes(draw_file);
+        r.clear();
+        platform::simulate_write_error(ENOSPC);
+        c.run();
+        platform::simulate_write_error(0);
+        EXPECT_EQ(r.texts().filter(QStringLiteral("无法保存数据文件“") + draw_file + QStringLiteral("”：磁盘空间已满")).size(), 1)
+            << r.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(picture(dm) == before);
+        EXPECT_EQ(file_bytes(draw_file), bytes);
+        EXPECT_EQ(grid()->row_count(), 5);
+        // A disk that was full is no reason to read the file again.
+        EXPECT_TRUE(dm.unread_reason().isEmpty());
+        f_addsj->addmode = 0;
+    }
+    platform::settings_store::instance().set_file(QString());
+}
+
+// What the responder shows with the wait window as it stands at that moment.
+class wait_window_watch : public platform::scripted_responder {
+public:
+    std::vector<bool> waiting;
+    void message(const QString& caption, const QString& text) override
+    {
+        waiting.push_back(f_showpic && f_showpic->isVisible());
+        scripted_responder::message(caption, text);
+    }
+};
+
+TEST_F(gxsjq_test, TheWaitWindowIsGoneBeforeTheUpdateSaysAnything)
+{
+    platform::settings_store::instance().set_file(tmp.file(QStringLiteral("settings.ini")));
+    vztest::loopback_server server(vztest::loopback_server::behaviour::answer, "HTTP/1.1 200 OK",
+                                   notice_page_with("0000001:20090040102030405060708"), "text/plain; charset=gbk");
+    platform::settings_store::instance().write_string(notice_url_setting, server.url());
+    open_store(small_history());
+    wait_window_watch watch;
+    const platform::scoped_responder scope(watch);
+    platform::simulate_write_error(EIO);
+    click("Button1");
+    platform::simulate_write_error(0);
+    ASSERT_EQ(watch.texts().size(), 1) << watch.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(watch.texts()[0].startsWith(QStringLiteral("无法保存数据文件")));
+    EXPECT_EQ(watch.waiting, std::vector<bool>{false});
+    EXPECT_EQ(f_showpic->l_showpic->text(), QStringLiteral("在线更新中，请稍候."));
+    EXPECT_EQ(contents(dm), contents(small_history()));
     platform::settings_store::instance().set_file(QString());
 }
 

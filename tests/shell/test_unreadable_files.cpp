@@ -14,8 +14,10 @@
 #include "indicators/u_addselfzb.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/zbpxz_value_rules.h"
+#include "platform/file_errors.h"
 #include "platform/file_read.h"
 #include "platform/settings_store.h"
+#include "platform/string_grid.h"
 #include "shell/online_update.h"
 #include "shell/startup.h"
 #include "shell/u_addsj.h"
@@ -26,6 +28,7 @@
 #include "views/u_hns_save.h"
 #include "views/u_jzset.h"
 #include "views/u_moredb.h"
+#include "views/u_tjq.h"
 #include "loopback_server.h"
 
 #include <QAbstractButton>
@@ -425,6 +428,140 @@ TEST_P(blocked, an_unreadable_start_type_stays_unwritten_until_a_switch_reads_it
     EXPECT_TRUE(file.unchanged());
 }
 
+// ---- a draw file that stops being readable while the program runs ----
+
+// The draw database window opened from its menu item, `command` run inside it, closed again: the
+// screens then count from the store as after any visit of the window. The grid's row count as
+// the command left it comes back.
+int in_draw_window(const std::function<void()>& command)
+{
+    int rows = -1;
+    vztest::responder().modal_hooks.push_back([&](QDialog& d) {
+        command();
+        rows = f_gxsjq->sg_sjk->row_count();
+        return d.result();
+    });
+    f_main->n_gxsjq->trigger();
+    return rows;
+}
+
+TEST_P(blocked, a_save_refused_after_start_up_leaves_store_and_screens_as_the_file_is_then_a_readable_file_is_read_again)
+{
+    const std::vector<tdrawrec> first40(history().begin(), history().begin() + 40);
+    const std::vector<tdrawrec> first30(history().begin(), history().begin() + 30);
+    auto button = [](const char* name) { return f_gxsjq->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
+    struct command {
+        const char* name;
+        std::function<void()> run;
+    };
+    const command commands[] = {
+        {"添加", [&] {
+             f_gxsjq->e_qs->setText(QStringLiteral("2019001"));
+             f_gxsjq->e_zh->setText(QStringLiteral("01-02-03-04-05-06"));
+             f_gxsjq->e_spec->setText(QStringLiteral("07"));
+             button("Button2")->click();
+         }},
+        {"清空", [&] {
+             vztest::responder().answers.push_back(platform::answer::yes);
+             button("Button4")->click();
+         }},
+    };
+    for (const command& c : commands) {
+        SCOPED_TRACE(c.name);
+        shell::free_forms();
+        vztest::responder().clear();
+        pf.write_draws(0, first40);
+        start();
+        f_main->n_tjq->trigger();
+        ASSERT_EQ(f_tjq->cb_fxtj_to->count(), 40);
+        const auto before = records_of(dm);
+        const QString path = draw_file(0);
+        const QString refused = QStringLiteral("无法保存数据文件“") + path + QStringLiteral("”：");
+        {
+            const unreadable_file file(path, GetParam());
+            // A failing disk fails the write as well as the read.
+            platform::simulate_write_error(GetParam() == blocked_by::disk_error ? EIO : 0);
+            vztest::responder().clear();
+            EXPECT_EQ(in_draw_window(c.run), 41);
+            platform::simulate_write_error(0);
+            // The question of 清空 aside, the one message names the file.
+            QStringList texts = vztest::responder().texts().filter(path);
+            ASSERT_EQ(texts.size(), 1) << texts.join(u'\n').toStdString();
+            EXPECT_TRUE(texts[0].startsWith(refused)) << texts[0].toStdString();
+            // Memory, the list and the statistics area hold the history the file holds.
+            EXPECT_EQ(records_of(dm), before);
+            EXPECT_EQ(f_tjq->cb_fxtj_to->count(), 40);
+            EXPECT_TRUE(file.unchanged());
+
+            // Known unreadable now: the next save reads it again, still in vain, and says how out.
+            vztest::responder().clear();
+            EXPECT_EQ(in_draw_window(c.run), 41);
+            texts = vztest::responder().texts().filter(path);
+            ASSERT_EQ(texts.size(), 1) << texts.join(u'\n').toStdString();
+            EXPECT_TRUE(texts[0].startsWith(refused + QStringLiteral("这个文件存在但无法读取（") + file.reason()))
+                << texts[0].toStdString();
+            EXPECT_TRUE(texts[0].endsWith(QStringLiteral("请先恢复这个文件的读取权限，然后重新选择彩种或重新启动程序。")))
+                << texts[0].toStdString();
+            EXPECT_EQ(records_of(dm), before);
+            EXPECT_TRUE(file.unchanged());
+            if (GetParam() == blocked_by::folder)
+                ASSERT_TRUE(QDir(path).removeRecursively());
+        }
+        // Readable again, holding what someone else put there meanwhile: the next save reads it,
+        // every screen shows it, the user is told once, and the command is not carried out.
+        pf.write_draws(0, first30);
+        vztest::responder().clear();
+        EXPECT_EQ(in_draw_window(c.run), 31);
+        EXPECT_EQ(vztest::responder().texts().filter(path),
+                  QStringList{QStringLiteral("数据文件“") + path +
+                              QStringLiteral("”现在可以读取了，开奖数据已经从文件重新读入，请在重新读入的数据上再做一次刚才的操作。")});
+        EXPECT_EQ(records_of(dm).size(), 30u);
+        EXPECT_EQ(shelltest::read_draw_file(path), first30);
+        EXPECT_EQ(f_tjq->cb_fxtj_to->count(), 30);
+        EXPECT_EQ(platform::unread_reason(path), QString());
+        // Done again on what is shown, it is carried out.
+        vztest::responder().clear();
+        in_draw_window(c.run);
+        EXPECT_TRUE(vztest::responder().texts().filter(path).isEmpty()) << vztest::responder().texts().join(u'\n').toStdString();
+        EXPECT_EQ(shelltest::read_draw_file(path).size(), c.name == std::string("添加") ? 31u : 0u);
+    }
+}
+
+TEST(unreadable_folder, a_plain_file_in_place_of_the_database_folder_is_told_and_never_written)
+{
+    program_folder pf;
+    const QString folder = pf.file(QStringLiteral("database"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    {
+        QFile plain(folder);
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+        plain.write("not a folder");
+    }
+    shell::create_forms({pf.path(), false});
+    f_main->show();
+    const QString path = pf.path() + QStringLiteral("database/basedata0.rec");
+    const QString told = QStringLiteral("无法读取数据文件“") + path + QStringLiteral("”：路径中有一项不是文件夹。");
+    EXPECT_EQ(count_starting(vztest::responder().texts(), told), 1) << vztest::responder().texts().join(u'\n').toStdString();
+    EXPECT_TRUE(f_main->isVisible());
+    EXPECT_TRUE(dm.isempty());
+    EXPECT_EQ(dm.unread_reason(), QStringLiteral("路径中有一项不是文件夹"));
+
+    vztest::responder().clear();
+    vztest::responder().modal_hooks.push_back([](QDialog& d) {
+        f_gxsjq->e_qs->setText(QStringLiteral("2019001"));
+        f_gxsjq->e_zh->setText(QStringLiteral("01-02-03-04-05-06"));
+        f_gxsjq->e_spec->setText(QStringLiteral("07"));
+        f_gxsjq->Button2->click();
+        return d.result();
+    });
+    f_main->n_gxsjq->trigger();
+    EXPECT_EQ(count_starting(vztest::responder().texts(), QStringLiteral("无法保存数据文件“") + path), 1);
+    EXPECT_TRUE(dm.isempty());
+    EXPECT_EQ(vztest::file_bytes(folder), QByteArray("not a folder"));
+    shell::free_forms();
+    vztest::responder().clear();
+}
+
 // ---- the other files the program reads and writes back ----
 
 TEST_P(blocked, every_other_file_read_then_written_back_is_told_and_never_written)
@@ -531,6 +668,78 @@ TEST_P(blocked, every_other_file_read_then_written_back_is_told_and_never_writte
         // One message for the refusal: the file is not told again as the screen shows it anew.
         EXPECT_EQ(vztest::responder().texts().size(), 1) << vztest::responder().texts().join(u'\n').toStdString();
         EXPECT_TRUE(file.unchanged());
+    }
+}
+
+TEST_P(blocked, every_other_file_readable_again_is_read_at_the_next_command_that_saves_it)
+{
+    pf.write_draws(0, history());
+    exe_dir = pf.path();
+    // The template as the program makes it when there is none.
+    const QString field_template = pf.file(QStringLiteral("save/mb_tyd0.jz"));
+    start();
+    f_moredb->cb_tyzsd_styleChange();
+    const QString template_text = QString::fromUtf8(vztest::file_bytes(field_template));
+    ASSERT_FALSE(template_text.isEmpty());
+    shell::free_forms();
+
+    struct store {
+        const char* name;
+        QString path;
+        QString content;              // what the file holds once it reads again
+        std::function<bool()> shows;  // whether the form shows that content
+        std::function<void()> save;   // a command that would write the file
+        std::function<void()> load = [] {};  // where the form reads it only when asked
+    };
+    const store stores[] = {
+        {"selfzb.txt", pf.file(QStringLiteral("save/selfzb.txt")), QStringLiteral("z_hz*2        双和\n"),
+         [] { return f_zbpx->lb_save->count() == 1 && f_zbpx->lb_save->item(0)->text() == QStringLiteral("z_hz*2        双和"); },
+         [] {
+             vztest::responder().modal_hooks.push_back([](QDialog& d) {
+                 static_cast<Tf_addselfzb&>(d).Edit1->setText(QStringLiteral("z_hw"));
+                 return int(QDialog::Accepted);
+             });
+             f_zbpx->b_add->click();
+         }},
+        {"zbzh.zbz", pf.file(QStringLiteral("database/zbzh.zbz")), QStringLiteral("z_hz\n"),
+         [] { return f_fxd->indicator_set_lines == QStringList{QStringLiteral("z_hz")}; },
+         [] { f_fxd->findChild<QAbstractButton*>(QStringLiteral("b_mr"))->click(); }},
+        {"mb_tyd0.jz", field_template, template_text, [] { return true; },
+         [] {
+             vztest::responder().modal_hooks.push_back([](QDialog&) { return int(QDialog::Accepted); });
+             f_moredb->b_tyzsd_modifyClick();
+         },
+         [] { f_moredb->cb_tyzsd_styleChange(); }},
+        {"cpstyle.txt", pf.file(QStringLiteral("database/cpstyle.txt")),
+         shelltest::shipped_type_text().replace(QStringLiteral("双色球"), QStringLiteral("我的双色球")),
+         [] { return f_cpstyle->e_cpmm->text() == QStringLiteral("我的双色球"); },
+         [] {
+             f_cpstyle->RadioButtonClick(0);
+             f_cpstyle->e_cpmm->setText(QStringLiteral("改过的名字"));
+             f_cpstyle->Button1->click();
+         }},
+    };
+    for (const store& st : stores) {
+        SCOPED_TRACE(st.name);
+        shell::free_forms();
+        vztest::responder().clear();
+        {
+            const unreadable_file file(st.path, GetParam());
+            start();
+            st.load();
+            ASSERT_EQ(vztest::responder().texts().filter(st.path).size(), 1) << vztest::responder().texts().join(u'\n').toStdString();
+            if (GetParam() == blocked_by::folder)
+                ASSERT_TRUE(QDir(st.path).removeRecursively());
+        }
+        pf.write_text(QDir(pf.path()).relativeFilePath(st.path), st.content);
+        vztest::responder().clear();
+        st.save();
+        EXPECT_EQ(vztest::responder().texts(),
+                  QStringList{QStringLiteral("文件“") + st.path +
+                              QStringLiteral("”现在可以读取了，其中的内容已经从文件重新读入，请在重新读入的内容上再做一次刚才的操作。")});
+        EXPECT_EQ(QString::fromUtf8(vztest::file_bytes(st.path)), st.content);
+        EXPECT_TRUE(st.shows());
+        EXPECT_EQ(platform::unread_reason(st.path), QString());
     }
 }
 
