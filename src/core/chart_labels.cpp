@@ -51,12 +51,16 @@ bool rule_enabled() { return enabled; }
 bool text_room::free(const QRect& box, int space) const
 {
     const QRect g = grown(box, space);
-    const int from = std::max(g.left(), 0) >> column_shift;
-    const int to = std::min(std::max(g.right(), 0) >> column_shift, int(columns_.size()) - 1);
-    for (int k = from; k <= to; ++k)
-        for (const QRect& b : columns_[size_t(k)])
-            if (b.intersects(g))
-                return false;
+    const int left = column_of(g.left(), column_shift);
+    const int right = std::min(column_of(g.right(), column_shift), int(cells_.size()) - 1);
+    const int top = column_of(g.top(), column_shift), bottom = column_of(g.bottom(), column_shift);
+    for (int k = left; k <= right; ++k) {
+        const auto& column = cells_[size_t(k)];
+        for (int r = top; r <= std::min(bottom, int(column.size()) - 1); ++r)
+            for (const QRect& b : column[size_t(r)])
+                if (b.intersects(g))
+                    return false;
+    }
     return true;
 }
 
@@ -64,22 +68,34 @@ void text_room::take(const QRect& box)
 {
     if (box.isEmpty())
         return;
-    const int from = std::max(box.left(), 0) >> column_shift, to = std::max(box.right(), 0) >> column_shift;
-    if (int(columns_.size()) <= to)
-        columns_.resize(size_t(to) + 1);
-    for (int k = from; k <= to; ++k)
-        columns_[size_t(k)].push_back(box);
+    const int left = column_of(box.left(), column_shift), right = column_of(box.right(), column_shift);
+    const int top = column_of(box.top(), column_shift), bottom = column_of(box.bottom(), column_shift);
+    if (int(cells_.size()) <= right)
+        cells_.resize(size_t(right) + 1);
+    for (int k = left; k <= right; ++k) {
+        auto& column = cells_[size_t(k)];
+        if (int(column.size()) <= bottom)
+            column.resize(size_t(bottom) + 1);
+        for (int r = top; r <= bottom; ++r)
+            column[size_t(r)].push_back(box);
+    }
 }
 
 void text_room::take_line(QPoint a, QPoint b)
 {
     const int index = int(lines_.size());
     lines_.emplace_back(a, b);
-    const int from = column_of(std::min(a.x(), b.x()), column_shift), to = column_of(std::max(a.x(), b.x()), column_shift);
-    if (int(line_columns_.size()) <= to)
-        line_columns_.resize(size_t(to) + 1);
-    for (int k = from; k <= to; ++k)
-        line_columns_[size_t(k)].push_back(index);
+    const int left = column_of(std::min(a.x(), b.x()), column_shift), right = column_of(std::max(a.x(), b.x()), column_shift);
+    const int top = column_of(std::min(a.y(), b.y()), column_shift), bottom = column_of(std::max(a.y(), b.y()), column_shift);
+    if (int(line_cells_.size()) <= right)
+        line_cells_.resize(size_t(right) + 1);
+    for (int k = left; k <= right; ++k) {
+        auto& column = line_cells_[size_t(k)];
+        if (int(column.size()) <= bottom)
+            column.resize(size_t(bottom) + 1);
+        for (int r = top; r <= bottom; ++r)
+            column[size_t(r)].push_back(index);
+    }
 }
 
 bool text_room::clear_of_lines(const QRect& box, int space) const
@@ -87,12 +103,16 @@ bool text_room::clear_of_lines(const QRect& box, int space) const
     if (lines_.empty())
         return true;
     const QRect g = grown(box, space);
-    const int from = column_of(g.left(), column_shift);
-    const int to = std::min(column_of(g.right(), column_shift), int(line_columns_.size()) - 1);
-    for (int k = from; k <= to; ++k)
-        for (int i : line_columns_[size_t(k)])
-            if (segment_crosses(lines_[size_t(i)].first, lines_[size_t(i)].second, g))
-                return false;
+    const int left = column_of(g.left(), column_shift);
+    const int right = std::min(column_of(g.right(), column_shift), int(line_cells_.size()) - 1);
+    const int top = column_of(g.top(), column_shift), bottom = column_of(g.bottom(), column_shift);
+    for (int k = left; k <= right; ++k) {
+        const auto& column = line_cells_[size_t(k)];
+        for (int r = top; r <= std::min(bottom, int(column.size()) - 1); ++r)
+            for (int i : column[size_t(r)])
+                if (segment_crosses(lines_[size_t(i)].first, lines_[size_t(i)].second, g))
+                    return false;
+    }
     return true;
 }
 
@@ -248,14 +268,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     // How strict a place is: a few pixels from everything; then across the series line it labels
     // (as a value over its point often is); then merely not on another text or a line.
     enum class terms { apart, over_series, touching };
-    const auto clear = [&](const QRect& box, size_t at, terms t) {
-        if (!area.contains(box))
-            return false;
-        if (t == terms::touching)
-            return room.free(box, 0) && !crosses_lines(box, 0);
-        if (!room.free(box) || crosses_lines(box, gap - 1))
-            return false;
-        return t == terms::over_series || !crosses_series(grown(box, gap - 1), at);
+    const auto touching_clear = [&](const QRect& box) {
+        return area.contains(box) && room.free(box, 0) && !crosses_lines(box, 0);
     };
     const platform::font_t font = canvas_.font;
     std::vector<QPoint> places;
@@ -318,30 +332,48 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             ++tally->asked;
         const int least = std::min(it.font.size, platform::min_cell_text_points(it.font));
         bool placed = false;
-        const terms order[] = {terms::apart, terms::over_series, terms::touching};
         const bool around = moves_ == moves::around;
-        for (int size = it.font.size; size >= least && !placed; --size)
-            for (terms t : order) {
-                if (!around && t != terms::touching)
-                    continue;  // side by side is where these texts stand
-                QPoint shift;
-                QRect box;
-                const bool found = visit_places(at, size, t, [&](QPoint d, const QRect& b) {
-                    if (!clear(b, at, t))
+        for (int size = it.font.size; size >= least && !placed; --size) {
+            // One walk finds the first place apart from everything and, failing that, the first
+            // one that only crosses the series line; touching is tried when neither is found.
+            QPoint shift;
+            QRect box;
+            bool found = false;
+            if (around) {
+                bool over_series = false;
+                found = visit_places(at, size, terms::apart, [&](QPoint d, const QRect& b) {
+                    if (!area.contains(b) || !room.free(b) || crosses_lines(b, gap - 1))
+                        return false;
+                    if (!crosses_series(grown(b, gap - 1), at)) {
+                        shift = d;
+                        box = b;
+                        return true;
+                    }
+                    if (!over_series) {
+                        over_series = true;
+                        shift = d;
+                        box = b;
+                    }
+                    return false;
+                });
+                found = found || over_series;
+            }
+            if (!found)
+                found = visit_places(at, size, terms::touching, [&](QPoint d, const QRect& b) {
+                    if (!touching_clear(b))
                         return false;
                     shift = d;
                     box = b;
                     return true;
                 });
-                if (!found)
-                    continue;
-                platform::font_t f = it.font;
-                f.size = size;
-                draw_as(canvas_, f, it.brush, it.at.x() + shift.x(), it.at.y() + shift.y(), it.text);
-                room.take(box);
-                placed = true;
-                break;
-            }
+            if (!found)
+                continue;
+            platform::font_t f = it.font;
+            f.size = size;
+            draw_as(canvas_, f, it.brush, it.at.x() + shift.x(), it.at.y() + shift.y(), it.text);
+            room.take(box);
+            placed = true;
+        }
         if (!placed && tally) {
             value_drop drop{it.text, preferred, {}, &canvas_, canvas_.sheet()};
             for (int size = it.font.size; size >= least; --size)

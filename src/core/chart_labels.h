@@ -40,12 +40,14 @@ public:
     void draw_fixed(platform::canvas& c, int x, int y, const QString& text);
 
 private:
-    // The boxes by the columns of the picture they cover: a chart over the whole history asks
-    // about thousands of labels, each near only a few texts.
+    // The boxes by the squares of the picture they cover, columns then rows: a chart over the
+    // whole history asks about thousands of labels, each near only a few texts.
     static constexpr int column_shift = 5;
-    std::vector<std::vector<QRect>> columns_;
+    std::vector<std::vector<std::vector<QRect>>> cells_;
     std::vector<std::pair<QPoint, QPoint>> lines_;
-    std::vector<std::vector<int>> line_columns_;  // the lines by the columns they pass, as above
+    // The lines by the squares of the picture their extent covers, columns then rows: a frame
+    // draws a tick per pixel step along its axes, and a text is near only a few of them.
+    std::vector<std::vector<std::vector<int>>> line_cells_;
 };
 
 // Which labels of a row the thinning keeps, by their boxes in order along the row (indexes,
