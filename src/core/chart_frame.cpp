@@ -32,30 +32,23 @@ void coord_calc(tcoordinate& c)
     c.ylabelticks = int32_t(yr / step(c.ylabelstep));
 }
 
-void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& title)
-{
-    coord_calc(c);
-    // A chart's texts keep clear of those drawn with its axes, not of another chart's.
-    c.texts = {};
-    const auto line = [&canvas](int x1, int y1, int x2, int y2) {
-        canvas.move_to(x1, y1);
-        canvas.line_to(x2, y2);
-    };
-    if (!title.isEmpty())
-        c.texts.draw_fixed(canvas, c.x0 + coord_round(c.width / 2.0) - canvas.text_width(title) / 2,
-                           c.y0 - coord_round(c.height) - 20, title);
+namespace {
 
+// Each line of the frame's axes and ticks, as coord_drawaxes draws them, with its role.
+template <class Line>
+void visit_frame_lines(const tcoordinate& c, Line line)
+{
     // Minor ticks one per pixel they fall on: a range of millions of values in steps of one
     // would otherwise draw millions of ticks over one another.
     const auto tick_x = [&c](int64_t i) { return c.x0 + coord_round(double(i) * double(c.xstep_px)); };
     const auto tick_y = [&c](int64_t i) { return c.y0 - coord_round(double(i) * double(c.ystep_px)); };
     visit_pixel_steps(1, c.xticks, tick_x, [&](int64_t i) {
         const int x = tick_x(i);
-        line(x, c.y0, x, c.y0 - c.ticklen);
+        line(platform::line_role::tick, x, c.y0, x, c.y0 - c.ticklen, 0);
     });
     visit_pixel_steps(1, c.yticks, tick_y, [&](int64_t i) {
         const int y = tick_y(i);
-        line(c.x0, y, c.x0 + c.ticklen, y);
+        line(platform::line_role::tick, c.x0, y, c.x0 + c.ticklen, y, 0);
     });
     // Each labelled loop draws one tick past its last label before it stops; the charts built on
     // the frame have always looked that way. A count beyond the texts the frame holds ends at
@@ -63,26 +56,63 @@ void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& tit
     const int last_text = int(c.xlabels.size()) - 1;
     const int xlabels_set = std::min(int(c.xlabelcount), last_text);
     const int ylabels_set = std::min(int(c.ylabelcount), last_text);
-    chart_labels::label_row xrow(canvas, &c.texts), yrow(canvas, &c.texts);
     for (int i = 1; i <= c.xlabelticks; ++i) {
         const int x = c.x0 + coord_round(i * double(c.xlabelstep_px));
-        line(x, c.y0, x, c.y0 - c.labelticklen);
+        line(platform::line_role::tick, x, c.y0, x, c.y0 - c.labelticklen, i <= xlabels_set ? i : 0);
         if (i > xlabels_set)
             break;
-        const QString& t = c.xlabels[size_t(i)];
-        xrow.label(x - c.xlabelwidth / 2, c.y0 + 5, t == QLatin1String("9999999") ? QStringLiteral("预测区") : t);
     }
     for (int i = 1; i <= c.ylabelticks; ++i) {
         const int y = c.y0 - coord_round(i * double(c.ylabelstep_px));
-        line(c.x0, y, c.x0 + c.labelticklen, y);
+        line(platform::line_role::tick, c.x0, y, c.x0 + c.labelticklen, y, i <= ylabels_set ? -(i + 1) : 0);
         if (i > ylabels_set)
             break;
-        yrow.label(c.x0 - c.ylabelwidth - 7, y - c.ylabelheight / 2, c.ylabels[size_t(i)]);
     }
-    xrow.draw();
-    yrow.draw();
-    line(c.x0, c.y0, c.x0, c.y0 - coord_round(c.height));
-    line(c.x0, c.y0, c.x0 + coord_round(c.width), c.y0);
+    line(platform::line_role::axis, c.x0, c.y0, c.x0, c.y0 - coord_round(c.height), 0);
+    line(platform::line_role::axis, c.x0, c.y0, c.x0 + coord_round(c.width), c.y0, 0);
+}
+
+} // namespace
+
+void coord_take_lines(const tcoordinate& c, chart_labels::text_room& room)
+{
+    visit_frame_lines(c, [&room](platform::line_role, int x1, int y1, int x2, int y2, int) {
+        room.take_line(QPoint(x1, y1), QPoint(x2, y2));
+    });
+}
+
+void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& title)
+{
+    coord_calc(c);
+    // A chart's texts keep clear of those drawn with its axes, not of another chart's.
+    c.texts = {};
+    if (!title.isEmpty())
+        c.texts.draw_fixed(canvas, c.x0 + coord_round(c.width / 2.0) - canvas.text_width(title) / 2,
+                           c.y0 - coord_round(c.height) - 20, title);
+
+    chart_labels::label_row xrow(canvas, &c.texts), yrow(canvas, &c.texts);
+    // The labels go with their labelled ticks (x: i > 0, y: -(i + 1)), drawn in the frame's order:
+    // the ticks, then the labels, then the axes.
+    bool labels_drawn = false;
+    visit_frame_lines(c, [&](platform::line_role role, int x1, int y1, int x2, int y2, int label) {
+        if (role == platform::line_role::axis && !labels_drawn) {
+            xrow.draw();
+            yrow.draw();
+            labels_drawn = true;
+        }
+        {
+            const platform::line_role_scope as(role);
+            canvas.move_to(x1, y1);
+            canvas.line_to(x2, y2);
+        }
+        c.texts.take_line(QPoint(x1, y1), QPoint(x2, y2));
+        if (label > 0) {
+            const QString& t = c.xlabels[size_t(label)];
+            xrow.label(x1 - c.xlabelwidth / 2, c.y0 + 5, t == QLatin1String("9999999") ? QStringLiteral("预测区") : t);
+        } else if (label < 0) {
+            yrow.label(c.x0 - c.ylabelwidth - 7, y1 - c.ylabelheight / 2, c.ylabels[size_t(-label - 1)]);
+        }
+    });
 }
 
 QPoint coord_drawpoint(const tcoordinate& c, platform::canvas& canvas, int32_t x, int32_t y, int32_t radius,

@@ -60,8 +60,13 @@ void coord_calc(tcoordinate& c);
 // coord_calc, then the title centred 20 pixels above the plot, the minor and labelled ticks with
 // their labels and both axes, all with the canvas's current pen and font. An x label "9999999"
 // (the prediction row's issue) reads "预测区". The labels of each axis are thinned where they would
-// run into one another (see chart_labels).
+// run into one another (see chart_labels). The axes and ticks are drawn as the chart's own lines,
+// which the value texts drawn later keep off.
 void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& title);
+
+// Takes the lines coord_drawaxes draws (its axes and ticks) into `room`, for texts drawn before
+// the axes to keep off them. coord_drawaxes takes them into the frame's own texts itself.
+void coord_take_lines(const tcoordinate& c, chart_labels::text_room& room);
 
 // One point of a series at the current draw of the store (x its record number, y its value): a blue
 // disc with a black outline. When the current draw is the store's last and is the prediction

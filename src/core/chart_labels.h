@@ -8,9 +8,13 @@
 
 // The one placement rule of the texts a chart draws: every text drawn is whole and apart from
 // the others. Labels along one axis or one row are thinned evenly where they would run into one
-// another (the first and the last are kept, then every second, every third ...), and a value
-// label keeps a few pixels from titles, from other texts and from the line through the points it
-// labels, or is left out. Where everything fits, every text is drawn where it always was.
+// another (the first and the last are kept, then every second, every third ...). A value label is
+// never thinned: it keeps a few pixels from titles, from other texts, from the chart's own lines
+// and from the line through the points it labels where it can, moving below, beside or a line up
+// and down, then in smaller sizes down to the smallest that reads; it may come closer to the line
+// it labels, then only touch the other texts, and is left out only where no such place is clear
+// of the other texts and the chart's lines. Where everything fits, every text is drawn where it
+// always was.
 
 namespace chart_labels {
 
@@ -28,15 +32,28 @@ public:
     // Whether `box`, grown by `space` pixels on every side, touches no text held.
     bool free(const QRect& box, int space = gap) const;
     void take(const QRect& box);
+    // A line the chart draws (an axis, a frame edge, a tick, a guide) that value labels keep off.
+    void take_line(QPoint a, QPoint b);
+    // Whether `box`, grown by `space` pixels on every side, is clear of every line held.
+    bool clear_of_lines(const QRect& box, int space) const;
     // Draws a text that every later label has to give way to (a title, a caption).
     void draw_fixed(platform::canvas& c, int x, int y, const QString& text);
 
 private:
-    // The boxes by the columns of the picture they cover: a chart over the whole history asks
-    // about thousands of labels, each near only a few texts.
+    // The boxes by the squares of the picture they cover, columns then rows: a chart over the
+    // whole history asks about thousands of labels, each near only a few texts.
     static constexpr int column_shift = 5;
-    std::vector<std::vector<QRect>> columns_;
+    std::vector<std::vector<std::vector<QRect>>> cells_;
+    std::vector<std::pair<QPoint, QPoint>> lines_;
+    // The lines by the squares of the picture their extent covers, columns then rows: a frame
+    // draws a tick per pixel step along its axes, and a text is near only a few of them.
+    std::vector<std::vector<std::vector<int>>> line_cells_;
 };
+
+// Which labels of a row the thinning keeps, by their boxes in order along the row (indexes,
+// ascending): the first and the last, then every second, every third ... until no two kept
+// boxes come closer than the gap, wherever along the row they stand.
+std::vector<int> thinned_row(const std::vector<QRect>& boxes);
 
 // The labels of one axis or row, collected in order along it and drawn at once by draw().
 class label_row {
@@ -79,13 +96,20 @@ private:
 // points is known.
 class value_labels {
 public:
+    // How a label that meets a text moves: around its point (below, beside, a line up or down),
+    // or only upwards a text line at a time, staying where it is while it merely touches the
+    // other texts (the texts over the bars of a bar chart, which stand side by side).
+    enum class moves { around, upwards };
+    value_labels() = default;
+    explicit value_labels(moves how) : moves_(how) {}
     // The text of `point` with its preferred top-left at `at` (above the point, usually), in the
     // canvas's font, colour and brush as they are now. Points are added in the order the line
     // joins them; `joined` false starts a new line at this point.
     void add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined = true);
-    // Each text at its preferred place when that is clear of the room's texts, of the texts
-    // already drawn, of the line and of `lines` (the chart's axes), and inside `allowed` (the
-    // picture when empty); else mirrored below its point, then beside it; else left out.
+    // Each text at its preferred place when that is clear of the room's texts and lines, of the
+    // texts already drawn, of the line and of `lines` (the chart's axes), and inside `allowed`
+    // (the picture when empty, and within the plot frame open, if any); else at the first other
+    // place the rule above finds; else left out. Texts drawn are taken into the room.
     void draw(platform::canvas& c, text_room* room = nullptr, const QRect& allowed = QRect(),
               const std::vector<std::pair<QPoint, QPoint>>& lines = {});
 
@@ -98,7 +122,24 @@ private:
         bool joined;
     };
     std::vector<item> items_;
+    moves moves_ = moves::around;
 };
+
+// For the tests of drawn pictures: while a tally is set, every value label draw() is asked for
+// is counted, and each one left out is noted with its preferred box and the boxes of every place
+// the rule allows it (one of them clear of the picture's texts and lines is a fault of the rule).
+struct value_drop {
+    QString text;
+    QRect box;
+    std::vector<QRect> places;
+    const void* picture = nullptr;
+    quint64 sheet = 0;
+};
+struct value_tally {
+    int asked = 0;
+    std::vector<value_drop> dropped;
+};
+void record_value_labels(value_tally* tally);  // nullptr stops
 
 // Whether the segment from a to b passes through r.
 bool segment_crosses(QPoint a, QPoint b, const QRect& r);

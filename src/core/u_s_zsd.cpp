@@ -88,6 +88,88 @@ QString t_s_zsd::value_text(int32_t v) const
     return QString::number(v);
 }
 
+template <class Draw>
+void t_s_zsd::each_multiple(int32_t step, Draw draw) const
+{
+    visit_value_multiples(ymin, ymax, step, [&](int64_t v) { return yat(int32_t(v)); },
+                          [&](int64_t v) { draw(int32_t(v)); });
+}
+
+int32_t t_s_zsd::spread(int32_t step, int least) const
+{
+    // A step that comes closer than `least` pixels on the plot, widened by the first of 2, 5, 10,
+    // 20, 50 … times that does not: a range of thousands of millions would otherwise put a grid
+    // line, a tick and a label on every pixel row. Ranges that fit keep their steps.
+    if (!chart_labels::rule_enabled() || step <= 0 || yscale <= 0 || double(step) * yscale >= least)
+        return step;
+    for (int64_t decade = 1; decade <= INT32_MAX; decade *= 10)
+        for (int64_t m : {1, 2, 5}) {
+            const int64_t wider = int64_t(step) * m * decade;
+            if (wider > INT32_MAX)
+                return int32_t(INT32_MAX);
+            if (double(wider) * yscale >= least)
+                return int32_t(wider);
+        }
+    return int32_t(INT32_MAX);
+}
+
+int32_t t_s_zsd::label_step(const platform::canvas& c) const
+{
+    return spread(ylabelstep, c.text_box(0, 0, QStringLiteral("0")).height() + chart_labels::gap + 1);
+}
+
+int32_t t_s_zsd::value_label_width(const platform::canvas& c) const
+{
+    int32_t widest = 0;
+    if (showticks)
+        each_multiple(label_step(c), [&](int32_t v) { widest = std::max(widest, int32_t(c.text_width(value_text(v)))); });
+    return widest;
+}
+
+namespace {
+
+// The ticks of a row held in a text room as boxes, which value texts keep clear of: ticks closer
+// than a text with its gaps on both sides needs are one box, so a whole history's ticks cost the
+// room a few boxes and each label a few tests. Boxes come in order along the row (x rising, or y
+// falling); the last run goes into the room when this ends.
+class held_ticks {
+public:
+    explicit held_ticks(chart_labels::text_room& room) : room_(room) {}
+    ~held_ticks()
+    {
+        if (!run_.isEmpty())
+            room_.take(run_);
+    }
+    held_ticks(const held_ticks&) = delete;
+    held_ticks& operator=(const held_ticks&) = delete;
+
+    void add(const QRect& box)
+    {
+        const int apart = box.height() >= box.width() ? box.left() - run_.right() - 1 : run_.top() - box.bottom() - 1;
+        if (!run_.isEmpty() && apart <= 2 * chart_labels::gap) {
+            run_ |= box;
+            return;
+        }
+        if (!run_.isEmpty())
+            room_.take(run_);
+        run_ = box;
+    }
+
+private:
+    chart_labels::text_room& room_;
+    QRect run_;
+};
+
+// The pixels a two-pixel line along an axis from a to b covers, its end included (see
+// canvas::line_to).
+QRect line_box(QPoint a, QPoint b)
+{
+    return QRect(QPoint(std::min(a.x(), b.x()) - 1, std::min(a.y(), b.y()) - 1),
+                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+}
+
+} // namespace
+
 void t_s_zsd::paint(platform::canvas& target)
 {
     if (!visible)
@@ -105,6 +187,7 @@ void t_s_zsd::paint(platform::canvas& target)
     c.fill_rect(QRect(0, 0, w, h));
 
     const draw_rect& p = plotrect;
+    const bool rule = chart_labels::rule_enabled();
     const auto line = [&c](int x1, int y1, int x2, int y2) {
         c.move_to(x1, y1);
         c.line_to(x2, y2);
@@ -115,28 +198,6 @@ void t_s_zsd::paint(platform::canvas& target)
         c.text_out(x, y, t);
     };
     const auto xat = [&](int32_t steps) { return p.left + int32_t(double(steps) * xscale); };
-    const auto yat = [&](int32_t v) { return p.bottom - int32_t((double(v) - ymin) * yscale); };
-    // The multiples of a value step above ymin up to ymax, one per pixel row they fall on.
-    const auto each_multiple = [&](int32_t step, auto draw) {
-        visit_value_multiples(ymin, ymax, step, [&](int64_t v) { return yat(int32_t(v)); },
-                              [&](int64_t v) { draw(int32_t(v)); });
-    };
-    // A step that comes closer than `least` pixels on the plot, widened by the first of 2, 5, 10,
-    // 20, 50 … times that does not: a range of thousands of millions would otherwise put a grid
-    // line, a tick and a label on every pixel row. Ranges that fit keep their steps.
-    const auto spread = [&](int32_t step, int least) {
-        if (!chart_labels::rule_enabled() || step <= 0 || yscale <= 0 || double(step) * yscale >= least)
-            return step;
-        for (int64_t decade = 1; decade <= INT32_MAX; decade *= 10)
-            for (int64_t m : {1, 2, 5}) {
-                const int64_t wider = int64_t(step) * m * decade;
-                if (wider > INT32_MAX)
-                    return int32_t(INT32_MAX);
-                if (double(wider) * yscale >= least)
-                    return int32_t(wider);
-            }
-        return int32_t(INT32_MAX);
-    };
     const int32_t grid_step = spread(ytickstep, 4);
 
     chart_labels::text_room room;
@@ -150,6 +211,8 @@ void t_s_zsd::paint(platform::canvas& target)
         room.draw_fixed(c, titlebox.left(), titlebox.top(), title);
     }
 
+    // The light grid is the back of the plot, which texts stand on; the axes, the ticks and the
+    // frame are lines no text may cross.
     if (showgrid) {
         c.pen = {gridcolor, 1, platform::pen_style::solid};
         for (int k = 2; k <= xtickcount; ++k)
@@ -160,10 +223,22 @@ void t_s_zsd::paint(platform::canvas& target)
     const int32_t points = std::min(count, series.size());
     if (showticks) {
         c.pen = {axiscolor, 2, platform::pen_style::solid};
-        line(p.left, p.bottom, p.right, p.bottom);
-        line(p.left, p.top, p.left, p.bottom);
-        for (int k = 2; k <= xtickcount; ++k)
-            line(xat(k - 1), p.bottom, xat(k - 1), p.bottom - 5);
+        {
+            const platform::line_role_scope axes(platform::line_role::axis);
+            line(p.left, p.bottom, p.right, p.bottom);
+            line(p.left, p.top, p.left, p.bottom);
+        }
+        const platform::line_role_scope ticks(platform::line_role::tick);
+        // The ticks reach into the plot, where the value labels are: the room keeps them clear.
+        // Each row's boxes go in order along it.
+        {
+            held_ticks held(room);
+            for (int k = 2; k <= xtickcount; ++k) {
+                line(xat(k - 1), p.bottom, xat(k - 1), p.bottom - 5);
+                if (rule)
+                    held.add(line_box({xat(k - 1), p.bottom}, {xat(k - 1), p.bottom - 5}));
+            }
+        }
         const QString sample = QStringLiteral("2008001");
         const bool crowded = xlabelstep * xscale - 6 < c.text_width(sample);
         chart_labels::label_row issues(c, &room), values(c, &room);
@@ -172,51 +247,74 @@ void t_s_zsd::paint(platform::canvas& target)
             c.font.color = colour;
             row.label(x, y, t);
         };
-        for (int k = 2; k <= xlabelcount; ++k) {
-            const int x = xat((k - 1) * xlabelstep);
-            line(x, p.bottom, x, p.bottom - 10);
-            const int32_t n = (k - 1) * xlabelstep + first;
-            if (n < 1 || n > points)
-                continue;
-            const int32_t issue = series[n].issue;
-            QString t;
-            if (issue == prediction_issue)
-                t = QStringLiteral("预测区");
-            else {
-                t = QString::number(issue);
-                if (crowded)
-                    t = t.mid(3, 4);
+        {
+            held_ticks held(room);
+            for (int k = 2; k <= xlabelcount; ++k) {
+                const int x = xat((k - 1) * xlabelstep);
+                line(x, p.bottom, x, p.bottom - 10);
+                if (rule)
+                    held.add(line_box({x, p.bottom}, {x, p.bottom - 10}));
+                const int32_t n = (k - 1) * xlabelstep + first;
+                if (n < 1 || n > points)
+                    continue;
+                const int32_t issue = series[n].issue;
+                QString t;
+                if (issue == prediction_issue)
+                    t = QStringLiteral("预测区");
+                else {
+                    t = QString::number(issue);
+                    if (crowded)
+                        t = t.mid(3, 4);
+                }
+                const int y = xlabelpos == 2 ? p.top - c.text_height(t) - 5 : p.bottom + 5;
+                row_text(issues, x - c.text_width(t) / 2, y, t, xlabelcolor);
             }
-            const int y = xlabelpos == 2 ? p.top - c.text_height(t) - 5 : p.bottom + 5;
-            row_text(issues, x - c.text_width(t) / 2, y, t, xlabelcolor);
         }
-        each_multiple(grid_step, [&](int32_t v) { line(p.left, yat(v), p.left + 5, yat(v)); });
-        // Labels a line of text apart; the row thins what still meets.
-        each_multiple(spread(ylabelstep, c.text_box(0, 0, QStringLiteral("0")).height() + chart_labels::gap + 1), [&](int32_t v) {
-            const int y = yat(v);
-            line(p.left, y, p.left + 10, y);
-            const QString t = value_text(v);
-            row_text(values, p.left - 5 - c.text_width(t), y - c.text_height(t) / 2, t, ylabelcolor);
-        });
+        {
+            held_ticks held(room);
+            each_multiple(grid_step, [&](int32_t v) {
+                line(p.left, yat(v), p.left + 5, yat(v));
+                if (rule)
+                    held.add(line_box({p.left, yat(v)}, {p.left + 5, yat(v)}));
+            });
+        }
+        {
+            held_ticks held(room);
+            // Labels a line of text apart; the row thins what still meets.
+            each_multiple(label_step(c), [&](int32_t v) {
+                const int y = yat(v);
+                line(p.left, y, p.left + 10, y);
+                if (rule)
+                    held.add(line_box({p.left, y}, {p.left + 10, y}));
+                const QString t = value_text(v);
+                row_text(values, p.left - 5 - c.text_width(t), y - c.text_height(t) / 2, t, ylabelcolor);
+            });
+        }
         issues.draw();
         values.draw();
     }
 
     c.pen = {axiscolor, 2, platform::pen_style::solid};
     c.brush.style = platform::brush_style::clear;
-    line(p.left, p.top, p.right, p.top);
-    line(p.right, p.top, p.right, p.bottom);
-    line(p.right, p.bottom, p.left, p.bottom);
-    line(p.left, p.bottom, p.left, p.top);
+    {
+        const platform::line_role_scope frame(platform::line_role::frame);
+        line(p.left, p.top, p.right, p.top);
+        line(p.right, p.top, p.right, p.bottom);
+        line(p.right, p.bottom, p.left, p.bottom);
+        line(p.left, p.bottom, p.left, p.top);
+    }
 
     // Point 0 is no point; a chart not yet placed starts at the first one.
     const int32_t lo = std::max(first, 1);
     const int32_t last = std::min(points, first + shown - 1);
     c.pen = {linecolor, 1, platform::pen_style::solid};
-    for (int32_t i = lo; i < last; ++i) {
-        const QPoint a = topixel(i, series[i].value);
-        const QPoint b = topixel(i + 1, series[i + 1].value);
-        line(a.x(), a.y(), b.x(), b.y());
+    {
+        const platform::line_role_scope data(platform::line_role::data);
+        for (int32_t i = lo; i < last; ++i) {
+            const QPoint a = topixel(i, series[i].value);
+            const QPoint b = topixel(i + 1, series[i + 1].value);
+            line(a.x(), a.y(), b.x(), b.y());
+        }
     }
 
     const int s = pointsize;
@@ -234,7 +332,7 @@ void t_s_zsd::paint(platform::canvas& target)
             const QString t = value_text(series[i].value);
             const int tw = c.text_width(t), th = c.text_height(t);
             int y = q.y() - s - th - 2;
-            if (!chart_labels::rule_enabled()) {
+            if (!rule) {
                 // The drawing without the placement rule, kept for the repaint benchmark.
                 if (QRect(q.x() - tw / 2, y, tw, th).intersects(titlebox))
                     y = q.y() + s + 2;
@@ -246,8 +344,16 @@ void t_s_zsd::paint(platform::canvas& target)
             }
         }
     }
-    // Above the bottom of the frame, off its line: below it are the issue labels.
-    marks.draw(c, &room, QRect(QPoint(0, 0), QPoint(w - 1, p.bottom - 2)), {{{p.left, p.bottom}, {p.right, p.bottom}}});
+    // Inside the frame and off its lines: outside are the title and the labels of the axes, which
+    // a value there would be read as part of. The ticks are in the room.
+    {
+        const platform::plot_frame_scope plot(p.qrect());
+        marks.draw(c, &room, QRect(QPoint(p.left + 1, p.top + 1), QPoint(p.right - 2, p.bottom - 2)),
+                   {{{p.left, p.top}, {p.right, p.top}},
+                    {{p.right, p.top}, {p.right, p.bottom}},
+                    {{p.left, p.bottom}, {p.right, p.bottom}},
+                    {{p.left, p.top}, {p.left, p.bottom}}});
+    }
 
     if (points >= 1 && points < first + shown && series[points].issue == prediction_issue) {
         const int x = xat(points - first);

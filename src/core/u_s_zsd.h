@@ -88,6 +88,10 @@ public:
     // point counts as one unit.
     void calcscale();
     QPoint topixel(int32_t index, int32_t value) const;
+    // The width of the widest value label paint writes left of the plot, in the canvas's font
+    // (after calcscale: the scale decides which values are labelled). The owner's left margin
+    // holds it, so that no label runs into the axis, its ticks or the grid.
+    int32_t value_label_width(const platform::canvas& c) const;
     // Draws the chart into imgrect of canvas, with the canvas's font; nothing when not visible.
     void paint(platform::canvas& canvas);
 
@@ -107,6 +111,14 @@ public:
 
 private:
     QString value_text(int32_t v) const;
+    // A value step that comes closer than `least` pixels on the plot, widened (see paint).
+    int32_t spread(int32_t step, int least) const;
+    // The step of the labelled values: labels a line of text apart.
+    int32_t label_step(const platform::canvas& c) const;
+    int yat(int32_t v) const { return plotrect.bottom - int32_t((double(v) - ymin) * yscale); }
+    // Visits the multiples of a value step above ymin up to ymax, one per pixel row they fall on.
+    template <class Draw>
+    void each_multiple(int32_t step, Draw draw) const;
     void ensure_omissions() const;
 
     std::unique_ptr<platform::canvas> picture_;

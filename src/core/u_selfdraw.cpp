@@ -1,5 +1,7 @@
 #include "core/u_selfdraw.h"
 
+#include <algorithm>
+
 namespace {
 
 void find_issue(t_s_dm& s, int32_t issue)
@@ -34,13 +36,61 @@ void coord_drawvalue(tcoordinate& c, platform::canvas& canvas, const QString& ti
     c.values.add(canvas, point, at, text);
 }
 
-void coord_drawvalues(tcoordinate& c, platform::canvas& canvas, chart_labels::value_labels& values)
+QRect coord_value_area(const tcoordinate& c, const platform::canvas& canvas)
 {
     // Inside the axes and off them: below the x axis are the issue labels, left of the y axis the
-    // value labels, which a value text there would pass for.
+    // value labels, which a value text there would pass for. The title's band is in the room.
+    const int top = std::max(c.y0 - coord_round(c.height) - 20, 0);
+    return QRect(QPoint(c.x0 + 1, top), QPoint(canvas.width() - 1, c.y0 - 1));
+}
+
+void coord_drawvalues(tcoordinate& c, platform::canvas& canvas, chart_labels::value_labels& values)
+{
     const std::vector<std::pair<QPoint, QPoint>> axis = {{{c.x0, c.y0}, {c.x0 + coord_round(c.width), c.y0}},
                                                          {{c.x0, c.y0}, {c.x0, c.y0 - coord_round(c.height)}}};
-    values.draw(canvas, &c.texts, QRect(QPoint(c.x0 + 1, 0), QPoint(canvas.width() - 1, c.y0 - 1)), axis);
+    const QRect area = coord_value_area(c, canvas);
+    const platform::plot_frame_scope plot(area);
+    values.draw(canvas, &c.texts, area, axis);
+}
+
+void coord_fit_ylabels(tcoordinate& c, const platform::canvas& canvas)
+{
+    const int last = std::min(int(c.ylabelcount), int(c.ylabels.size()) - 1);
+    int widest = 0;
+    for (int i = 1; i <= last; ++i)
+        widest = std::max(widest, canvas.text_width(c.ylabels[size_t(i)]));
+    c.ylabelwidth = std::max(c.ylabelwidth, widest);
+    // The labels stand ylabelwidth + 7 pixels left of the axis (see coord_drawaxes), kept off
+    // the picture's edge.
+    const int least = c.ylabelwidth + 7 + 3;
+    if (widest > 0 && c.x0 < least) {
+        c.width -= float(least - c.x0);
+        c.x0 = least;
+    }
+}
+
+void coord_drawframe(tcoordinate& c, platform::canvas& canvas, const QString& title)
+{
+    coord_fit_ylabels(c, canvas);
+    coord_drawaxes(c, canvas, title);
+    // A value text on the title's line reads as part of the title.
+    if (!title.isEmpty() && chart_labels::rule_enabled()) {
+        const QRect t = coord_titlebox(c, canvas, title);
+        c.texts.take(QRect(0, t.top(), canvas.width(), t.height()));
+    }
+}
+
+void coord_guide_line(tcoordinate& c, platform::canvas& canvas, int y)
+{
+    coord_guide_line(c, canvas, y, c.x0 + coord_round(c.width));
+}
+
+void coord_guide_line(tcoordinate& c, platform::canvas& canvas, int y, int right)
+{
+    const platform::line_role_scope guide(platform::line_role::guide);
+    canvas.move_to(c.x0, y);
+    canvas.line_to(right, y);
+    c.texts.take_line(QPoint(c.x0, y), QPoint(right, y));
 }
 
 void coord_drawvalues(tcoordinate& c, platform::canvas& canvas) { coord_drawvalues(c, canvas, c.values); }
@@ -118,14 +168,13 @@ void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, c
     c.x0 = c.ylabelwidth + 10;
 
     canvas.pen = {Qt::black, 1, platform::pen_style::solid};
-    coord_drawaxes(c, canvas, title);
+    coord_drawframe(c, canvas, title);
 
     // The middle of the value range, placed by the frame's own scale so that it stays inside the
     // plot whatever the minor step is.
     const int mid = c.y0 - coord_round((ymax - ymin) / 2.0 * float(10.0 * c.yscale));
     canvas.pen = {QColor(128, 0, 128), 1, platform::pen_style::dash};
-    canvas.move_to(c.x0, mid);
-    canvas.line_to(c.x0 + coord_round(c.width), mid);
+    coord_guide_line(c, canvas, mid);
     canvas.pen = {Qt::black, 1, platform::pen_style::solid};
 
     if (!store.eof()) {
@@ -139,8 +188,11 @@ void draw_value_chart(platform::canvas& canvas, int32_t draws, uint8_t layout, c
             const int32_t v = store.fieldvalue(tdrawrec::value2);
             const QPoint p = coord_drawpoint(c, canvas, store.recno(), v * 10, radius, store);
             canvas.pen = {Qt::black, 1, platform::pen_style::solid};
-            canvas.move_to(prev.x(), prev.y());
-            canvas.line_to(p.x(), p.y());
+            {
+                const platform::line_role_scope data(platform::line_role::data);
+                canvas.move_to(prev.x(), prev.y());
+                canvas.line_to(p.x(), p.y());
+            }
             coord_drawvalue(c, canvas, title, QPoint(p.x() - text_dx, p.y() - text_dy), p, QString::number(v));
             canvas.font.color = Qt::black;
             prev = p;

@@ -8,6 +8,27 @@
 // The box coord_drawaxes writes `title` in, in the canvas's font; empty without a title.
 QRect coord_titlebox(const tcoordinate& c, const platform::canvas& canvas, const QString& title);
 
+// Widens the frame's left margin where its widest y label (ylabels 1 .. ylabelcount, in the
+// canvas's font) would not stand whole left of the y axis: ylabelwidth becomes that label's width
+// when it is wider, and x0 moves right as far as needed while the plot's right end stays. Done
+// again it changes nothing, so a chart that places things by x0 before drawing the frame calls it
+// first.
+void coord_fit_ylabels(tcoordinate& c, const platform::canvas& canvas);
+
+// coord_fit_ylabels and coord_drawaxes, with the whole line of the title held in the frame's room:
+// a value text there would read as part of the title.
+void coord_drawframe(tcoordinate& c, platform::canvas& canvas, const QString& title);
+
+// A guide across the plot at height y (an average or a separator line) in the canvas's pen, to
+// `right` (the plot's right end when not given), marked and held in the frame's room like the axes.
+void coord_guide_line(tcoordinate& c, platform::canvas& canvas, int y);
+void coord_guide_line(tcoordinate& c, platform::canvas& canvas, int y, int right);
+
+// The part of the picture a frame's value texts stay in: right of the y axis, above the x axis,
+// below the band of the frame's title and above it no higher than that band's top (a chart
+// stacked above has its own).
+QRect coord_value_area(const tcoordinate& c, const platform::canvas& canvas);
+
 // A point's value text with its top-left at `at`, above `point`, in the canvas's font and colour,
 // drawn by coord_drawvalues once the series' points are all known: where that place comes closer
 // than a few pixels to the frame's texts (its title, its labels, the values already drawn) or to

@@ -267,7 +267,7 @@ void Tf_zbpxz::draw_segment_chart()
     for (int32_t i = 1; i <= 20 && s - i >= 1; ++i)
         coord.xlabelcount = uint16_t(i);
     c.pen = {Qt::black, 1, platform::pen_style::solid};
-    coord_drawaxes(coord, c, QString());
+    coord_drawframe(coord, c, QString());
     for (int32_t i = 1; i <= coord.xlabelcount; ++i)
         coord.xlabels[size_t(i)] = QString::number(seg(s - i).from_issue);
     chart_labels::label_row labels(c, &coord.texts);

@@ -5,6 +5,7 @@
 #include "core/formatting.h"
 #include "core/shared_state.h"
 #include "indicators/u_tyzsd_modify.h"
+#include "core/u_selfdraw.h"
 #include "indicators/zbpxz_charts.h"
 #include "indicators/zbpxz_trend.h"
 #include "indicators/zbpxz_value_pages.h"
@@ -104,7 +105,7 @@ void Tf_zbpxz::draw_distribution_chart()
     coord.ylabelcount = uint16_t(std::max(fbd_count - 1, 0));
     for (int i = 1; i < fbd_count; ++i)
         coord.ylabels[size_t(i)] = inttostr2(fbd_order[size_t(i + 1)]);
-    coord_drawaxes(coord, cv, QString());
+    coord_drawframe(coord, cv, QString());
     int32_t rows = 0;
     for (int g = 1; g < fbd_groups; ++g) {
         rows += fbd_group_sizes[size_t(g)];
@@ -121,19 +122,22 @@ void Tf_zbpxz::draw_field_chart()
     const size_t l = size_t(std::clamp(vpc->cb_mlsjtyzsd->currentIndex() + 1, 1, 10));
     const int32_t n = qs_from_text(vpc->cb_sysjtyzsdqs->currentText());
     platform::canvas& cv = begin_picture(i_mlsjtyzsd);
-    const QString& first_row = tyd_rows[l][1];
     whole_picture_trend(coord, cv, n);
-    coord.x0 = cv.text_width(first_row) + 20;
-    coord.width = float(cv.width() - 220);
-    coord.xlabelwidth = cv.text_width(QStringLiteral("2007001"));
-    coord.ylabelwidth = cv.text_width(first_row);
     coord.ymin = 0;
     coord.ymax = r + 1;
     coord.ystep = coord.ylabelstep = 1;
     coord.ylabelcount = uint16_t(std::clamp(r, 0, 10));
-    for (int i = 1; i <= coord.ylabelcount; ++i)
+    // The margin holds the widest row's label, whichever row it is.
+    int widest = 0;
+    for (int i = 1; i <= coord.ylabelcount; ++i) {
         coord.ylabels[size_t(i)] = tyd_rows[l][size_t(i)];
-    coord_drawaxes(coord, cv, QString());
+        widest = std::max(widest, cv.text_width(coord.ylabels[size_t(i)]));
+    }
+    coord.x0 = widest + 20;
+    coord.width = float(cv.width() - 220);
+    coord.xlabelwidth = cv.text_width(QStringLiteral("2007001"));
+    coord.ylabelwidth = widest;
+    coord_drawframe(coord, cv, QString());
     for (int k = 1; k <= 9; ++k)
         dashed_at(cv, coord, k + 0.5);
     ball_path(coord, cv, n, [this, r, l](int32_t v) { return zbpxz_rules::field_row(tyd_rows[l], r, v); });

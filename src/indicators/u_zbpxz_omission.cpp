@@ -236,7 +236,7 @@ void Tf_zbpxz::draw_omission_trend()
         coord.y0 = chart.y0;
         c.pen = {Qt::black, 1, platform::pen_style::solid};
         const QString title = QString::fromUtf8(chart.title);
-        coord_drawaxes(coord, c, title);
+        coord_drawframe(coord, c, title);
         QPoint prev = coord_drawpoint(coord, c, dm.recno(), dm.fieldvalue(chart.field), 4, dm);
         for (int32_t k = 1; k <= n && dm.recno() < dm.recordcount(); ++k) {
             dm.next();
@@ -299,7 +299,7 @@ void Tf_zbpxz::draw_value_omission_chart()
     for (const auto& chart : charts) {
         coord.y0 = chart.y0;
         c.pen = {Qt::black, 1, platform::pen_style::solid};
-        coord_drawaxes(coord, c, chart.title);
+        coord_drawframe(coord, c, chart.title);
         zbpxz_page::middle_line(c, coord);
         QPoint prev;
         chart_labels::label_row issues(c, &coord.texts);

@@ -1,5 +1,6 @@
 #include "indicators/u_zbpxz_pages.h"
 
+#include "core/u_selfdraw.h"
 #include "indicators/zbpxz_charts.h"
 #include "platform/image_view.h"
 
@@ -173,10 +174,16 @@ void draw_value_bars(platform::canvas& c, tcoordinate& coord, int bottom, int32_
         coord.xlabels[j + 1] = bars[j].label;
         coord.xlabelcount = uint16_t(j + 1);
     }
+    // The bars are placed by the frame before it is drawn.
+    coord_fit_ylabels(coord, c);
     coord_calc(coord);
 
     c.pen = {Qt::black, 1, platform::pen_style::solid};
-    chart_labels::label_row texts(c);
+    // The texts over the bars are the bars' values: one that would run into a text before it goes
+    // up a line, and none crosses a tick or an axis drawn over the bars after them.
+    chart_labels::text_room room;
+    coord_take_lines(coord, room);
+    chart_labels::value_labels texts(chart_labels::value_labels::moves::upwards);
     for (size_t k = 0; k < bars.size(); ++k) {
         if (!bars[k].shown)
             continue;
@@ -185,11 +192,14 @@ void draw_value_bars(platform::canvas& c, tcoordinate& coord, int bottom, int32_
         c.brush = {colour, platform::brush_style::solid};
         c.rectangle(s.left, top, s.right, coord.y0 + 1);
         const QPoint at = zbpxz_chart::bar_text_pos(c, s, top, bars[k].text);
-        texts.label(at.x(), at.y(), bars[k].text);
+        texts.add(c, QPoint(s.right, top), at, bars[k].text, false);
     }
-    texts.draw();
+    {
+        const platform::plot_frame_scope plot(coord_value_area(coord, c));
+        texts.draw(c, &room);
+    }
     c.brush = {Qt::white, platform::brush_style::solid};
-    coord_drawaxes(coord, c, QString());
+    coord_drawframe(coord, c, QString());
 }
 
 QString count_text(bool counts, int32_t n, int32_t base)
@@ -197,13 +207,11 @@ QString count_text(bool counts, int32_t n, int32_t base)
     return counts ? QString::number(n) : zbpxz_chart::percent_text(n, base);
 }
 
-void middle_line(platform::canvas& c, const tcoordinate& coord)
+void middle_line(platform::canvas& c, tcoordinate& coord)
 {
     const platform::pen_t pen = c.pen;
     c.pen = {QColor(128, 0, 128), 1, platform::pen_style::dash};
-    const int y = coord.y0 - coord_round(5 * double(coord.ylabelstep_px));
-    c.move_to(coord.x0, y);
-    c.line_to(coord.x0 + coord_round(coord.width), y);
+    coord_guide_line(coord, c, coord.y0 - coord_round(5 * double(coord.ylabelstep_px)));
     c.pen = pen;
 }
 

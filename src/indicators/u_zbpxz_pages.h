@@ -86,6 +86,7 @@ void draw_value_bars(platform::canvas& c, tcoordinate& coord, int bottom, int32_
 QString count_text(bool counts, int32_t n, int32_t base);
 
 // The dashed purple line across the plot at its middle height (5 labelled steps up).
-void middle_line(platform::canvas& c, const tcoordinate& coord);
+// Value texts keep clear of it (see coord_guide_line).
+void middle_line(platform::canvas& c, tcoordinate& coord);
 
 } // namespace zbpxz_page

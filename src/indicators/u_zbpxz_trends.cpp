@@ -45,14 +45,14 @@ void whole_picture_trend(tcoordinate& c, const platform::canvas& cv, int32_t n)
     trend_x_axis(c, dm, n);
 }
 
-void dashed_across(platform::canvas& cv, const tcoordinate& c, int y)
+void dashed_across(platform::canvas& cv, tcoordinate& c, int y)
 {
     cv.pen = {QColor(128, 0, 128), 1, platform::pen_style::dash};
-    line(cv, {c.x0, y}, {c.x0 + int(c.width), y});
+    coord_guide_line(c, cv, y, c.x0 + int(c.width));
     cv.pen = {Qt::black, 1, platform::pen_style::solid};
 }
 
-void dashed_at(platform::canvas& cv, const tcoordinate& c, double y)
+void dashed_at(platform::canvas& cv, tcoordinate& c, double y)
 {
     dashed_across(cv, c, c.y0 - coord_round((y - c.ymin) * double(c.yscale)));
 }
@@ -83,7 +83,7 @@ struct small_chart {
 
 void draw_small(tcoordinate& c, platform::canvas& cv, int32_t n, const small_chart& s, const QString& title = {})
 {
-    coord_drawaxes(c, cv, title);
+    coord_drawframe(c, cv, title);
     QPoint prev;
     walk_trend(dm, n, [&](bool first) {
         const int32_t y = s.y();
@@ -129,7 +129,7 @@ void Tf_zbpxz::draw_average_chart()
     platform::canvas& cv = begin_picture(i_zhzs);
     whole_picture_trend(coord, cv, n);
     zbpxz_rules::average_axis(coord, qzfrom, qzto);
-    coord_drawaxes(coord, cv, QString());
+    coord_drawframe(coord, cv, QString());
     dashed_across(cv, coord, coord.y0 - coord_round(coord.height / 2.0));
 
     const QString wide = QStringLiteral("16");

@@ -45,8 +45,9 @@ void line(platform::canvas& c, QPoint from, QPoint to);
 void whole_picture_trend(tcoordinate& c, const platform::canvas& cv, int32_t n);
 
 // A dashed purple line across the plot at pixel row y; the pen solid black after.
-void dashed_across(platform::canvas& cv, const tcoordinate& c, int y);
+// It is a guide of the frame, which value texts keep clear of (see coord_guide_line).
+void dashed_across(platform::canvas& cv, tcoordinate& c, int y);
 // The same at value y of the frame.
-void dashed_at(platform::canvas& cv, const tcoordinate& c, double y);
+void dashed_at(platform::canvas& cv, tcoordinate& c, double y);
 
 } // namespace zbpxz_chart

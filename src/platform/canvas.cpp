@@ -62,6 +62,10 @@ std::atomic<quint64> sheets{0};
 thread_local QRect current_text_cell;
 thread_local Qt::Orientations current_scrolls;
 thread_local QSize current_window;
+thread_local QRect current_plot;
+std::atomic<std::vector<drawn_line>*> line_sink{nullptr};
+std::mutex line_sink_mutex;
+thread_local int current_line_role = -1;  // none open
 
 } // namespace
 
@@ -70,6 +74,18 @@ void record_drawn_texts(std::vector<drawn_text>* sink) { text_sink.store(sink, s
 text_cell_scope::text_cell_scope(const QRect& cell) : previous_(current_text_cell) { current_text_cell = cell; }
 
 text_cell_scope::~text_cell_scope() { current_text_cell = previous_; }
+
+void record_drawn_lines(std::vector<drawn_line>* sink) { line_sink.store(sink, std::memory_order_release); }
+
+line_role_scope::line_role_scope(line_role r) : previous_(current_line_role) { current_line_role = int(r); }
+
+line_role_scope::~line_role_scope() { current_line_role = previous_; }
+
+plot_frame_scope::plot_frame_scope(const QRect& plot) : previous_(current_plot) { current_plot = plot; }
+
+plot_frame_scope::~plot_frame_scope() { current_plot = previous_; }
+
+QRect plot_frame_scope::current() { return current_plot; }
 
 text_scroll_scope::text_scroll_scope(Qt::Orientations scrolls, const QSize& window)
     : previous_scrolls_(current_scrolls), previous_window_(current_window)
@@ -341,11 +357,41 @@ void canvas::thin_path(const QPoint* points, int count, bool closed)
         thin_line(points[count - 1], points[0], phase);
 }
 
+void canvas::record_line(QPoint a, QPoint b)
+{
+    if (current_line_role < 0 || a == b)
+        return;
+    const std::lock_guard lock(line_sink_mutex);
+    if (std::vector<drawn_line>* sink = line_sink.load(std::memory_order_acquire))
+        sink->push_back({a, b, line_role(current_line_role), current_plot, this, sheet_});
+}
+
+void canvas::record_path(const QPoint* points, int count, bool closed)
+{
+    for (int i = 1; i < count; ++i)
+        record_line(points[i - 1], points[i]);
+    if (closed && count > 2)
+        record_line(points[count - 1], points[0]);
+}
+
+void canvas::record_box(int left, int top, int right, int bottom)
+{
+    // The edges through their last pixel, as a box's outline covers them.
+    const QPoint corners[] = {{left, top}, {right - 1, top}, {right - 1, bottom - 1}, {left, bottom - 1}};
+    if (right - left <= 1 || bottom - top <= 1) {
+        record_line(corners[0], corners[2]);  // all outline: one line, or a dot that crosses nothing
+        return;
+    }
+    record_path(corners, 4, true);
+}
+
 void canvas::move_to(int x, int y) { pen_pos_ = QPoint(x, y); }
 
 void canvas::line_to(int x, int y)
 {
     const QPoint to(x, y);
+    if (line_sink.load(std::memory_order_relaxed) && pen.style != pen_style::clear)
+        record_line(pen_pos_, to);
     const bool axis = pen_pos_.x() == x || pen_pos_.y() == y;
     if (thin_pen() && axis && pen_pos_ != to && pen.style == pen_style::solid && pen.mode == pen_mode::copy) {
         // The pixels of a solid one-pixel line along an axis, its end left out.
@@ -391,6 +437,8 @@ void canvas::rectangle(int left, int top, int right, int bottom)
     QPainter* p = shape_painter(true, true);
     if (!p)
         return;
+    if (pen.style != pen_style::clear && line_sink.load(std::memory_order_relaxed))
+        record_box(left, top, right, bottom);
     if (pen.style == pen_style::clear) {
         if (brush.style == brush_style::solid && right - left > 1 && bottom - top > 1)
             p->fillRect(QRect(left, top, right - left - 1, bottom - top - 1), opaque(brush.color));
@@ -429,6 +477,8 @@ void canvas::frame_rect(const QRect& r)
 {
     if (r.isEmpty())
         return;
+    if (line_sink.load(std::memory_order_relaxed))
+        record_box(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     const QColor c = brush.color;
     fill_solid(QRect(r.left(), r.top(), r.width(), 1), c);
     fill_solid(QRect(r.left(), r.bottom(), r.width(), 1), c);
@@ -452,6 +502,8 @@ void canvas::polyline(const QPoint* points, int count)
 {
     if (!points || count < 2)
         return;
+    if (line_sink.load(std::memory_order_relaxed) && pen.style != pen_style::clear)
+        record_path(points, count, false);
     if (thin_pen()) {
         thin_path(points, count, false);
         return;
@@ -466,6 +518,8 @@ void canvas::polygon(const QPoint* points, int count)
 {
     if (!points || count < 2)
         return;
+    if (line_sink.load(std::memory_order_relaxed) && pen.style != pen_style::clear)
+        record_path(points, count, true);
     const bool thin = thin_pen();
     if (QPainter* p = shape_painter(!thin, true))
         p->drawPolygon(points, count);
@@ -557,6 +611,7 @@ void canvas::record_text(const font_cache& fc, const laid_text& lt, const QStrin
     d.area = image_.rect();
     d.sheet = sheet_;
     d.clip = clip;
+    d.plot = current_plot;
     if (d.box.isEmpty())
         return;  // blanks set no pixel
     const std::lock_guard lock(text_sink_mutex);

@@ -50,6 +50,7 @@ struct drawn_text {
     // the part of the picture the scrolled cells show in (see text_scroll_scope).
     Qt::Orientations scrolls;
     QSize window;
+    QRect plot;             // the plot frame the text belongs to (see plot_frame_scope); empty: none
 };
 // While a sink is set (tests), every text any canvas draws is appended to it, in canvas
 // coordinates. Painting without one costs a pointer test per text.
@@ -78,6 +79,51 @@ public:
 private:
     Qt::Orientations previous_scrolls_;
     QSize previous_window_;
+};
+
+// What a line a chart draws is to the drawn-text check: the series line a value label labels,
+// or one of the chart's own lines (frame, axis, tick, guide such as grid, average or separator
+// lines) that no text may cross.
+enum class line_role { data, frame, axis, tick, guide };
+
+// A line as a canvas drew it while a role scope was open, for the tests that check drawn pictures.
+struct drawn_line {
+    QPoint a, b;          // in picture coordinates, as drawn (b itself may be left out, as drawn)
+    line_role role;
+    QRect plot;           // the plot frame in force when it was drawn (empty: none)
+    const void* picture = nullptr;  // the canvas drawn on
+    quint64 sheet = 0;              // its picture then, as drawn_text::sheet
+};
+// Like record_drawn_texts: every line and rectangle edge a canvas draws while a role scope is
+// open is appended to `sink` with that role; nullptr stops. Costs one pointer test when off.
+void record_drawn_lines(std::vector<drawn_line>* sink);
+
+// Lines drawn while one lives are recorded with this role (scopes nest; the innermost wins).
+// Lines drawn with no scope open are not recorded.
+class line_role_scope {
+public:
+    explicit line_role_scope(line_role r);
+    ~line_role_scope();
+    line_role_scope(const line_role_scope&) = delete;
+    line_role_scope& operator=(const line_role_scope&) = delete;
+
+private:
+    int previous_;
+};
+
+// The plot frame the texts and lines drawn while one lives belong to. Axis labels stand outside
+// their plot, so only the plot's inside texts (value labels) are drawn under one.
+class plot_frame_scope {
+public:
+    explicit plot_frame_scope(const QRect& plot);
+    ~plot_frame_scope();
+    plot_frame_scope(const plot_frame_scope&) = delete;
+    plot_frame_scope& operator=(const plot_frame_scope&) = delete;
+    // The plot frame open on this thread; empty when none is.
+    static QRect current();
+
+private:
+    QRect previous_;
 };
 
 // Width 0 or 1 is one pixel; dash and dot are only drawn by one-pixel pens (a wider pen is
@@ -160,6 +206,8 @@ public:
     // The picture as painted so far (pending drawing is flushed first).
     const QImage& image() const;
     QFont qfont() const;
+    // Which picture the canvas holds, as drawn_text::sheet counts them (while texts are recorded).
+    quint64 sheet() const { return sheet_; }
 
 private:
     // The painter on image_, begun on first use; nullptr while the picture has no pixels.
@@ -211,6 +259,11 @@ private:
     static void prepare(const font_cache& fc, laid_text& lt, const QString& text);
     // Draws a text with its top-left at (x, y), clipped to `clip` (inside the picture).
     void draw_laid(const font_cache& fc, laid_text& lt, const QString& text, int x, int y, const QRect& clip);
+
+    // Appends a line drawn from a to b to the line sink when a role scope is open.
+    void record_line(QPoint a, QPoint b);
+    void record_path(const QPoint* points, int count, bool closed);
+    void record_box(int left, int top, int right, int bottom);  // its four edges, right/bottom exclusive
 
     // Under a text sink: a fill that covers the whole canvas begins a new picture.
     void note_fill(const QRect& r);

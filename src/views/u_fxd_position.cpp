@@ -246,6 +246,8 @@ void Tf_fxd::draw_jgd()
         axis_labels(coord, 3, 2, 16);
         coord.ylabelwidth = pic.text_width(QStringLiteral("33"));
         coord.ylabelheight = pic.text_height(QStringLiteral("33"));
+        // The links are placed by the frame before it is drawn.
+        coord_fit_ylabels(coord, pic);
         coord_calc(coord);
 
         const position_pair pair = position_pair_of(cb_jjfx_showstyle->currentText());
@@ -328,8 +330,8 @@ void Tf_fxd::draw_jgd()
         pic.pen = platform::pen_t{};
         pic.brush = platform::brush_t{};
         pic.font.color = Qt::black;
-        coord_drawaxes(coord, pic, QString());
-        numbers.draw(pic, nullptr, platform::lrtb(coord.x0 + 1, 0, pic.width(), coord.y0));
+        coord_drawframe(coord, pic, QString());
+        coord_drawvalues(coord, pic, numbers);
     });
 }
 
@@ -354,7 +356,7 @@ void Tf_fxd::draw_ysd(int32_t divisor)
             // Only the lowest chart names the issues.
             coord.xlabelcount = k == 6 ? labels : 0;
             const QString title = QStringLiteral("主号") + QString::number(k);
-            coord_drawaxes(coord, pic, title);
+            coord_drawframe(coord, pic, title);
 
             const auto value = [&] { return dm.fieldvalue(tdrawrec::red1 + k - 1) % divisor; };
             QPoint prev = coord_drawpoint(coord, pic, r, value(), 3);
@@ -400,12 +402,11 @@ void Tf_fxd::draw_average()
         axis_labels(coord, m.first_label, m.label_step, m.labels);
         coord.ylabelwidth = pic.text_width(QStringLiteral("160"));
         coord.ylabelheight = pic.text_height(QStringLiteral("160"));
-        coord_drawaxes(coord, pic, QString());
+        coord_drawframe(coord, pic, QString());
         if (m.reference > 0) {
             const int y = coord_round(coord.y0 - m.reference * coord.yscale);
             pic.pen = platform::pen_t{QColor(255, 0, 0), 1, platform::pen_style::dash};
-            pic.move_to(coord.x0, y);
-            pic.line_to(coord.x0 + coord_round(coord.width), y);
+            coord_guide_line(coord, pic, y);
             pic.pen = platform::pen_t{};
         }
 

@@ -207,12 +207,11 @@ void Tf_fxd::draw_yl_series(platform::image_view* image, const QString& number)
         coord_calc(coord);
         pic.pen = platform::pen_t{};
         const QString title = number + QString::fromUtf8(d.title);
-        coord_drawaxes(coord, pic, title);
+        coord_drawframe(coord, pic, title);
 
         const int middle = coord.y0 - coord_round(5.0 * step * coord.yscale);
         pic.pen = platform::pen_t{QColor(128, 0, 128), 1, platform::pen_style::dash};
-        pic.move_to(coord.x0, middle);
-        pic.line_to(coord.x0 + coord_round(coord.width), middle);
+        coord_guide_line(coord, pic, middle);
         pic.pen = platform::pen_t{};
 
         QPoint prev;

@@ -317,8 +317,17 @@ void Tf_fxd::draw_zbzs()
     }
     place_first(ind, feat);
 
-    ind.calcscale();
-    feat.calcscale();
+    // The left margin holds the widest value label: a value of thousands of millions would run
+    // across the axis, its ticks and the grid. The labels depend on the vertical scale only, so
+    // the first scales tell them.
+    for (t_s_zsd* c : {&ind, &feat}) {
+        c->calcscale();
+        const int32_t left = std::max(30, c->value_label_width(pic) + 5 + 3);
+        if (left != c->plotrect.left) {
+            c->plotrect.left = left;
+            c->calcscale();
+        }
+    }
     pic.pen = platform::pen_t{};
     pic.brush = platform::brush_t{};
     // Only the part the view shows is cleared; the picture is larger than any view of it.

@@ -468,7 +468,11 @@ void Tf_tjq::draw_hmtj_jzd()
 
     c.pen = platform::pen_t{};
     const int text_h = c.text_height(QStringLiteral("100"));
-    chart_labels::label_row cs_labels(c, &k.texts), yl_labels(c, &k.texts);
+    // Both rows of texts over the bars stand side by side where the numbers are short; one that
+    // would run into a text before it goes up a line, and none crosses a tick or an axis.
+    chart_labels::text_room room;
+    coord_take_lines(k, room);
+    chart_labels::value_labels bar_texts(chart_labels::value_labels::moves::upwards);
     for (int i = 1; i <= p; ++i) {
         const tjq_stat_rec& e = shown[size_t(i)];
         const int left = coord_round((i - 1 + 2.0 / 3.0) * double(k.xscale)) + k.x0;
@@ -479,18 +483,17 @@ void Tf_tjq::draw_hmtj_jzd()
             c.rectangle(left, top, right, k.y0);
             c.brush = white;
             const QString t = QString::number(e.cs);
-            cs_labels.label(right - c.text_width(t), top - text_h, t);
+            bar_texts.add(c, QPoint(right, top), QPoint(right - c.text_width(t), top - text_h), t, false);
         }
         if (cb_conccs->isChecked()) {
             const int top = k.y0 - coord_round(e.yl * double(k.yscale));
             c.brush = {QColor(0, 0, 255)};
             c.rectangle(right, top, right + coord_round(double(k.xscale) / 3.0), k.y0);
             c.brush = white;
-            yl_labels.label(right, top - text_h, QString::number(e.yl));
+            bar_texts.add(c, QPoint(right, top), QPoint(right, top - text_h), QString::number(e.yl), false);
         }
     }
-    cs_labels.draw();
-    yl_labels.draw();
+    bar_texts.draw(c, &room);
     c.brush = white;
     coord_drawaxes(k, c, QString());
     i_hmtjjzd->refresh();

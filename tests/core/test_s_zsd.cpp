@@ -403,8 +403,9 @@ TEST(TrendChart, AValueOfTwoThousandMillionIsDrawnAtOnce)
     EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("zsd_two_thousand_million.png"), target.image()));
 }
 
-// A point at the top of the plot under the title: its value mark goes below the point, off the
-// title; the marks of points away from the title stay above theirs.
+// Points at the top of the plot under the title: their value marks go below the points, inside
+// the frame, off the title and off the frame's top edge, where a mark above would stand outside
+// the frame beside the title.
 TEST(TrendChart, MarksKeepClearOfTheTitle)
 {
     t_s_zsd z;
@@ -427,7 +428,7 @@ TEST(TrendChart, MarksKeepClearOfTheTitle)
     const int tw = c.text_width(z.title);
     const QRect title(20 + (160 - tw) / 2, 40 - th - 5, tw, th);
     EXPECT_FALSE(has_colour(c, title, QColor(Qt::red)));
-    const QPoint middle = z.topixel(2, 7), left = z.topixel(1, 7);
+    const QPoint middle = z.topixel(2, 7);
     EXPECT_TRUE(has_colour(c, QRect(middle.x() - 6, middle.y() + 4, 12, th + 2), QColor(Qt::red)));
-    EXPECT_TRUE(has_colour(c, QRect(left.x() - 6, left.y() - 4 - th - 2, 12, th), QColor(Qt::red)));
+    EXPECT_FALSE(has_colour(c, QRect(0, 0, 200, 40), QColor(Qt::red)));
 }

@@ -1,6 +1,7 @@
 // The omission, segment, occurrence and item pages of the analysis window, driven through their
 // named controls on small stores and on the real history (z_hz), with a screenshot of each.
 #include "indicator_fixture.h"
+#include "drawn_lines.h"
 
 #include "core/evaluation.h"
 #include "indicators/zbpxz_charts.h"
@@ -319,6 +320,25 @@ TEST_F(omission_pages, CountsAndItemsSurviveSortingAndUseTheirBases)
     EXPECT_EQ(f_zbpxz->tjt_first, 2);
     click("b_tjtpriorpage");
     EXPECT_EQ(f_zbpxz->tjt_first, 2);
+}
+
+// The segment chart over the real history at the small screen, at every position of its bar:
+// no value stands on the dashed average line, an axis or a tick, and every value lies in its plot.
+TEST_F(omission_pages, SegmentValuesKeepOffTheAverageLine)
+{
+    f_main->resize(1024, 768);
+    open_real();
+    show_page(Tf_zbpxz::pg_sjzfdzs);
+    QScrollBar* bar = f_zbpxz->sb_sjzfdzs_h;
+    vztest::recording r;
+    for (int at = bar->minimum(); at <= bar->maximum(); at += 7) {
+        bar->setValue(at);
+        f_zbpxz->draw_segment_chart();
+        ASSERT_TRUE(r.crossings().isEmpty()) << at << ":\n" << r.crossings().join(u'\n').toStdString();
+        ASSERT_TRUE(r.outside_their_plot().isEmpty()) << at << ": " << r.outside_their_plot().join(u' ').toStdString();
+        r.texts.clear();
+        r.lines.clear();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // feature, change, distribution and field charts, the field layouts and their editor, the range
 // dialog, the observed range and the export.
 #include "indicator_fixture.h"
+#include "drawn_lines.h"
 
 #include "core/formatting.h"
 #include "indicators/u_fqfw.h"
@@ -385,6 +386,32 @@ TEST_F(value_pages, ScreenshotsOnTheRealHistory)
         EXPECT_EQ(f_zbpxz->coord.xmin, dm.recordcount() - 36);
         indtest::screenshot(f_zbpxz, QString::fromLatin1(s.name));
     }
+}
+
+// A field layout whose widest row is not its first: every row's label stands whole left of the
+// axis, none cut by it or running across its ticks.
+TEST_F(value_pages, EveryRowLabelOfTheFieldChartFitsLeftOfTheAxis)
+{
+    open_on(80, 0, 33, [](int32_t n) { return n % 34; });
+    show(Tf_zbpxz::pg_mlsjtyzsd);
+    const size_t l = size_t(f_zbpxz->vpc->cb_mlsjtyzsd->currentIndex() + 1);
+    f_zbpxz->tyd_rows[l][1] = QStringLiteral("01");
+    f_zbpxz->tyd_rows[l][3] = QStringLiteral("03 13 23 33");
+    f_zbpxz->tyd_rows[l][4] = QStringLiteral("04 14");
+    vztest::recording r;
+    f_zbpxz->draw_field_chart();
+    const int axis = f_zbpxz->coord.x0;
+    QStringList labels;
+    for (int row = 1; row <= 4; ++row) {
+        labels << f_zbpxz->tyd_rows[l][size_t(row)];
+        const platform::drawn_text* t = r.text(labels.back());
+        ASSERT_NE(t, nullptr) << row;
+        EXPECT_GE(t->box.left(), 0) << row;
+        EXPECT_LT(t->box.right(), axis - 1) << row;
+    }
+    for (const QString& crossing : r.crossings())
+        for (const QString& label : labels)
+            EXPECT_FALSE(crossing.startsWith(u'"' + label + u'"')) << crossing.toStdString();
 }
 
 } // namespace

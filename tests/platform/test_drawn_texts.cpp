@@ -62,3 +62,65 @@ TEST(DrawnTexts, KeepTheBoxOfEveryTextWhileASinkIsSet)
     EXPECT_TRUE(seen[3].cell.isEmpty()) << "the scope ended";
     EXPECT_LT(seen[3].glyph_height, 7) << "5-pt digits";
 }
+
+// Lines are recorded with the role of the innermost scope open, as drawn (a box as its four
+// edges), with the plot frame in force; lines with no scope open, and all lines without a sink,
+// are not. Texts drawn under a plot frame carry it.
+TEST(DrawnTexts, KeepTheLinesDrawnUnderARoleScope)
+{
+    canvas c(200, 100, Qt::white);
+    c.brush.style = brush_style::clear;
+    std::vector<platform::drawn_line> lines;
+    std::vector<drawn_text> texts;
+    {
+        platform::line_role_scope frame(platform::line_role::frame);
+        c.move_to(0, 0);
+        c.line_to(10, 0);  // no sink yet
+    }
+    platform::record_drawn_lines(&lines);
+    platform::record_drawn_texts(&texts);
+    c.move_to(0, 50);
+    c.line_to(100, 50);  // no scope open
+    const QRect plot(20, 10, 150, 80);
+    {
+        platform::line_role_scope frame(platform::line_role::frame);
+        c.rectangle(plot.left(), plot.top(), plot.right() + 1, plot.bottom() + 1);
+        platform::plot_frame_scope in_plot(plot);
+        {
+            platform::line_role_scope guide(platform::line_role::guide);
+            c.move_to(20, 40);
+            c.line_to(170, 40);
+        }
+        const QPoint ticks[] = {{30, 90}, {30, 94}, {40, 94}};
+        c.polyline(ticks, 3);
+        c.text_out(50, 20, QStringLiteral("12"));
+    }
+    c.text_out(2, 2, QStringLiteral("3"));
+    platform::record_drawn_lines(nullptr);
+    platform::record_drawn_texts(nullptr);
+    {
+        platform::line_role_scope axis(platform::line_role::axis);
+        c.move_to(0, 99);
+        c.line_to(10, 99);
+    }
+
+    using platform::line_role;
+    ASSERT_EQ(lines.size(), 7u);
+    const QPoint corners[] = {{20, 10}, {169, 10}, {169, 89}, {20, 89}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(lines[size_t(k)].role, line_role::frame);
+        EXPECT_EQ(lines[size_t(k)].a, corners[k]);
+        EXPECT_EQ(lines[size_t(k)].b, corners[(k + 1) % 4]);
+        EXPECT_TRUE(lines[size_t(k)].plot.isEmpty());
+        EXPECT_EQ(lines[size_t(k)].picture, &c);
+    }
+    EXPECT_EQ(lines[4].role, line_role::guide) << "the innermost scope wins";
+    EXPECT_EQ(lines[4].a, QPoint(20, 40));
+    EXPECT_EQ(lines[4].b, QPoint(170, 40));
+    EXPECT_EQ(lines[4].plot, plot);
+    EXPECT_EQ(lines[5].role, line_role::frame) << "the outer scope again";
+    EXPECT_EQ(lines[6].b, QPoint(40, 94));
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].plot, plot);
+    EXPECT_TRUE(texts[1].plot.isEmpty()) << "the plot scope ended";
+}

@@ -1,18 +1,23 @@
 // Every text the program draws itself, on every chart and owner-drawn grid of every form, at the
 // small screens it has to work on: on the shipped history and on a short one whose numbers have
 // mostly never been drawn, no two texts of one picture touch, none leaves its cell or its picture
-// (but where a table's scroll bars bring its cell in), and none is drawn too small to read. Grid
-// cells are told apart from charts by their clip: a cell text is drawn into its cell.
+// (but where a table's scroll bars bring its cell in), none is drawn too small to read, none
+// crosses a frame, axis, tick or guide line of its picture or leaves the plot frame it belongs
+// to, and no value label is left out where a place the rule allows it is free. Grid cells are
+// told apart from charts by their clip: a cell text is drawn into its cell.
 #include "form_walk.h"
 #include "program_folder.h"
 
+#include "core/chart_labels.h"
 #include "platform/canvas.h"
 #include "platform/cell_text.h"
 #include "shell/startup.h"
 #include "shell/u_main.h"
 
+#include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 namespace {
@@ -55,26 +60,75 @@ bool reached_by_scrolling(const drawn_text& t)
     return true;
 }
 
-QString shown(const drawn_text& t)
+QString shown(const QString& text, const QRect& box)
 {
-    return QStringLiteral("\"%1\" (%2,%3 %4x%5)").arg(t.text.left(20)).arg(t.box.x()).arg(t.box.y()).arg(t.box.width()).arg(t.box.height());
+    return QStringLiteral("\"%1\" (%2,%3 %4x%5)").arg(text.left(20)).arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
 }
+QString shown(const drawn_text& t) { return shown(t.text, t.box); }
+
+// Whether a pixel of the line as drawn lies inside `box`: a line along the box's edge, outside
+// it, does not cross it.
+bool crosses(const platform::drawn_line& l, const QRect& box)
+{
+    if (std::max(l.a.x(), l.b.x()) < box.left() || std::min(l.a.x(), l.b.x()) > box.right() ||
+        std::max(l.a.y(), l.b.y()) < box.top() || std::min(l.a.y(), l.b.y()) > box.bottom())
+        return false;
+    for (const QPoint& step : platform::line_pixels(l.b - l.a))
+        if (box.contains(l.a + step))
+            return true;
+    return false;
+}
+
+const char* role_name(platform::line_role r)
+{
+    switch (r) {
+    case platform::line_role::frame: return "frame";
+    case platform::line_role::axis: return "axis";
+    case platform::line_role::tick: return "tick";
+    case platform::line_role::guide: return "guide";
+    case platform::line_role::data: break;
+    }
+    return "data";
+}
+
+using picture_key = std::pair<const void*, quint64>;
 
 // The findings of the pictures drawn since the last look, each named after where it was seen and
 // counted as a chart's or a grid's.
 class text_check {
 public:
-    text_check() { platform::record_drawn_texts(&sink_); }
-    ~text_check() { platform::record_drawn_texts(nullptr); }
+    text_check()
+    {
+        platform::record_drawn_texts(&sink_);
+        platform::record_drawn_lines(&lines_);
+        chart_labels::record_value_labels(&values_);
+    }
+    ~text_check()
+    {
+        platform::record_drawn_texts(nullptr);
+        platform::record_drawn_lines(nullptr);
+        chart_labels::record_value_labels(nullptr);
+    }
     text_check(const text_check&) = delete;
     text_check& operator=(const text_check&) = delete;
 
     void look(const QString& where)
     {
-        std::map<std::pair<const void*, quint64>, std::vector<drawn_text>> pictures;
+        std::map<picture_key, std::vector<drawn_text>> pictures;
         for (drawn_text& t : sink_)
             pictures[{t.picture, t.sheet}].push_back(std::move(t));
         sink_.clear();
+        std::map<picture_key, std::vector<platform::drawn_line>> own_lines;
+        for (const platform::drawn_line& l : lines_)
+            if (l.role != platform::line_role::data)
+                own_lines[{l.picture, l.sheet}].push_back(l);
+        lines_.clear();
+        std::map<picture_key, std::vector<chart_labels::value_drop>> drops;
+        for (chart_labels::value_drop& d : values_.dropped)
+            drops[{d.picture, d.sheet}].push_back(std::move(d));
+        values_.dropped.clear();
+        asked_[where] += values_.asked;
+        values_.asked = 0;
         for (auto& [key, texts] : pictures) {
             // A picture not laid out yet (a row or a column of pixels) is drawn again once it is.
             if (texts.front().area.width() < 20 || texts.front().area.height() < 20)
@@ -120,8 +174,59 @@ public:
                 for (size_t j = i + 1; j < once.size(); ++j)
                     if (a.box.intersects(once[j].box))
                         note(shown(a) + QStringLiteral(" meets ") + shown(once[j]));
+                if (!a.plot.isEmpty() && !a.plot.contains(a.box))
+                    note(shown(a) + QStringLiteral(" leaves its plot frame (%1,%2 %3x%4)")
+                                        .arg(a.plot.x()).arg(a.plot.y()).arg(a.plot.width()).arg(a.plot.height()));
+                for (const platform::drawn_line& l : own_lines[key])
+                    if (crosses(l, a.box)) {
+                        note(shown(a) + QStringLiteral(" crosses a %1 line (%2,%3)-(%4,%5)")
+                                            .arg(QLatin1String(role_name(l.role))).arg(l.a.x()).arg(l.a.y()).arg(l.b.x()).arg(l.b.y()));
+                        break;
+                    }
+            }
+            // A value label left out although one of the places the rule allows it is clear of
+            // every text and line the picture shows.
+            for (const chart_labels::value_drop& d : drops[key]) {
+                const QString what = shown(d.text, d.box);
+                QSet<QString>& counted = dropped_[where];
+                if (counted.contains(what))
+                    continue;
+                counted.insert(what);
+                // The places lie inside the room the label was given.
+                const auto free = [&](const QRect& box) {
+                    return std::none_of(once.begin(), once.end(), [&](const drawn_text& t) { return t.box.intersects(box); }) &&
+                           std::none_of(own_lines[key].begin(), own_lines[key].end(),
+                                        [&](const platform::drawn_line& l) { return crosses(l, box); });
+                };
+                if (std::any_of(d.places.begin(), d.places.end(), free))
+                    note(what + QStringLiteral(" is left out where a place is free"));
             }
         }
+        // Drops on pictures that kept no text at all.
+        for (auto& [key, list] : drops)
+            if (!pictures.count(key))
+                for (const chart_labels::value_drop& d : list)
+                    dropped_[where].insert(shown(d.text, d.box));
+    }
+
+    // The value labels asked for and those left out, by where they were seen.
+    QString value_counts() const
+    {
+        QStringList out;
+        for (const auto& [where, asked] : asked_) {
+            const auto it = dropped_.find(where);
+            const int left_out = it == dropped_.end() ? 0 : int(it->second.size());
+            if (asked > 0 || left_out > 0)
+                out << QStringLiteral("%1: %2 value labels asked, %3 left out").arg(where).arg(asked).arg(left_out);
+        }
+        return out.join(u'\n');
+    }
+    int left_out() const
+    {
+        int n = 0;
+        for (const auto& [where, set] : dropped_)
+            n += int(set.size());
+        return n;
     }
 
     QStringList charts() const { return charts_; }
@@ -129,6 +234,10 @@ public:
 
 private:
     std::vector<drawn_text> sink_;
+    std::vector<platform::drawn_line> lines_;
+    chart_labels::value_tally values_;
+    std::map<QString, int> asked_;
+    std::map<QString, QSet<QString>> dropped_;
     QStringList charts_;
     std::map<QString, QStringList> cells_;
     QSet<QString> seen_;
@@ -168,16 +277,29 @@ protected:
         shelltest::page_walk walk;
         walk.look = [this, &check](QWidget* page, QWidget*, const QString& at) {
             check.look(at);
-            if (GetParam().screen.width() != 1024 || !GetParam().shipped || !pictured_pages.contains(page->objectName()))
-                return;
             // Named after the form: the tab captions do not make file names.
             QString form;
             for (QWidget* p = page; p && form.isEmpty(); p = p->parentWidget())
                 if (qobject_cast<QDialog*>(p))
                     form = p->objectName();
-            EXPECT_TRUE(vztest::write_screenshot(
-                QStringLiteral("drawn_texts/") + file_part(form + u'_' + page->objectName()) + QStringLiteral(".png"),
-                page->grab().toImage()));
+            const bool pictured = GetParam().screen.width() == 1024 && GetParam().shipped;
+            const auto picture = [&](const QString& suffix) {
+                EXPECT_TRUE(vztest::write_screenshot(
+                    QStringLiteral("drawn_texts/") + file_part(form + u'_' + page->objectName()) + suffix + QStringLiteral(".png"),
+                    page->grab().toImage()));
+            };
+            if (pictured && pictured_pages.contains(page->objectName()))
+                picture(QString());
+            // The indicator trend zoomed out twice draws more points in the same picture.
+            if (auto* zoom_out = page->findChild<QPushButton*>(QStringLiteral("Button6"));
+                zoom_out && page->objectName() == QLatin1String("ts_zbzs")) {
+                zoom_out->click();
+                zoom_out->click();
+                settle(page);
+                check.look(at + QStringLiteral(" 缩小×2"));
+                if (pictured)
+                    picture(QStringLiteral("_zoomed_out"));
+            }
         };
         walk.pages(w, window, where);
     }
@@ -208,6 +330,8 @@ TEST_P(drawn_texts, every_drawn_text_is_whole_apart_and_readable)
         vztest::responder().clear();
     }
 
+    std::cout << "value labels at " << screen.width() << (GetParam().shipped ? " shipped" : " short") << ":\n"
+              << check.value_counts().toStdString() << "\n";
     EXPECT_TRUE(check.charts().isEmpty()) << check.charts().size() << " chart findings:\n"
                                           << check.charts().join(u'\n').toStdString();
     for (const auto& [where, found] : check.cells())

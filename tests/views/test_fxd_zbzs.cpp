@@ -1,6 +1,7 @@
 // The indicator trend page: features of a value, the statistics text, the zoom, and the page
 // driven through its tree, options, dialogs and messages, with screenshots over the real history.
 #include "core/shared_state.h"
+#include "drawn_lines.h"
 #include "fxd_fixture.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
@@ -11,6 +12,7 @@
 #include "views/u_zsdset.h"
 #include "views/zbzs_rules.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -523,6 +525,54 @@ TEST_F(zbzs_page, values_of_thousands_of_millions_are_charted_at_once)
     // Either chart took minutes with one step per value.
     EXPECT_LT(t.elapsed(), 10000);
     EXPECT_EQ(ind.title, QStringLiteral("一号位放大"));
+}
+
+// The damaged draw's value labels the axis with ten figures: the left margin holds the label,
+// which ends left of the axis and its ticks.
+TEST_F(zbzs_page, a_value_label_of_ten_figures_stands_left_of_the_axis)
+{
+    std::vector<draw> draws = plain_draws(150);
+    draws[149].reds[0] = 2000000000;
+    fill_store(dm, draws);
+    open();
+    vztest::recording r;
+    form->draw_zbzs();
+    const t_s_zsd& ind = *form->zbzs_chart;
+    ASSERT_EQ(ind.ymax, 2000000000);
+    const platform::drawn_text* label = nullptr;
+    for (const platform::drawn_text& t : r.texts)
+        if (t.text == QStringLiteral("2000000000") && t.plot.isEmpty())
+            label = &t;
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->box.left(), 0);
+    EXPECT_LT(label->box.right(), ind.plotrect.left - 1);
+    EXPECT_TRUE(r.crossings().isEmpty()) << r.crossings().join(u'\n').toStdString();
+}
+
+// Zoomed out twice at the small screen, over the real history: the values stay inside the frame
+// of their chart, off its edges, axes and ticks.
+TEST_F(zbzs_page, values_stay_clear_of_the_frame_after_zooming_out_twice)
+{
+    vztest::load_shared_history(dm);
+    open();
+    form->resize(1024, 768);
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    form->draw_zbzs();
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("fxd_indicator_trend_1024.png"), form->grab().toImage()));
+    const int32_t shown = form->zbzs_chart->shown;
+    vztest::recording r;
+    form->Button6->click();
+    form->Button6->click();
+    EXPECT_EQ(form->zbzs_chart->shown, shown + 10);
+    int values = 0;
+    for (const platform::drawn_text& t : r.texts)
+        values += !t.plot.isEmpty();
+    EXPECT_GT(values, 0);
+    EXPECT_TRUE(r.crossings().isEmpty()) << r.crossings().join(u'\n').toStdString();
+    EXPECT_TRUE(r.outside_their_plot().isEmpty()) << r.outside_their_plot().join(u' ').toStdString();
+    EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("fxd_indicator_trend_1024_zoomed_out_twice.png"),
+                                         form->grab().toImage()));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "views/u_coldhot.h"
 #include "views/u_fxd.h"
 #include "views/u_tjq.h"
+#include "platform/image_view.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -374,6 +375,53 @@ TEST_F(statistics_area, cold_hot_settings_are_stored_and_shown)
     });
     form->b_coldhotset->click();
     EXPECT_EQ(red_qs, 20);
+}
+
+// Over the last hundred of the real draws at the small screen, every number's count stands over
+// its red bar with its right edge at the bar's right and its omission over its blue bar with its
+// left edge there, for the main and for the special numbers, also where the two are equal.
+TEST_F(statistics_area, every_count_and_omission_is_drawn_over_its_bars)
+{
+    vztest::load_shared_history(dm);
+    dm.last();
+    open();
+    form->resize(1024, 700);
+    QApplication::processEvents();
+    bool some_equal = false;
+    for (QRadioButton* pool : {form->rb_hhtj, form->rb_lhtj}) {
+        pool->click();
+        std::vector<platform::drawn_text> texts;
+        platform::record_drawn_texts(&texts);
+        form->draw_hmtj_jzd();
+        platform::record_drawn_texts(nullptr);
+        const tcoordinate& k = f_fxd->coord;
+        const bool red = pool == form->rb_hhtj;
+        const int32_t p = red ? 33 : 16;
+        ASSERT_EQ(k.xmax, p);
+        const tjq_stats& stats = red ? form->red_stats : form->blue_stats;
+        // The texts over the bars: inside the axes, above the x axis.
+        std::vector<platform::drawn_text> over;
+        for (const platform::drawn_text& t : texts)
+            if (t.picture == &form->i_hmtjjzd->picture() && t.box.bottom() < k.y0 && t.box.left() > k.x0)
+                over.push_back(t);
+        EXPECT_EQ(int(over.size()), 2 * p) << (red ? "red" : "blue");
+        for (int32_t i = 1; i <= p; ++i) {
+            const tjq_stat_rec& e = stats[size_t(i)];
+            const int right = coord_round(i * double(k.xscale)) + k.x0;
+            const auto drawn = [&](const QString& text, bool left_of) {
+                return std::any_of(over.begin(), over.end(), [&](const platform::drawn_text& t) {
+                    return t.text == text && (left_of ? t.layout.right() + 1 == right : t.layout.left() == right);
+                });
+            };
+            EXPECT_TRUE(drawn(QString::number(e.cs), true)) << "count of " << i << (red ? " red" : " blue");
+            EXPECT_TRUE(drawn(QString::number(e.yl), false)) << "omission of " << i << (red ? " red" : " blue");
+            some_equal = some_equal || e.cs == e.yl;
+        }
+        for (size_t a = 0; a < over.size(); ++a)
+            for (size_t b = a + 1; b < over.size(); ++b)
+                EXPECT_FALSE(over[a].box.intersects(over[b].box)) << over[a].text.toStdString() << " " << over[b].text.toStdString();
+    }
+    EXPECT_TRUE(some_equal) << "the range holds a number whose count equals its omission";
 }
 
 TEST_F(statistics_area, screenshots_over_the_real_history)
