@@ -5,6 +5,7 @@
 #include "core/u_s_dm.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
+#include "shell/u_showpic.h"
 #include "test_support.h"
 
 #include <QDir>
@@ -80,6 +81,18 @@ inline QStringList shipped_type_lines()
         lines.removeLast();
     return lines;
 }
+
+// A scripted responder that also notes, for every message, whether the wait window stood on the
+// screen as it was shown.
+class wait_window_watch : public platform::scripted_responder {
+public:
+    std::vector<bool> waiting;
+    void message(const QString& caption, const QString& text) override
+    {
+        waiting.push_back(f_showpic && f_showpic->isVisible());
+        scripted_responder::message(caption, text);
+    }
+};
 
 class program_folder {
 public:

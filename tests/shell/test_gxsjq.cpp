@@ -12,6 +12,7 @@
 #include "shell/u_showpic.h"
 #include "core/prediction.h"
 #include "loopback_server.h"
+#include "program_folder.h"
 #include "platform/file_errors.h"
 #include "test_support.h"
 
@@ -911,17 +912,6 @@ TEST_F(gxsjq_test, AWriteThatFailsInAnyCommandLeavesTheStoreAsItWas)
     platform::settings_store::instance().set_file(QString());
 }
 
-// What the responder shows with the wait window as it stands at that moment.
-class wait_window_watch : public platform::scripted_responder {
-public:
-    std::vector<bool> waiting;
-    void message(const QString& caption, const QString& text) override
-    {
-        waiting.push_back(f_showpic && f_showpic->isVisible());
-        scripted_responder::message(caption, text);
-    }
-};
-
 TEST_F(gxsjq_test, TheWaitWindowIsGoneBeforeTheUpdateSaysAnything)
 {
     platform::settings_store::instance().set_file(tmp.file(QStringLiteral("settings.ini")));
@@ -929,7 +919,7 @@ TEST_F(gxsjq_test, TheWaitWindowIsGoneBeforeTheUpdateSaysAnything)
                                    notice_page_with("0000001:20090040102030405060708"), "text/plain; charset=gbk");
     platform::settings_store::instance().write_string(notice_url_setting, server.url());
     open_store(small_history());
-    wait_window_watch watch;
+    shelltest::wait_window_watch watch;
     const platform::scoped_responder scope(watch);
     platform::simulate_write_error(EIO);
     click("Button1");

@@ -12,6 +12,8 @@
 #include "indicators/catalogue.h"
 #include "indicators/tdsh_schemes.h"
 #include "indicators/u_addselfzb.h"
+#include "indicators/tdsh_backtest.h"
+#include "indicators/u_tdsh.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/zbpxz_value_rules.h"
 #include "platform/file_errors.h"
@@ -40,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
@@ -372,6 +375,23 @@ TEST_P(blocked, at_start_up_the_draw_file_is_told_once_and_no_command_writes_it)
     EXPECT_TRUE(dm.isempty());
     EXPECT_TRUE(file.unchanged());
     EXPECT_EQ(count_starting(vztest::responder().texts(), refused), 0);
+}
+
+TEST_P(blocked, at_start_up_the_wait_window_is_gone_before_the_update_refuses)
+{
+    pf.write_draws(0, history());
+    vztest::loopback_server server(vztest::loopback_server::behaviour::answer, "HTTP/1.1 200 OK", notice_page(),
+                                   "text/plain; charset=gbk");
+    platform::settings_store::instance().write_string(notice_url_setting, server.url());
+    const unreadable_file file(draw_file(0), GetParam());
+    shelltest::wait_window_watch watch;
+    const platform::scoped_responder scope(watch);
+    start();
+    // Told that the file cannot be read, then the merge's refusal: neither under the wait window.
+    ASSERT_EQ(watch.texts().filter(file.path()).size(), 2) << watch.texts().join(u'\n').toStdString();
+    EXPECT_GE(watch.waiting.size(), 2u);
+    EXPECT_EQ(std::count(watch.waiting.begin(), watch.waiting.end(), true), 0);
+    shell::free_forms();
 }
 
 // The type switch, with the lottery type of radio button `radio` chosen in its dialog.
@@ -741,6 +761,66 @@ TEST_P(blocked, every_other_file_readable_again_is_read_at_the_next_command_that
         EXPECT_TRUE(st.shows());
         EXPECT_EQ(platform::unread_reason(st.path), QString());
     }
+}
+
+TEST(failed_write, every_other_store_keeps_what_its_file_holds_when_a_save_fails)
+{
+    program_folder pf;
+    pf.write_draws(0, history());
+    pf.write_text(QStringLiteral("save/selfzb.txt"), QStringLiteral("z_hz*2        双和\n"));
+    shell::create_forms({pf.path(), false});
+    f_main->show();
+    f_main->n_tdsh->trigger();
+    struct store {
+        const char* name;
+        QString path;
+        std::function<QString()> memory;  // what the program holds of the file
+        std::function<void()> save;       // a command that changes it and saves
+    };
+    const store stores[] = {
+        {"selfzb.txt", pf.file(QStringLiteral("save/selfzb.txt")),
+         [] {
+             QStringList items;
+             for (int i = 0; i < f_zbpx->lb_save->count(); ++i)
+                 items << f_zbpx->lb_save->item(i)->text();
+             return items.join(u'\n');
+         },
+         [] {
+             vztest::responder().modal_hooks.push_back([](QDialog& d) {
+                 static_cast<Tf_addselfzb&>(d).Edit1->setText(QStringLiteral("z_hw"));
+                 return int(QDialog::Accepted);
+             });
+             f_zbpx->b_add->click();
+         }},
+        {"hmsh0.txt", pf.file(QStringLiteral("save/hmsh0.txt")),
+         [] { return tdsh_info(tdsh_kind::hmsh).store->formula(1, 1); },
+         [] {
+             f_tdsh->controls(tdsh_kind::hmsh).editor->setText(QStringLiteral("z_hw+1"));
+             f_tdsh->save_clicked(tdsh_kind::hmsh);
+         }},
+        {"cpstyle.txt", pf.file(QStringLiteral("database/cpstyle.txt")), [] { return cpstyles[0].name; },
+         [] {
+             f_cpstyle->RadioButtonClick(0);
+             f_cpstyle->e_cpmm->setText(QStringLiteral("改过的名字"));
+             f_cpstyle->Button1->click();
+             cur_cpstyle = 0;
+         }},
+    };
+    for (const store& st : stores) {
+        SCOPED_TRACE(st.name);
+        const QString before = st.memory();
+        const QByteArray bytes = vztest::file_bytes(st.path);
+        vztest::responder().clear();
+        platform::simulate_write_error(ENOSPC);
+        st.save();
+        platform::simulate_write_error(0);
+        EXPECT_EQ(vztest::responder().texts().filter(QStringLiteral("磁盘空间已满")).size(), 1)
+            << vztest::responder().texts().join(u'\n').toStdString();
+        EXPECT_EQ(st.memory(), before);
+        EXPECT_EQ(vztest::file_bytes(st.path), bytes);
+    }
+    shell::free_forms();
+    vztest::responder().clear();
 }
 
 TEST_P(blocked, the_settings_file_is_not_written_over)
