@@ -179,6 +179,23 @@ TEST_F(blue_tab, clearing_the_prediction_row_closes_the_analysis_window)
     EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
 }
 
+// The ticket page's 清除预测区 is the menu's command too, so no analysis window goes on charting a
+// row the file no longer holds.
+TEST_F(blue_tab, the_ticket_pages_clear_closes_the_analysis_window)
+{
+    const std::unique_ptr<Tf_zbpxz> analysis(f_zbpxz = new Tf_zbpxz);
+    const std::shared_ptr<void> forget(nullptr, [](void*) { f_zbpxz = nullptr; });
+    ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
+    const int32_t count = dm.recordcount();
+    analysis->show();
+    ASSERT_TRUE(analysis->is_open());
+    f->Button8->click();
+    EXPECT_FALSE(analysis->is_open());
+    EXPECT_EQ(dm.recordcount(), count - 1);
+    EXPECT_LT(dm.record(dm.recordcount())[tdrawrec::issue], prediction_issue);
+    EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
+}
+
 TEST_F(blue_tab, pickers_offer_their_ranges_and_preselect_their_lists)
 {
     struct row {
