@@ -345,14 +345,15 @@ TEST(ValueChartScreenshot, SpanOfTheRealHistoryWithAPredictionRow)
 }
 
 // A value written above a point high in the plot would come closer than the gap to the chart's
-// title: it goes as far below its point instead. Values elsewhere stay above their points.
+// title: it goes as far below its point instead. Values elsewhere (off the axes too) stay above
+// their points.
 TEST(CoordDrawValue, AValueThatWouldRunIntoTheTitleGoesBelowItsPoint)
 {
     const QString title = QStringLiteral("主号1");
     tcoordinate c = frame(0, 10, 200, 1, 1, 0, 10, 100, 1, 1);
     c.y0 = 150;
     const QString v = QStringLiteral("2");
-    for (const int dx : {100, 5}) {
+    for (const int dx : {100, 20}) {
         canvas drawn(260, 200), expected(260, 200);
         coord_drawaxes(c, drawn, title);
         coord_drawaxes(c, expected, title);
