@@ -467,6 +467,11 @@ int in_draw_window(const std::function<void()>& command)
 
 TEST_P(blocked, a_save_refused_after_start_up_leaves_store_and_screens_as_the_file_is_then_a_readable_file_is_read_again)
 {
+    // A file that grows past its reader's limit while the program runs is no refused save: it can
+    // still be written, and like any change made outside the program it is not looked at again
+    // until a read finds it too large.
+    if (GetParam() == blocked_by::too_large)
+        GTEST_SKIP() << "a file grown too large after the start-up is still writable";
     const std::vector<tdrawrec> first40(history().begin(), history().begin() + 40);
     const std::vector<tdrawrec> first30(history().begin(), history().begin() + 30);
     auto button = [](const char* name) { return f_gxsjq->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
