@@ -156,43 +156,34 @@ TEST_F(blue_tab, a_stored_prediction_row_is_cleared_and_nothing_runs)
 
 // The analysis window charts the store's prediction row: the filter removes that row, and its own
 // candidate draw after a run, the way 清除预测区 does, which closes the window first.
+// The commands that clear a stored prediction row close the analysis window first, so it cannot
+// go on charting a row the file no longer holds: the special-number filter (which then stops) and
+// the ticket page's 清除预测区.
 TEST_F(blue_tab, clearing_the_prediction_row_closes_the_analysis_window)
 {
     const std::unique_ptr<Tf_zbpxz> analysis(f_zbpxz = new Tf_zbpxz);
     const std::shared_ptr<void> forget(nullptr, [](void*) { f_zbpxz = nullptr; });
-    ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
-    const int32_t count = dm.recordcount();
-    analysis->show();
-    ASSERT_TRUE(analysis->is_open());
-    f->b_bluefilter->click();
-    EXPECT_FALSE(analysis->is_open());
-    EXPECT_EQ(dm.recordcount(), count - 1);
-    EXPECT_LT(dm.record(dm.recordcount())[tdrawrec::issue], prediction_issue);
-    EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
-    EXPECT_EQ(f->bluecount, 0) << "no run";
+    const std::pair<const char*, QAbstractButton*> commands[] = {{"开始过滤", f->b_bluefilter}, {"清除预测区", f->Button8}};
+    for (const auto& [name, button] : commands) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
+        const int32_t count = dm.recordcount();
+        analysis->show();
+        ASSERT_TRUE(analysis->is_open());
+        button->click();
+        EXPECT_FALSE(analysis->is_open());
+        EXPECT_EQ(dm.recordcount(), count - 1);
+        EXPECT_LT(dm.record(dm.recordcount())[tdrawrec::issue], prediction_issue);
+        EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
+        EXPECT_EQ(f->bluecount, 0) << "no run";
+    }
 
+    const int32_t count = dm.recordcount();
     analysis->show();
     f->b_bluefilter->click();
     EXPECT_EQ(f->bluecount, 16);
     EXPECT_FALSE(analysis->is_open()) << "the candidate draw went the same way";
-    EXPECT_EQ(dm.recordcount(), count - 1);
-    EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
-}
-
-// The ticket page's 清除预测区 is the menu's command too, so no analysis window goes on charting a
-// row the file no longer holds.
-TEST_F(blue_tab, the_ticket_pages_clear_closes_the_analysis_window)
-{
-    const std::unique_ptr<Tf_zbpxz> analysis(f_zbpxz = new Tf_zbpxz);
-    const std::shared_ptr<void> forget(nullptr, [](void*) { f_zbpxz = nullptr; });
-    ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
-    const int32_t count = dm.recordcount();
-    analysis->show();
-    ASSERT_TRUE(analysis->is_open());
-    f->Button8->click();
-    EXPECT_FALSE(analysis->is_open());
-    EXPECT_EQ(dm.recordcount(), count - 1);
-    EXPECT_LT(dm.record(dm.recordcount())[tdrawrec::issue], prediction_issue);
+    EXPECT_EQ(dm.recordcount(), count);
     EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
 }
 
