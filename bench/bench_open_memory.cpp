@@ -80,22 +80,7 @@ struct figures {
 
 figures in_child(variant v, const QString& folder)
 {
-    int fd[2];
-    if (pipe(fd) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        dup2(fd[1], STDOUT_FILENO);
-        run_once(v, folder);
-    }
-    close(fd[1]);
-    figures f;
-    const ssize_t got = read(fd[0], &f, sizeof f);
-    close(fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return got == ssize_t(sizeof f) ? f : figures{};
+    return vztest::figures_of_child<figures>([&] { run_once(v, folder); });
 }
 
 void open_a_gigabyte_draw_file(benchmark::State& state)

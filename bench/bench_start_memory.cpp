@@ -110,22 +110,7 @@ struct figures {
 
 figures in_child(bool per_box_copies)
 {
-    int fd[2];
-    if (pipe(fd) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fd[0]);
-        dup2(fd[1], STDOUT_FILENO);
-        start_once(per_box_copies);
-    }
-    close(fd[1]);
-    figures f;
-    const ssize_t got = read(fd[0], &f, sizeof f);
-    close(fd[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return got == ssize_t(sizeof f) ? f : figures{};
+    return vztest::figures_of_child<figures>([&] { start_once(per_box_copies); });
 }
 
 void start_on_a_million_draws(benchmark::State& state)

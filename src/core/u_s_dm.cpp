@@ -339,12 +339,7 @@ void store_undo::take_base()
     kept_.clear();
     capacity_ = s_.capacity_;
     count_ = s_.count;
-    current_ = s_.current;
-    keyfield_ = s_.keyfield;
-    keyvalue_ = s_.keyvalue;
-    bof_ = s_.bofflag;
-    eof_ = s_.eofflag;
-    state_ = s_.state;
+    cursor_ = cursor_state::of(s_);
     // Slots at or above the capacity are zero: nothing to keep of them.
     s_.undo_.floor = capacity_;
 }
@@ -367,11 +362,6 @@ void store_undo::restore()
     std::copy(kept_.begin(), kept_.end(), s_.records.begin() + s_.undo_.floor);
     s_.capacity_ = capacity_;
     s_.count = count_;
-    s_.current = current_;
-    s_.keyfield = keyfield_;
-    s_.keyvalue = keyvalue_;
-    s_.bofflag = bof_;
-    s_.eofflag = eof_;
-    s_.state = state_;
+    cursor_.put(s_);
     ++s_.changes_;
 }

@@ -227,6 +227,24 @@ private:
     undo_link undo_;
 };
 
+// Where the cursor of a store stands: the record, both flags, the state and a pending key.
+struct cursor_state {
+    int32_t current = 0, keyfield = 0, keyvalue = 0;
+    bool bof = true, eof = true;
+    uint8_t state = t_s_dm::st_browse;
+
+    static cursor_state of(const t_s_dm& s) { return {s.current, s.keyfield, s.keyvalue, s.bofflag, s.eofflag, s.state}; }
+    void put(t_s_dm& s) const
+    {
+        s.current = current;
+        s.keyfield = keyfield;
+        s.keyvalue = keyvalue;
+        s.bofflag = bof;
+        s.eofflag = eof;
+        s.state = state;
+    }
+};
+
 // The undo record of one command on a store: taken before the command changes anything, it keeps
 // the cursor, the state, the count and, as the command goes, the old content of every slot the
 // command is about to overwrite (from the lowest such slot to the capacity: an append keeps
@@ -252,9 +270,8 @@ private:
     bool owner_;
     int uncaught_;
     std::vector<tdrawrec> kept_;  // slots floor .. capacity_-1 as they were
-    int32_t capacity_ = 0, count_ = 0, current_ = 0, keyfield_ = 0, keyvalue_ = 0;
-    bool bof_ = true, eof_ = true;
-    uint8_t state_ = 0;
+    int32_t capacity_ = 0, count_ = 0;
+    cursor_state cursor_;
 };
 
 // Position of the newest real draw (0 when there is none): the pseudo draws sort after every
@@ -273,24 +290,12 @@ inline int32_t newest_real_draw(const t_s_dm& store)
 // prediction row, and a repeated issue cannot put the cursor on its twin.
 class cursor_keeper {
 public:
-    explicit cursor_keeper(t_s_dm& s)
-        : s_(s), current_(s.current), keyfield_(s.keyfield), keyvalue_(s.keyvalue), bof_(s.bofflag),
-          eof_(s.eofflag), state_(s.state) {}
-    ~cursor_keeper()
-    {
-        s_.current = current_;
-        s_.keyfield = keyfield_;
-        s_.keyvalue = keyvalue_;
-        s_.bofflag = bof_;
-        s_.eofflag = eof_;
-        s_.state = state_;
-    }
+    explicit cursor_keeper(t_s_dm& s) : s_(s), cursor_(cursor_state::of(s)) {}
+    ~cursor_keeper() { cursor_.put(s_); }
     cursor_keeper(const cursor_keeper&) = delete;
     cursor_keeper& operator=(const cursor_keeper&) = delete;
 
 private:
     t_s_dm& s_;
-    int32_t current_, keyfield_, keyvalue_;
-    bool bof_, eof_;
-    uint8_t state_;
+    cursor_state cursor_;
 };
