@@ -71,41 +71,74 @@ void simulate_read_error(const QString& path, int error_number)
         simulated_errors().insert(key_of(path), error_number);
 }
 
-read_status read_whole_file_into(const QString& path, qint64 max_bytes, const std::function<char*(qint64)>& room,
-                                 qint64& size)
+namespace {
+
+// A file opened for reading, or why it was not: missing, or unreadable with the reason. Only a
+// regular file counts as opened; nothing is left open otherwise.
+struct opening {
+    int fd = -1;
+    read_status::kind_t kind = read_status::read;
+    QString reason;
+    qint64 size = 0;
+};
+
+opening open_regular(const QString& path)
 {
-    size = 0;
+    opening o;
+    o.kind = read_status::unreadable;
     if (!simulated_errors().isEmpty())
-        if (const int e = simulated_errors().value(key_of(path)); e != 0 && QFileInfo::exists(path))
-            return note(path, read_status::unreadable, read_error_text(e));
+        if (const int e = simulated_errors().value(key_of(path)); e != 0 && QFileInfo::exists(path)) {
+            o.reason = read_error_text(e);
+            return o;
+        }
     const QByteArray name = QFile::encodeName(path);
     // Not blocking on a pipe put where a file belongs; a regular file ignores the flag.
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    o.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (o.fd < 0) {
         const int e = errno;
         // Only ENOENT is a file that is not there: ENOTDIR is a plain file standing where a
         // folder of the path belongs, and the program must not take that for an empty start.
         if (e == ENOENT)
-            return note(path, read_status::missing, QString());
-        return note(path, read_status::unreadable, read_error_text(e));
+            o.kind = read_status::missing;
+        else
+            o.reason = read_error_text(e);
+        return o;
     }
     struct stat st {};
-    int failed = 0;
-    if (::fstat(fd, &st) != 0)
-        failed = errno;
+    if (::fstat(o.fd, &st) != 0)
+        o.reason = read_error_text(errno);
     else if (S_ISDIR(st.st_mode))
-        failed = EISDIR;
-    if (failed == 0 && !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return note(path, read_status::unreadable, QStringLiteral("不是普通文件"));
+        o.reason = read_error_text(EISDIR);
+    else if (!S_ISREG(st.st_mode))
+        o.reason = QStringLiteral("不是普通文件");
+    else {
+        o.kind = read_status::read;
+        o.size = qint64(st.st_size);
+        return o;
     }
+    ::close(o.fd);
+    o.fd = -1;
+    return o;
+}
+
+} // namespace
+
+read_status read_whole_file_into(const QString& path, qint64 max_bytes, const std::function<char*(qint64)>& room,
+                                 qint64& size)
+{
+    size = 0;
+    const opening o = open_regular(path);
+    if (o.fd < 0)
+        return note(path, o.kind, o.reason);
+    const int fd = o.fd;
+    int failed = 0;
     // Judged before any memory is taken: the size a file claims costs nothing to make (a sparse
     // file), the memory for it would.
     QString refusal;
-    if (failed == 0 && st.st_size > max_bytes)
+    if (o.size > max_bytes)
         refusal = too_large_text;
     if (failed == 0 && refusal.isEmpty()) {
-        qint64 capacity = st.st_size;
+        qint64 capacity = o.size;
         qint64 got = 0;
         try {
             char* at = room(capacity);
@@ -204,29 +237,11 @@ namespace {
 // opens proves nothing about its content, so a mark it already has stays.
 void note_if_unreadable(const QString& path)
 {
-    if (!simulated_errors().isEmpty())
-        if (const int e = simulated_errors().value(key_of(path)); e != 0 && QFileInfo::exists(path)) {
-            note(path, read_status::unreadable, read_error_text(e));
-            return;
-        }
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno != ENOENT)
-            note(path, read_status::unreadable, read_error_text(errno));
-        return;
-    }
-    struct stat st {};
-    QString reason;
-    if (::fstat(fd, &st) != 0)
-        reason = read_error_text(errno);
-    else if (S_ISDIR(st.st_mode))
-        reason = read_error_text(EISDIR);
-    else if (!S_ISREG(st.st_mode))
-        reason = QStringLiteral("不是普通文件");
-    ::close(fd);
-    if (!reason.isEmpty())
-        note(path, read_status::unreadable, reason);
+    const opening o = open_regular(path);
+    if (o.fd >= 0)
+        ::close(o.fd);
+    else if (o.kind == read_status::unreadable)
+        note(path, read_status::unreadable, o.reason);
 }
 
 } // namespace
