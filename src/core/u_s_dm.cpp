@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 #include "platform/host.h"
 
@@ -19,7 +20,16 @@ tdrawrec default_drawrec()
     return r;
 }
 
+static_assert(t_s_dm::file_max_bytes == platform::limit_of(platform::file_kind::draws));
+
 namespace {
+
+// The rules of a store backed by a file, for a draw file.
+platform::file_store draw_file(const QString& path)
+{
+    return platform::file_store(path, platform::file_kind::draws, QStringLiteral("数据文件"), QStringLiteral("开奖数据"),
+                                QStringLiteral("数据"));
+}
 
 QByteArray encode_records(const tdrawrec* from, int32_t n)
 {
@@ -121,11 +131,14 @@ bool t_s_dm::open()
         return reinterpret_cast<char*>(fresh.data() + 1);
     };
     qint64 size = 0;
-    platform::read_status read = platform::read_whole_file_into(filename, file_max_bytes, room, size);
+    const platform::file_store store = draw_file(filename);
+    platform::read_status read = store.read_into(room, size);
+    // Only an open creates a missing file: a save never puts the placeholder in place of a
+    // history that was read.
     if (read.is_missing()) {
         const tdrawrec def = default_drawrec();
         platform::save_file(filename, encode_records(&def, 1));
-        read = platform::read_whole_file_into(filename, file_max_bytes, room, size);
+        read = store.read_into(room, size);
     }
     // Unreadable: the store keeps what it held, and unread_reason now stops every write.
     if (!read.ok())
@@ -192,25 +205,25 @@ void t_s_dm::append()
 
 QString t_s_dm::unread_reason() const { return filename.isEmpty() ? QString() : platform::unread_reason(filename); }
 
+
 bool t_s_dm::check_writable()
 {
-    const QString why = unread_reason();
-    if (why.isEmpty())
+    if (filename.isEmpty())
         return true;
-    // The reason may be gone (the permission given back, the folder taken away): the file is read
-    // again before anything is refused. What it holds then replaces memory, and the command is
-    // not carried out on a history the user has not seen.
-    if (open()) {
-        save_done();
-        platform::show_message(QStringLiteral("数据文件“") + filename +
-                               QStringLiteral("”现在可以读取了，开奖数据已经从文件重新读入，请在重新读入的数据上再做一次刚才的操作。"));
-        platform::history_changed();
-        return false;
-    }
-    const QString now = unread_reason().isEmpty() ? why : unread_reason();
-    platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") +
-                           platform::unread_refusal(now) +
-                           QStringLiteral("，开奖数据没有改动。请先恢复这个文件的读取权限，然后重新选择彩种或重新启动程序。"));
+    const platform::file_store store = draw_file(filename);
+    // Read again, the file's history replaces memory, and every window counts it anew.
+    const auto verdict = store.before_save([this] {
+        if (open()) {
+            save_done();
+            platform::history_changed();
+        }
+    });
+    if (verdict == platform::file_store::verdict::carry_on)
+        return true;
+    if (verdict == platform::file_store::verdict::unreadable)
+        platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") +
+                               platform::unread_refusal(unread_reason()) + QStringLiteral("，开奖数据没有改动。") +
+                               store.way_out() + QStringLiteral("，然后重新选择彩种或重新启动程序。"));
     return false;
 }
 
@@ -265,10 +278,10 @@ bool t_s_dm::write_file()
         return true;
     // Written beside the old file and renamed over it, so a failed write keeps the history; and
     // never over a file that could not be read, whichever command got this far.
-    const QString why = platform::guarded_save(filename, encode_records(records.data() + 1, count));
-    if (why.isEmpty())
+    const platform::save_result saved = draw_file(filename).save(encode_records(records.data() + 1, count));
+    if (saved.ok())
         return true;
-    platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") + why);
+    platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") + saved.text);
     return false;
 }
 

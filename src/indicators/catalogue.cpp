@@ -2,6 +2,7 @@
 
 #include "core/shared_state.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 
 #include <QDir>

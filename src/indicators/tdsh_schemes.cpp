@@ -2,6 +2,7 @@
 
 #include "platform/convert.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 
 #include <QDir>
@@ -49,19 +50,22 @@ QString scheme_file_text(const tscheme_store& store)
 QString load_scheme_store(tscheme_store& store, const QString& path)
 {
     store.clear();
-    if (!QFileInfo::exists(path)) {
+    QString text;
+    // Missing is what the reader finds: a file it cannot reach (a plain file where its folder
+    // belongs, say) is no file to create.
+    const platform::read_status read = platform::file_store(path, platform::file_kind::own).read_text(text);
+    if (read.is_missing()) {
         for (int32_t i = 1; i <= store.size(); ++i)
             store[i] = QString::fromUtf16(default_scheme_formula);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        const QString why = platform::save_text_file(path, scheme_file_text(store));
+        const QString why = platform::file_store(path, platform::file_kind::own).save_text(scheme_file_text(store)).text;
         if (!why.isEmpty())
             return QStringLiteral("无法创建方案文件“") + path + QStringLiteral("”：") + why;
         return QString();
     }
-    QString text;
     // A file that is there but unreadable may still hold the user's formulas: it is never
     // replaced by the defaults, the schemes just read empty until it can be read.
-    if (const platform::read_status read = platform::read_whole_text_file(path, text, platform::own_file_max_bytes); !read.ok())
+    if (!read.ok())
         return platform::unreadable_file_text(path, read.reason, QStringLiteral("方案文件"),
                                               QStringLiteral("该页的公式暂为空；"));
     const QStringList lines = text_lines(text);

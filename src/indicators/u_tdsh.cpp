@@ -1,5 +1,6 @@
 #include "indicators/u_tdsh.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 
 #include "core/formatting.h"
 #include "core/shared_state.h"

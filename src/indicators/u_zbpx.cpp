@@ -10,6 +10,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/host.h"
 #include "platform/typed_range.h"
 

@@ -1,6 +1,7 @@
 // The data distribution and field trend pages of the analysis window and their layouts.
 #include "indicators/u_zbpxz.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 
 #include "core/formatting.h"
 #include "core/shared_state.h"

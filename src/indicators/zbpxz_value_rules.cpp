@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "core/zones.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 
 #include <QFile>
@@ -161,16 +162,17 @@ QString load_tyzsd(int32_t n, field_layouts& out)
     for (field_rows& l : out)
         l.fill(QString());
     const QString path = tyzsd_path(n);
-    if (!QFile::exists(path)) {
+    QByteArray bytes;
+    const platform::read_status read = platform::file_store(path, platform::file_kind::own).read(bytes);
+    if (read.is_missing()) {
         for (int l = 1; l <= 10; ++l)
             for (int r = 1; r <= n; ++r)
                 out[size_t(l)][size_t(r)] = inttostr2(r);
-        const QString why = platform::save_text_file(path, layouts_text(n, out));
+        const QString why = platform::file_store(path, platform::file_kind::own).save_text(layouts_text(n, out)).text;
         return why.isEmpty() ? why : QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why;
     }
-    QByteArray bytes;
     // Told the first time; save_tyzsd then refuses until the file reads again.
-    if (const platform::read_status read = platform::read_whole_file(path, bytes, platform::own_file_max_bytes); !read.ok())
+    if (!read.ok())
         return read.newly ? platform::unreadable_file_text(path, read.reason) : QString();
     const QStringList lines = platform::decode_text(bytes).split(u'\n');
     int line = 0;

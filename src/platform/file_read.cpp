@@ -1,4 +1,5 @@
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/dialogs.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
@@ -8,6 +9,8 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -17,12 +20,23 @@
 
 namespace platform {
 
+// The readers' own constants are the table's limits.
+static_assert(own_file_max_bytes == limit_of(file_kind::own));
+static_assert(list_file_max_bytes == limit_of(file_kind::list));
+static_assert(any_file_max_bytes == limit_of(file_kind::draws));
+
 namespace {
 
-// The files found unreadable in this run, with their reasons. One GUI thread uses it.
-QHash<QString, QString>& unread_files()
+// What this run knows of each file it read or saved: the reason it was found unreadable (empty
+// while it reads), and its identity as last read or saved. One GUI thread uses it.
+struct file_record {
+    QString reason;
+    read_fault fault = read_fault::none;
+    std::optional<file_identity> seen;
+};
+QHash<QString, file_record>& records()
 {
-    static QHash<QString, QString> files;
+    static QHash<QString, file_record> files;
     return files;
 }
 
@@ -34,23 +48,101 @@ QHash<QString, int>& simulated_errors()
     return errors;
 }
 
-read_status note(const QString& path, read_status::kind_t kind, const QString& reason)
+std::array<qint64, std::size(file_limits)>& limits_for_tests()
+{
+    static std::array<qint64, std::size(file_limits)> limits{};
+    return limits;
+}
+
+read_status note(const QString& path, read_status::kind_t kind, const QString& reason, read_fault fault,
+                 const file_identity& identity = {})
 {
     read_status s;
     s.kind = kind;
     s.reason = reason;
     const QString key = key_of(path);
     if (kind == read_status::unreadable) {
-        s.newly = !unread_files().contains(key);
-        unread_files().insert(key, reason);
+        file_record& r = records()[key];
+        s.newly = r.reason.isEmpty();
+        // What the program last read of it stays what it holds.
+        r.reason = reason;
+        r.fault = fault;
+    } else if (kind == read_status::read) {
+        records()[key] = file_record{QString(), read_fault::none, identity};
     } else {
-        // Read at last, or gone: what the file held is known again (or there is nothing to keep).
-        unread_files().remove(key);
+        // Missing when read: there is nothing of it to keep.
+        records().remove(key);
     }
     return s;
 }
 
+file_identity identity_of(const struct stat& st)
+{
+    return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+            qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec)};
+}
+
 } // namespace
+
+qint64 max_bytes(file_kind kind)
+{
+    for (size_t i = 0; i < std::size(file_limits); ++i)
+        if (file_limits[i].kind == kind)
+            return limits_for_tests()[i] > 0 ? limits_for_tests()[i] : file_limits[i].max_bytes;
+    return any_file_max_bytes;
+}
+
+void set_limit_for_tests(file_kind kind, qint64 bytes)
+{
+    for (size_t i = 0; i < std::size(file_limits); ++i)
+        if (file_limits[i].kind == kind)
+            limits_for_tests()[i] = bytes;
+}
+
+QString size_text(qint64 bytes)
+{
+    if (bytes > 0 && bytes % (qint64(1) << 30) == 0)
+        return QString::number(bytes >> 30) + QStringLiteral(" GB");
+    if (bytes > 0 && bytes % (qint64(1) << 20) == 0)
+        return QString::number(bytes >> 20) + QStringLiteral(" MB");
+    if (bytes > 0 && bytes % (qint64(1) << 10) == 0)
+        return QString::number(bytes >> 10) + QStringLiteral(" KB");
+    return QString::number(bytes) + QStringLiteral(" 字节");
+}
+
+read_fault read_fault_of(int error_number)
+{
+    switch (error_number) {
+    case EACCES:
+    case EPERM: return read_fault::no_permission;
+    case EISDIR: return read_fault::folder_in_place;
+    case ENOTDIR: return read_fault::not_a_folder;
+    case ELOOP: return read_fault::link_loop;
+    case ENOMEM: return read_fault::out_of_memory;
+    case EIO: return read_fault::disk_error;
+    default: break;
+    }
+    return read_fault::other;
+}
+
+QString way_out(read_fault fault, qint64 limit)
+{
+    switch (fault) {
+    case read_fault::no_permission: return QStringLiteral("请先恢复这个文件的读取权限");
+    case read_fault::folder_in_place: return QStringLiteral("请先把占了它位置的同名文件夹移走或改名");
+    case read_fault::not_regular: return QStringLiteral("请先把占了它位置的这个非普通文件（管道、设备等）移走或改名");
+    case read_fault::not_a_folder: return QStringLiteral("请先把路径中占了文件夹位置的那个普通文件移走或改名");
+    case read_fault::link_loop: return QStringLiteral("请先修正指向它的符号链接，使链接不再成环");
+    case read_fault::too_large:
+        return QStringLiteral("程序只读入不超过") + size_text(limit) +
+               QStringLiteral("的这种文件，请先把它移走，或换成一份不超过这个大小的文件");
+    case read_fault::out_of_memory: return QStringLiteral("请先关闭一些其他程序，腾出内存");
+    case read_fault::disk_error: return QStringLiteral("请先检查这个文件所在的磁盘");
+    case read_fault::none:
+    case read_fault::other: break;
+    }
+    return QStringLiteral("请先排除上面的原因");
+}
 
 QString read_error_text(int error_number)
 {
@@ -79,7 +171,9 @@ struct opening {
     int fd = -1;
     read_status::kind_t kind = read_status::read;
     QString reason;
+    read_fault fault = read_fault::none;
     qint64 size = 0;
+    file_identity identity;
 };
 
 opening open_regular(const QString& path)
@@ -89,6 +183,7 @@ opening open_regular(const QString& path)
     if (!simulated_errors().isEmpty())
         if (const int e = simulated_errors().value(key_of(path)); e != 0 && QFileInfo::exists(path)) {
             o.reason = read_error_text(e);
+            o.fault = read_fault_of(e);
             return o;
         }
     const QByteArray name = QFile::encodeName(path);
@@ -98,22 +193,29 @@ opening open_regular(const QString& path)
         const int e = errno;
         // Only ENOENT is a file that is not there: ENOTDIR is a plain file standing where a
         // folder of the path belongs, and the program must not take that for an empty start.
-        if (e == ENOENT)
+        if (e == ENOENT) {
             o.kind = read_status::missing;
-        else
+        } else {
             o.reason = read_error_text(e);
+            o.fault = read_fault_of(e);
+        }
         return o;
     }
     struct stat st {};
-    if (::fstat(o.fd, &st) != 0)
-        o.reason = read_error_text(errno);
-    else if (S_ISDIR(st.st_mode))
+    if (::fstat(o.fd, &st) != 0) {
+        const int e = errno;
+        o.reason = read_error_text(e);
+        o.fault = read_fault_of(e);
+    } else if (S_ISDIR(st.st_mode)) {
         o.reason = read_error_text(EISDIR);
-    else if (!S_ISREG(st.st_mode))
+        o.fault = read_fault::folder_in_place;
+    } else if (!S_ISREG(st.st_mode)) {
         o.reason = QStringLiteral("不是普通文件");
-    else {
+        o.fault = read_fault::not_regular;
+    } else {
         o.kind = read_status::read;
         o.size = qint64(st.st_size);
+        o.identity = identity_of(st);
         return o;
     }
     ::close(o.fd);
@@ -129,14 +231,17 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
     size = 0;
     const opening o = open_regular(path);
     if (o.fd < 0)
-        return note(path, o.kind, o.reason);
+        return note(path, o.kind, o.reason, o.fault);
     const int fd = o.fd;
     int failed = 0;
+    read_fault fault = read_fault::none;
     // Judged before any memory is taken: the size a file claims costs nothing to make (a sparse
     // file), the memory for it would.
     QString refusal;
-    if (o.size > max_bytes)
+    if (o.size > max_bytes) {
         refusal = too_large_text;
+        fault = read_fault::too_large;
+    }
     if (failed == 0 && refusal.isEmpty()) {
         qint64 capacity = o.size;
         qint64 got = 0;
@@ -155,6 +260,7 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
                         break;
                     if (got + n > max_bytes) {
                         refusal = too_large_text;
+                        fault = read_fault::too_large;
                         break;
                     }
                     capacity = std::min(max_bytes, std::max({got + n, 2 * capacity, qint64(sizeof more)}));
@@ -174,17 +280,25 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
             }
         } catch (const std::bad_alloc&) {
             refusal = out_of_memory_text;
+            fault = read_fault::out_of_memory;
         }
         size = got;
     }
+    // What identifies the file as read: as it is now, after the read (it may have grown meanwhile).
+    struct stat st {};
+    file_identity identity = o.identity;
+    if (::fstat(fd, &st) == 0)
+        identity = identity_of(st);
     ::close(fd);
-    if (failed != 0)
+    if (failed != 0) {
         refusal = read_error_text(failed);
+        fault = read_fault_of(failed);
+    }
     if (!refusal.isEmpty()) {
         size = 0;
-        return note(path, read_status::unreadable, refusal);
+        return note(path, read_status::unreadable, refusal, fault);
     }
-    return note(path, read_status::read, QString());
+    return note(path, read_status::read, QString(), read_fault::none, identity);
 }
 
 read_status read_whole_file(const QString& path, QByteArray& out, qint64 max_bytes)
@@ -194,7 +308,13 @@ read_status read_whole_file(const QString& path, QByteArray& out, qint64 max_byt
     const read_status s = read_whole_file_into(
         path, max_bytes,
         [&bytes](qint64 n) {
-            bytes.resize(qsizetype(n));
+            // Exactly the file's size at first: a resize of an empty array asks for room to grow,
+            // which for a file of some megabytes is a fresh mapping every read faults in page by
+            // page. Only a file that grows while it is read needs more.
+            if (bytes.isEmpty())
+                bytes = QByteArray(qsizetype(n), Qt::Uninitialized);
+            else
+                bytes.resize(qsizetype(n));
             return bytes.data();
         },
         size);
@@ -214,7 +334,46 @@ read_status read_whole_text_file(const QString& path, QString& out, qint64 max_b
     return s;
 }
 
-QString unread_reason(const QString& path) { return unread_files().value(key_of(path)); }
+QString unread_reason(const QString& path) { return records().value(key_of(path)).reason; }
+
+read_fault unread_fault(const QString& path) { return records().value(key_of(path)).fault; }
+
+std::optional<file_identity> identity_seen(const QString& path) { return records().value(key_of(path)).seen; }
+
+void note_unreadable(const QString& path, const QString& reason, read_fault fault)
+{
+    note(path, read_status::unreadable, reason, fault);
+}
+
+file_look look_at(const QString& path, qint64 max_bytes)
+{
+    file_look l;
+    const opening o = open_regular(path);
+    l.kind = o.kind;
+    l.reason = o.reason;
+    l.fault = o.fault;
+    if (o.fd < 0)
+        return l;
+    ::close(o.fd);
+    l.identity = o.identity;
+    if (o.size > max_bytes) {
+        l.kind = read_status::unreadable;
+        l.reason = too_large_text;
+        l.fault = read_fault::too_large;
+    }
+    return l;
+}
+
+void note_saved(const QString& path)
+{
+    const opening o = open_regular(path);
+    file_record r;
+    if (o.fd >= 0) {
+        ::close(o.fd);
+        r.seen = o.identity;
+    }
+    records().insert(key_of(path), r);
+}
 
 QString unreadable_file_text(const QString& path, const QString& reason, const QString& kind, const QString& meanwhile)
 {
@@ -227,48 +386,15 @@ QString unread_refusal(const QString& reason)
     return QStringLiteral("这个文件存在但无法读取（") + reason + QStringLiteral("），为了不丢失其中的内容，没有写入它");
 }
 
-// ---- what a failed save learns of its file ----
-
-namespace {
-
-// Asked after a save that did not happen: a file the user made unreadable meanwhile (or a folder
-// put in its place) is then known as unreadable, so the next save reads it again before it may
-// write, as after an open that failed. Only the opening is tried, not the whole read; a file that
-// opens proves nothing about its content, so a mark it already has stays.
+// Only the opening is tried, not the whole read; a file that opens proves nothing about its
+// content, so a mark it already has stays.
 void note_if_unreadable(const QString& path)
 {
     const opening o = open_regular(path);
     if (o.fd >= 0)
         ::close(o.fd);
     else if (o.kind == read_status::unreadable)
-        note(path, read_status::unreadable, o.reason);
-}
-
-} // namespace
-
-QString guarded_save(const QString& path, const QByteArray& data)
-{
-    // Its store reads the file again at the next command that saves it (read_again_before_save).
-    if (const QString why = unread_reason(path); !why.isEmpty())
-        return unread_refusal(why) + QStringLiteral("。请先恢复这个文件的读取权限，再做一次这个操作时程序会先从文件重新读入它");
-    const QString failed = save_file(path, data);
-    if (!failed.isEmpty())
-        note_if_unreadable(path);
-    return failed;
-}
-
-QString guarded_save_text(const QString& path, const QString& text) { return guarded_save(path, text.toUtf8()); }
-
-bool read_again_before_save(const QString& path, const std::function<void()>& reload)
-{
-    if (unread_reason(path).isEmpty())
-        return true;
-    reload();
-    if (!unread_reason(path).isEmpty())
-        return true;
-    show_message(QStringLiteral("文件“") + path +
-                 QStringLiteral("”现在可以读取了，其中的内容已经从文件重新读入，请在重新读入的内容上再做一次刚才的操作。"));
-    return false;
+        note(path, read_status::unreadable, o.reason, o.fault);
 }
 
 } // namespace platform

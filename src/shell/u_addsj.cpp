@@ -248,41 +248,28 @@ void Tf_addsj::label1MouseLeave(int n)
 
 void Tf_addsj::b_addClick()
 {
-    // A save that is refused or fails puts the store back as it was here, cursor and all.
-    const store_undo undo(dm);
-    if (!dm.check_writable())
-        return;
-    const QString issue_text = masked_text(e_qs).trimmed();
-    if (issue_text.size() != 7) {
-        platform::show_message(QStringLiteral("期数必须是七位比如2009001"));
-        return;
-    }
-    if (next_slot <= 7) {
-        platform::show_message(QStringLiteral("本彩票中，添加的开奖数据不能少于") + QString::number(7) +
-                               QStringLiteral("个"));
-        return;
-    }
-    draw_numbers d;
-    d.issue = platform::str_to_int(issue_text);
-    for (int i = 0; i < 6; ++i)
-        d.reds[size_t(i)] = platform::str_to_int(result_slots[size_t(i + 1)]->text());
-    const int32_t picked_special = platform::str_to_int(result_slots[7]->text());
-    d.blue = has_blue ? picked_special : 1;
-    if (!draw_passes(d))
-        return;
-
-    dm.setkey();
-    dm.setfieldvalue(tdrawrec::issue, d.issue);
-    if (!dm.gotokey()) {
-        append_draw(dm, d);
-    } else if (addmode == 1) {
-        overwrite_draw(dm, d);
-    } else {
-        platform::show_message(QStringLiteral("数据库中已经存在此期的记录"));
-        return;
-    }
-    // OK tells the caller a draw was saved; after a failed write the dialog stays open.
-    if (commit_store(dm))
+    const auto typed = [this]() -> std::optional<draw_numbers> {
+        const QString issue_text = masked_text(e_qs).trimmed();
+        if (issue_text.size() != 7) {
+            platform::show_message(QStringLiteral("期数必须是七位比如2009001"));
+            return std::nullopt;
+        }
+        if (next_slot <= 7) {
+            platform::show_message(QStringLiteral("本彩票中，添加的开奖数据不能少于") + QString::number(7) +
+                                   QStringLiteral("个"));
+            return std::nullopt;
+        }
+        draw_numbers d;
+        d.issue = platform::str_to_int(issue_text);
+        for (int i = 0; i < 6; ++i)
+            d.reds[size_t(i)] = platform::str_to_int(result_slots[size_t(i + 1)]->text());
+        const int32_t picked_special = platform::str_to_int(result_slots[7]->text());
+        d.blue = has_blue ? picked_special : 1;
+        return d;
+    };
+    // OK tells the caller a draw was saved; after a refusal or a failed write the dialog stays open.
+    if (add_draw(dm, typed, addmode == 1 ? on_stored_issue::overwrite : on_stored_issue::refuse, red_max,
+                 special_bound()) == add_outcome::saved)
         accept();
 }
 

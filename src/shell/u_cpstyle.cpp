@@ -2,6 +2,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 #include "platform/typed_input.h"
 
@@ -195,18 +196,17 @@ QString read_cpstyles(const QString& text)
 QString load_cpstyles()
 {
     const QString path = cpstyle_file();
-    const QFileInfo info(path);
     QString why;
     QString text;
-    if (!info.exists()) {
+    // A real type file is a few hundred bytes; a huge one is not read into memory at all, and
+    // is kept as a file that cannot be read.
+    QByteArray bytes;
+    const platform::read_status read = platform::file_store(path, platform::file_kind::types).read(bytes);
+    if (read.is_missing()) {
         // Nothing to report: an installation without the file starts with the shipped types.
         use_shipped_cpstyles();
         return QString();
     }
-    // A real type file is a few hundred bytes; a huge one is not read into memory at all, and
-    // is kept as a file that cannot be read.
-    QByteArray bytes;
-    const platform::read_status read = platform::read_whole_file(path, bytes, type_file_max_bytes);
     if (read.is_unreadable()) {
         // save_cpstyles refuses from now on, so the user's types are not replaced by the shipped ones.
         use_shipped_cpstyles();
@@ -239,7 +239,9 @@ QString cpstyles_text()
     return out;
 }
 
-QString save_cpstyles() { return platform::guarded_save_text(cpstyle_file(), cpstyles_text()); }
+static_assert(type_file_max_bytes == platform::limit_of(platform::file_kind::types));
+
+QString save_cpstyles() { return platform::file_store(cpstyle_file(), platform::file_kind::types).save_text(cpstyles_text()).text; }
 
 QString read_pool_sizes(const QString& main_text, const QString& special_text, uint8_t& maxred, uint8_t& maxblue)
 {
@@ -385,7 +387,7 @@ void Tf_cpstyle::Button1Click()
 
     // A type file found unreadable is read again first; read now, the dialog shows its types and
     // the edit is not made on the built-in ones. The type in force stays the one chosen.
-    if (!platform::read_again_before_save(cpstyle_file(), [this] {
+    if (platform::file_store(cpstyle_file(), platform::file_kind::types).before_save([this] {
             const auto types = cpstyles;
             const uint8_t chosen = cur_cpstyle, start = start_cpstyle;
             load_cpstyles();
@@ -396,7 +398,7 @@ void Tf_cpstyle::Button1Click()
             }
             cur_cpstyle = chosen;
             FormShow();
-        }))
+        }) == platform::file_store::verdict::read_again)
         return;
     tcpstyle& type = cpstyles[cur_cpstyle];
     const tcpstyle before = type;

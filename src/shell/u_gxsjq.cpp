@@ -8,6 +8,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/application.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/string_grid.h"
@@ -56,25 +57,6 @@ draw_numbers draw_at_cursor(const t_s_dm& store)
     if (store.recno() < 1 || store.recno() > store.recordcount())
         return draw_numbers();
     return draw_of(store.record(store.recno()));
-}
-
-void overwrite_draw(t_s_dm& store, const draw_numbers& d)
-{
-    store.edit();
-    store.setfieldvalue(tdrawrec::issue, d.issue);
-    for (int i = 0; i < 6; ++i)
-        store.setfieldvalue(tdrawrec::red1 + i, d.reds[size_t(i)]);
-    store.setfieldvalue(tdrawrec::blue, d.blue);
-}
-
-void append_draw(t_s_dm& store, const draw_numbers& d)
-{
-    store.append();
-    // A fresh record sits in a slot that may still hold an earlier draw's working values (or a
-    // prediction row's mark); a new draw starts clean.
-    for (int i = tdrawrec::blue + 1; i < tdrawrec::field_count; ++i)
-        store.setfieldvalue(i, 0);
-    overwrite_draw(store, d);
 }
 
 bool commit_store(t_s_dm& store) { return store.post(); }
@@ -334,46 +316,34 @@ int32_t Tf_gxsjq::selected_row() const
 
 void Tf_gxsjq::Button2Click()
 {
-    // A save that is refused or fails puts the store back as it was here.
-    const store_undo undo(dm);
-    // Asked first: a refusal keeps the typed draw in the edits.
-    if (!dm.check_writable())
-        return;
-    const QString issue_text = masked_text(e_qs).trimmed();
-    if (issue_text.size() != 7) {
-        platform::show_message(QStringLiteral("期数必须是七位比如2009001"));
-        return;
-    }
-    if (has_blue && masked_text(e_spec).trimmed().isEmpty()) {
-        platform::show_message(QStringLiteral("请输入蓝号"));
-        return;
-    }
-    // Every field is converted before anything is looked up or stored, so a bad one abandons
-    // the command with the store untouched.
-    draw_numbers d;
-    d.issue = platform::str_to_int(issue_text);
-    const QStringList parts = masked_text(e_zh).split(u'-');
-    for (int i = 0; i < 6; ++i)
-        d.reds[size_t(i)] = platform::str_to_int(i < parts.size() ? parts[i] : QString());
-    d.blue = has_blue ? platform::str_to_int(masked_text(e_spec)) : 1;
-    if (!draw_passes(d))
-        return;
-
-    dm.setkey();
-    dm.setfieldvalue(tdrawrec::issue, d.issue);
-    if (dm.gotokey()) {
-        platform::show_message(QStringLiteral("数据库中已经存在此期的记录"));
-    } else {
-        append_draw(dm, d);
-        if (!commit_store(dm)) {
-            refresh_grid();
-            return;  // not stored: the typed draw stays in the edits for another try
+    const auto typed = [this]() -> std::optional<draw_numbers> {
+        const QString issue_text = masked_text(e_qs).trimmed();
+        if (issue_text.size() != 7) {
+            platform::show_message(QStringLiteral("期数必须是七位比如2009001"));
+            return std::nullopt;
         }
-    }
+        if (has_blue && masked_text(e_spec).trimmed().isEmpty()) {
+            platform::show_message(QStringLiteral("请输入蓝号"));
+            return std::nullopt;
+        }
+        // Every field is converted before anything is looked up or stored, so a bad one abandons
+        // the command with the store untouched.
+        draw_numbers d;
+        d.issue = platform::str_to_int(issue_text);
+        const QStringList parts = masked_text(e_zh).split(u'-');
+        for (int i = 0; i < 6; ++i)
+            d.reds[size_t(i)] = platform::str_to_int(i < parts.size() ? parts[i] : QString());
+        d.blue = has_blue ? platform::str_to_int(masked_text(e_spec)) : 1;
+        return d;
+    };
+    // Refused, or a save that did not happen: the typed draw stays in the edits for another try.
+    const add_outcome outcome = add_draw(dm, typed, on_stored_issue::refuse, red_max, special_bound());
+    refresh_grid();
+    if (outcome == add_outcome::not_saved)
+        return;
     e_qs->clear();
     e_zh->clear();
     e_spec->clear();
-    refresh_grid();
 }
 
 void Tf_gxsjq::Button3Click()
@@ -389,13 +359,15 @@ void Tf_gxsjq::Button3Click()
 
 void Tf_gxsjq::b_modifyClick()
 {
-    const store_undo undo(dm);
-    if (!dm.check_writable())
-        return;
+    save_change(dm, [this] { return modify_selected(); });
+}
+
+bool Tf_gxsjq::modify_selected()
+{
     const int32_t r = selected_row();
     if (r == 0) {
         platform::show_message(QStringLiteral("请先在上边的列表中选择一期需要修改的号码"));
-        return;
+        return false;
     }
     dm.setrecno(r);
     for (int i = 0; i < 6; ++i)
@@ -417,70 +389,81 @@ void Tf_gxsjq::b_modifyClick()
     const bool ok = platform::show_modal(*f_xgzh);
     f_xgzh->accept_check = nullptr;
     if (!ok)
-        return;
+        return false;
     // Read again: a dialog closed with OK without passing its check (a test) is judged here.
     d = modified_draw(stored);
     if (!draw_passes_as_modified(d))
-        return;
+        return false;
     overwrite_draw(dm, d);
-    commit_store(dm);
+    const bool saved = commit_store(dm);
     refresh_grid();
+    return saved;
 }
 
 void Tf_gxsjq::b_deleteClick()
 {
-    const store_undo undo(dm);
-    if (!dm.check_writable())
-        return;
-    const int32_t r = selected_row();
-    if (r == 0) {
-        platform::show_message(QStringLiteral("请先在上边的列表中选择一期需要删除的号码"));
-        return;
-    }
-    if (!platform::ask_yes_no_default_no(QStringLiteral("是否删除当前记录？"), QStringLiteral("删除")))
-        return;
-    dm.setrecno(r);
-    delete_and_commit(dm);
-    refresh_grid();
+    save_change(dm, [this] {
+        const int32_t r = selected_row();
+        if (r == 0) {
+            platform::show_message(QStringLiteral("请先在上边的列表中选择一期需要删除的号码"));
+            return false;
+        }
+        if (!platform::ask_yes_no_default_no(QStringLiteral("是否删除当前记录？"), QStringLiteral("删除")))
+            return false;
+        dm.setrecno(r);
+        const bool saved = delete_and_commit(dm);
+        refresh_grid();
+        return saved;
+    });
 }
 
 void Tf_gxsjq::Button4Click()
 {
-    const store_undo undo(dm);
-    if (!dm.check_writable())
-        return;
-    if (!platform::ask_yes_no_default_no(QStringLiteral("清空数据库后，数据库里的数据都将被删除，是否继续?"),
-                                         QStringLiteral("确认")))
-        return;
-    replace_draws(dm, {});
-    commit_store(dm);
-    refresh_grid();
+    save_change(dm, [this] {
+        if (!platform::ask_yes_no_default_no(QStringLiteral("清空数据库后，数据库里的数据都将被删除，是否继续?"),
+                                             QStringLiteral("确认")))
+            return false;
+        replace_draws(dm, {});
+        const bool saved = commit_store(dm);
+        refresh_grid();
+        return saved;
+    });
 }
 
 void Tf_gxsjq::b_adddrClick(QObject* sender)
 {
-    const store_undo undo(dm);
-    if (!dm.check_writable())
-        return;
-    const bool overwrite = sender == b_overlapdr;
+    save_change(dm, [&] { return import_draws(sender == b_overlapdr); });
+}
+
+bool Tf_gxsjq::import_draws(bool overwrite)
+{
     const QString path = platform::open_file_dialog(
         QStringLiteral(" 所要导入的文件(*.txt)"),
         overwrite ? QStringLiteral(" 覆盖方式导入文件") : QStringLiteral(" 追加方式导入文件"));
     if (path.isEmpty())
-        return;
+        return false;
     const bool with_blue = platform::ask_yes_no(QStringLiteral("是否有蓝号，如果有蓝号请选yes,如果没有请选no."),
                                                 QStringLiteral("确认"));
 
     // The whole file is read and judged before the store is touched: a file that cannot be read
     // or holds a bad line changes nothing, and 覆盖导入 cannot leave the history half replaced.
     QByteArray bytes;
-    if (!platform::read_file(path, bytes, platform::list_file_max_bytes)) {
-        platform::show_message(QStringLiteral("无法读取文件“") + path + QStringLiteral("”，没有导入任何开奖数据。"));
-        return;
+    if (const platform::read_status read = platform::read_whole_file(path, bytes, platform::list_file_max_bytes); !read.ok()) {
+        // Why it was not read, unless it is simply not there.
+        QString why;
+        if (platform::unread_fault(path) == platform::read_fault::too_large)
+            why = QStringLiteral("：") + read.reason + QStringLiteral("（导入的文件不能超过") +
+                  platform::size_text(platform::list_file_max_bytes) + QStringLiteral("）");
+        else if (read.is_unreadable())
+            why = QStringLiteral("：") + read.reason;
+        platform::show_message(QStringLiteral("无法读取文件“") + path + QStringLiteral("”") + why +
+                               (why.isEmpty() ? QStringLiteral("，") : QStringLiteral("。")) +
+                               QStringLiteral("没有导入任何开奖数据。"));
+        return false;
     }
     if (!platform::is_text(bytes)) {
         platform::show_message(QStringLiteral("所选文件不是开奖数据文本文件，没有导入任何开奖数据。"));
-        return;
+        return false;
     }
     const QString text = platform::decode_text(bytes);
     // A type without a special number stores 1 for every draw, whatever the file carries.
@@ -491,27 +474,28 @@ void Tf_gxsjq::b_adddrClick(QObject* sender)
     if (!read.ok()) {
         platform::show_message(QStringLiteral("文件中有不正确的开奖数据，没有导入任何开奖数据：\n") +
                                read.errors.join(u'\n'));
-        return;
+        return false;
     }
 
     if (overwrite) {
         // A file without a single draw would only empty the store; 清空 is there for that.
         if (read.draws.empty()) {
             platform::show_message(QStringLiteral("文件中没有开奖数据，数据库没有改变。"));
-            return;
+            return false;
         }
         replace_draws(dm, read.draws);
     } else {
         const std::vector<draw_numbers> fresh = draws_to_append(dm, read.draws);
         if (fresh.empty()) {
             refresh_grid();
-            return;  // nothing new: the draw file is left as it is
+            return false;  // nothing new: the draw file is left as it is
         }
         for (const draw_numbers& d : fresh)
             append_draw(dm, d);
     }
-    commit_store(dm);
+    const bool saved = commit_store(dm);
     refresh_grid();
+    return saved;
 }
 
 void Tf_gxsjq::b_dcClick()

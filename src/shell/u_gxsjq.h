@@ -1,4 +1,5 @@
 #pragma once
+#include "core/draw_entry.h"
 #include "core/draw_text.h"
 #include "core/u_s_dm.h"
 #include "platform/form.h"
@@ -32,10 +33,6 @@ bool draw_passes(draw_numbers& d);
 // The draw as the store holds it at its cursor.
 draw_numbers draw_at_cursor(const t_s_dm& store);
 
-// Appends `d` (fields 0 to 7; the working fields of the fresh record cleared) without saving.
-void append_draw(t_s_dm& store, const draw_numbers& d);
-// Writes fields 0 to 7 of the current record (edit state); the other fields keep their values.
-void overwrite_draw(t_s_dm& store, const draw_numbers& d);
 
 // Saves the store (sorted, the draw file rewritten once). When the write is refused or fails the
 // user has been told; a command that holds a store_undo then has the store back as it was before
@@ -108,6 +105,10 @@ protected:
 private:
     // The draw of the grid's current row, or 0 when the header (or nothing) is current.
     int32_t selected_row() const;
+    // The bodies of 修改 and of the two imports, run as one command of the store (save_change):
+    // true when the store was saved.
+    bool modify_selected();
+    bool import_draws(bool overwrite);
 };
 
 extern Tf_gxsjq* f_gxsjq;

@@ -421,8 +421,8 @@ void Tf_fxd::FormCreate()
 void Tf_fxd::load_indicator_set()
 {
     indicator_set_lines.clear();
-    if (QFileInfo::exists(indicator_set_path))
-        indicator_set_lines = read_indicator_set(indicator_set_path).value_or(QStringList());
+    // A missing set file reads as no set; one that cannot be read is told below.
+    indicator_set_lines = read_indicator_set(indicator_set_path).value_or(QStringList());
     // The set then starts empty, and its file is not written over while it cannot be read.
     if (const QString why = platform::unread_reason(indicator_set_path); !why.isEmpty())
         platform::show_message(platform::unreadable_file_text(indicator_set_path, why));

@@ -11,6 +11,7 @@
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/application.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -569,7 +570,7 @@ void Tf_fxd::cb_sortChange()
     if (k < 1)
         return;
     const QString path = stored_order_path(k);
-    if (!QFileInfo::exists(path)) {
+    if (platform::look_at(path, platform::own_file_max_bytes).kind == platform::read_status::missing) {
         platform::show_message(QStringLiteral("行列式文件不存在，请先用“设置行列式”存储") + text + QStringLiteral("：") +
                                QDir::toNativeSeparators(path));
         return;

@@ -8,6 +8,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 #include "platform/string_grid.h"
 #include "platform/typed_input.h"

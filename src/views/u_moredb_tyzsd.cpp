@@ -5,6 +5,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
 #include "views/moredb_guard.h"
@@ -39,14 +40,14 @@ void Tf_moredb::cb_tyzsd_styleChange()
     const QString path = tyzsd_file();
     const QString item = cb_tyzsd_style->currentText();
     field_template t = field_default(item);
-    if (!QFileInfo::exists(path)) {
+    QString text;
+    const platform::read_status read = platform::file_store(path, platform::file_kind::own).read_text(text);
+    if (read.is_missing()) {
         QDir(exe_dir).mkpath(QStringLiteral("save"));
-        const QString error = platform::save_text_file(path, field_file_text(t));
+        const QString error = platform::file_store(path, platform::file_kind::own).save_text(field_file_text(t)).text;
         if (!error.isEmpty())
             platform::show_message(error);
     } else {
-        QString text;
-        const platform::read_status read = platform::read_whole_text_file(path, text, platform::own_file_max_bytes);
         const std::optional<jz_matrix> m = read.ok() ? parse_jz_text(text) : std::nullopt;
         if (m) {
             t = field_from_matrix(*m);

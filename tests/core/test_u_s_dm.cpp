@@ -636,7 +636,10 @@ TEST(DrawStore, FailedWriteKeepsTheOldFileAndTellsTheUser)
             write_bytes(folder, "not a folder");
         s.first();
         EXPECT_FALSE(s.del());
-        EXPECT_EQ(issues(s), (std::vector<int32_t>{2009002}));
+        // A plain file in the folder's place makes the draw file one that cannot be read: the
+        // delete is refused before it removes anything. A folder that is gone is a file gone:
+        // the save that would write it anew fails.
+        EXPECT_EQ(issues(s), replaced_by_file ? (std::vector<int32_t>{2009001, 2009002}) : (std::vector<int32_t>{2009002}));
         ASSERT_EQ(log.log.size(), 1u);
         EXPECT_TRUE(log.log[0].text.contains(path)) << qPrintable(log.log[0].text);
         if (replaced_by_file) {

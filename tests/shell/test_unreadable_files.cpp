@@ -525,8 +525,12 @@ TEST_P(blocked, a_save_refused_after_start_up_leaves_store_and_screens_as_the_fi
             ASSERT_EQ(texts.size(), 1) << texts.join(u'\n').toStdString();
             EXPECT_TRUE(texts[0].startsWith(refused + QStringLiteral("这个文件存在但无法读取（") + file.reason()))
                 << texts[0].toStdString();
-            EXPECT_TRUE(texts[0].endsWith(QStringLiteral("请先恢复这个文件的读取权限，然后重新选择彩种或重新启动程序。")))
+            // The way out of this reason, not another's.
+            const QString way_out = GetParam() == blocked_by::folder ? QStringLiteral("请先把占了它位置的同名文件夹移走或改名")
+                                                                     : QStringLiteral("请先检查这个文件所在的磁盘");
+            EXPECT_TRUE(texts[0].endsWith(way_out + QStringLiteral("，然后重新选择彩种或重新启动程序。")))
                 << texts[0].toStdString();
+            EXPECT_FALSE(texts[0].contains(QStringLiteral("读取权限"))) << texts[0].toStdString();
             EXPECT_EQ(records_of(dm), before);
             EXPECT_TRUE(file.unchanged());
             if (GetParam() == blocked_by::folder)
@@ -567,6 +571,13 @@ TEST(unreadable_folder, a_plain_file_in_place_of_the_database_folder_is_told_and
     const QString path = pf.path() + QStringLiteral("database/basedata0.rec");
     const QString told = QStringLiteral("无法读取数据文件“") + path + QStringLiteral("”：路径中有一项不是文件夹。");
     EXPECT_EQ(count_starting(vztest::responder().texts(), told), 1) << vztest::responder().texts().join(u'\n').toStdString();
+    // The type file behind the same plain file is told as well, not taken as missing.
+    const QString types = pf.path() + QStringLiteral("database/cpstyle.txt");
+    EXPECT_EQ(count_starting(vztest::responder().texts(),
+                             QStringLiteral("无法读取彩种文件“") + types + QStringLiteral("”：路径中有一项不是文件夹。")),
+              1)
+        << vztest::responder().texts().join(u'\n').toStdString();
+    EXPECT_EQ(platform::unread_reason(types), QStringLiteral("路径中有一项不是文件夹"));
     EXPECT_TRUE(f_main->isVisible());
     EXPECT_TRUE(dm.isempty());
     EXPECT_EQ(dm.unread_reason(), QStringLiteral("路径中有一项不是文件夹"));

@@ -1,0 +1,53 @@
+#include "core/draw_entry.h"
+
+#include "platform/dialogs.h"
+
+void overwrite_draw(t_s_dm& store, const draw_numbers& d)
+{
+    store.edit();
+    store.setfieldvalue(tdrawrec::issue, d.issue);
+    for (int i = 0; i < 6; ++i)
+        store.setfieldvalue(tdrawrec::red1 + i, d.reds[size_t(i)]);
+    store.setfieldvalue(tdrawrec::blue, d.blue);
+}
+
+void append_draw(t_s_dm& store, const draw_numbers& d)
+{
+    store.append();
+    // A fresh record sits in a slot that may still hold an earlier draw's working values (or a
+    // prediction row's mark); a new draw starts clean.
+    for (int i = tdrawrec::blue + 1; i < tdrawrec::field_count; ++i)
+        store.setfieldvalue(i, 0);
+    overwrite_draw(store, d);
+}
+
+add_outcome add_draw(t_s_dm& store, const std::function<std::optional<draw_numbers>()>& typed, on_stored_issue stored,
+              int32_t red_max, int32_t special_max)
+{
+    add_outcome outcome = add_outcome::not_saved;
+    save_change(store, [&] {
+        std::optional<draw_numbers> d = typed();
+        if (!d)
+            return false;
+        if (const QString why = normalize_draw(*d, red_max, special_max); !why.isEmpty()) {
+            platform::show_message(why);
+            return false;
+        }
+        store.setkey();
+        store.setfieldvalue(tdrawrec::issue, d->issue);
+        if (!store.gotokey()) {
+            append_draw(store, *d);
+        } else if (stored == on_stored_issue::overwrite) {
+            overwrite_draw(store, *d);
+        } else {
+            platform::show_message(QStringLiteral("数据库中已经存在此期的记录"));
+            outcome = add_outcome::stored_already;
+            return false;
+        }
+        if (!store.post())
+            return false;
+        outcome = add_outcome::saved;
+        return true;
+    });
+    return outcome;
+}
