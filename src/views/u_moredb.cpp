@@ -198,9 +198,9 @@ void Tf_moredb::FormShow()
     }
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    const QStringList issues = issue_texts(dm);
+    const std::vector<int32_t> issues = issue_numbers(dm);
     const int32_t n = int32_t(issues.size());
-    xsxk_issues_.set_items(issues);
+    xsxk_issues_.set_numbers(issues);
     {
         const QSignalBlocker b1(cb_xsxk_from), b2(cb_xsxk_to);
         cb_xsxk_from->setCurrentIndex(n == 0 ? -1 : std::max(n - 100, 0));
