@@ -3,6 +3,7 @@
 #include "core/chart_fixture.h"
 #include "core/prediction.h"
 #include "fxd_fixture.h"
+#include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
