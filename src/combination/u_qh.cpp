@@ -25,6 +25,7 @@ Tf_qh::Tf_qh(QWidget* parent) : tform(parent)
     cb_qh->setObjectName(QStringLiteral("cb_qh"));
     cb_qh->setEditable(true);
     platform::take_as_typed(cb_qh);
+    issues_.attach(cb_qh);
     cb_qh->setMinimumWidth(120);
     b_ok = new QPushButton(QStringLiteral("确定"), this);
     b_ok->setObjectName(QStringLiteral("b_ok"));
@@ -38,8 +39,6 @@ Tf_qh::Tf_qh(QWidget* parent) : tform(parent)
 
 void Tf_qh::FormShow()
 {
-    cb_qh->clear();
-    const QStringList issues = issue_texts(dm);
-    cb_qh->addItems(issues);
-    cb_qh->setCurrentIndex(int(issues.size()) - 1);
+    issues_.set_numbers(issue_numbers(dm));
+    cb_qh->setCurrentIndex(issues_.count() - 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/form.h"
+#include "platform/shared_items.h"
 
 class QComboBox;
 class QPushButton;
@@ -17,6 +18,10 @@ protected:
     // Lists the issue of every draw of the store, first to last, and selects the last; the
     // store's cursor is back on its draw afterwards.
     void FormShow() override;
+
+private:
+    // The issues as numbers, written out only as the list shows them.
+    platform::shared_items issues_{this};
 };
 
 extern Tf_qh* f_qh;

@@ -626,7 +626,9 @@ void Tf_zh::N5Click()
     if (k < 0)
         return;
     const tcombo& c = results[size_t(k + 1)];
-    put_prediction_draw({c[0], c[1], c[2], c[3], c[4], c[5]}, dm);
+    // A refused save was told and left the store as the file holds it: the page shows nothing new.
+    if (!put_prediction_draw({c[0], c[1], c[2], c[3], c[4], c[5]}, dm))
+        return;
     show_page();
 }
 

@@ -146,3 +146,12 @@ QStringList issue_texts(const t_s_dm& s)
         issues << QString::number(s.record(r)[tdrawrec::issue]);
     return issues;
 }
+
+std::vector<int32_t> issue_numbers(const t_s_dm& s)
+{
+    std::vector<int32_t> issues;
+    issues.reserve(size_t(s.recordcount()));
+    for (int32_t r = 1; r <= s.recordcount(); ++r)
+        issues.push_back(s.record(r)[tdrawrec::issue]);
+    return issues;
+}

@@ -47,3 +47,5 @@ QString export_file_name(const QString& chosen);
 
 // The issue of every stored draw as text, in store order: what the issue range lists offer.
 QStringList issue_texts(const t_s_dm& s);
+// The same issues as numbers, for lists that write out only the items they show.
+std::vector<int32_t> issue_numbers(const t_s_dm& s);

@@ -38,6 +38,6 @@ bool clear_prediction_draw(t_s_dm& store)
     const store_undo undo(store);
     if (!find_prediction(store))
         return false;
-    store.del();
-    return true;
+    // A refused or failed delete puts the row back (the undo above), so it is not gone.
+    return store.del();
 }

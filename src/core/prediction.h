@@ -18,5 +18,6 @@
 bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store = dm);
 
 // Deletes the stored prediction row and rewrites the draw file. False, with nothing changed,
-// when there is none; a refused or failed save leaves the row in memory as it is in the file.
+// when there is none, and false when the save was refused or failed: the row then stays in
+// memory as it is in the file.
 bool clear_prediction_draw(t_s_dm& store = dm);

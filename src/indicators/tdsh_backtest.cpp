@@ -205,7 +205,9 @@ void delete_stored_predictions(t_s_dm& s)
         if (s.record(r)[tdrawrec::issue] == prediction_issue) {
             const store_undo undo(s);
             s.setrecno(r);
-            s.del();
+            // A refused delete was told once; the rows left stay as the file keeps them.
+            if (!s.del())
+                return;
         }
 }
 

@@ -88,8 +88,8 @@ void fill_range_lists(platform::shared_items& shared, QComboBox* from, QComboBox
         dm.last();
         dm.del();
     }
-    const QStringList issues = issue_texts(dm);
-    shared.set_items(issues);
+    const std::vector<int32_t> issues = issue_numbers(dm);
+    shared.set_numbers(issues);
     from->setCurrentIndex(issues.size() < 50 ? 0 : int(issues.size()) - 50);
     to->setCurrentIndex(int(issues.size()) - 1);
 }

@@ -391,18 +391,18 @@ void Tf_tdsh::FormShow()
     // A free-standing page takes the screen below the main window's menus.
     if (isWindow())
         setGeometry(0, 60, screen_width, screen_height - 90);
-    QStringList issues;
-    issues.reserve(dm.recordcount());
+    std::vector<int32_t> issues;
+    issues.reserve(size_t(dm.recordcount()));
     for (int32_t r = 1; r <= dm.recordcount(); ++r) {
         const int32_t issue = dm.record(r)[tdrawrec::issue];
         // A stored prediction row or candidate draw is no draw a back-test could start from.
         if (issue < candidate_issue)
-            issues << QString::number(issue);
+            issues.push_back(issue);
     }
     const int first = std::max<int>(0, int(issues.size()) - 50);
-    start_issues_.set_items(issues);
+    start_issues_.set_numbers(std::move(issues));
     for (sheet_controls& s : sheets_) {
-        s.qsq->setCurrentIndex(issues.isEmpty() ? -1 : first);
+        s.qsq->setCurrentIndex(start_issues_.count() == 0 ? -1 : first);
     }
     layout_sheet(tdsh_kind::hmsh);
 }

@@ -251,11 +251,11 @@ void Tf_zbpxz::FormShow()
     // 5-6. Every issue into the ten range combos; "from" 100 draws before the last.
     const int32_t rec = dm.recno();
     const int32_t issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    const QStringList issues = issue_texts(dm);
-    const int from_index = std::max<qsizetype>(0, issues.size() - 100);
-    issue_items_.set_items(issues);
+    const std::vector<int32_t> issues = issue_numbers(dm);
+    const int from_index = std::max(0, int(issues.size()) - 100);
+    issue_items_.set_numbers(issues);
     for (const auto& [from, to] : issue_ranges()) {
-        from->setCurrentIndex(issues.isEmpty() ? -1 : from_index);
+        from->setCurrentIndex(issues.empty() ? -1 : from_index);
         to->setCurrentIndex(int(issues.size()) - 1);
     }
 

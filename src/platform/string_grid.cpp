@@ -56,12 +56,13 @@ int string_grid::fixed_rows() const { return std::clamp(fixed_rows_, 0, std::max
 
 void string_grid::resize_texts(int cols, int rows)
 {
+    rows = stored_rows(rows);
     if (cols == cols_) {
         texts_.resize(size_t(cols) * rows);
         return;
     }
     std::vector<QString> moved(size_t(cols) * rows);
-    const int keep_c = std::min(cols, cols_), keep_r = std::min(rows, rows_);
+    const int keep_c = std::min(cols, cols_), keep_r = std::min(rows, stored_rows(rows_));
     for (int r = 0; r < keep_r; ++r)
         for (int c = 0; c < keep_c; ++c)
             moved[size_t(r) * cols + c] = std::move(texts_[size_t(r) * cols_ + c]);
@@ -144,16 +145,21 @@ void string_grid::set_grid_line_width(int w)
 
 // ---- texts ------------------------------------------------------------------------------------
 
+QString string_grid::text_at(int c, int r) const
+{
+    return stored(r) ? texts_[size_t(r) * cols_ + c] : source_(c, r);
+}
+
 QString string_grid::cell(int col, int row) const
 {
     if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
         return QString();
-    return texts_[size_t(row) * cols_ + col];
+    return text_at(col, row);
 }
 
 void string_grid::set_cell(int col, int row, const QString& text)
 {
-    if (col < 0 || col >= cols_ || row < 0 || row >= rows_)
+    if (col < 0 || col >= cols_ || row < 0 || row >= rows_ || !stored(row))
         return;
     texts_[size_t(row) * cols_ + col] = text;
     viewport()->update();
@@ -166,13 +172,13 @@ QStringList string_grid::row_texts(int row) const
         return out;
     out.reserve(cols_);
     for (int c = 0; c < cols_; ++c)
-        out.append(texts_[size_t(row) * cols_ + c]);
+        out.append(text_at(c, row));
     return out;
 }
 
 void string_grid::set_row_texts(int row, const QStringList& texts)
 {
-    if (row < 0 || row >= rows_)
+    if (row < 0 || row >= rows_ || !stored(row))
         return;
     const int n = std::min<int>(cols_, int(texts.size()));
     for (int c = 0; c < n; ++c)
@@ -187,7 +193,7 @@ QStringList string_grid::col_texts(int col) const
         return out;
     out.reserve(rows_);
     for (int r = 0; r < rows_; ++r)
-        out.append(texts_[size_t(r) * cols_ + col]);
+        out.append(text_at(col, r));
     return out;
 }
 
@@ -195,7 +201,7 @@ void string_grid::set_col_texts(int col, const QStringList& texts)
 {
     if (col < 0 || col >= cols_)
         return;
-    const int n = std::min<int>(rows_, int(texts.size()));
+    const int n = std::min<int>(stored_rows(rows_), int(texts.size()));
     for (int r = 0; r < n; ++r)
         texts_[size_t(r) * cols_ + col] = texts[r];
     viewport()->update();
@@ -205,6 +211,20 @@ void string_grid::clear_cells()
 {
     for (QString& t : texts_)
         t.clear();
+    viewport()->update();
+}
+
+void string_grid::set_text_source(int first_row, text_source_fn source)
+{
+    // The stored rows are laid out anew for the new split; those kept by both keep their texts.
+    const int cols = cols_;
+    std::vector<QString> kept = std::move(texts_);
+    const int kept_rows = stored_rows(rows_);
+    source_ = std::move(source);
+    source_from_ = std::max(0, first_row);
+    texts_.assign(size_t(cols) * stored_rows(rows_), QString());
+    const size_t keep = std::min(texts_.size(), size_t(cols) * kept_rows);
+    std::move(kept.begin(), kept.begin() + ptrdiff_t(keep), texts_.begin());
     viewport()->update();
 }
 
@@ -445,7 +465,7 @@ void string_grid::default_draw(int c, int r, const QRect& rect, unsigned state)
     cv.brush.style = brush_style::solid;
     cv.brush.color = (state & state_fixed) ? fixed_face : lit ? highlight : Qt::white;
     cv.fill_rect(rect);
-    const QString& text = texts_[size_t(r) * cols_ + c];
+    const QString text = text_at(c, r);
     if (!text.isEmpty()) {
         cv.brush.style = brush_style::clear;
         if (lit)

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -76,6 +77,14 @@ public:
     QStringList col_texts(int col) const;
     void set_col_texts(int col, const QStringList& texts); // from row 0
     void clear_cells();                                    // every text empty, sizes kept
+
+    // Texts the owner gives on demand for every row from `first_row` on, in place of stored ones:
+    // a table of one row per draw holds no text of its own however long the history grows, and
+    // only the rows on screen are ever written out. cell(), row_texts() and painting ask the
+    // source; writes to those rows are ignored. The rows above stay stored (the headers). An
+    // empty source stores every row again, all texts empty.
+    using text_source_fn = std::function<QString(int col, int row)>;
+    void set_text_source(int first_row, text_source_fn source);
 
     // Current cell, always a scrolling cell when there is one. set_current moves it (clamped),
     // scrolls it into view and signals cell_selected when it changed.
@@ -182,6 +191,9 @@ private:
     void default_draw(int c, int r, const QRect& rect, unsigned state);
     unsigned state_of(int c, int r) const;
     void resize_texts(int cols, int rows);
+    int stored_rows(int rows) const { return source_ ? std::min(rows, source_from_) : rows; }
+    bool stored(int r) const { return r < stored_rows(rows_); }
+    QString text_at(int c, int r) const;
     void move_current(int c, int r, bool scroll);
     void scroll_into_view(int c, int r);
     void make_canvas_fit();
@@ -191,7 +203,9 @@ private:
     int default_col_width_ = 64, default_row_height_ = 24;
     int line_ = 1;
     axis x_, y_;
-    std::vector<QString> texts_;
+    std::vector<QString> texts_; // the stored rows only
+    text_source_fn source_;
+    int source_from_ = 0;
     int col_ = 1, row_ = 1;
     int left_col_ = 1, top_row_ = 1;
     bool row_select_ = false;

@@ -174,6 +174,15 @@ Tf_gxsjq::Tf_gxsjq(QWidget* parent) : tform(parent)
     sg_sjk->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned state) {
         sg_sjkDrawCell(c, col, row, rect, state);
     };
+    // A row per draw, written out only when it is on screen or asked for: the texts of a whole
+    // history would take gigabytes at the draw file's limit. A row past the history (shrunk by
+    // another window before the next refresh) shows nothing.
+    sg_sjk->set_text_source(1, [](int col, int row) {
+        if (row > dm.recordcount())
+            return QString();
+        const tdrawrec& rec = dm.record(row);
+        return col == 0 ? QString::number(rec[tdrawrec::issue]) : inttostr2(rec[tdrawrec::red1 + col - 1]);
+    });
 
     const int count = int(std::size(command_buttons));
     const int button_width = (grid_width - (count - 1) * margin) / count;
@@ -246,15 +255,6 @@ void Tf_gxsjq::refresh_grid()
     for (int c = 1; c < grid_columns; ++c)
         sg_sjk->set_col_width(c, number_width);
 
-    QStringList row;
-    for (int32_t r = 1; r <= n; ++r) {
-        const tdrawrec& rec = dm.record(r);
-        row.clear();
-        row << QString::number(rec[tdrawrec::issue]);
-        for (int i = tdrawrec::red1; i <= tdrawrec::blue; ++i)
-            row << inttostr2(rec[i]);
-        sg_sjk->set_row_texts(r, row);
-    }
     sg_sjk->set_current(1, n);
     sg_sjk->setFocus();
     sg_sjk->invalidate();

@@ -472,7 +472,7 @@ void Tf_fxd::fill_option_lists()
 
 void Tf_fxd::fill_issue_lists()
 {
-    const QStringList issues = issue_texts(dm);
+    std::vector<int32_t> issues = issue_numbers(dm);
     if (!dm.isempty())
         dm.last();
 
@@ -496,9 +496,9 @@ void Tf_fxd::fill_issue_lists()
             for (QComboBox* cb : {this->*d.from, this->*d.to})
                 (cb == cb_zhyltb_to || cb == cb_ws_to ? *prediction_issue_items_ : *issue_items_).attach(cb);
     }
-    issue_items_->set_items(issues);
-    prediction_issue_items_->set_items(issues);
     const int32_t n = int32_t(issues.size());
+    prediction_issue_items_->set_numbers(issues);
+    issue_items_->set_numbers(std::move(issues));
     for (const range_def& d : ranges) {
         QComboBox* from = this->*d.from;
         QComboBox* to = this->*d.to;

@@ -9,6 +9,7 @@
 #include "platform/flow_layout.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/shared_items.h"
 #include "platform/string_grid.h"
 #include "platform/typed_input.h"
 #include "views/fxd_omission_view.h"
@@ -544,14 +545,16 @@ void Tf_fxd::n_clearxhClick()
 // their end: another screen may have written or removed the row while these lists stayed.
 void Tf_fxd::add_prediction_item(bool add)
 {
-    const QString issue = QString::number(prediction_issue);
+    if (!prediction_issue_items_)
+        return;
+    platform::shared_items& items = *prediction_issue_items_;
+    const bool ends_with_it = items.count() > 0 && items.text(items.count() - 1) == QString::number(prediction_issue);
+    if (add && !ends_with_it)
+        items.append_number(prediction_issue);
+    else if (!add && ends_with_it)
+        items.remove_last();
     for (QComboBox* cb : {cb_zhyltb_to, cb_ws_to}) {
         const QSignalBlocker block(cb);
-        const bool ends_with_it = cb->count() > 0 && cb->itemText(cb->count() - 1) == issue;
-        if (add && !ends_with_it)
-            cb->addItem(issue);
-        else if (!add && ends_with_it)
-            cb->removeItem(cb->count() - 1);
         cb->setCurrentIndex(cb->count() - 1);
     }
 }
@@ -570,7 +573,9 @@ void Tf_fxd::n_xhtoycClick()
         platform::show_message(QStringLiteral("选号区红号个数应为") + QString::number(6) + QStringLiteral("个"));
         return;
     }
-    put_prediction_draw(reds);
+    // A refused save leaves the store as the file holds it, and so the lists too.
+    if (!put_prediction_draw(reds))
+        return;
     add_prediction_item(true);
     b_zhyltb->click();
 }

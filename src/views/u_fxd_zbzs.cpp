@@ -437,9 +437,9 @@ void Tf_fxd::N5Click()
         return;
     Tf_zsdset& dlg = *f_zsdset;
     t_s_zsd& ind = *zbzs_chart;
-    const QStringList issues = issue_texts(dm);
+    const std::vector<int32_t> issues = issue_numbers(dm);
     const int n = int(issues.size());
-    dlg.issue_items.set_items(issues);
+    dlg.issue_items.set_numbers(issues);
     dlg.cb_web->setChecked(ind.showgrid);
     dlg.cb_mousecatch->setChecked(ind.mousetrack);
     dlg.cb_signal->setChecked(ind.showmarks);

@@ -198,9 +198,9 @@ void Tf_moredb::FormShow()
     }
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    const QStringList issues = issue_texts(dm);
+    const std::vector<int32_t> issues = issue_numbers(dm);
     const int32_t n = int32_t(issues.size());
-    xsxk_issues_.set_items(issues);
+    xsxk_issues_.set_numbers(issues);
     {
         const QSignalBlocker b1(cb_xsxk_from), b2(cb_xsxk_to);
         cb_xsxk_from->setCurrentIndex(n == 0 ? -1 : std::max(n - 100, 0));
@@ -317,6 +317,14 @@ void Tf_moredb::fill_zhxt()
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
     platform::string_grid& g = *sg_zhxt;
     g.setUpdatesEnabled(false);
+    // A row per draw, written out only when it is on screen or asked for, in the shape chosen
+    // now: the texts of a whole history would take gigabytes at the draw file's limit. Set
+    // before the size, so the rows are never stored at all.
+    g.set_text_source(1, [kind, tail](int col, int row) {
+        if (row > dm.recordcount())
+            return QString();
+        return shape_row(dm.record(row), kind, tail).value(col);
+    });
     g.set_size(shape_columns(tail), dm.recordcount() + 1);
     g.clear_cells();
     g.set_row_texts(0, shape_header(tail));
@@ -326,8 +334,6 @@ void Tf_moredb::fill_zhxt()
     const int code_width = measure.text_width(QStringLiteral(" 红号一 "));
     for (int c = 2; c < g.col_count(); ++c)
         g.set_col_width(c, code_width);
-    for (int32_t r = 1; r <= dm.recordcount(); ++r)
-        g.set_row_texts(r, shape_row(dm.record(r), kind, tail));
     g.set_current(1, g.row_count() - 1);
     g.setUpdatesEnabled(true);
     g.setFocus();

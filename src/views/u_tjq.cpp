@@ -625,12 +625,11 @@ void Tf_tjq::range_ends_changed()
 
 void Tf_tjq::fill_issue_lists(const QString& from, const QString& to)
 {
-    const QStringList issues = issue_texts(dm);
     const QSignalBlocker b1(cb_fxtj_from), b2(cb_fxtj_to);
-    issues_.set_items(issues);
-    const int count = int(issues.size());
-    const int from_at = from.isEmpty() ? -1 : int(issues.indexOf(from));
-    const int to_at = to.isEmpty() ? -1 : int(issues.indexOf(to));
+    issues_.set_numbers(issue_numbers(dm));
+    const int count = issues_.count();
+    const int from_at = from.isEmpty() ? -1 : issues_.index_of(from);
+    const int to_at = to.isEmpty() ? -1 : issues_.index_of(to);
     cb_fxtj_from->setCurrentIndex(from_at >= 0 ? from_at : count == 0 ? -1 : count > 100 ? count - 100 : 0);
     cb_fxtj_to->setCurrentIndex(to_at >= 0 ? to_at : count - 1);
 }

@@ -198,6 +198,51 @@ TEST_F(grid_fixture, TextsRoundTripAndSurviveResizing)
     EXPECT_EQ(grid.row_count(), 120);
 }
 
+TEST_F(grid_fixture, RowsFromASourceAreAskedForOnlyWhenShownOrRead)
+{
+    grid.set_cell(3, 0, QStringLiteral("header"));
+    grid.set_cell(3, 5, QStringLiteral("stored"));
+    std::set<std::pair<int, int>> asked;
+    grid.set_text_source(1, [&](int c, int r) {
+        asked.insert({c, r});
+        return QStringLiteral("%1:%2").arg(c).arg(r);
+    });
+    // The header row stays stored; the rows below come from the source, and writes to them
+    // change nothing.
+    EXPECT_EQ(grid.cell(3, 0), QStringLiteral("header"));
+    EXPECT_EQ(grid.cell(3, 5), QStringLiteral("3:5"));
+    grid.set_cell(3, 6, QStringLiteral("x"));
+    grid.set_row_texts(7, {QStringLiteral("y")});
+    EXPECT_EQ(grid.cell(3, 6), QStringLiteral("3:6"));
+    EXPECT_EQ(grid.row_texts(7)[0], QStringLiteral("0:7"));
+    grid.set_col_texts(2, {QStringLiteral("h"), QStringLiteral("z")});
+    EXPECT_EQ(grid.cell(2, 0), QStringLiteral("h"));
+    EXPECT_EQ(grid.cell(2, 1), QStringLiteral("2:1"));
+
+    // Painting asks for the cells on screen only, default drawing or owner drawing alike.
+    grid.set_top_row(60);
+    asked.clear();
+    grid.render_to_image();
+    std::set<std::pair<int, int>> shown;
+    for (const auto& cell : cells_on_screen())
+        if (cell.second >= 1)
+            shown.insert(cell);
+    EXPECT_EQ(asked, shown);
+
+    // A grid a million rows long keeps its header and asks for nothing it does not show.
+    grid.set_size(8, 1000001);
+    EXPECT_EQ(grid.cell(3, 0), QStringLiteral("header"));
+    EXPECT_EQ(grid.cell(7, 1000000), QStringLiteral("7:1000000"));
+    EXPECT_EQ(grid.cell(8, 1000000), QString());
+
+    // Without a source every row is stored again, the header's text kept.
+    grid.set_text_source(0, {});
+    EXPECT_EQ(grid.cell(3, 0), QStringLiteral("header"));
+    EXPECT_EQ(grid.cell(3, 5), QString());
+    grid.set_cell(3, 5, QStringLiteral("again"));
+    EXPECT_EQ(grid.cell(3, 5), QStringLiteral("again"));
+}
+
 TEST_F(grid_fixture, HeaderCountsAreKeptBelowTheCount)
 {
     grid.set_size(2, 2);

@@ -3,6 +3,7 @@
 #include "core/chart_fixture.h"
 #include "core/prediction.h"
 #include "fxd_fixture.h"
+#include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using namespace fxdtest;
@@ -389,6 +391,67 @@ TEST_F(trend_window, clearing_the_prediction_row_trims_only_lists_that_end_in_it
     EXPECT_EQ(form->cb_zhyltb_to->count(), 20);
     EXPECT_EQ(form->cb_ws_to->currentIndex(), 19);
     EXPECT_EQ(draw_file(), before);
+}
+
+// On a full disk neither command of the selection row changes the draw file, so the store and
+// the two end lists stay as the file holds them: no prediction row is listed or selected that
+// was never stored, and a row the file keeps is not dropped from the lists.
+TEST_F(trend_window, prediction_commands_on_a_full_disk_leave_store_and_lists_as_the_file_holds_them)
+{
+    struct prediction_case {
+        const char* what;
+        bool stored_before;  // a prediction row of 7..12, written from this window
+        QAction* Tf_fxd::*command;
+    } cases[] = {
+        {"将选号导入到预测区 without a stored row", false, &Tf_fxd::n_xhtoyc},
+        {"将选号导入到预测区 over a stored row", true, &Tf_fxd::n_xhtoyc},
+        {"清除预测区", true, &Tf_fxd::n_clearyc},
+    };
+    for (const prediction_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open_on(plain_draws(20));
+        show_page(form->ts_zhyltb);
+        if (c.stored_before) {
+            for (int n : {7, 8, 9, 10, 11, 12})
+                form->red_selection[size_t(n)] = 1;
+            form->n_xhtoyc->trigger();
+            form->red_selection.fill(0);
+        }
+        ASSERT_EQ(dm.recordcount(), c.stored_before ? 21 : 20);
+        for (int n : {1, 2, 3, 4, 5, 6})
+            form->red_selection[size_t(n)] = 1;
+        const QByteArray file_before = draw_file();
+        std::vector<tdrawrec> store_before;
+        for (int32_t r = 1; r <= dm.recordcount(); ++r)
+            store_before.push_back(dm.record(r));
+        QStringList lists_before;
+        std::vector<int> current_before;
+        for (QComboBox* cb : {form->cb_zhyltb_to, form->cb_ws_to}) {
+            lists_before << items(cb).join(u' ');
+            current_before.push_back(cb->currentIndex());
+        }
+        vztest::responder().clear();
+
+        platform::simulate_write_error(ENOSPC);
+        (form.get()->*c.command)->trigger();
+        platform::simulate_write_error(0);
+
+        EXPECT_EQ(draw_file(), file_before);
+        ASSERT_EQ(dm.recordcount(), int32_t(store_before.size()));
+        for (int32_t r = 1; r <= dm.recordcount(); ++r)
+            EXPECT_EQ(dm.record(r), store_before[size_t(r - 1)]) << "record " << r;
+        int i = 0;
+        for (QComboBox* cb : {form->cb_zhyltb_to, form->cb_ws_to}) {
+            EXPECT_EQ(items(cb).join(u' '), lists_before[i]) << cb->objectName().toStdString();
+            EXPECT_EQ(cb->currentIndex(), current_before[size_t(i)]) << cb->objectName().toStdString();
+            EXPECT_EQ(items(cb).endsWith(QStringLiteral("9999999")), c.stored_before);
+            ++i;
+        }
+        ASSERT_EQ(vztest::responder().texts().size(), 1);
+        EXPECT_TRUE(vztest::responder().last_text().contains(QStringLiteral("磁盘空间已满")))
+            << vztest::responder().last_text().toStdString();
+        form.reset();
+    }
 }
 
 TEST_F(trend_window, selection_row_menus_and_clearing)
