@@ -4,10 +4,12 @@
 // history, and the scroll goes on once the run is over. Run under ThreadSanitizer
 // (scripts/sanitize thread), this is also the check that the workers share nothing with the
 // GUI thread.
-#include "indicators/indicator_fixture.h"
+#include "test_support.h"
 
+#include "combination/u_xgzh.h"
 #include "combination/u_zh.h"
 #include "core/condition_state.h"
+#include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/host.h"
@@ -21,14 +23,24 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
-class filter_while_scrolling : public indtest::started_program {
+class filter_while_scrolling : public testing::Test {
 protected:
     void SetUp() override
     {
-        indtest::started_program::SetUp();
+        red_max = 33;
+        blue_max = 16;
+        vztest::load_shared_history(dm);
+        for (int32_t i = 1; i <= dm.recordcount(); ++i)
+            dm.record(i)[tdrawrec::value] = i % 10;
+        dm.last();
+        f_xgzh = new Tf_xgzh;
+        f_zh = new Tf_zh;
+        f_zh->show();  // the show handler fills the filter-issue box
+        f_zbpxz = new Tf_zbpxz;
         open_zbpxz(0, 9, QStringLiteral("测试"), QStringLiteral("z_hw"), QString(), zbpxz_showing::docked);
         f_zbpxz->pc_zbpxz->setCurrentIndex(Tf_zbpxz::pg_ftc);
         f_zbpxz->mi_zsd_left->trigger();
@@ -58,7 +70,14 @@ protected:
         scroll()->stop();
         platform::host() = platform::host_services{};
         selfzb.count = 0;
-        indtest::started_program::TearDown();
+        delete f_zbpxz;
+        f_zbpxz = nullptr;
+        delete f_zh;
+        f_zh = nullptr;
+        delete f_xgzh;
+        f_xgzh = nullptr;
+        dm.setrecordcount(0);
+        dm_hold.setrecordcount(0);
     }
     static QTimer* scroll() { return f_zbpxz->t_ftc_scroll; }
 
