@@ -33,6 +33,7 @@ protected:
     {
         red_max = 33;
         blue_max = 16;
+        exe_dir = folder.path() + QStringLiteral("/");  // the tab keeps its condition snapshots there
         vztest::load_shared_history(dm);
         for (int32_t i = 1; i <= dm.recordcount(); ++i)
             dm.record(i)[tdrawrec::value] = i % 10;
@@ -78,9 +79,11 @@ protected:
         f_xgzh = nullptr;
         dm.setrecordcount(0);
         dm_hold.setrecordcount(0);
+        exe_dir.clear();
     }
     static QTimer* scroll() { return f_zbpxz->t_ftc_scroll; }
 
+    vztest::temp_folder folder;
     bool running = false;
     int ticks_during_runs = 0;
     int ticks_after_runs = 0;
