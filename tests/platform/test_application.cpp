@@ -96,10 +96,10 @@ TEST(CentralHandler, AWantOfMemoryIsToldAndTheProgramGoesOn)
     std::vector<int> reached;
     volatile size_t huge = size_t(1) << 62;
     const std::function<void()> beyond_any_machine = [&] { std::vector<char> no_room(huge); };
-#if defined(__SANITIZE_ADDRESS__)
-    // AddressSanitizer ends the process at a request beyond its largest allocation instead of
-    // letting operator new throw, even when told to return null: there the step throws what
-    // operator new would, and the real request is left to the other builds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // AddressSanitizer and ThreadSanitizer end the process at a request beyond their largest
+    // allocation instead of letting operator new throw, even when told to return null: there the
+    // step throws what operator new would, and the real request is left to the other builds.
     const std::function<void()> no_room = [] { throw std::bad_alloc(); };
     (void)beyond_any_machine;
 #else
