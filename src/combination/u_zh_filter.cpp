@@ -24,12 +24,12 @@
 #include "platform/shell.h"
 #include "platform/string_grid.h"
 #include "platform/typed_range.h"
+#include "platform/worker_thread.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -37,10 +37,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <atomic>
 #include <exception>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -53,33 +51,9 @@ bool has_prediction_row(const t_s_dm& s)
     return s.recordcount() > 0 && s.record(s.recordcount())[tdrawrec::issue] == prediction_issue;
 }
 
-// Runs `work` on a thread of its own while this thread keeps painting (the wait window, the main
-// window) without taking any input, so no other command can start during a run. The platform
-// error of the work is raised here.
-template <class Work>
-auto off_gui_thread(Work work) -> decltype(work())
-{
-    using result = decltype(work());
-    std::optional<result> out;
-    std::exception_ptr error;
-    std::atomic<bool> done{false};
-    QEventLoop loop;
-    std::thread t([&] {
-        try {
-            out.emplace(work());
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    if (!done)
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    t.join();
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*out);
-}
+// The history a run's workers copy theirs from: the cut store, copied here on the GUI thread
+// before they start, so whatever this thread does to `dm` while they run cannot reach them.
+t_s_dm run_history() { return dm; }
 
 // Shows the wait window for a scope, and hides it again on every way out.
 struct wait_notice {
@@ -265,8 +239,8 @@ void Tf_zh::b_filterClick(QObject* sender)
         int64_t matrix_exactend = 0;
         if (matrix_mode) {
             const int32_t type = xzjz_begin();
-            const t_s_dm& history = dm;
-            fresh = off_gui_thread([&] {
+            const t_s_dm history = run_history();
+            fresh = platform::off_gui_thread([&] {
                 filter_worker w(c, history);
                 xzjz_test test;
                 if (after_filter)
@@ -284,8 +258,8 @@ void Tf_zh::b_filterClick(QObject* sender)
             passcount = 0;
         } else {
             const enumeration_plan plan = plan_enumeration(kx, c.fixed);
-            const t_s_dm& history = dm;
-            run_outcome run = off_gui_thread([&] { return run_enumeration(c, history, plan, filter_thread_count()); });
+            const t_s_dm history = run_history();
+            run_outcome run = platform::off_gui_thread([&] { return run_enumeration(c, history, plan, filter_thread_count()); });
             fresh = std::move(run.results);
             passcount = int32_t(run.passed);
             if (after_filter) {
@@ -340,8 +314,8 @@ void Tf_zh::b_contfilterClick()
         prepare_history(*this, c);
         platform::set_panel_text(0, QStringLiteral("超强组号   正在筛选中,请稍候"));
         const result_list old = stored_results(*this);
-        const t_s_dm& history = dm;
-        out = off_gui_thread([&] { return run_retest(c, history, old, filter_thread_count()); });
+        const t_s_dm history = run_history();
+        out = platform::off_gui_thread([&] { return run_retest(c, history, old, filter_thread_count()); });
         cut.restore();
     }
     dancount = uint8_t(c.dancount);

@@ -1,5 +1,6 @@
 #include "core/combination_stats.h"
 
+#include "core/checks.h"
 #include "core/condition_state.h"
 #include "core/lists.h"
 
@@ -41,6 +42,7 @@ int32_t thash::find(int32_t hash, int32_t key, int32_t& slot) const
 
 bool thash::insert(int32_t hash, int32_t key)
 {
+    VZ_CHECK(key != -1, "no stored key reads like an empty slot");
     int32_t slot = -1;
     if (find(hash, key, slot) != st_empty)
         return false;

@@ -8,6 +8,7 @@
 // draw without allocating; running it gives exactly what reading the text there would give:
 // the value, the message of the first fault, and the platform error for a division by zero,
 // an offset that is not an integer or a literal beyond 32 bits.
+#include "core/checks.h"
 #include "core/shared_state.h"
 #include "core/u_s_dm.h"
 
@@ -26,8 +27,16 @@ public:
     int32_t count() const { return top + 1; }
     bool has_room(int32_t n) const { return top + n < size; }
     // The caller checks has_room first; the stack never grows.
-    void push(int32_t v) { items[size_t(++top)] = v; }
-    int32_t pop() { return items[size_t(top--)]; }
+    void push(int32_t v)
+    {
+        VZ_CHECK(has_room(1), "a push is checked for room first");
+        items[size_t(++top)] = v;
+    }
+    int32_t pop()
+    {
+        VZ_CHECK(top >= 0, "a pop matches an earlier push");
+        return items[size_t(top--)];
+    }
 
     std::array<int32_t, size> items{};
     int32_t top = -1;

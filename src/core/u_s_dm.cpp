@@ -1,5 +1,6 @@
 #include "core/u_s_dm.h"
 
+#include "core/checks.h"
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
 #include "platform/file_store.h"
@@ -94,6 +95,7 @@ void t_s_dm::setrecordcount(int32_t n)
     if (n < current)
         setrecno(n);
     count = n;
+    check_invariants();
 }
 
 void t_s_dm::setfieldvalue_slow(int i, int32_t v)
@@ -161,6 +163,7 @@ bool t_s_dm::open()
     count = n;
     ++changes_;
     setrecno(count);
+    check_invariants();
     return true;
 }
 
@@ -355,6 +358,7 @@ void store_undo::take_base()
     cursor_ = cursor_state::of(s_);
     // Slots at or above the capacity are zero: nothing to keep of them.
     s_.undo_.floor = capacity_;
+    s_.check_invariants();
 }
 
 void store_undo::keep_from(int32_t slot)
@@ -365,6 +369,7 @@ void store_undo::keep_from(int32_t slot)
         return;
     kept_.insert(kept_.begin(), s_.records.begin() + slot, s_.records.begin() + floor);
     s_.undo_.floor = slot;
+    VZ_CHECK(kept_.size() == size_t(capacity_ - slot), "the undo record keeps every slot from its floor to the capacity it began with");
 }
 
 void store_undo::restore()
@@ -377,4 +382,16 @@ void store_undo::restore()
     s_.count = count_;
     cursor_.put(s_);
     ++s_.changes_;
+    s_.check_invariants();
+}
+
+void t_s_dm::check_invariants() const
+{
+    VZ_CHECK(capacity_ >= capacity_step && capacity_ % capacity_step == 0, "the capacity is a whole number of steps");
+    VZ_CHECK(count >= 0 && count + 1 <= capacity_, "the capacity leaves the last record its spare slot");
+    VZ_CHECK(records.size() >= size_t(capacity_), "the records are never shorter than the capacity");
+    VZ_CHECK(std::all_of(records.begin() + capacity_, records.end(), [](const tdrawrec& r) { return r == tdrawrec{}; }),
+             "the slots at or above the capacity are zero, so growing over them needs no clearing");
+    VZ_CHECK(undo_.active ? undo_.floor >= 0 && undo_.floor <= capacity_ : undo_.floor == 0,
+             "the undo floor lies within the capacity while a command runs, at zero otherwise");
 }

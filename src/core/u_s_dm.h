@@ -211,6 +211,8 @@ private:
     // The undo record's answer to a save that did not happen (restore) or did (a new base).
     void save_failed();
     void save_done();
+    // The rules every change of the records keeps (see checks.h; nothing in a Release build).
+    void check_invariants() const;
 
     // The undo record of the command in progress, and the lowest slot it has kept (slots from
     // there on may be written freely). Not copied with the store: a copy is no command's store.

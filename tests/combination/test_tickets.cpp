@@ -6,6 +6,7 @@
 #include "combination/tickets.h"
 #include "core/random.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -51,11 +52,23 @@ TEST(tickets, pairing_styles_and_limits)
     EXPECT_EQ(out[1].blue, 9);
     EXPECT_EQ(out[2].reds, five[1]);
     EXPECT_EQ(out[2].blue, 3);
+    // Each red result in its order, with the blue the program's generator draws for it: the same
+    // seed gives the same blues, and over many results both blues come up.
+    const std::vector<tcombo> many = red_results(200);
     seed_random(7);
-    EXPECT_EQ(build_tickets(five, two, QStringLiteral("随机匹配"), out), QString());
-    ASSERT_EQ(out.size(), 5u);
-    for (size_t i = 0; i < 5; ++i)
-        EXPECT_TRUE(out[i].blue == 3 || out[i].blue == 9);
+    std::vector<uint8_t> drawn;
+    for (size_t i = 0; i < many.size(); ++i)
+        drawn.push_back(two[size_t(random_below(2))]);
+    const auto threes = std::count(drawn.begin(), drawn.end(), uint8_t(3));
+    ASSERT_GT(threes, 0);
+    ASSERT_LT(threes, 200);
+    seed_random(7);
+    EXPECT_EQ(build_tickets(many, two, QStringLiteral("随机匹配"), out), QString());
+    ASSERT_EQ(out.size(), many.size());
+    for (size_t i = 0; i < many.size(); ++i) {
+        EXPECT_EQ(out[i].reds, many[i]) << i;
+        EXPECT_EQ(out[i].blue, drawn[i]) << i;
+    }
     EXPECT_EQ(build_tickets(five, two, QStringLiteral("随便"), out), QString());
     EXPECT_TRUE(out.empty());
 

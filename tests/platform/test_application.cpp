@@ -95,10 +95,17 @@ TEST(CentralHandler, AWantOfMemoryIsToldAndTheProgramGoesOn)
     auto& r = vztest::responder();
     std::vector<int> reached;
     volatile size_t huge = size_t(1) << 62;
-    run_loop_with({[] { throw std::bad_alloc(); },
-                   [&] { std::vector<char> no_room(huge); },  // a request no machine can meet
-                   [] {}},
-                  reached);
+    const std::function<void()> beyond_any_machine = [&] { std::vector<char> no_room(huge); };
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    // AddressSanitizer and ThreadSanitizer end the process at a request beyond their largest
+    // allocation instead of letting operator new throw, even when told to return null: there the
+    // step throws what operator new would, and the real request is left to the other builds.
+    const std::function<void()> no_room = [] { throw std::bad_alloc(); };
+    (void)beyond_any_machine;
+#else
+    const std::function<void()> no_room = beyond_any_machine;
+#endif
+    run_loop_with({[] { throw std::bad_alloc(); }, no_room, [] {}}, reached);
     EXPECT_EQ(reached, (std::vector<int>{0, 1, 2}));
     QPushButton button(QStringLiteral("确定"));
     QObject::connect(&button, &QPushButton::clicked, [] { throw std::bad_alloc(); });

@@ -5,17 +5,23 @@
 #include <atomic>
 #include <cstddef>
 
+// AddressSanitizer and ThreadSanitizer own the allocator: entry points of the program's own that
+// reach glibc's allocator would hand out memory the sanitizer's free does not know, and the first
+// call comes before the sanitizer's runtime is set up (ThreadSanitizer then dies before main).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VZ_ALLOCATOR_OWNED_BY_SANITIZER 1
+#endif
+
 namespace vztest {
 inline std::atomic<long> heap_allocations{0};
-// A sanitizer owns the allocator; counting through glibc's entry points would bypass it.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VZ_ALLOCATOR_OWNED_BY_SANITIZER)
 inline constexpr bool heap_allocations_counted = false;
 #else
 inline constexpr bool heap_allocations_counted = true;
 #endif
 } // namespace vztest
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VZ_ALLOCATOR_OWNED_BY_SANITIZER)
 extern "C" {
 void* __libc_malloc(size_t);
 void* __libc_calloc(size_t, size_t);
