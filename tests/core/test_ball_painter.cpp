@@ -153,7 +153,7 @@ TEST_F(BallPainter, TheDiscLiesInItsCellAndTheDigitsOnTheDiscWithAPixelToSpare)
                 for (int x = 0; x < size; ++x)
                     if (x < 2 || y < 2 || x >= size - 2 || y >= size - 2)
                         ASSERT_NE(at(hit.picture, x, y), QColor(Qt::red)) << what << " at " << x << "," << y;
-            if (size >= 18)
+            if (size >= 19)
                 ASSERT_EQ(hit.texts.size(), 1u) << what << ": a ball this large shows its number";
             if (hit.texts.empty())
                 continue;

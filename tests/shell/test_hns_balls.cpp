@@ -52,7 +52,11 @@ TEST_P(hns_balls, lie_in_their_cells_and_keep_their_digits_clear_of_the_edge)
     QWidget* sheet = shelltest::open_main_tab(f_main->n_fxd, screen);
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(f_fxd, nullptr);
-    ASSERT_EQ(f_fxd->pc_redfxd->currentWidget(), f_fxd->ts_hns) << "the page the screen opens on";
+    EXPECT_EQ(f_fxd->pc_redfxd->currentWidget(), f_fxd->ts_hns) << "the page the screen opens on";
+    if (f_fxd->pc_redfxd->currentWidget() != f_fxd->ts_hns) {
+        shelltest::show_page(f_fxd->ts_hns, f_main);
+        shelltest::settle(f_main);
+    }
     // The balls of the strips the program ships, as a player sees them.
     ASSERT_TRUE(vztest::load_built_strips());
     std::vector<platform::drawn_text> texts;
