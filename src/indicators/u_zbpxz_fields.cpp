@@ -98,7 +98,7 @@ void Tf_zbpxz::draw_distribution_chart()
     const int32_t n = qs_from_text(vpc->cb_sysjfbdqs->currentText());
     const int32_t max = platform::str_to_int(vpc->e_fbd_max->text());
     const int32_t min = platform::str_to_int(vpc->e_fbd_min->text());
-    platform::canvas& cv = begin_picture(i_mlsjfbd);
+    platform::canvas& cv = platform::begin_picture(*i_mlsjfbd);
     whole_picture_trend(coord, cv, n);
     coord.ymin = 1;
     coord.ymax = int32_t(std::clamp<int64_t>(int64_t(max) - min + 1, INT32_MIN, INT32_MAX));
@@ -122,7 +122,7 @@ void Tf_zbpxz::draw_field_chart()
     const int32_t r = platform::str_to_int(vpc->cb_tyd_zhs->currentText());
     const size_t l = size_t(std::clamp(vpc->cb_mlsjtyzsd->currentIndex() + 1, 1, 10));
     const int32_t n = qs_from_text(vpc->cb_sysjtyzsdqs->currentText());
-    platform::canvas& cv = begin_picture(i_mlsjtyzsd);
+    platform::canvas& cv = platform::begin_picture(*i_mlsjtyzsd);
     whole_picture_trend(coord, cv, n);
     coord.ymin = 0;
     coord.ymax = r + 1;

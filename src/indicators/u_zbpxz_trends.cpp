@@ -19,17 +19,6 @@ using namespace zbpxz_chart;
 
 namespace zbpxz_chart {
 
-platform::canvas& begin_picture(platform::image_view* img)
-{
-    img->fit_picture();
-    platform::canvas& c = img->picture();
-    clear(c);
-    c.pen = {Qt::black, 1, platform::pen_style::solid};
-    c.font.color = Qt::black;
-    c.font.bold = false;
-    return c;
-}
-
 void line(platform::canvas& c, QPoint from, QPoint to)
 {
     c.move_to(from.x(), from.y());
@@ -126,7 +115,7 @@ void Tf_zbpxz::draw_average_chart()
     static const QColor colours[6] = {Qt::black, QColor(0, 128, 0), QColor(163, 64, 191), QColor(248, 134, 7),
                                       QColor(255, 0, 0), QColor(0, 0, 255)};
     const int32_t n = qs_from_text(vpc->cb_jzzsshowqs->currentText());
-    platform::canvas& cv = begin_picture(i_zhzs);
+    platform::canvas& cv = platform::begin_picture(*i_zhzs);
     whole_picture_trend(coord, cv, n);
     zbpxz_rules::average_axis(coord, qzfrom, qzto);
     coord_drawframe(coord, cv, QString());
@@ -171,7 +160,7 @@ void Tf_zbpxz::draw_average_chart()
 void Tf_zbpxz::draw_remainder_chart()
 {
     const int32_t n = qs_from_text(vpc->cb_yszsd->currentText());
-    platform::canvas& cv = begin_picture(i_yszsd);
+    platform::canvas& cv = platform::begin_picture(*i_yszsd);
     const std::vector<int32_t> divisors = zbpxz_rules::remainder_divisors(vpc->cb_ysstyle->currentIndex());
     const int k = int(divisors.size());
     for (int j = 0; j < k; ++j) {
@@ -201,7 +190,7 @@ void Tf_zbpxz::draw_feature_chart()
                                 {zbpxz_rules::feature::prime, "合数", "质数"},
                                 {zbpxz_rules::feature::big_small, "小数", "大数"}};
     const int32_t n = qs_from_text(vpc->cb_tzdqs->currentText());
-    platform::canvas& cv = begin_picture(i_tzd);
+    platform::canvas& cv = platform::begin_picture(*i_tzd);
     for (int j = 0; j < 3; ++j) {
         const row& r = rows[j];
         stacked_trend(coord, cv, n, 3, j, QString::fromUtf8(r.high));
@@ -222,7 +211,7 @@ void Tf_zbpxz::draw_change_chart()
 {
     const int32_t n = qs_from_text(vpc->cb_changeqs->currentText());
     const int32_t w = int32_t(int64_t(qzto) - qzfrom);
-    platform::canvas& cv = begin_picture(i_change);
+    platform::canvas& cv = platform::begin_picture(*i_change);
     const small_chart charts[3] = {
         {value_now, number, centred_by("16")},
         {[] { return zbpxz_rules::change_at(dm, dm.recno()); }, number, centred_by("-15")},

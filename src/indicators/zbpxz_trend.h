@@ -34,9 +34,6 @@ void walk_trend(t_s_dm& s, int32_t n, F&& at)
     s.return_to(rec, issue);
 }
 
-// The picture of `img` at the view's size, cleared white.
-platform::canvas& begin_picture(platform::image_view* img);
-
 // A line from `from` to `to` in the canvas's pen (the end pixel excluded).
 void line(platform::canvas& c, QPoint from, QPoint to);
 

@@ -138,4 +138,20 @@ void image_view::mouseDoubleClickEvent(QMouseEvent* e)
     Q_EMIT double_clicked(e->button(), e->modifiers(), pos);
 }
 
+void begin_picture(canvas& c, const QRect& area, const QColor& back)
+{
+    c.pen = pen_t{};
+    c.brush = {back, brush_style::solid};
+    c.font = font_t{};
+    c.fill_rect(area);
+}
+
+canvas& begin_picture(image_view& view, const QColor& back)
+{
+    view.fit_picture();
+    canvas& c = view.picture();
+    begin_picture(c, c.bounds(), back);
+    return c;
+}
+
 } // namespace platform

@@ -71,4 +71,10 @@ private:
     QColor background_;
 };
 
+// The start of a chart: pen, brush and font back to a canvas's defaults (the brush in `back`) and
+// `area` filled, so no chart draws with what the last drawing left behind.
+void begin_picture(canvas& c, const QRect& area, const QColor& back = Qt::white);
+// The same over the whole of a view's picture, once the picture has the view's size.
+canvas& begin_picture(image_view& view, const QColor& back = Qt::white);
+
 } // namespace platform

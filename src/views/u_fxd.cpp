@@ -385,8 +385,7 @@ void Tf_fxd::build_timers()
 void Tf_fxd::FormCreate()
 {
     i_zbzs->picture().set_size(2000, 2000);
-    i_zbzs->picture().brush = platform::brush_t{};
-    i_zbzs->picture().fill_rect(i_zbzs->picture().bounds());
+    platform::begin_picture(i_zbzs->picture(), i_zbzs->picture().bounds());
     fill_combo(cb_zbzs_zjz, number_items(1, 1000), QStringLiteral("17"));
     zbzs_chart = std::make_unique<t_s_zsd>();
     zbzs_feature_chart = std::make_unique<t_s_zsd>();

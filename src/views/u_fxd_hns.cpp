@@ -432,8 +432,7 @@ void Tf_fxd::draw_hns()
 {
     if (!i_hns)
         return;
-    if (i_hns->picture().width() != i_hns->width() || i_hns->picture().height() != i_hns->height())
-        i_hns->fit_picture();
+    i_hns->fit_picture();
     platform::canvas& pic = i_hns->picture();
     const int32_t per_page = hns_per_page();
     const int32_t per_row = platform::str_to_int_def(cb_hns_x_count->currentText(), 0);
@@ -444,9 +443,8 @@ void Tf_fxd::draw_hns()
     if (!l)
         return;
 
-    pic.brush = {QColor(165, 97, 201), platform::brush_style::solid};
-    pic.fill_rect(pic.bounds());
-    pic.font = {QString(), 9, Qt::white};
+    platform::begin_picture(*i_hns, QColor(165, 97, 201));
+    pic.font.color = Qt::white;
     const int32_t w0 = pic.text_width(QStringLiteral("2007001期"));
     hns_geom.lo = red_min;
     hns_geom.hi = red_max;

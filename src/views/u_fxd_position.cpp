@@ -208,12 +208,7 @@ void Tf_fxd::position_chart(platform::image_view* image, QComboBox* page_size,
                             const std::function<void(platform::canvas& pic, int32_t r, int32_t n)>& draw)
 {
     const int32_t n = chart_page_size(page_size->currentText());
-    image->fit_picture();
-    platform::canvas& pic = image->picture();
-    pic.pen = platform::pen_t{};
-    pic.brush = platform::brush_t{};
-    pic.font = platform::font_t{};
-    pic.fill_rect(pic.bounds());
+    platform::canvas& pic = platform::begin_picture(*image);
     if (!dm.isempty()) {
         const int32_t r = dm.recno(), home_issue = dm.fieldvalue(tdrawrec::issue);
         coord = tcoordinate{};

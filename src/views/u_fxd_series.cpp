@@ -161,12 +161,7 @@ void Tf_fxd::draw_dgqzylzs() { draw_yl_series(i_dgqzylzs, cb_dgqzylzs->currentTe
 
 void Tf_fxd::draw_yl_series(platform::image_view* image, const QString& number)
 {
-    image->fit_picture();
-    platform::canvas& pic = image->picture();
-    pic.pen = platform::pen_t{};
-    pic.brush = platform::brush_t{};
-    pic.font = platform::font_t{};
-    pic.fill_rect(pic.bounds());
+    platform::canvas& pic = platform::begin_picture(*image);
     const int cw = pic.width(), ch = pic.height();
     const int32_t step = yl_label_step(omission_series_maximum);
     const QString sample = QStringLiteral("100");

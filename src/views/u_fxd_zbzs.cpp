@@ -328,10 +328,8 @@ void Tf_fxd::draw_zbzs()
             c->calcscale();
         }
     }
-    pic.pen = platform::pen_t{};
-    pic.brush = platform::brush_t{};
     // Only the part the view shows is cleared; the picture is larger than any view of it.
-    pic.fill_rect(QRect(0, 0, std::max(w, i_zbzs->width()), ih));
+    platform::begin_picture(pic, QRect(0, 0, std::max(w, i_zbzs->width()), ih));
     ind.paint(pic);
     feat.paint(pic);
     i_zbzs->refresh();

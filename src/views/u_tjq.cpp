@@ -410,12 +410,8 @@ void Tf_tjq::ts_jzdShow()
 
 void Tf_tjq::draw_hmtj_jzd()
 {
-    i_hmtjjzd->fit_picture();
-    platform::canvas& c = i_hmtjjzd->picture();
+    platform::canvas& c = platform::begin_picture(*i_hmtjjzd);
     const int H = c.height(), W = c.width(), CH = c.height();
-    c.pen = platform::pen_t{};
-    c.brush = platform::brush_t{};
-    c.fill_rect(c.bounds());
 
     // Legend along the bottom edge. The second entry moves right where the first caption is
     // wider than its 40 pixels in the font at hand, so the caption never covers its square.

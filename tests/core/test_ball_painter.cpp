@@ -1,5 +1,6 @@
 #include "core/ball_painter.h"
 #include "chart_fixture.h"
+#include "platform/cell_text.h"
 
 #include <gtest/gtest.h>
 
@@ -121,4 +122,61 @@ TEST_F(BallPainter, SelectedBallGetsARedDiscInsetByTwo)
     EXPECT_EQ(at(s, 17, 17), QColor(Qt::red));
     EXPECT_EQ(at(s, 5, 5), vztest::strip_colours()[1]);   // corner: ball picture
     EXPECT_EQ(at(s, 6, 17), vztest::strip_colours()[1]);  // inside the 2-pixel inset
+}
+
+namespace {
+
+// A hit ball of `size` with `number` in white, its pixels and the digits' text as drawn.
+struct painted_hit {
+    canvas picture;
+    std::vector<platform::drawn_text> texts;
+    painted_hit(int size, int number, bool selected = true) : picture(size, size, background)
+    {
+        platform::record_drawn_texts(&texts);
+        paint_ball_number(picture, selected, number, 4, Qt::white, 0, 0, size);
+        platform::record_drawn_texts(nullptr);
+    }
+};
+
+} // namespace
+
+// The cells the determinant page gives its balls at the small screens lie in this range; its
+// smaller cells come from crowding more matrices onto a page.
+TEST_F(BallPainter, TheDiscLiesInItsCellAndTheDigitsOnTheDiscWithAPixelToSpare)
+{
+    for (int size = 8; size <= 48; ++size)
+        for (int number : {1, 8, 11, 28, 33}) {
+            const painted_hit hit(size, number);
+            const std::string what = "size " + std::to_string(size) + " number " + std::to_string(number);
+            // No red within two pixels of the cell's edge.
+            for (int y = 0; y < size; ++y)
+                for (int x = 0; x < size; ++x)
+                    if (x < 2 || y < 2 || x >= size - 2 || y >= size - 2)
+                        ASSERT_NE(at(hit.picture, x, y), QColor(Qt::red)) << what << " at " << x << "," << y;
+            if (size >= 19)
+                ASSERT_EQ(hit.texts.size(), 1u) << what << ": a ball this large shows its number";
+            if (hit.texts.empty())
+                continue;
+            const platform::drawn_text& t = hit.texts.front();
+            EXPECT_EQ(t.text, QString::asprintf("%02d", number)) << what;
+            EXPECT_GE(t.glyph_height, platform::min_cell_glyph_pixels) << what;
+            // The digits and a pixel to their left, right, top and bottom are on the disc: red or
+            // the digits' white.
+            for (const QRect& around : {t.box.adjusted(-1, 0, 1, 0), t.box.adjusted(0, -1, 0, 1)})
+                for (int y = around.top(); y <= around.bottom(); ++y)
+                    for (int x = around.left(); x <= around.right(); ++x) {
+                        const QColor c = at(hit.picture, x, y);
+                        ASSERT_TRUE(c == QColor(Qt::red) || c == QColor(Qt::white)) << what << " at " << x << "," << y;
+                    }
+        }
+}
+
+TEST_F(BallPainter, APlainBallShowsItsNumberWhereAHitShowsIt)
+{
+    for (int size : {14, 18, 21, 25, 32}) {
+        const painted_hit hit(size, 23), plain(size, 23, false);
+        ASSERT_EQ(plain.texts.size(), hit.texts.size()) << size;
+        if (!hit.texts.empty())
+            EXPECT_EQ(plain.texts.front().box, hit.texts.front().box) << size;
+    }
 }
