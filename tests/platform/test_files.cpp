@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -1030,4 +1031,31 @@ TEST(SaveFile, LeftoversBesideTheEndOfALinkAreRemovedAndACopyIsPutBackFirst)
     EXPECT_EQ(entries(elsewhere), left);
     EXPECT_EQ(entries(database), (QStringList{QStringLiteral("basedata0.rec"), QStringLiteral("cpstyle.txt")}));
     EXPECT_TRUE(QFileInfo(database + QStringLiteral("/basedata0.rec")).isSymLink());
+}
+
+TEST(SaveFile, AFileTheSystemLetsGrowNoFurtherIsKeptWhenWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give test files other owners and act as another user";
+    // Another user's file in a folder the user may not write, under a limit on file sizes that
+    // the new content passes: the system refuses part way, and the old content is what stays.
+    vztest::temp_folder dir;
+    ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002});
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    ASSERT_EQ(::chown(native(path).constData(), 5, 5), 0);
+    ASSERT_EQ(::chmod(native(path).constData(), 0666), 0);
+    const file_facts before = facts_of(path);
+    const std::optional<QString> why = as_user(stranger, {strangers}, dir.path(), [&old] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{rlim_t(old.size() + 10), rlim_t(old.size() + 10)};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        return platform::save_file(QStringLiteral("basedata0.rec"), draw_file_of({2009001, 2009002, 2009003}));
+    });
+    ASSERT_TRUE(why.has_value());
+    EXPECT_EQ(*why, platform::os_error_text(EFBIG));
+    EXPECT_EQ(bytes_of(path), old);
+    EXPECT_EQ(facts_of(path).inode, before.inode);
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
 }
