@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <vector>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -380,6 +381,9 @@ int write_in_place(const QByteArray& target, const QByteArray& data)
     const int fd = calls.open(target.constData(), O_RDWR | O_CLOEXEC, 0);
     if (fd < 0)
         return errno;
+    // Held until the file is closed: a start of another copy of the program (a program folder
+    // that links to this file) takes the copy beside it for a crash's only while nobody holds it.
+    (void)::flock(fd, LOCK_EX);
     struct stat now {};
     if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
         const int error = S_ISREG(now.st_mode) ? errno : EISDIR;
@@ -543,6 +547,14 @@ const QRegularExpression& copy_pattern()
 bool put_copy_back(const QString& copy, const QString& file)
 {
     if (!QFileInfo(file).isFile())
+        return false;
+    // A save in place holds its file while its copy is there; such a copy is no crash's.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool in_use = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    if (in_use)
         return false;
     QByteArray old_content, now;
     if (!read_file(copy, old_content))

@@ -14,6 +14,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1031,6 +1032,19 @@ TEST(SaveFile, LeftoversBesideTheEndOfALinkAreRemovedAndACopyIsPutBackFirst)
     EXPECT_EQ(entries(elsewhere), left);
     EXPECT_EQ(entries(database), (QStringList{QStringLiteral("basedata0.rec"), QStringLiteral("cpstyle.txt")}));
     EXPECT_TRUE(QFileInfo(database + QStringLiteral("/basedata0.rec")).isSymLink());
+
+    // A copy whose file a save in place holds right now is that save's, not a crash's.
+    const QString held = database + QStringLiteral("/hmsh0.txt");
+    ASSERT_TRUE(put(held, QByteArray("being written")));
+    ASSERT_TRUE(put(held + QStringLiteral(".vazazer-copy-00000002"), QByteArray("old")));
+    const int fd = ::open(native(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(platform::remove_leftover_saves(database), 0);
+    EXPECT_EQ(bytes_of(held), QByteArray("being written"));
+    ::close(fd);
+    EXPECT_EQ(platform::remove_leftover_saves(database), 1);
+    EXPECT_EQ(bytes_of(held), QByteArray("old"));
 }
 
 TEST(SaveFile, AFileTheSystemLetsGrowNoFurtherIsKeptWhenWrittenInPlace)
