@@ -496,24 +496,27 @@ void simulate_write_error(int error_number)
     calls.pwrite = error_number != 0 ? failing_write : system_calls.pwrite;
 }
 
-QString save_file(const QString& path, const QByteArray& data)
+QString save_file(const QString& path, const QByteArray& data) { return save_file_with_code(path, data).reason; }
+
+save_outcome save_file_with_code(const QString& path, const QByteArray& data)
 {
+    const auto outcome = [](int error) { return save_outcome{error, error == 0 ? QString() : os_error_text(error)}; };
     int link_error = 0;
     const QByteArray target_name = end_of_links(QFile::encodeName(path), link_error);
     if (link_error != 0)
-        return os_error_text(link_error);
+        return outcome(link_error);
     struct stat old {};
     const bool existed = ::stat(target_name.constData(), &old) == 0;
     if (existed && S_ISDIR(old.st_mode))
-        return os_error_text(EISDIR);
+        return outcome(EISDIR);
     // The rename needs only the folder's permission; the file's own would never be asked, and a
     // file the user may not write would be replaced all the same. Who may write it is the
     // system's answer (mode bits, access lists). The superuser passes every such check, so for
     // it a file is read-only when nobody has a write bit for it: the mark a user set by hand.
     if (existed && ::geteuid() == 0 && (old.st_mode & 0222) == 0)
-        return os_error_text(EACCES);
+        return outcome(EACCES);
     if (existed && ::faccessat(AT_FDCWD, target_name.constData(), W_OK, AT_EACCESS) != 0)
-        return os_error_text(errno);
+        return outcome(errno);
 
     // Writing aside is the safer way, and keeps the content of the file's other hard links; it is
     // left only where it would take the file from its owner or group, or the folder refuses it.
@@ -522,7 +525,7 @@ QString save_file(const QString& path, const QByteArray& data)
                                                                 : write_aside(target_name, data, existed, old);
     if (failed == refused_by_folder)
         failed = may_write_in_place ? write_in_place(target_name, data) : EACCES;
-    return failed == 0 ? QString() : os_error_text(failed);
+    return outcome(failed);
 }
 
 namespace {

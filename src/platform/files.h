@@ -22,6 +22,14 @@ namespace platform {
 // file of its own, its other names keep the old content; written in place, every name shows the
 // new content. Returns an empty string on success, else the reason.
 QString save_file(const QString& path, const QByteArray& data);
+// The same with the system's reason as its errno beside the words (0 on success), for a caller
+// that must tell failures apart without comparing texts.
+struct save_outcome {
+    int error = 0;
+    QString reason;
+    bool ok() const { return error == 0; }
+};
+save_outcome save_file_with_code(const QString& path, const QByteArray& data);
 
 // Whole-file read; false when the file is missing, cannot be read or is larger than `max_bytes`
 // (read_whole_file tells which).

@@ -231,6 +231,16 @@ TEST(SaveFile, AFailedWriteGivesTheSystemsReasonAndKeepsTheOldFile)
     ASSERT_TRUE(platform::read_file(path, back));
     EXPECT_EQ(back, QByteArray("old"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("result.txt")});
+    // The same reason as a number, for a caller that tells reasons apart.
+    platform::simulate_write_error(EDQUOT);
+    const platform::save_outcome coded = platform::save_file_with_code(path, QByteArray("new and longer"));
+    platform::simulate_write_error(0);
+    EXPECT_EQ(coded.error, EDQUOT);
+    EXPECT_EQ(coded.reason, QStringLiteral("超出了磁盘配额"));
+    EXPECT_FALSE(coded.ok());
+    const platform::save_outcome done = platform::save_file_with_code(path, QByteArray("old"));
+    EXPECT_TRUE(done.ok());
+    EXPECT_EQ(done.reason, QString());
     // The permissions of the old file survive a save.
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     ASSERT_EQ(platform::save_file(path, QByteArray("new")), QString());
