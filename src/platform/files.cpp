@@ -222,8 +222,10 @@ int keep_attributes(int fd, const QByteArray& old_file)
 // 0, or the errno of the write that failed; `wrote` tells whether any byte reached the file.
 int write_at(int fd, const QByteArray& data, bool& wrote)
 {
+    // An empty content is written too, as a write of nothing: every save has its write, which a
+    // disk (or a test) may refuse.
     qsizetype done = 0;
-    while (done < data.size()) {
+    for (bool first = true; first || done < data.size(); first = false) {
         const ssize_t w = calls.pwrite(fd, data.constData() + done,
                                        size_t(std::min<qsizetype>(data.size() - done, 1 << 30)), off_t(done));
         if (w < 0) {
