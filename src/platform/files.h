@@ -8,14 +8,28 @@
 namespace platform {
 
 // Every file the program writes goes through here: the bytes go to a file beside the target,
-// which is renamed over it only when everything was written, so a failed write leaves the
-// old file as it was. The new file keeps the old one's permissions, its access list and other
-// extended attributes, and its owner and group, as far as the process may give them. A file the
-// system does not let the user write is not replaced (the reason is "没有写入权限"). A link is
-// saved through: the file at the end of its chain gets the new content and every link stays. A
-// hard link is not: the saved name gets a file of its own, its other names keep the old content.
-// Returns an empty string on success, else the reason.
+// which is renamed over it only when everything was written and synced, and the folder is synced
+// after the rename, so a failed write leaves the old file as it was and a save reported done
+// survives a power cut. The new file keeps the old one's permissions, its access list and other
+// extended attributes, and its owner and group. Where a renamed file could not keep owner and
+// group (a user saving another user's file), or the folder refuses the new name or the rename
+// while the file itself may be written, the file is written in place instead: room reserved
+// first, a copy of the old content beside it where the folder takes one, the old content put
+// back after any failure; it then keeps its inode, so owner, group, mode, attributes and hard
+// links stay. A file the system does not let the user write is not replaced (the reason is
+// "没有写入权限"). A link is saved through: the file at the end of its chain gets the new content
+// and every link stays. A hard link is not where the file is written aside: the saved name gets a
+// file of its own, its other names keep the old content; written in place, every name shows the
+// new content. Returns an empty string on success, else the reason.
 QString save_file(const QString& path, const QByteArray& data);
+// The same with the system's reason as its errno beside the words (0 on success), for a caller
+// that must tell failures apart without comparing texts.
+struct save_outcome {
+    int error = 0;
+    QString reason;
+    bool ok() const { return error == 0; }
+};
+save_outcome save_file_with_code(const QString& path, const QByteArray& data);
 
 // Whole-file read; false when the file is missing, cannot be read or is larger than `max_bytes`
 // (read_whole_file tells which).

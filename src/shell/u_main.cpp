@@ -283,7 +283,8 @@ void Tf_main::FormCreate(const QString& program_folder)
     }
 
     exe_dir = program_folder_path(program_folder.isEmpty() ? QCoreApplication::applicationDirPath() : program_folder);
-    // A save cut off by a crash left its temporary file beside the file it was replacing.
+    // A save cut off by a crash left its temporary file beside the file it was replacing (beside
+    // the end of a link's chain for a file that is a link), or the copy a save in place keeps.
     for (const char* sub : {"", "database", "save"})
         platform::remove_leftover_saves(exe_dir + QString::fromLatin1(sub));
 

@@ -1,3 +1,4 @@
+#include "core/u_s_dm.h"
 #include "platform/file_errors.h"
 #include "platform/file_read.h"
 #include "platform/files.h"
@@ -7,11 +8,13 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -228,6 +231,16 @@ TEST(SaveFile, AFailedWriteGivesTheSystemsReasonAndKeepsTheOldFile)
     ASSERT_TRUE(platform::read_file(path, back));
     EXPECT_EQ(back, QByteArray("old"));
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("result.txt")});
+    // The same reason as a number, for a caller that tells reasons apart.
+    platform::simulate_write_error(EDQUOT);
+    const platform::save_outcome coded = platform::save_file_with_code(path, QByteArray("new and longer"));
+    platform::simulate_write_error(0);
+    EXPECT_EQ(coded.error, EDQUOT);
+    EXPECT_EQ(coded.reason, QStringLiteral("超出了磁盘配额"));
+    EXPECT_FALSE(coded.ok());
+    const platform::save_outcome done = platform::save_file_with_code(path, QByteArray("old"));
+    EXPECT_TRUE(done.ok());
+    EXPECT_EQ(done.reason, QString());
     // The permissions of the old file survive a save.
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
     ASSERT_EQ(platform::save_file(path, QByteArray("new")), QString());
@@ -383,12 +396,13 @@ TEST(SaveFile, AFolderAnAccessListLetsTheUserWriteTakesTheSave)
     EXPECT_EQ(*why, QString());
     EXPECT_EQ(bytes_of(path), QByteArray("new"));
     EXPECT_EQ(acl_of(path), list);
-    // The group's bits are the list's mask, as they were; the user could not give the file back
-    // to root, so it is theirs now.
+    // The group's bits are the list's mask, as they were; the file is still root's, and its list
+    // still names the user as the one other user who may write it.
     struct stat st {};
     ASSERT_EQ(::stat(native(path).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
-    EXPECT_EQ(st.st_uid, stranger);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_gid, 0u);
     EXPECT_EQ(entries(folder), QStringList{QStringLiteral("basedata0.rec")});
 }
 
@@ -642,4 +656,430 @@ TEST(ReadWholeFile, NoMemoryForAFileIsItsReasonAndTheFileIsKept)
     if (!why)
         GTEST_SKIP() << "no child process";
     EXPECT_EQ(*why, QStringLiteral("内存不足"));
+}
+
+// ---- a save by someone other than the owner ----
+
+namespace {
+
+struct file_facts {
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    nlink_t links = 0;
+};
+
+file_facts facts_of(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::stat(native(path).constData(), &st), 0) << qPrintable(path);
+    return {st.st_ino, st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), st.st_nlink};
+}
+
+} // namespace
+
+TEST(SaveFile, AFileARenameWouldTakeFromItsOwnerOrGroupIsWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give test files other owners and act as another user";
+    const std::vector<acl_entry> lets_user_write{{user_obj, 6}, {named_user, 6, stranger}, {group_obj, 4}, {mask, 6}, {other, 4}};
+    const struct {
+        const char* what;
+        unsigned folder_mode;
+        uid_t owner;
+        gid_t group;
+        unsigned mode;
+        std::vector<acl_entry> acl;
+        bool in_place;
+    } rows[] = {
+        {"another user's 0666 file in a folder the user may not write", 0755, 5, 5, 0666, {}, true},
+        {"another user's 0666 file in a sticky folder", 01777, 5, 5, 0666, {}, true},
+        {"another user's file its access list lets the user write", 0777, 5, 5, 0644, lets_user_write, true},
+        {"the user's own file of a group not the user's", 0777, stranger, 5, 0664, {}, true},
+        {"the user's own file of a group of the user's", 0777, stranger, club, 0640, {}, false},
+        {"the user's own file in a sticky folder", 01777, stranger, strangers, 0644, {}, false},
+    };
+    const QByteArray old("the old history, longer than the new one");
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        ASSERT_EQ(::chmod(native(dir.path()).constData(), r.folder_mode), 0);
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        const QString other_name = dir.file(QStringLiteral("copy.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        ASSERT_EQ(::chown(native(path).constData(), r.owner, r.group), 0);
+        ASSERT_EQ(::chmod(native(path).constData(), r.mode), 0);
+        if (!r.acl.empty() && !set_acl(path, r.acl))
+            GTEST_SKIP() << "this file system keeps no access lists";
+        ASSERT_EQ(::link(native(path).constData(), native(other_name).constData()), 0);
+        const file_facts before = facts_of(path);
+        const std::optional<QByteArray> acl_before = acl_of(path);
+        const std::optional<QString> why = as_user(stranger, {strangers, club}, dir.path(), [] {
+            return platform::save_file(QStringLiteral("basedata0.rec"), QByteArray("new"));
+        });
+        ASSERT_TRUE(why.has_value()) << "the child could not act as another user";
+        EXPECT_EQ(*why, QString());
+        EXPECT_EQ(bytes_of(path), QByteArray("new"));
+        const file_facts after = facts_of(path);
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(after.group, before.group);
+        EXPECT_EQ(after.mode, before.mode);
+        EXPECT_EQ(acl_of(path), acl_before);
+        // In place the file is the same file under both names; written aside, the saved name
+        // gets a file of its own and the other name keeps the old content.
+        EXPECT_EQ(after.inode == before.inode, r.in_place);
+        EXPECT_EQ(bytes_of(other_name), r.in_place ? QByteArray("new") : old);
+        EXPECT_EQ(entries(dir.path()), (QStringList{QStringLiteral("basedata0.rec"), QStringLiteral("copy.rec")}));
+    }
+}
+
+// ---- every system call of a save can fail ----
+
+namespace {
+
+// The file system under a save as a test arranges it: the call that fails, the refusals of a
+// folder, and the calls made, by name.
+struct arranged_calls {
+    int fail_at = 0;  // the number of the call that fails; 0: none
+    int error = EIO;  // how it fails
+    int made = 0;
+    QString failed;   // the name of the call that failed
+    QStringList log;  // every call made, by name; a folder's sync is "fsync folder"
+    bool folder_takes_no_file = false;  // a new file is refused, as a folder the user may not write does
+    QByteArray no_rename_onto;          // a rename onto this name is refused, as a sticky folder does
+};
+arranged_calls arranged;
+
+bool fails(const char* name)
+{
+    arranged.log << QString::fromLatin1(name);
+    if (++arranged.made != arranged.fail_at)
+        return false;
+    arranged.failed = QString::fromLatin1(name);
+    errno = arranged.error;
+    return true;
+}
+
+const platform::save_calls& sys() { return platform::system_save_calls(); }
+
+// Every call of the table through `fails`, then as the arranged folder answers.
+platform::save_calls arranged_table()
+{
+    platform::save_calls t = sys();
+    t.open = [](const char* p, int flags, mode_t mode) {
+        if (fails("open"))
+            return -1;
+        if ((flags & O_CREAT) && arranged.folder_takes_no_file) {
+            errno = EACCES;
+            return -1;
+        }
+        return sys().open(p, flags, mode);
+    };
+    t.pread = [](int fd, void* b, size_t n, off_t at) -> ssize_t { return fails("pread") ? -1 : sys().pread(fd, b, n, at); };
+    t.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+        return fails("pwrite") ? -1 : sys().pwrite(fd, b, n, at);
+    };
+    t.reserve = [](int fd, off_t n) { return fails("reserve") ? arranged.error : sys().reserve(fd, n); };
+    t.ftruncate = [](int fd, off_t n) { return fails("ftruncate") ? -1 : sys().ftruncate(fd, n); };
+    t.fchown = [](int fd, uid_t u, gid_t g) { return fails("fchown") ? -1 : sys().fchown(fd, u, g); };
+    t.fchmod = [](int fd, mode_t m) { return fails("fchmod") ? -1 : sys().fchmod(fd, m); };
+    t.fsetxattr = [](int fd, const char* name, const void* v, size_t n, int flags) {
+        return fails("fsetxattr") ? -1 : sys().fsetxattr(fd, name, v, n, flags);
+    };
+    t.fremovexattr = [](int fd, const char* name) { return fails("fremovexattr") ? -1 : sys().fremovexattr(fd, name); };
+    t.fsync = [](int fd) {
+        struct stat st {};
+        const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+        return fails(folder ? "fsync folder" : "fsync") ? -1 : sys().fsync(fd);
+    };
+    t.close = [](int fd) {
+        // A close that fails has closed all the same.
+        const int r = sys().close(fd);
+        return fails("close") ? -1 : r;
+    };
+    t.rename = [](const char* from, const char* to) {
+        if (fails("rename"))
+            return -1;
+        if (!arranged.no_rename_onto.isEmpty() && arranged.no_rename_onto == to) {
+            errno = EPERM;
+            return -1;
+        }
+        return sys().rename(from, to);
+    };
+    t.link = [](const char* from, const char* to) { return fails("link") ? -1 : sys().link(from, to); };
+    t.unlink = [](const char* p) { return fails("unlink") ? -1 : sys().unlink(p); };
+    return t;
+}
+
+// The arranged table for its scope.
+struct arranged_scope {
+    arranged_scope() { platform::save_call_table() = arranged_table(); }
+    ~arranged_scope() { platform::save_call_table() = sys(); }
+};
+
+QByteArray store_bytes(const t_s_dm& s)
+{
+    return s.recordcount() == 0 ? QByteArray()
+                                : QByteArray(reinterpret_cast<const char*>(&s.record(1)), qsizetype(s.recordcount()) * tdrawrec::byte_size);
+}
+
+QByteArray draw_file_of(std::initializer_list<int32_t> issues)
+{
+    QByteArray out;
+    for (int32_t issue : issues) {
+        tdrawrec r;
+        r[tdrawrec::issue] = issue;
+        for (int i = 1; i <= 6; ++i)
+            r[i] = i + issue % 27;
+        r[tdrawrec::blue] = 1 + issue % 16;
+        out.append(reinterpret_cast<const char*>(&r), tdrawrec::byte_size);
+    }
+    return out;
+}
+
+enum class save_way { aside, in_place_closed_folder, in_place_sticky_folder };
+
+} // namespace
+
+TEST(SaveFile, WhicheverCallOfASaveFailsTheFileAndTheStoreStayAsTheyWere)
+{
+    auto& log = vztest::responder();
+    const struct {
+        const char* what;
+        save_way way;
+        bool adds;  // a post of a new draw, else a delete: a longer file or a shorter one
+        QStringList calls_failed;
+    } rows[] = {
+        {"written aside, a draw added", save_way::aside, true,
+         {"open", "pwrite", "fchown", "fchmod", "fsetxattr", "fsync", "close", "link", "rename", "fsync folder", "unlink"}},
+        {"written aside, a draw deleted", save_way::aside, false,
+         {"open", "pwrite", "fchown", "fchmod", "fsetxattr", "fsync", "close", "link", "rename", "fsync folder", "unlink"}},
+        {"in place, no copy, a draw added", save_way::in_place_closed_folder, true,
+         {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close"}},
+        {"in place, no copy, a draw deleted", save_way::in_place_closed_folder, false,
+         {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close"}},
+        {"in place with a copy, a draw added", save_way::in_place_sticky_folder, true,
+         {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder", "unlink"}},
+        {"in place with a copy, a draw deleted", save_way::in_place_sticky_folder, false,
+         {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder", "unlink"}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        QStringList failed;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(n);
+            vztest::temp_folder dir;
+            const QString path = dir.file(QStringLiteral("basedata0.rec"));
+            const QByteArray old = draw_file_of({2009001, 2009002, 2009003});
+            {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                ASSERT_EQ(f.write(old), old.size());
+            }
+            // Another owner, so a save written aside gives the file back; an attribute of the
+            // user's, which it carries over.
+            if (::geteuid() == 0) {
+                ASSERT_EQ(::chown(native(path).constData(), stranger, strangers), 0);
+            }
+            const char value[] = "kept";
+            const bool has_attribute = ::setxattr(native(path).constData(), "user.vazazer-test", value, 4, 0) == 0;
+            const file_facts before = facts_of(path);
+            t_s_dm s;
+            s.setfilename(path);
+            ASSERT_TRUE(s.open());
+            log.clear();
+            arranged = arranged_calls{};
+            arranged.fail_at = n;
+            arranged.folder_takes_no_file = r.way == save_way::in_place_closed_folder;
+            if (r.way == save_way::in_place_sticky_folder)
+                arranged.no_rename_onto = native(path);
+            bool saved = false;
+            {
+                arranged_scope calls;
+                store_undo undo(s);
+                if (r.adds) {
+                    s.append();
+                    s.setfieldvalue(tdrawrec::issue, 2009004);
+                    saved = s.post();
+                } else {
+                    s.setrecno(2);
+                    saved = s.del();
+                }
+            }
+            const QByteArray now = bytes_of(path);
+            EXPECT_EQ(store_bytes(s), now);
+            if (saved) {
+                EXPECT_TRUE(log.texts().isEmpty()) << qPrintable(log.texts().join(u'\n'));
+                EXPECT_EQ(now.size(), old.size() + (r.adds ? 1 : -1) * tdrawrec::byte_size);
+            } else {
+                EXPECT_EQ(now, old);
+                ASSERT_EQ(log.texts().size(), 1) << qPrintable(log.texts().join(u'\n'));
+                EXPECT_TRUE(log.texts().front().contains(platform::os_error_text(EIO))) << qPrintable(log.texts().front());
+            }
+            const file_facts after = facts_of(path);
+            EXPECT_EQ(after.owner, before.owner);
+            EXPECT_EQ(after.group, before.group);
+            EXPECT_EQ(after.mode, before.mode);
+            if (r.way != save_way::aside) {
+                EXPECT_EQ(after.inode, before.inode);
+            }
+            if (has_attribute) {
+                char back[16] = {};
+                EXPECT_EQ(::getxattr(native(path).constData(), "user.vazazer-test", back, sizeof back), 4);
+                EXPECT_EQ(QByteArray(back), QByteArray("kept"));
+            }
+            // Only a removal that itself failed can leave a name behind, and the next start
+            // removes it.
+            if (arranged.failed == QStringLiteral("unlink") && saved) {
+                EXPECT_EQ(platform::remove_leftover_saves(dir.path()), 1);
+            }
+            EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+            if (arranged.failed.isEmpty()) {
+                EXPECT_TRUE(saved);
+                break;
+            }
+            failed << arranged.failed;
+            ASSERT_LT(n, 200) << "a save makes no more calls than this";
+        }
+        failed.removeDuplicates();
+        for (const QString& call : r.calls_failed)
+            EXPECT_TRUE(failed.contains(call)) << qPrintable(call) << " never failed: " << qPrintable(failed.join(u' '));
+    }
+}
+
+TEST(SaveFile, TheFolderIsSyncedAfterItsNamesChange)
+{
+    const struct {
+        const char* what;
+        bool existed;
+        bool in_place;
+        const char* name_change;  // the last call that changes a name in the folder
+    } rows[] = {
+        {"a file replaced", true, false, "rename"},
+        {"a file made", false, false, "rename"},
+        {"a file written in place, its copy removed", true, true, "unlink"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        const QString path = dir.file(QStringLiteral("hmsh0.txt"));
+        if (r.existed) {
+            ASSERT_EQ(platform::save_file(path, QByteArray("old")), QString());
+        }
+        arranged = arranged_calls{};
+        if (r.in_place)
+            arranged.no_rename_onto = native(path);
+        {
+            arranged_scope calls;
+            ASSERT_EQ(platform::save_file(path, QByteArray("new")), QString());
+        }
+        EXPECT_EQ(bytes_of(path), QByteArray("new"));
+        const qsizetype changed = arranged.log.lastIndexOf(QString::fromLatin1(r.name_change));
+        ASSERT_GE(changed, 0) << qPrintable(arranged.log.join(u' '));
+        EXPECT_TRUE(arranged.log.indexOf(QStringLiteral("fsync folder"), changed) > changed)
+            << qPrintable(arranged.log.join(u' '));
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("hmsh0.txt")});
+    }
+}
+
+TEST(SaveFile, AFullDiskRefusesASaveInPlaceBeforeAByteChanges)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002});
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    arranged = arranged_calls{};
+    arranged.folder_takes_no_file = true;
+    arranged.error = ENOSPC;
+    arranged.fail_at = -1;
+    {
+        arranged_scope calls;
+        platform::save_calls& t = platform::save_call_table();
+        t.reserve = [](int, off_t) { return ENOSPC; };
+        EXPECT_EQ(platform::save_file(path, draw_file_of({2009001, 2009002, 2009003, 2009004})), QStringLiteral("磁盘空间已满"));
+    }
+    EXPECT_EQ(bytes_of(path), old);
+    EXPECT_FALSE(arranged.log.contains(QStringLiteral("pwrite"))) << qPrintable(arranged.log.join(u' '));
+    EXPECT_FALSE(arranged.log.contains(QStringLiteral("ftruncate"))) << qPrintable(arranged.log.join(u' '));
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+}
+
+// ---- what a crash leaves ----
+
+TEST(SaveFile, LeftoversBesideTheEndOfALinkAreRemovedAndACopyIsPutBackFirst)
+{
+    vztest::temp_folder dir;
+    const QString database = dir.file(QStringLiteral("database"));
+    const QString elsewhere = dir.file(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(database));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const auto put = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    // The draw file is a link; a save cut off while writing its end left a temporary file there,
+    // and one written in place left its copy with the file half-written.
+    const QByteArray old = draw_file_of({2009001, 2009002});
+    ASSERT_TRUE(put(elsewhere + QStringLiteral("/real.rec"), old.left(100)));
+    ASSERT_TRUE(put(elsewhere + QStringLiteral("/real.rec.vazazer-copy-89abcdef"), old));
+    ASSERT_TRUE(put(elsewhere + QStringLiteral("/real.rec.vazazer-save-0123abcd"), QByteArray(5000, 'x')));
+    // Not the program's: another file's leftover there, and a copy of a file that is gone.
+    const QStringList theirs{QStringLiteral("other.rec.vazazer-save-0123abcd"), QStringLiteral("gone.rec.vazazer-copy-01234567"),
+                             QStringLiteral("real.rec")};
+    ASSERT_TRUE(put(elsewhere + u'/' + theirs[0], QByteArray("y")));
+    ASSERT_TRUE(put(elsewhere + u'/' + theirs[1], QByteArray("z")));
+    ASSERT_EQ(::symlink("../elsewhere/real.rec", native(database + QStringLiteral("/basedata0.rec"))), 0);
+    // A copy in the folder itself is put back too.
+    ASSERT_TRUE(put(database + QStringLiteral("/cpstyle.txt"), QByteArray("half")));
+    ASSERT_TRUE(put(database + QStringLiteral("/cpstyle.txt.vazazer-copy-00000001"), QByteArray("the whole type file")));
+
+    EXPECT_EQ(platform::remove_leftover_saves(database), 3);
+    EXPECT_EQ(bytes_of(elsewhere + QStringLiteral("/real.rec")), old);
+    EXPECT_EQ(bytes_of(database + QStringLiteral("/cpstyle.txt")), QByteArray("the whole type file"));
+    QStringList left = theirs;
+    left.sort();
+    EXPECT_EQ(entries(elsewhere), left);
+    EXPECT_EQ(entries(database), (QStringList{QStringLiteral("basedata0.rec"), QStringLiteral("cpstyle.txt")}));
+    EXPECT_TRUE(QFileInfo(database + QStringLiteral("/basedata0.rec")).isSymLink());
+
+    // A copy whose file a save in place holds right now is that save's, not a crash's.
+    const QString held = database + QStringLiteral("/hmsh0.txt");
+    ASSERT_TRUE(put(held, QByteArray("being written")));
+    ASSERT_TRUE(put(held + QStringLiteral(".vazazer-copy-00000002"), QByteArray("old")));
+    const int fd = ::open(native(held).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(platform::remove_leftover_saves(database), 0);
+    EXPECT_EQ(bytes_of(held), QByteArray("being written"));
+    ::close(fd);
+    EXPECT_EQ(platform::remove_leftover_saves(database), 1);
+    EXPECT_EQ(bytes_of(held), QByteArray("old"));
+}
+
+TEST(SaveFile, AFileTheSystemLetsGrowNoFurtherIsKeptWhenWrittenInPlace)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give test files other owners and act as another user";
+    // Another user's file in a folder the user may not write, under a limit on file sizes that
+    // the new content passes: the system refuses part way, and the old content is what stays.
+    vztest::temp_folder dir;
+    ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002});
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    ASSERT_EQ(::chown(native(path).constData(), 5, 5), 0);
+    ASSERT_EQ(::chmod(native(path).constData(), 0666), 0);
+    const file_facts before = facts_of(path);
+    const std::optional<QString> why = as_user(stranger, {strangers}, dir.path(), [&old] {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{rlim_t(old.size() + 10), rlim_t(old.size() + 10)};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        return platform::save_file(QStringLiteral("basedata0.rec"), draw_file_of({2009001, 2009002, 2009003}));
+    });
+    ASSERT_TRUE(why.has_value());
+    EXPECT_EQ(*why, platform::os_error_text(EFBIG));
+    EXPECT_EQ(bytes_of(path), old);
+    EXPECT_EQ(facts_of(path).inode, before.inode);
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
 }
