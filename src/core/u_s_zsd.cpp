@@ -328,6 +328,11 @@ void t_s_zsd::paint(platform::canvas& target)
             c.ellipse(q.x() - s, q.y() - s, q.x() + s, q.y() + s);
         else if (pointshape == 2 || pointshape == 4)
             c.rectangle(q.x() - s, q.y() - s, q.x() + s, q.y() + s);
+        // The pixels the marker covers: a two-pixel outline spreads one pixel beyond its box.
+        const int spread = hollow ? 1 : 0;
+        const QRect marker = pointshape >= 1 && pointshape <= 4
+                                 ? QRect(QPoint(q.x() - s - spread, q.y() - s - spread), QPoint(q.x() + s - 1 + spread, q.y() + s - 1 + spread))
+                                 : QRect();
         if (showmarks) {
             const QString t = value_text(series[i].value);
             const int tw = c.text_width(t), th = c.text_height(t);
@@ -340,7 +345,7 @@ void t_s_zsd::paint(platform::canvas& target)
             } else {
                 c.brush.style = platform::brush_style::clear;
                 c.font.color = marktextcolor;
-                marks.add(c, q, QPoint(q.x() - tw / 2, y), t);
+                marks.add(c, q, QPoint(q.x() - tw / 2, y), t, true, marker);
             }
         }
     }
