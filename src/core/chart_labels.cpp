@@ -2,6 +2,7 @@
 #include "platform/cell_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 namespace chart_labels {
@@ -42,26 +43,6 @@ void draw_as(platform::canvas& c, const platform::font_t& f, const platform::bru
     c.text_out(x, y, text);
     c.font = font;
     c.brush = brush;
-}
-
-// Every offset of two-pixel steps within `reach` pixels along both axes, nearest first.
-const std::vector<QPoint>& offsets_within(int reach)
-{
-    thread_local std::vector<std::vector<QPoint>> by_reach;
-    if (reach < 0)
-        reach = 0;
-    if (int(by_reach.size()) <= reach)
-        by_reach.resize(size_t(reach) + 1);
-    std::vector<QPoint>& out = by_reach[size_t(reach)];
-    if (out.empty()) {
-        for (int dy = -reach; dy <= reach; dy += 2)
-            for (int dx = -reach; dx <= reach; dx += 2)
-                out.emplace_back(dx, dy);
-        std::stable_sort(out.begin(), out.end(), [](QPoint a, QPoint b) {
-            return a.x() * a.x() + a.y() * a.y() < b.x() * b.x() + b.y() * b.y();
-        });
-    }
-    return out;
 }
 
 } // namespace
@@ -164,33 +145,26 @@ bool text_room::summed() const
     summed_ = bound;
     const int w = bound.width(), h = bound.height();
     const size_t row = size_t(w) + 1;
-    // The corners of each marker, then the pixels covered, then their sums.
-    std::vector<int> cover(row * (size_t(h) + 1), 0);
-    for (const QRect& m : markers_) {
-        const int l = m.left() - bound.left(), t = m.top() - bound.top();
-        const int r = m.right() - bound.left() + 1, b = m.bottom() - bound.top() + 1;
-        ++cover[size_t(t) * row + size_t(l)];
-        --cover[size_t(t) * row + size_t(r)];
-        --cover[size_t(b) * row + size_t(l)];
-        ++cover[size_t(b) * row + size_t(r)];
-    }
-    for (int y = 0; y <= h; ++y)
-        for (int x = 0; x <= w; ++x) {
-            int& c = cover[size_t(y) * row + size_t(x)];
-            if (x > 0)
-                c += cover[size_t(y) * row + size_t(x) - 1];
-            if (y > 0)
-                c += cover[size_t(y - 1) * row + size_t(x)];
-            if (x > 0 && y > 0)
-                c -= cover[size_t(y - 1) * row + size_t(x) - 1];
-        }
+    // The corners of each marker (one row and column on, the first ones staying 0), summed once
+    // into the pixels covered and once more into the sums up and left of each.
     marker_sums_.assign(row * (size_t(h) + 1), 0);
-    for (int y = 1; y <= h; ++y)
-        for (int x = 1; x <= w; ++x)
-            marker_sums_[size_t(y) * row + size_t(x)] = cover[size_t(y - 1) * row + size_t(x) - 1] +
-                                                         marker_sums_[size_t(y - 1) * row + size_t(x)] +
-                                                         marker_sums_[size_t(y) * row + size_t(x) - 1] -
-                                                         marker_sums_[size_t(y - 1) * row + size_t(x) - 1];
+    std::vector<int>& s = marker_sums_;
+    for (const QRect& m : markers_) {
+        const size_t l = size_t(m.left() - bound.left()) + 1, t = size_t(m.top() - bound.top()) + 1;
+        const size_t r = size_t(m.right() - bound.left()) + 2, b = size_t(m.bottom() - bound.top()) + 2;
+        ++s[t * row + l];
+        if (r < row)
+            --s[t * row + r];
+        if (b <= size_t(h)) {
+            --s[b * row + l];
+            if (r < row)
+                ++s[b * row + r];
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t y = 1; y <= size_t(h); ++y)
+            for (size_t x = 1; x < row; ++x)
+                s[y * row + x] += s[y * row + x - 1] + s[(y - 1) * row + x] - s[(y - 1) * row + x - 1];
     sorted_markers_ = markers_;
     const auto order = [](const QRect& a, const QRect& b) {
         return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
@@ -309,8 +283,8 @@ void label_row::draw()
                 draw_as(canvas_, p.font, p.brush, p.x, p.y, p.text);
         return;
     }
-    // Labels side by side keep the blank of their font between them (issue numbers run together
-    // closer than that).
+    // Labels of the row side by side keep the blank of their font between them (issue numbers
+    // run together closer than that).
     int across = gap;
     if (!items.empty() && !items.front().parts.empty()) {
         const platform::font_t f = canvas_.font;
@@ -332,7 +306,7 @@ void label_row::draw()
                 p.y += d.y();
             }
         }
-        if (!room_ || room_->free(it.box, across, gap))
+        if (!room_ || room_->free(it.box))
             kept.push_back(&it);
     }
     std::vector<QRect> boxes;
@@ -454,6 +428,60 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         return false;
     };
+    // The places found taken by a text, a line or a marker, by the size of the text, the blank it
+    // keeps and the terms: the room only grows while the labels are drawn, so a label near the
+    // same point (a whole history's labels stand close) skips them at a bit's cost. The places a
+    // label drawn here takes from the others are noted at once, a row at a time.
+    enum class terms { apart, least };
+    const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
+    struct known_places {
+        QSize size;
+        int across;
+        terms t;
+        std::vector<uint64_t> taken;  // a bit per top-left corner, rows of the area
+    };
+    std::vector<known_places> known;
+    std::vector<QRect> drawn_here;
+    // Sets the bits from column l to column r (from the area's left) of row y.
+    const auto fill = [&](known_places& k, int y, int l, int r) {
+        uint64_t* row = k.taken.data() + size_t(y) * size_t(words);
+        for (int w = l / 64; w <= r / 64; ++w) {
+            const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
+            row[w] |= (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+        }
+    };
+    const auto note_taken = [&](known_places& k, const QRect& box) {
+        const int down = k.t == terms::apart ? gap : 1;
+        const int l = std::max(box.left() - k.across - k.size.width() + 1, area.left()) - area.left();
+        const int r = std::min(box.right() + k.across, area.right()) - area.left();
+        const int t = std::max(box.top() - down - k.size.height() + 1, area.top()) - area.top();
+        const int b = std::min(box.bottom() + down, area.bottom()) - area.top();
+        if (l <= r)
+            for (int y = t; y <= b; ++y)
+                fill(k, y, l, r);
+    };
+    size_t last_known = 0;
+    const auto places_known = [&](QSize size, int across, terms t) -> known_places& {
+        const auto is = [&](const known_places& k) { return k.size == size && k.across == across && k.t == t; };
+        if (last_known >= known.size() || !is(known[last_known])) {
+            last_known = size_t(std::find_if(known.begin(), known.end(), is) - known.begin());
+            if (last_known == known.size()) {
+                known.push_back({size, across, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)), 0)});
+                for (const QRect& d : drawn_here)
+                    note_taken(known.back(), d);
+            }
+        }
+        return known[last_known];
+    };
+    // Whether the place `b` (inside the area) is known taken; `note` sets it so.
+    const auto is_taken = [&](const known_places& k, const QRect& b) {
+        const int x = b.left() - area.left();
+        return (k.taken[size_t(b.top() - area.top()) * size_t(words) + size_t(x / 64)] >> (x % 64)) & 1;
+    };
+    const auto note = [&](known_places& k, const QRect& b) {
+        const int x = b.left() - area.left();
+        k.taken[size_t(b.top() - area.top()) * size_t(words) + size_t(x / 64)] |= uint64_t(1) << (x % 64);
+    };
     // What the tests' check of the picture is told of a label, drawn at `box` or left out.
     const auto noted = [&](const item& it, const QRect& box, int least) {
         canvas_.font = it.font;
@@ -472,15 +500,18 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             ++tally->asked;
         const int across = std::max(side_gap(canvas_), gap);
         const int least = std::min(it.font.size, platform::min_cell_text_points(it.font));
-        // Off the markers, and nearer its own point than any other: a value by another point's
-        // marker reads as that point's. (Its own marker stands as close as the preferred place.)
-        const auto by_own_point = [&](const QRect& b) { return room.clear_of_markers(b, 0) && room.nearest_to(b, it.marker); };
+        // Every place is off the markers, and nearer its own point than any other: a value by
+        // another point's marker reads as that point's. (Its own marker stands as close as the
+        // preferred place.)
         bool placed = false;
         const auto place = [&](int size, QPoint shift, const QRect& box) {
             platform::font_t f = it.font;
             f.size = size;
             draw_as(canvas_, f, it.brush, it.at.x() + shift.x(), it.at.y() + shift.y(), it.text);
             room.take(box);
+            drawn_here.push_back(box);
+            for (known_places& k : known)
+                note_taken(k, box);
             placed = true;
             if (tally)
                 tally->drawn.push_back(noted(it, box, least));
@@ -492,7 +523,16 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             QRect box;
             bool over_series = false;
             const bool found = visit_places(at, size, [&](QPoint d, const QRect& b) {
-                if (!area.contains(b) || !room.free(b, across, gap) || crosses_lines(b, gap - 1) || !by_own_point(b))
+                if (!area.contains(b))
+                    return false;
+                known_places& k = places_known(b.size(), across, terms::apart);
+                if (is_taken(k, b))
+                    return false;
+                if (!room.free(b, across, gap) || crosses_lines(b, gap - 1) || !room.clear_of_markers(b, 0)) {
+                    note(k, b);
+                    return false;
+                }
+                if (!room.nearest_to(b, it.marker))
                     return false;
                 if (!crosses_series(grown(b, gap - 1), at)) {
                     shift = d;
@@ -516,12 +556,47 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             const QRect small = canvas_.text_box(it.at.x(), it.at.y(), it.text);
             if (!small.isEmpty()) {
                 const QPoint corner = it.point - QPoint(small.width() / 2, small.height() / 2);
-                for (QPoint d : offsets_within(2 * small.height())) {
-                    const QRect b(corner + d, small.size());
-                    if (area.contains(b) && by_own_point(b) && room.free(b, across, 1) && !crosses_lines(b, 0)) {
-                        place(least, b.topLeft() - small.topLeft(), b);
-                        break;
+                const int reach = 2 * small.height();
+                known_places& k = places_known(small.size(), across, terms::least);
+                // The corners inside the area, in steps of two from the nearest one.
+                const int x0 = corner.x() - reach, y0 = corner.y() - reach;
+                const int first_x = x0 + std::max(0, (area.left() - x0 + 1) / 2 * 2);
+                const int first_y = y0 + std::max(0, (area.top() - y0 + 1) / 2 * 2);
+                const int last_x = std::min(corner.x() + reach, area.right() - small.width() + 1);
+                const int last_y = std::min(corner.y() + reach, area.bottom() - small.height() + 1);
+                // Every corner not known taken, row by row, the nearest that is free kept (the
+                // first row, then the first column, of those as near).
+                QPoint best;
+                long long best_key = -1;
+                for (int y = first_y; y <= last_y; y += 2) {
+                    const int dy = y - corner.y();
+                    const uint64_t* row = k.taken.data() + size_t(y - area.top()) * size_t(words);
+                    const int l = first_x - area.left(), r = last_x - area.left();
+                    const uint64_t every_second = l % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull;
+                    for (int w = l / 64; w <= r / 64 && l <= r; ++w) {
+                        const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
+                        const uint64_t span = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+                        for (uint64_t open = ~row[w] & span & every_second; open; open &= open - 1) {
+                            const int x = area.left() + w * 64 + std::countr_zero(open);
+                            const int dx = x - corner.x();
+                            const long long key = (((long long)(dx * dx + dy * dy)) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
+                            if (best_key >= 0 && key >= best_key)
+                                continue;
+                            const QRect b(QPoint(x, y), small.size());
+                            if (!room.clear_of_markers(b, 0) || !room.free(b, across, 1) || crosses_lines(b, 0)) {
+                                note(k, b);
+                                continue;
+                            }
+                            if (room.nearest_to(b, it.marker)) {
+                                best = b.topLeft();
+                                best_key = key;
+                            }
+                        }
                     }
+                }
+                if (best_key >= 0) {
+                    const QRect b(best, small.size());
+                    place(least, b.topLeft() - small.topLeft(), b);
                 }
             }
         }

@@ -335,19 +335,22 @@ TEST(ChartLabels, AValueFindsAFreePlaceTheUsualMovesMiss)
     const QPoint p(150, 100);
     labelled_series s;
     chart_labels::text_room room;
-    // Everything around the point taken but a corner down on the left, off every usual place.
-    room.take(QRect(QPoint(100, 40), QPoint(200, 96)));
-    room.take(QRect(QPoint(136, 97), QPoint(200, 160)));
-    room.take(QRect(QPoint(100, 97), QPoint(135, 107)));
-    room.take(QRect(QPoint(100, 130), QPoint(135, 160)));
+    // Everything around the point taken but a band down on the left, off every usual place.
+    const QRect taken[] = {QRect(QPoint(100, 40), QPoint(200, 96)), QRect(QPoint(156, 97), QPoint(200, 160)),
+                           QRect(QPoint(100, 97), QPoint(155, 107)), QRect(QPoint(100, 130), QPoint(155, 160))};
+    for (const QRect& t : taken)
+        room.take(t);
     chart_labels::value_labels v;
     v.add(c, p, p - QPoint(3, up), QStringLiteral("8"));
     v.draw(c, &room);
     ASSERT_EQ(s.tally.drawn.size(), 1u) << "not left out";
     const QRect b = s.tally.drawn[0].box;
-    EXPECT_TRUE(room.free(b, chart_labels::side_gap(c), 1)) << "clear of the room";
-    EXPECT_LT(b.right(), 136);
+    const int side = chart_labels::side_gap(c);
+    for (const QRect& t : taken)
+        EXPECT_FALSE(t.intersects(b.adjusted(-side, -1, side, 1))) << "clear of the room";
+    EXPECT_LT(b.right(), 156 - chart_labels::side_gap(c));
     EXPECT_GT(b.top(), 107);
+    EXPECT_LT(b.bottom(), 130);
     EXPECT_LE(std::abs(b.center().y() - p.y()), 2 * b.height());
 }
 
