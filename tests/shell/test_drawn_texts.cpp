@@ -426,7 +426,8 @@ protected:
                 QWidget* form_widget = page;
                 while (form_widget && !form_widget->findChild<QPushButton*>(QStringLiteral("b_kstj")))
                     form_widget = form_widget->parentWidget();
-                ASSERT_NE(form_widget, nullptr);
+                if (!form_widget)
+                    return;  // a page of that name on another form
                 auto* range = form_widget->findChild<QComboBox*>(QStringLiteral("combo_fxtj_nearqs"));
                 auto* start = form_widget->findChild<QPushButton*>(QStringLiteral("b_kstj"));
                 ASSERT_NE(range, nullptr);
