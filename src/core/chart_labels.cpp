@@ -2,6 +2,8 @@
 #include "platform/cell_text.h"
 
 #include <algorithm>
+#include <bit>
+#include <tuple>
 
 namespace chart_labels {
 
@@ -48,26 +50,17 @@ void draw_as(platform::canvas& c, const platform::font_t& f, const platform::bru
 void set_rule_enabled(bool on) { enabled = on; }
 bool rule_enabled() { return enabled; }
 
-bool text_room::free(const QRect& box, int space) const
+int side_gap(const platform::canvas& c) { return c.text_width(QStringLiteral(" ")) + 2; }
+
+int box_distance(const QRect& a, const QRect& b)
 {
-    const QRect g = grown(box, space);
-    const int left = column_of(g.left(), column_shift);
-    const int right = std::min(column_of(g.right(), column_shift), int(cells_.size()) - 1);
-    const int top = column_of(g.top(), column_shift), bottom = column_of(g.bottom(), column_shift);
-    for (int k = left; k <= right; ++k) {
-        const auto& column = cells_[size_t(k)];
-        for (int r = top; r <= std::min(bottom, int(column.size()) - 1); ++r)
-            for (const QRect& b : column[size_t(r)])
-                if (b.intersects(g))
-                    return false;
-    }
-    return true;
+    const int dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
+    const int dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
+    return std::max(dx, dy);
 }
 
-void text_room::take(const QRect& box)
+template <class F> void text_room::each_square(const QRect& box, F&& f)
 {
-    if (box.isEmpty())
-        return;
     const int left = column_of(box.left(), column_shift), right = column_of(box.right(), column_shift);
     const int top = column_of(box.top(), column_shift), bottom = column_of(box.bottom(), column_shift);
     if (int(cells_.size()) <= right)
@@ -77,25 +70,44 @@ void text_room::take(const QRect& box)
         if (int(column.size()) <= bottom)
             column.resize(size_t(bottom) + 1);
         for (int r = top; r <= bottom; ++r)
-            column[size_t(r)].push_back(box);
+            f(column[size_t(r)]);
     }
+}
+
+template <class F> bool text_room::any_square(const QRect& box, F&& f) const
+{
+    const int left = column_of(box.left(), column_shift);
+    const int right = std::min(column_of(box.right(), column_shift), int(cells_.size()) - 1);
+    const int top = column_of(box.top(), column_shift), bottom = column_of(box.bottom(), column_shift);
+    for (int k = left; k <= right; ++k) {
+        const auto& column = cells_[size_t(k)];
+        for (int r = top; r <= std::min(bottom, int(column.size()) - 1); ++r)
+            if (f(column[size_t(r)]))
+                return true;
+    }
+    return false;
+}
+
+bool text_room::free(const QRect& box, int across, int down) const
+{
+    const QRect g = box.adjusted(-across, -down, across, down);
+    return !any_square(g, [&g](const square& s) {
+        return std::any_of(s.texts.begin(), s.texts.end(), [&g](const QRect& b) { return b.intersects(g); });
+    });
+}
+
+void text_room::take(const QRect& box)
+{
+    if (!box.isEmpty())
+        each_square(box, [&box](square& s) { s.texts.push_back(box); });
 }
 
 void text_room::take_line(QPoint a, QPoint b)
 {
     const int index = int(lines_.size());
     lines_.emplace_back(a, b);
-    const int left = column_of(std::min(a.x(), b.x()), column_shift), right = column_of(std::max(a.x(), b.x()), column_shift);
-    const int top = column_of(std::min(a.y(), b.y()), column_shift), bottom = column_of(std::max(a.y(), b.y()), column_shift);
-    if (int(line_cells_.size()) <= right)
-        line_cells_.resize(size_t(right) + 1);
-    for (int k = left; k <= right; ++k) {
-        auto& column = line_cells_[size_t(k)];
-        if (int(column.size()) <= bottom)
-            column.resize(size_t(bottom) + 1);
-        for (int r = top; r <= bottom; ++r)
-            column[size_t(r)].push_back(index);
-    }
+    each_square(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                [index](square& s) { s.lines.push_back(index); });
 }
 
 bool text_room::clear_of_lines(const QRect& box, int space) const
@@ -103,17 +115,105 @@ bool text_room::clear_of_lines(const QRect& box, int space) const
     if (lines_.empty())
         return true;
     const QRect g = grown(box, space);
-    const int left = column_of(g.left(), column_shift);
-    const int right = std::min(column_of(g.right(), column_shift), int(line_cells_.size()) - 1);
-    const int top = column_of(g.top(), column_shift), bottom = column_of(g.bottom(), column_shift);
-    for (int k = left; k <= right; ++k) {
-        const auto& column = line_cells_[size_t(k)];
-        for (int r = top; r <= std::min(bottom, int(column.size()) - 1); ++r)
-            for (int i : column[size_t(r)])
-                if (segment_crosses(lines_[size_t(i)].first, lines_[size_t(i)].second, g))
-                    return false;
+    return !any_square(g, [&](const square& s) {
+        return std::any_of(s.lines.begin(), s.lines.end(), [&](int i) {
+            return segment_crosses(lines_[size_t(i)].first, lines_[size_t(i)].second, g);
+        });
+    });
+}
+
+void text_room::take_marker(const QRect& box)
+{
+    if (box.isEmpty())
+        return;
+    markers_.push_back(box);
+    sums_stale_ = true;
+    each_square(box, [&box](square& s) { s.markers.push_back(box); });
+}
+
+bool text_room::summed() const
+{
+    constexpr size_t many = 256;
+    if (markers_.size() < many)
+        return false;
+    if (!sums_stale_)
+        return true;
+    sums_stale_ = false;
+    QRect bound;
+    for (const QRect& m : markers_)
+        bound |= m;
+    summed_ = bound;
+    const int w = bound.width(), h = bound.height();
+    const size_t row = size_t(w) + 1;
+    // The corners of each marker (one row and column on, the first ones staying 0), summed once
+    // into the pixels covered and once more into the sums up and left of each.
+    marker_sums_.assign(row * (size_t(h) + 1), 0);
+    std::vector<int>& s = marker_sums_;
+    for (const QRect& m : markers_) {
+        const size_t l = size_t(m.left() - bound.left()) + 1, t = size_t(m.top() - bound.top()) + 1;
+        const size_t r = size_t(m.right() - bound.left()) + 2, b = size_t(m.bottom() - bound.top()) + 2;
+        ++s[t * row + l];
+        if (r < row)
+            --s[t * row + r];
+        if (b <= size_t(h)) {
+            --s[b * row + l];
+            if (r < row)
+                ++s[b * row + r];
+        }
     }
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t y = 1; y <= size_t(h); ++y)
+            for (size_t x = 1; x < row; ++x)
+                s[y * row + x] += s[y * row + x - 1] + s[(y - 1) * row + x] - s[(y - 1) * row + x - 1];
+    sorted_markers_ = markers_;
+    const auto order = [](const QRect& a, const QRect& b) {
+        return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
+    };
+    std::sort(sorted_markers_.begin(), sorted_markers_.end(), order);
     return true;
+}
+
+int text_room::marker_pixels(const QRect& box) const
+{
+    const QRect r = box & summed_;
+    if (r.isEmpty())
+        return 0;
+    const size_t row = size_t(summed_.width()) + 1;
+    const size_t l = size_t(r.left() - summed_.left()), t = size_t(r.top() - summed_.top());
+    const size_t rr = size_t(r.right() - summed_.left()) + 1, b = size_t(r.bottom() - summed_.top()) + 1;
+    return marker_sums_[b * row + rr] - marker_sums_[t * row + rr] - marker_sums_[b * row + l] + marker_sums_[t * row + l];
+}
+
+bool text_room::clear_of_markers(const QRect& box, int space) const
+{
+    if (markers_.empty())
+        return true;
+    const QRect g = grown(box, space);
+    if (summed())
+        return marker_pixels(g) == 0;
+    return !any_square(g, [&g](const square& s) {
+        return std::any_of(s.markers.begin(), s.markers.end(), [&g](const QRect& m) { return m.intersects(g); });
+    });
+}
+
+bool text_room::nearest_to(const QRect& box, const QRect& own) const
+{
+    if (markers_.empty() || own.isEmpty())
+        return true;
+    // A marker no farther than `own` meets the box grown by own's distance.
+    const QRect g = grown(box, box_distance(box, own));
+    if (summed()) {
+        const auto order = [](const QRect& a, const QRect& b) {
+            return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
+        };
+        const auto same = std::equal_range(sorted_markers_.begin(), sorted_markers_.end(), own, order);
+        const QRect shared = own & g;
+        const int own_pixels = shared.isEmpty() ? 0 : int(same.second - same.first) * shared.width() * shared.height();
+        return marker_pixels(g) == own_pixels;
+    }
+    return !any_square(g, [&](const square& s) {
+        return std::any_of(s.markers.begin(), s.markers.end(), [&](const QRect& m) { return m != own && m.intersects(g); });
+    });
 }
 
 void text_room::draw_fixed(platform::canvas& c, int x, int y, const QString& text)
@@ -122,17 +222,18 @@ void text_room::draw_fixed(platform::canvas& c, int x, int y, const QString& tex
     c.text_out(x, y, text);
 }
 
-std::vector<int> thinned_row(const std::vector<QRect>& boxes)
+std::vector<int> thinned_row(const std::vector<QRect>& boxes, int across)
 {
     const int n = int(boxes.size());
-    const auto apart = [&](int a, int b) { return !grown(boxes[size_t(a)], gap).intersects(boxes[size_t(b)]); };
+    across = std::max(across, gap);
+    const auto apart = [&](int a, int b) { return !boxes[size_t(a)].adjusted(-across, -gap, across, gap).intersects(boxes[size_t(b)]); };
     // Every kept label against every other kept one: labels at different heights (the texts
     // over bars) can meet across a kept label between them.
     text_room kept;
     const auto all_apart = [&](const std::vector<int>& chosen) {
         kept = {};
         for (int i : chosen) {
-            if (!kept.free(boxes[size_t(i)]))
+            if (!kept.free(boxes[size_t(i)], across, gap))
                 return false;
             kept.take(boxes[size_t(i)]);
         }
@@ -182,6 +283,15 @@ void label_row::draw()
                 draw_as(canvas_, p.font, p.brush, p.x, p.y, p.text);
         return;
     }
+    // Labels of the row side by side keep the blank of their font between them (issue numbers
+    // run together closer than that).
+    int across = gap;
+    if (!items.empty() && !items.front().parts.empty()) {
+        const platform::font_t f = canvas_.font;
+        canvas_.font = items.front().parts.front().font;
+        across = side_gap(canvas_);
+        canvas_.font = f;
+    }
     // Every label whole inside the picture, and none on a text the picture already holds.
     std::vector<item*> kept;
     kept.reserve(items.size());
@@ -203,7 +313,7 @@ void label_row::draw()
     boxes.reserve(kept.size());
     for (const item* it : kept)
         boxes.push_back(it->box);
-    const std::vector<int> chosen = thinned_row(boxes);
+    const std::vector<int> chosen = thinned_row(boxes, across);
     for (int i : chosen) {
         const item& it = *kept[size_t(i)];
         for (const part& p : it.parts)
@@ -213,9 +323,10 @@ void label_row::draw()
     }
 }
 
-void value_labels::add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined)
+void value_labels::add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined,
+                       const QRect& marker)
 {
-    items_.push_back({point, at, text, c.font, c.brush, joined});
+    items_.push_back({point, at, text, c.font, c.brush, joined, marker});
 }
 
 void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect& allowed,
@@ -233,6 +344,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     QRect area = allowed.isEmpty() ? canvas_.bounds() : allowed & canvas_.bounds();
     if (const QRect plot = platform::plot_frame_scope::current(); !plot.isEmpty())
         area &= plot;
+    for (const item& it : items)
+        room.take_marker(it.marker);
     // Along a series whose points run left to right only the segments under a text can cross it.
     const bool rising = std::is_sorted(items.begin(), items.end(),
                                        [](const item& a, const item& b) { return a.point.x() < b.point.x(); });
@@ -265,18 +378,12 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         return !room.clear_of_lines(box, space) ||
                std::any_of(lines.begin(), lines.end(), [&g](const auto& l) { return segment_crosses(l.first, l.second, g); });
     };
-    // How strict a place is: a few pixels from everything; then across the series line it labels
-    // (as a value over its point often is); then merely not on another text or a line.
-    enum class terms { apart, over_series, touching };
-    const auto touching_clear = [&](const QRect& box) {
-        return area.contains(box) && room.free(box, 0) && !crosses_lines(box, 0);
-    };
     const platform::font_t font = canvas_.font;
     std::vector<QPoint> places;
-    // The places the rule tries for label `at` in font size `size` on the given terms, in order,
+    // The places the rule tries for label `at` in font size `size`, in order,
     // until `take(shift, box)` says done (`shift` the move of the text's top-left, `box` its box
     // there); whether it did.
-    const auto visit_places = [&](size_t at, int size, terms t, const auto& take) {
+    const auto visit_places = [&](size_t at, int size, const auto& take) {
         const item& it = items[at];
         canvas_.font = it.font;
         const QRect full = canvas_.text_box(it.at.x(), it.at.y(), it.text);
@@ -308,8 +415,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                       {0, below + line}, {right, up}, {left, up}, {right, up - line}, {left, up - line}};
         }
         // A text cut by a side of its room moves along it, back inside, off the side's line.
-        const int margin = t == terms::touching ? 0 : gap;
-        const int inner_left = area.left() + margin, inner_right = area.right() - margin;
+        const int inner_left = area.left() + gap, inner_right = area.right() - gap;
         for (QPoint d : places) {
             QRect candidate = b0.translated(d);
             if (candidate.left() < inner_left)
@@ -322,6 +428,68 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         return false;
     };
+    // The places found taken by a text, a line or a marker, by the size of the text, the blank it
+    // keeps and the terms: the room only grows while the labels are drawn, so a label near the
+    // same point (a whole history's labels stand close) skips them at a bit's cost. The places a
+    // label drawn here takes from the others are noted at once, a row at a time.
+    enum class terms { apart, least };
+    const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
+    struct known_places {
+        QSize size;
+        int across;
+        terms t;
+        std::vector<uint64_t> taken;  // a bit per top-left corner, rows of the area
+    };
+    std::vector<known_places> known;
+    std::vector<QRect> drawn_here;
+    // Sets the bits from column l to column r (from the area's left) of row y.
+    const auto fill = [&](known_places& k, int y, int l, int r) {
+        uint64_t* row = k.taken.data() + size_t(y) * size_t(words);
+        for (int w = l / 64; w <= r / 64; ++w) {
+            const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
+            row[w] |= (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+        }
+    };
+    const auto note_taken = [&](known_places& k, const QRect& box) {
+        const int down = k.t == terms::apart ? gap : 1;
+        const int l = std::max(box.left() - k.across - k.size.width() + 1, area.left()) - area.left();
+        const int r = std::min(box.right() + k.across, area.right()) - area.left();
+        const int t = std::max(box.top() - down - k.size.height() + 1, area.top()) - area.top();
+        const int b = std::min(box.bottom() + down, area.bottom()) - area.top();
+        if (l <= r)
+            for (int y = t; y <= b; ++y)
+                fill(k, y, l, r);
+    };
+    size_t last_known = 0;
+    const auto places_known = [&](QSize size, int across, terms t) -> known_places& {
+        const auto is = [&](const known_places& k) { return k.size == size && k.across == across && k.t == t; };
+        if (last_known >= known.size() || !is(known[last_known])) {
+            last_known = size_t(std::find_if(known.begin(), known.end(), is) - known.begin());
+            if (last_known == known.size()) {
+                known.push_back({size, across, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)), 0)});
+                for (const QRect& d : drawn_here)
+                    note_taken(known.back(), d);
+            }
+        }
+        return known[last_known];
+    };
+    // Whether the place `b` (inside the area) is known taken; `note` sets it so.
+    const auto is_taken = [&](const known_places& k, const QRect& b) {
+        const int x = b.left() - area.left();
+        return (k.taken[size_t(b.top() - area.top()) * size_t(words) + size_t(x / 64)] >> (x % 64)) & 1;
+    };
+    const auto note = [&](known_places& k, const QRect& b) {
+        const int x = b.left() - area.left();
+        k.taken[size_t(b.top() - area.top()) * size_t(words) + size_t(x / 64)] |= uint64_t(1) << (x % 64);
+    };
+    // What the tests' check of the picture is told of a label, drawn at `box` or left out.
+    const auto noted = [&](const item& it, const QRect& box, int least) {
+        canvas_.font = it.font;
+        const int across = std::max(side_gap(canvas_), gap);
+        canvas_.font.size = least;
+        const QSize smallest = canvas_.text_box(it.at.x(), it.at.y(), it.text).size();
+        return value_drop{it.text, box, it.point, it.marker, smallest, area, across, &canvas_, canvas_.sheet()};
+    };
     for (size_t at = 0; at < items.size(); ++at) {
         const item& it = items[at];
         canvas_.font = it.font;
@@ -330,60 +498,110 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             continue;
         if (tally)
             ++tally->asked;
+        const int across = std::max(side_gap(canvas_), gap);
         const int least = std::min(it.font.size, platform::min_cell_text_points(it.font));
+        // Every place is off the markers, and nearer its own point than any other: a value by
+        // another point's marker reads as that point's. (Its own marker stands as close as the
+        // preferred place.)
         bool placed = false;
-        const bool around = moves_ == moves::around;
-        for (int size = it.font.size; size >= least && !placed; --size) {
-            // One walk finds the first place apart from everything and, failing that, the first
-            // one that only crosses the series line; touching is tried when neither is found.
-            QPoint shift;
-            QRect box;
-            bool found = false;
-            if (around) {
-                bool over_series = false;
-                found = visit_places(at, size, terms::apart, [&](QPoint d, const QRect& b) {
-                    if (!area.contains(b) || !room.free(b) || crosses_lines(b, gap - 1))
-                        return false;
-                    if (!crosses_series(grown(b, gap - 1), at)) {
-                        shift = d;
-                        box = b;
-                        return true;
-                    }
-                    if (!over_series) {
-                        over_series = true;
-                        shift = d;
-                        box = b;
-                    }
-                    return false;
-                });
-                found = found || over_series;
-            }
-            if (!found)
-                found = visit_places(at, size, terms::touching, [&](QPoint d, const QRect& b) {
-                    if (!touching_clear(b))
-                        return false;
-                    shift = d;
-                    box = b;
-                    return true;
-                });
-            if (!found)
-                continue;
+        const auto place = [&](int size, QPoint shift, const QRect& box) {
             platform::font_t f = it.font;
             f.size = size;
             draw_as(canvas_, f, it.brush, it.at.x() + shift.x(), it.at.y() + shift.y(), it.text);
             room.take(box);
+            drawn_here.push_back(box);
+            for (known_places& k : known)
+                note_taken(k, box);
             placed = true;
-        }
-        if (!placed && tally) {
-            value_drop drop{it.text, preferred, {}, &canvas_, canvas_.sheet()};
-            for (int size = it.font.size; size >= least; --size)
-                visit_places(at, size, terms::touching, [&](QPoint, const QRect& b) {
-                    if (area.contains(b))
-                        drop.places.push_back(b);
+            if (tally)
+                tally->drawn.push_back(noted(it, box, least));
+        };
+        for (int size = it.font.size; size >= least && !placed; --size) {
+            // One walk finds the first place apart from everything and, failing that, the first
+            // one that only crosses the series line.
+            QPoint shift;
+            QRect box;
+            bool over_series = false;
+            const bool found = visit_places(at, size, [&](QPoint d, const QRect& b) {
+                if (!area.contains(b))
                     return false;
-                });
-            tally->dropped.push_back(std::move(drop));
+                known_places& k = places_known(b.size(), across, terms::apart);
+                if (is_taken(k, b))
+                    return false;
+                if (!room.free(b, across, gap) || crosses_lines(b, gap - 1) || !room.clear_of_markers(b, 0)) {
+                    note(k, b);
+                    return false;
+                }
+                if (!room.nearest_to(b, it.marker))
+                    return false;
+                if (!crosses_series(grown(b, gap - 1), at)) {
+                    shift = d;
+                    box = b;
+                    return true;
+                }
+                if (!over_series) {
+                    over_series = true;
+                    shift = d;
+                    box = b;
+                }
+                return false;
+            });
+            if (found || over_series)
+                place(size, shift, box);
         }
+        if (!placed) {
+            // The nearest place within two text heights of the point, in steps of two pixels.
+            canvas_.font = it.font;
+            canvas_.font.size = least;
+            const QRect small = canvas_.text_box(it.at.x(), it.at.y(), it.text);
+            if (!small.isEmpty()) {
+                const QPoint corner = it.point - QPoint(small.width() / 2, small.height() / 2);
+                const int reach = 2 * small.height();
+                known_places& k = places_known(small.size(), across, terms::least);
+                // The corners inside the area, in steps of two from the nearest one.
+                const int x0 = corner.x() - reach, y0 = corner.y() - reach;
+                const int first_x = x0 + std::max(0, (area.left() - x0 + 1) / 2 * 2);
+                const int first_y = y0 + std::max(0, (area.top() - y0 + 1) / 2 * 2);
+                const int last_x = std::min(corner.x() + reach, area.right() - small.width() + 1);
+                const int last_y = std::min(corner.y() + reach, area.bottom() - small.height() + 1);
+                // Every corner not known taken, row by row, the nearest that is free kept (the
+                // first row, then the first column, of those as near).
+                QPoint best;
+                long long best_key = -1;
+                for (int y = first_y; y <= last_y; y += 2) {
+                    const int dy = y - corner.y();
+                    const uint64_t* row = k.taken.data() + size_t(y - area.top()) * size_t(words);
+                    const int l = first_x - area.left(), r = last_x - area.left();
+                    const uint64_t every_second = l % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull;
+                    for (int w = l / 64; w <= r / 64 && l <= r; ++w) {
+                        const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
+                        const uint64_t span = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+                        for (uint64_t open = ~row[w] & span & every_second; open; open &= open - 1) {
+                            const int x = area.left() + w * 64 + std::countr_zero(open);
+                            const int dx = x - corner.x();
+                            const long long key = (((long long)(dx * dx + dy * dy)) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
+                            if (best_key >= 0 && key >= best_key)
+                                continue;
+                            const QRect b(QPoint(x, y), small.size());
+                            if (!room.clear_of_markers(b, 0) || !room.free(b, across, 1) || crosses_lines(b, 0)) {
+                                note(k, b);
+                                continue;
+                            }
+                            if (room.nearest_to(b, it.marker)) {
+                                best = b.topLeft();
+                                best_key = key;
+                            }
+                        }
+                    }
+                }
+                if (best_key >= 0) {
+                    const QRect b(best, small.size());
+                    place(least, b.topLeft() - small.topLeft(), b);
+                }
+            }
+        }
+        if (!placed && tally)
+            tally->dropped.push_back(noted(it, preferred, least));
     }
     canvas_.font = font;
 }

@@ -9,12 +9,14 @@
 // The one placement rule of the texts a chart draws: every text drawn is whole and apart from
 // the others. Labels along one axis or one row are thinned evenly where they would run into one
 // another (the first and the last are kept, then every second, every third ...). A value label is
-// never thinned: it keeps a few pixels from titles, from other texts, from the chart's own lines
-// and from the line through the points it labels where it can, moving below, beside or a line up
-// and down, then in smaller sizes down to the smallest that reads; it may come closer to the line
-// it labels, then only touch the other texts, and is left out only where no such place is clear
-// of the other texts and the chart's lines. Where everything fits, every text is drawn where it
-// always was.
+// never thinned: it keeps a few pixels from titles, from other texts, from the chart's own lines,
+// from the points' markers and from the line through the points it labels where it can, moving
+// below, beside or a line up and down, then in smaller sizes down to the smallest that reads; it
+// may come closer to the line it labels, and is left out only where no place within two text
+// heights of its point is clear of the other texts, the chart's lines and the markers. Two texts
+// side by side on one line stand a blank of their font and two pixels apart, or they read as one
+// number; a value stays nearer its own point than any other point's marker, or it reads as that
+// point's. Where everything fits, every text is drawn where it always was.
 
 namespace chart_labels {
 
@@ -26,34 +28,71 @@ constexpr int gap = 3;
 void set_rule_enabled(bool on);
 bool rule_enabled();
 
-// The texts one picture holds so far, which later labels keep clear of.
+// The blank pixels two texts side by side on one line keep between them in the canvas's font: a
+// blank of the font and two pixels (inside a number the digits stand closer).
+int side_gap(const platform::canvas& c);
+
+// The pixels apart, along the larger of the two axes, of two boxes (0 where they meet, 1 where
+// they only touch).
+int box_distance(const QRect& a, const QRect& b);
+
+// The texts, lines and point markers one picture holds so far, which later labels keep clear of.
 class text_room {
 public:
     // Whether `box`, grown by `space` pixels on every side, touches no text held.
-    bool free(const QRect& box, int space = gap) const;
+    bool free(const QRect& box, int space = gap) const { return free(box, space, space); }
+    // Whether `box`, grown by `across` pixels to the sides and `down` above and below, touches no
+    // text held.
+    bool free(const QRect& box, int across, int down) const;
     void take(const QRect& box);
     // A line the chart draws (an axis, a frame edge, a tick, a guide) that value labels keep off.
     void take_line(QPoint a, QPoint b);
     // Whether `box`, grown by `space` pixels on every side, is clear of every line held.
     bool clear_of_lines(const QRect& box, int space) const;
+    // A point's marker (its circle or square, as drawn) that value labels keep off.
+    void take_marker(const QRect& box);
+    // Whether `box`, grown by `space` pixels on every side, touches no marker held.
+    bool clear_of_markers(const QRect& box, int space) const;
+    // Whether every marker held but `own` (and those drawn on the same pixels) stands farther
+    // from `box` than `own` does: a value nearer another point reads as that point's.
+    bool nearest_to(const QRect& box, const QRect& own) const;
     // Draws a text that every later label has to give way to (a title, a caption).
     void draw_fixed(platform::canvas& c, int x, int y, const QString& text);
 
 private:
-    // The boxes by the squares of the picture they cover, columns then rows: a chart over the
-    // whole history asks about thousands of labels, each near only a few texts.
+    // Texts, lines and markers by the squares of the picture they cover, columns then rows: a
+    // chart over the whole history asks about thousands of labels, each near only a few of them,
+    // and a frame draws a tick per pixel step along its axes.
     static constexpr int column_shift = 5;
-    std::vector<std::vector<std::vector<QRect>>> cells_;
+    struct square {
+        std::vector<QRect> texts;
+        std::vector<int> lines;  // indexes into lines_
+        std::vector<QRect> markers;
+    };
+    std::vector<std::vector<square>> cells_;
     std::vector<std::pair<QPoint, QPoint>> lines_;
-    // The lines by the squares of the picture their extent covers, columns then rows: a frame
-    // draws a tick per pixel step along its axes, and a text is near only a few of them.
-    std::vector<std::vector<std::vector<int>>> line_cells_;
+    std::vector<QRect> markers_;
+    // Over a whole history the markers overlap by the hundred on a square: then a table of sums
+    // of the pixels they cover, by the pixels up and left of each, answers in four looks.
+    mutable std::vector<int> marker_sums_;
+    mutable std::vector<QRect> sorted_markers_;
+    mutable QRect summed_;
+    mutable bool sums_stale_ = false;
+    // The marker pixels inside `box` (each marker's counted once per pixel it covers).
+    int marker_pixels(const QRect& box) const;
+    bool summed() const;
+
+    // Every square `box` covers, made where missing.
+    template <class F> void each_square(const QRect& box, F&& f);
+    // Whether `f` says yes for a square `box` covers.
+    template <class F> bool any_square(const QRect& box, F&& f) const;
 };
 
 // Which labels of a row the thinning keeps, by their boxes in order along the row (indexes,
 // ascending): the first and the last, then every second, every third ... until no two kept
-// boxes come closer than the gap, wherever along the row they stand.
-std::vector<int> thinned_row(const std::vector<QRect>& boxes);
+// boxes come closer than the gap (`across` for two side by side on one line), wherever along the
+// row they stand.
+std::vector<int> thinned_row(const std::vector<QRect>& boxes, int across = gap);
 
 // The labels of one axis or row, collected in order along it and drawn at once by draw().
 class label_row {
@@ -97,19 +136,25 @@ private:
 class value_labels {
 public:
     // How a label that meets a text moves: around its point (below, beside, a line up or down),
-    // or only upwards a text line at a time, staying where it is while it merely touches the
-    // other texts (the texts over the bars of a bar chart, which stand side by side).
+    // or only upwards a text line at a time (the texts over the bars of a bar chart, which stand
+    // side by side).
     enum class moves { around, upwards };
     value_labels() = default;
     explicit value_labels(moves how) : moves_(how) {}
     // The text of `point` with its preferred top-left at `at` (above the point, usually), in the
     // canvas's font, colour and brush as they are now. Points are added in the order the line
-    // joins them; `joined` false starts a new line at this point.
-    void add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined = true);
+    // joins them; `joined` false starts a new line at this point. `marker` is the box of the
+    // point's marker as drawn (none when empty): every label keeps off the markers and stays
+    // nearer its own point than any other.
+    void add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined = true,
+             const QRect& marker = QRect());
     // Each text at its preferred place when that is clear of the room's texts and lines, of the
     // texts already drawn, of the line and of `lines` (the chart's axes), and inside `allowed`
     // (the picture when empty, and within the plot frame open, if any); else at the first other
-    // place the rule above finds; else left out. Texts drawn are taken into the room.
+    // place the rule above finds; else at the nearest place within two text heights of the point
+    // (in steps of two pixels, in the smallest size) that is clear of the texts by the gaps, of
+    // the lines and of the markers, and nearer its point than any other; else left out. Texts
+    // drawn are taken into the room, and so are the markers.
     void draw(platform::canvas& c, text_room* room = nullptr, const QRect& allowed = QRect(),
               const std::vector<std::pair<QPoint, QPoint>>& lines = {});
 
@@ -120,23 +165,29 @@ private:
         platform::font_t font;
         platform::brush_t brush;
         bool joined;
+        QRect marker;
     };
     std::vector<item> items_;
     moves moves_ = moves::around;
 };
 
 // For the tests of drawn pictures: while a tally is set, every value label draw() is asked for
-// is counted, and each one left out is noted with its preferred box and the boxes of every place
-// the rule allows it (one of them clear of the picture's texts and lines is a fault of the rule).
+// is counted and noted, drawn or left out, with what a check of the picture needs to judge it
+// with its own eyes.
 struct value_drop {
     QString text;
-    QRect box;
-    std::vector<QRect> places;
+    QRect box;        // where it was drawn, or its preferred place when left out
+    QPoint point;     // the point it labels
+    QRect marker;     // that point's marker as drawn (empty: none)
+    QSize least;      // its box in the smallest size it may take
+    QRect area;       // the room it was given
+    int across = 0;   // the blank pixels it keeps from a text beside it on its line
     const void* picture = nullptr;
     quint64 sheet = 0;
 };
 struct value_tally {
     int asked = 0;
+    std::vector<value_drop> drawn;
     std::vector<value_drop> dropped;
 };
 void record_value_labels(value_tally* tally);  // nullptr stops

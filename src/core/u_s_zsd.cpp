@@ -126,50 +126,6 @@ int32_t t_s_zsd::value_label_width(const platform::canvas& c) const
     return widest;
 }
 
-namespace {
-
-// The ticks of a row held in a text room as boxes, which value texts keep clear of: ticks closer
-// than a text with its gaps on both sides needs are one box, so a whole history's ticks cost the
-// room a few boxes and each label a few tests. Boxes come in order along the row (x rising, or y
-// falling); the last run goes into the room when this ends.
-class held_ticks {
-public:
-    explicit held_ticks(chart_labels::text_room& room) : room_(room) {}
-    ~held_ticks()
-    {
-        if (!run_.isEmpty())
-            room_.take(run_);
-    }
-    held_ticks(const held_ticks&) = delete;
-    held_ticks& operator=(const held_ticks&) = delete;
-
-    void add(const QRect& box)
-    {
-        const int apart = box.height() >= box.width() ? box.left() - run_.right() - 1 : run_.top() - box.bottom() - 1;
-        if (!run_.isEmpty() && apart <= 2 * chart_labels::gap) {
-            run_ |= box;
-            return;
-        }
-        if (!run_.isEmpty())
-            room_.take(run_);
-        run_ = box;
-    }
-
-private:
-    chart_labels::text_room& room_;
-    QRect run_;
-};
-
-// The pixels a two-pixel line along an axis from a to b covers, its end included (see
-// canvas::line_to).
-QRect line_box(QPoint a, QPoint b)
-{
-    return QRect(QPoint(std::min(a.x(), b.x()) - 1, std::min(a.y(), b.y()) - 1),
-                 QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-}
-
-} // namespace
-
 void t_s_zsd::paint(platform::canvas& target)
 {
     if (!visible)
@@ -232,11 +188,10 @@ void t_s_zsd::paint(platform::canvas& target)
         // The ticks reach into the plot, where the value labels are: the room keeps them clear.
         // Each row's boxes go in order along it.
         {
-            held_ticks held(room);
             for (int k = 2; k <= xtickcount; ++k) {
                 line(xat(k - 1), p.bottom, xat(k - 1), p.bottom - 5);
                 if (rule)
-                    held.add(line_box({xat(k - 1), p.bottom}, {xat(k - 1), p.bottom - 5}));
+                    room.take_line({xat(k - 1), p.bottom}, {xat(k - 1), p.bottom - 5});
             }
         }
         const QString sample = QStringLiteral("2008001");
@@ -248,12 +203,11 @@ void t_s_zsd::paint(platform::canvas& target)
             row.label(x, y, t);
         };
         {
-            held_ticks held(room);
             for (int k = 2; k <= xlabelcount; ++k) {
                 const int x = xat((k - 1) * xlabelstep);
                 line(x, p.bottom, x, p.bottom - 10);
                 if (rule)
-                    held.add(line_box({x, p.bottom}, {x, p.bottom - 10}));
+                    room.take_line({x, p.bottom}, {x, p.bottom - 10});
                 const int32_t n = (k - 1) * xlabelstep + first;
                 if (n < 1 || n > points)
                     continue;
@@ -271,21 +225,19 @@ void t_s_zsd::paint(platform::canvas& target)
             }
         }
         {
-            held_ticks held(room);
             each_multiple(grid_step, [&](int32_t v) {
                 line(p.left, yat(v), p.left + 5, yat(v));
                 if (rule)
-                    held.add(line_box({p.left, yat(v)}, {p.left + 5, yat(v)}));
+                    room.take_line({p.left, yat(v)}, {p.left + 5, yat(v)});
             });
         }
         {
-            held_ticks held(room);
             // Labels a line of text apart; the row thins what still meets.
             each_multiple(label_step(c), [&](int32_t v) {
                 const int y = yat(v);
                 line(p.left, y, p.left + 10, y);
                 if (rule)
-                    held.add(line_box({p.left, y}, {p.left + 10, y}));
+                    room.take_line({p.left, y}, {p.left + 10, y});
                 const QString t = value_text(v);
                 row_text(values, p.left - 5 - c.text_width(t), y - c.text_height(t) / 2, t, ylabelcolor);
             });
@@ -328,6 +280,11 @@ void t_s_zsd::paint(platform::canvas& target)
             c.ellipse(q.x() - s, q.y() - s, q.x() + s, q.y() + s);
         else if (pointshape == 2 || pointshape == 4)
             c.rectangle(q.x() - s, q.y() - s, q.x() + s, q.y() + s);
+        // The pixels the marker covers: a two-pixel outline spreads one pixel beyond its box.
+        const int spread = hollow ? 1 : 0;
+        const QRect marker = pointshape >= 1 && pointshape <= 4
+                                 ? QRect(QPoint(q.x() - s - spread, q.y() - s - spread), QPoint(q.x() + s - 1 + spread, q.y() + s - 1 + spread))
+                                 : QRect();
         if (showmarks) {
             const QString t = value_text(series[i].value);
             const int tw = c.text_width(t), th = c.text_height(t);
@@ -340,7 +297,7 @@ void t_s_zsd::paint(platform::canvas& target)
             } else {
                 c.brush.style = platform::brush_style::clear;
                 c.font.color = marktextcolor;
-                marks.add(c, q, QPoint(q.x() - tw / 2, y), t);
+                marks.add(c, q, QPoint(q.x() - tw / 2, y), t, true, marker);
             }
         }
     }

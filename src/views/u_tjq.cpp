@@ -464,8 +464,11 @@ void Tf_tjq::draw_hmtj_jzd()
 
     c.pen = platform::pen_t{};
     const int text_h = c.text_height(QStringLiteral("100"));
-    // Both rows of texts over the bars stand side by side where the numbers are short; one that
-    // would run into a text before it goes up a line, and none crosses a tick or an axis.
+    // Both rows of texts over the bars stand side by side, the count left and the omission right
+    // of the bars' shared edge, each off it by half the blank two texts on one line keep, or they
+    // read as one number; one that would run into a text before it goes up a line, and none
+    // crosses a tick or an axis.
+    const int side = chart_labels::side_gap(c);
     chart_labels::text_room room;
     coord_take_lines(k, room);
     chart_labels::value_labels bar_texts(chart_labels::value_labels::moves::upwards);
@@ -479,14 +482,14 @@ void Tf_tjq::draw_hmtj_jzd()
             c.rectangle(left, top, right, k.y0);
             c.brush = white;
             const QString t = QString::number(e.cs);
-            bar_texts.add(c, QPoint(right, top), QPoint(right - c.text_width(t), top - text_h), t, false);
+            bar_texts.add(c, QPoint(right, top), QPoint(right - (side + 1) / 2 - c.text_width(t), top - text_h), t, false);
         }
         if (cb_conccs->isChecked()) {
             const int top = k.y0 - coord_round(e.yl * double(k.yscale));
             c.brush = {QColor(0, 0, 255)};
             c.rectangle(right, top, right + coord_round(double(k.xscale) / 3.0), k.y0);
             c.brush = white;
-            bar_texts.add(c, QPoint(right, top), QPoint(right, top - text_h), QString::number(e.yl), false);
+            bar_texts.add(c, QPoint(right, top), QPoint(right + side / 2, top - text_h), QString::number(e.yl), false);
         }
     }
     bar_texts.draw(c, &room);

@@ -226,29 +226,162 @@ TEST(ChartLabels, AValueMovesRatherThanBeingLeftOut)
         EXPECT_EQ(s.tally.asked, 1);
         ASSERT_EQ(s.tally.dropped.size(), 1u);
         EXPECT_EQ(s.tally.dropped[0].text, QStringLiteral("8"));
-        EXPECT_FALSE(s.tally.dropped[0].places.empty());
+        EXPECT_FALSE(s.tally.dropped[0].least.isEmpty());
         EXPECT_EQ(s.tally.dropped[0].picture, &c);
     }
 }
 
-// Texts over bars that only touch stay side by side where they are asked for; one that would
-// run into a text before it goes up a text line.
-TEST(ChartLabels, TextsOverBarsTouchOrGoUpALine)
+// Texts over bars stand side by side where they are asked for, off the bars' shared edge by half
+// the blank two texts on one line keep; one that would come closer to a text before it goes up a
+// text line.
+TEST(ChartLabels, TextsOverBarsStandABlankApartOrGoUpALine)
 {
     canvas c(300, 200, Qt::white);
     c.brush.style = platform::brush_style::clear;
     recorded r;
     chart_labels::value_labels v(chart_labels::value_labels::moves::upwards);
     const QString t = QStringLiteral("17");
-    const int w = c.text_width(t), h = c.text_height(t);
-    // Side by side at x = 100, as a count and an omission over their bars; then one on the second.
-    v.add(c, QPoint(100, 150), QPoint(100 - w, 150 - h), t, false);
-    v.add(c, QPoint(100, 150), QPoint(100, 150 - h), t, false);
-    v.add(c, QPoint(104, 150), QPoint(104, 150 - h), t, false);
+    const int w = c.text_width(t), h = c.text_height(t), side = chart_labels::side_gap(c);
+    // A count and an omission over their bars at x = 100; then one on the second, 4 px on.
+    v.add(c, QPoint(100, 150), QPoint(100 - (side + 1) / 2 - w, 150 - h), t, false);
+    v.add(c, QPoint(100, 150), QPoint(100 + side / 2, 150 - h), t, false);
+    v.add(c, QPoint(104, 150), QPoint(104 + side / 2, 150 - h), t, false);
     v.draw(c);
     ASSERT_EQ(r.texts.size(), 3u);
-    EXPECT_EQ(r.texts[0].layout.topLeft(), QPoint(100 - w, 150 - h));
-    EXPECT_EQ(r.texts[1].layout.topLeft(), QPoint(100, 150 - h)) << "touching is kept";
-    EXPECT_EQ(r.texts[2].layout.topLeft(), QPoint(104, 150 - 2 * h)) << "a line up";
+    EXPECT_EQ(r.texts[0].layout.topLeft(), QPoint(100 - (side + 1) / 2 - w, 150 - h));
+    EXPECT_EQ(r.texts[1].layout.topLeft(), QPoint(100 + side / 2, 150 - h)) << "a blank apart is kept";
+    EXPECT_GE(r.texts[1].box.left() - r.texts[0].box.right() - 1, side);
+    EXPECT_EQ(r.texts[2].layout.topLeft(), QPoint(104 + side / 2, 150 - 2 * h)) << "a line up";
     EXPECT_TRUE(all_apart(r.texts));
+}
+
+namespace {
+
+// The blank pixels between two boxes that share a line; -1 where they do not.
+int blank_on_line(const QRect& a, const QRect& b)
+{
+    if (a.bottom() < b.top() || b.bottom() < a.top())
+        return -1;
+    return std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
+}
+
+} // namespace
+
+// Two values asked for close together on one line never stand closer than a blank of their font
+// and two pixels, wherever the second is asked for: "17" beside "17" would read "1717".
+TEST(ChartLabels, TwoValuesOnOneLineStandABlankApart)
+{
+    canvas c(300, 200, Qt::white);
+    c.brush.style = platform::brush_style::clear;
+    const QString t = QStringLiteral("17");
+    const int side = chart_labels::side_gap(c);
+    const QRect first = c.text_box(100, 100, t);
+    for (int blank = 0; blank <= side + 1; ++blank) {
+        labelled_series s;
+        chart_labels::value_labels v;
+        const int x2 = 100 + first.width() + blank;
+        v.add(c, QPoint(100 + first.width() / 2, 130), QPoint(100, 100), t, false);
+        v.add(c, QPoint(x2 + first.width() / 2, 130), QPoint(x2, 100), t, false);
+        v.draw(c);
+        ASSERT_EQ(s.r.texts.size(), 2u) << "blank " << blank;
+        const int apart = blank_on_line(s.r.texts[0].box, s.r.texts[1].box);
+        EXPECT_TRUE(apart < 0 || apart >= side) << "blank asked " << blank << ", drawn " << apart;
+        if (blank >= side + 1) {
+            EXPECT_EQ(s.r.texts[1].layout.topLeft(), QPoint(x2, 100)) << "far enough apart: where asked";
+        }
+    }
+}
+
+// A value keeps off the markers of the other points and stays nearer its own point than any of
+// them: the place above a point whose neighbour stands just above it is taken by the neighbour.
+TEST(ChartLabels, AValueKeepsOffOtherMarkersAndNearerItsOwnPoint)
+{
+    canvas c(300, 200, Qt::white);
+    c.brush.style = platform::brush_style::clear;
+    const int up = c.text_height(QStringLiteral("100")) + 5;
+    const auto marker = [](QPoint p) { return QRect(p - QPoint(5, 5), QSize(10, 10)); };
+    struct marker_case {
+        QPoint own, other;
+    };
+    const marker_case cases[] = {
+        {{150, 120}, {152, 102}},  // the other point on the place above
+        {{150, 120}, {168, 108}},  // the other point up on the right, where a moved value goes
+        {{150, 120}, {150, 138}},  // the other point below
+    };
+    for (const marker_case& mc : cases) {
+        labelled_series s;
+        chart_labels::value_labels v;
+        v.add(c, mc.own, mc.own - QPoint(3, up), QStringLiteral("1"), false, marker(mc.own));
+        v.add(c, mc.other, mc.other - QPoint(3, up), QStringLiteral("2"), false, marker(mc.other));
+        v.draw(c);
+        ASSERT_EQ(s.tally.drawn.size() + s.tally.dropped.size(), 2u);
+        for (const chart_labels::value_drop& d : s.tally.drawn) {
+            const QRect own = d.marker, other = d.marker == marker(mc.own) ? marker(mc.other) : marker(mc.own);
+            EXPECT_FALSE(d.box.intersects(other)) << d.text.toStdString();
+            EXPECT_FALSE(d.box.intersects(own)) << d.text.toStdString();
+            EXPECT_LT(chart_labels::box_distance(d.box, own), chart_labels::box_distance(d.box, other)) << d.text.toStdString();
+        }
+        EXPECT_TRUE(s.tally.dropped.empty()) << "there is room on the free sides";
+    }
+}
+
+// Where every usual place is taken, a value still goes to the nearest free place within two text
+// heights of its point, in its smallest size, rather than being left out.
+TEST(ChartLabels, AValueFindsAFreePlaceTheUsualMovesMiss)
+{
+    canvas c(300, 200, Qt::white);
+    c.brush.style = platform::brush_style::clear;
+    const int up = c.text_height(QStringLiteral("100")) + 5;
+    const QPoint p(150, 100);
+    labelled_series s;
+    chart_labels::text_room room;
+    // Everything around the point taken but a band down on the left, off every usual place.
+    const QRect taken[] = {QRect(QPoint(100, 40), QPoint(200, 96)), QRect(QPoint(156, 97), QPoint(200, 160)),
+                           QRect(QPoint(100, 97), QPoint(155, 107)), QRect(QPoint(100, 130), QPoint(155, 160))};
+    for (const QRect& t : taken)
+        room.take(t);
+    chart_labels::value_labels v;
+    v.add(c, p, p - QPoint(3, up), QStringLiteral("8"));
+    v.draw(c, &room);
+    ASSERT_EQ(s.tally.drawn.size(), 1u) << "not left out";
+    const QRect b = s.tally.drawn[0].box;
+    const int side = chart_labels::side_gap(c);
+    for (const QRect& t : taken)
+        EXPECT_FALSE(t.intersects(b.adjusted(-side, -1, side, 1))) << "clear of the room";
+    EXPECT_LT(b.right(), 156 - chart_labels::side_gap(c));
+    EXPECT_GT(b.top(), 107);
+    EXPECT_LT(b.bottom(), 130);
+    EXPECT_LE(std::abs(b.center().y() - p.y()), 2 * b.height());
+}
+
+// Many markers are answered from a table of sums: the same answers as one by one.
+TEST(ChartLabels, ManyMarkersAnswerAsFewDo)
+{
+    std::vector<QRect> markers;
+    for (int i = 0; i < 400; ++i)
+        markers.emplace_back(QPoint((i * 37) % 500, (i * 53) % 300), QSize(6 + i % 5, 6 + i % 3));
+    markers.push_back(markers[7]);  // two points on the same pixels
+    chart_labels::text_room many;
+    for (const QRect& m : markers)
+        many.take_marker(m);
+    for (int k = 0; k < 300; ++k) {
+        const QRect box(QPoint((k * 71) % 520 - 10, (k * 29) % 320 - 10), QSize(4 + k % 13, 5 + k % 7));
+        const QRect& own = markers[size_t(k) % markers.size()];
+        bool clear = true, nearest = true;
+        for (const QRect& m : markers) {
+            clear = clear && !m.intersects(box.adjusted(-1, -1, 1, 1));
+            nearest = nearest && (m == own || chart_labels::box_distance(box, m) > chart_labels::box_distance(box, own));
+        }
+        EXPECT_EQ(many.clear_of_markers(box, 1), clear) << k;
+        EXPECT_EQ(many.nearest_to(box, own), nearest) << k;
+    }
+}
+
+// Labels of one axis keep the blank of their font between them: issue numbers 4 px apart read as
+// one long number and are thinned.
+TEST(ChartLabels, AxisLabelsKeepTheBlankApart)
+{
+    const std::vector<QRect> boxes = {QRect(0, 0, 40, 10), QRect(44, 0, 40, 10), QRect(88, 0, 40, 10), QRect(132, 0, 40, 10)};
+    EXPECT_EQ(chart_labels::thinned_row(boxes), (std::vector<int>{0, 1, 2, 3})) << "the plain gap";
+    EXPECT_EQ(chart_labels::thinned_row(boxes, 5), (std::vector<int>{0, 3}));
 }

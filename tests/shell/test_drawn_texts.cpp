@@ -3,8 +3,11 @@
 // mostly never been drawn, no two texts of one picture touch, none leaves its cell or its picture
 // (but where a table's scroll bars bring its cell in), none is drawn too small to read, none
 // crosses a frame, axis, tick or guide line of its picture or leaves the plot frame it belongs
-// to, and no value label is left out where a place the rule allows it is free. Grid cells are
-// told apart from charts by their clip: a cell text is drawn into its cell.
+// to. Of the value labels, no two on one line stand closer than a blank of their font and two
+// pixels (or they read as one number), none stands on another point's marker or nearer another
+// point than its own, and none is left out where a place within two text heights of its point is
+// free of all that, looked for in steps of two pixels. Grid cells are told apart from charts by
+// their clip: a cell text is drawn into its cell.
 #include "form_walk.h"
 #include "program_folder.h"
 
@@ -14,7 +17,9 @@
 #include "shell/startup.h"
 #include "shell/u_main.h"
 
+#include <QComboBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -93,6 +98,27 @@ const char* role_name(platform::line_role r)
 
 using picture_key = std::pair<const void*, quint64>;
 
+// The pixels apart of two boxes along the larger of the two axes: 0 where they meet, 1 where
+// they only touch.
+int apart(const QRect& a, const QRect& b)
+{
+    const int dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
+    const int dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
+    return std::max(dx, dy);
+}
+
+// The blank pixels between two boxes side by side on one line; -1 where they do not share a line.
+int blank_between(const QRect& a, const QRect& b)
+{
+    if (a.bottom() < b.top() || b.bottom() < a.top())
+        return -1;
+    return std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
+}
+
+
+// What a finding is, for the counts by chart.
+enum class finding { other, too_close, over_marker, nearer_other, left_out };
+
 // The findings of the pictures drawn since the last look, each named after where it was seen and
 // counted as a chart's or a grid's.
 class text_check {
@@ -123,10 +149,20 @@ public:
             if (l.role != platform::line_role::data)
                 own_lines[{l.picture, l.sheet}].push_back(l);
         lines_.clear();
-        std::map<picture_key, std::vector<chart_labels::value_drop>> drops;
+        std::map<picture_key, std::vector<chart_labels::value_drop>> drops, values;
         for (chart_labels::value_drop& d : values_.dropped)
             drops[{d.picture, d.sheet}].push_back(std::move(d));
         values_.dropped.clear();
+        for (chart_labels::value_drop& d : values_.drawn)
+            values[{d.picture, d.sheet}].push_back(std::move(d));
+        values_.drawn.clear();
+        // The markers of the points labelled, drawn or not.
+        std::map<picture_key, std::vector<QRect>> markers;
+        for (const auto* list : {&drops, &values})
+            for (const auto& [key, labels] : *list)
+                for (const chart_labels::value_drop& d : labels)
+                    if (!d.marker.isEmpty())
+                        markers[key].push_back(d.marker);
         asked_[where] += values_.asked;
         values_.asked = 0;
         for (auto& [key, texts] : pictures) {
@@ -156,11 +192,12 @@ public:
                 drawing.push_back(drawings);
             }
             const bool grid = std::any_of(once.begin(), once.end(), in_cell);
-            const auto note = [&](const QString& what) {
+            const auto note = [&](const QString& what, finding kind = finding::other) {
                 QStringList& into = grid ? cells_[where] : charts_;
                 if (!seen_.contains(what)) {
                     seen_.insert(what);
                     into << where + QStringLiteral(": ") + what;
+                    ++kinds_[where][kind];
                 }
             };
             for (size_t i = 0; i < once.size(); ++i) {
@@ -184,22 +221,94 @@ public:
                         break;
                     }
             }
-            // A value label left out although one of the places the rule allows it is clear of
-            // every text and line the picture shows.
+            const std::vector<QRect>& marks = markers[key];
+            // Another point's marker no farther from `box` than the value's own point's.
+            const auto nearer_other = [&](const chart_labels::value_drop& v, const QRect& box) -> const QRect* {
+                if (v.marker.isEmpty())
+                    return nullptr;
+                const int own = apart(box, v.marker);
+                for (const QRect& m : marks)
+                    if (m != v.marker && apart(box, m) <= own)
+                        return &m;
+                return nullptr;
+            };
+            // The value labels still shown, each against the others on its line and the markers.
+            std::vector<const chart_labels::value_drop*> shown_values;
+            for (const chart_labels::value_drop& v : values[key])
+                if (std::any_of(once.begin(), once.end(), [&](const drawn_text& t) { return t.box == v.box && t.text == v.text; }))
+                    shown_values.push_back(&v);
+            for (size_t i = 0; i < shown_values.size(); ++i) {
+                const chart_labels::value_drop& v = *shown_values[i];
+                for (size_t j = i + 1; j < shown_values.size(); ++j) {
+                    const chart_labels::value_drop& u = *shown_values[j];
+                    const int blank = blank_between(v.box, u.box);
+                    if (blank >= 0 && blank < std::max(v.across, u.across))
+                        note(shown(v.text, v.box) + QStringLiteral(" and ") + shown(u.text, u.box) +
+                                 QStringLiteral(" stand %1 px apart on one line").arg(blank),
+                             finding::too_close);
+                }
+                for (const QRect& m : marks)
+                    if (m != v.marker && m.intersects(v.box)) {
+                        note(shown(v.text, v.box) + QStringLiteral(" stands over another point's marker ") + shown(QString(), m),
+                             finding::over_marker);
+                        break;
+                    }
+                if (const QRect* m = nearer_other(v, v.box))
+                    note(shown(v.text, v.box) + QStringLiteral(" is no nearer its point ") + shown(QString(), v.marker) +
+                             QStringLiteral(" than another's ") + shown(QString(), *m),
+                         finding::nearer_other);
+            }
+            // A value label left out although a place within two text heights of its point, in
+            // its smallest size, is free of the texts (by the gap beside it), of the picture's
+            // lines and of the markers, and nearer its point than any other.
             for (const chart_labels::value_drop& d : drops[key]) {
                 const QString what = shown(d.text, d.box);
                 QSet<QString>& counted = dropped_[where];
                 if (counted.contains(what))
                     continue;
                 counted.insert(what);
-                // The places lie inside the room the label was given.
+                const int reach = 2 * d.least.height();
+                // Only what stands near the point can be in the way.
+                const QRect near = QRect(d.point, QSize(1, 1)).adjusted(-4 * reach - d.least.width(), -4 * reach - d.least.height(),
+                                                                          4 * reach + d.least.width(), 4 * reach + d.least.height());
+                std::vector<QRect> texts_near, marks_near;
+                for (const drawn_text& t : once)
+                    if (t.box.intersects(near))
+                        texts_near.push_back(t.box);
+                for (const QRect& m : marks)
+                    if (m.intersects(near))
+                        marks_near.push_back(m);
+                std::vector<const platform::drawn_line*> lines_near;
+                for (const platform::drawn_line& l : own_lines[key])
+                    if (QRect(l.a, l.b).normalized().intersects(near))
+                        lines_near.push_back(&l);
                 const auto free = [&](const QRect& box) {
-                    return std::none_of(once.begin(), once.end(), [&](const drawn_text& t) { return t.box.intersects(box); }) &&
-                           std::none_of(own_lines[key].begin(), own_lines[key].end(),
-                                        [&](const platform::drawn_line& l) { return crosses(l, box); });
+                    if (!d.area.contains(box))
+                        return false;
+                    const QRect beside = box.adjusted(-d.across, -1, d.across, 1);
+                    if (std::any_of(texts_near.begin(), texts_near.end(), [&](const QRect& t) { return t.intersects(beside); }))
+                        return false;
+                    if (std::any_of(marks_near.begin(), marks_near.end(), [&](const QRect& m) { return m.intersects(box); }))
+                        return false;
+                    if (std::any_of(lines_near.begin(), lines_near.end(), [&](const platform::drawn_line* l) { return crosses(*l, box); }))
+                        return false;
+                    if (!d.marker.isEmpty()) {
+                        const int own = apart(box, d.marker);
+                        if (std::any_of(marks_near.begin(), marks_near.end(),
+                                        [&](const QRect& m) { return m != d.marker && apart(box, m) <= own; }))
+                            return false;
+                    }
+                    return true;
                 };
-                if (std::any_of(d.places.begin(), d.places.end(), free))
-                    note(what + QStringLiteral(" is left out where a place is free"));
+                bool found = false;
+                for (int dy = -reach; dy <= reach && !found; dy += 2)
+                    for (int dx = -reach; dx <= reach && !found; dx += 2) {
+                        const QRect box(d.point + QPoint(dx - d.least.width() / 2, dy - d.least.height() / 2), d.least);
+                        if (free(box)) {
+                            found = true;
+                            note(what + QStringLiteral(" is left out where %1 is free").arg(shown(d.text, box)), finding::left_out);
+                        }
+                    }
             }
         }
         // Drops on pictures that kept no text at all.
@@ -229,6 +338,21 @@ public:
         return n;
     }
 
+    // The findings of each kind, by where they were seen.
+    QString finding_counts() const
+    {
+        static const char* const names[] = {"other", "closer than the gap", "over another marker", "nearer another point",
+                                            "left out where free"};
+        QStringList out;
+        for (const auto& [where, counts] : kinds_) {
+            QStringList parts;
+            for (const auto& [kind, n] : counts)
+                parts << QStringLiteral("%1 %2").arg(n).arg(QLatin1String(names[int(kind)]));
+            out << where + QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+        }
+        return out.join(u'\n');
+    }
+
     QStringList charts() const { return charts_; }
     const std::map<QString, QStringList>& cells() const { return cells_; }
 
@@ -240,6 +364,7 @@ private:
     std::map<QString, QSet<QString>> dropped_;
     QStringList charts_;
     std::map<QString, QStringList> cells_;
+    std::map<QString, std::map<finding, int>> kinds_;
     QSet<QString> seen_;
 };
 
@@ -283,13 +408,45 @@ protected:
                 if (qobject_cast<QDialog*>(p))
                     form = p->objectName();
             const bool pictured = GetParam().screen.width() == 1024 && GetParam().shipped;
+            // The pictures at the larger screen are told apart by their width.
+            const QString screen_suffix =
+                GetParam().screen.width() == 1024 ? QString() : QStringLiteral("_%1").arg(GetParam().screen.width());
             const auto picture = [&](const QString& suffix) {
                 EXPECT_TRUE(vztest::write_screenshot(
-                    QStringLiteral("drawn_texts/") + file_part(form + u'_' + page->objectName()) + suffix + QStringLiteral(".png"),
+                    QStringLiteral("drawn_texts/") + file_part(form + u'_' + page->objectName()) + suffix + screen_suffix +
+                        QStringLiteral(".png"),
                     page->grab().toImage()));
             };
-            if (pictured && pictured_pages.contains(page->objectName()))
+            if ((pictured || (GetParam().shipped && page->objectName() == QLatin1String("ts_zbzs"))) &&
+                pictured_pages.contains(page->objectName()))
                 picture(QString());
+            // The counts over 统计区's bars at two ranges, of the reds and of the blues: the longer
+            // the range, the more of them have two digits side by side.
+            if (page->objectName() == QLatin1String("ts_jzd")) {
+                QWidget* form_widget = page;
+                while (form_widget && !form_widget->findChild<QPushButton*>(QStringLiteral("b_kstj")))
+                    form_widget = form_widget->parentWidget();
+                if (!form_widget)
+                    return;  // a page of that name on another form
+                auto* range = form_widget->findChild<QComboBox*>(QStringLiteral("combo_fxtj_nearqs"));
+                auto* start = form_widget->findChild<QPushButton*>(QStringLiteral("b_kstj"));
+                ASSERT_NE(range, nullptr);
+                for (const char* count : {"100", "50"})
+                    for (const char* colour : {"rb_hhtj", "rb_lhtj"}) {
+                        auto* choice = form_widget->findChild<QRadioButton*>(QLatin1String(colour));
+                        ASSERT_NE(choice, nullptr);
+                        range->setCurrentIndex(range->findText(QLatin1String(count)));
+                        choice->click();
+                        start->click();
+                        settle(page);
+                        const QString which = QStringLiteral(" 近%1 %2").arg(QLatin1String(count), choice->text());
+                        check.look(at + which);
+                        if (GetParam().shipped)
+                            picture(QStringLiteral("_%1_%2").arg(QLatin1String(count), QLatin1String(colour)));
+                    }
+                if (auto* red = form_widget->findChild<QRadioButton*>(QStringLiteral("rb_hhtj")))
+                    red->click();
+            }
             // The indicator trend zoomed out twice draws more points in the same picture.
             if (auto* zoom_out = page->findChild<QPushButton*>(QStringLiteral("Button6"));
                 zoom_out && page->objectName() == QLatin1String("ts_zbzs")) {
@@ -297,7 +454,7 @@ protected:
                 zoom_out->click();
                 settle(page);
                 check.look(at + QStringLiteral(" 缩小×2"));
-                if (pictured)
+                if (pictured || GetParam().shipped)
                     picture(QStringLiteral("_zoomed_out"));
             }
         };
@@ -332,6 +489,9 @@ TEST_P(drawn_texts, every_drawn_text_is_whole_apart_and_readable)
 
     std::cout << "value labels at " << screen.width() << (GetParam().shipped ? " shipped" : " short") << ":\n"
               << check.value_counts().toStdString() << "\n";
+    if (const QString counts = check.finding_counts(); !counts.isEmpty())
+        std::cout << "findings at " << screen.width() << (GetParam().shipped ? " shipped" : " short") << ":\n"
+                  << counts.toStdString() << "\n";
     EXPECT_TRUE(check.charts().isEmpty()) << check.charts().size() << " chart findings:\n"
                                           << check.charts().join(u'\n').toStdString();
     for (const auto& [where, found] : check.cells())
