@@ -8,13 +8,15 @@
 #include "shell/u_main.h"
 #include "shell/u_set.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {

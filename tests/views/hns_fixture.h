@@ -11,6 +11,7 @@
 #include "views/u_hns_save.h"
 #include "views/u_jzset.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QTabWidget>
 #include <QTest>
