@@ -2,6 +2,7 @@
 // and orders, the item statistics shown, the cold/hot settings, and screenshots over the real
 // history.
 #include "core/chart_fixture.h"
+#include "core/chart_labels.h"
 #include "core/prediction.h"
 #include "core/zones.h"
 #include "fxd_fixture.h"
@@ -378,8 +379,9 @@ TEST_F(statistics_area, cold_hot_settings_are_stored_and_shown)
 }
 
 // Over the last hundred of the real draws at the small screen, every number's count stands over
-// its red bar with its right edge at the bar's right and its omission over its blue bar with its
-// left edge there, for the main and for the special numbers, also where the two are equal.
+// its red bar, left of the bars' shared edge, and its omission over its blue bar right of it, each
+// off the edge by half the blank that keeps two values from reading as one number, for the main
+// and for the special numbers, also where the two are equal.
 TEST_F(statistics_area, every_count_and_omission_is_drawn_over_its_bars)
 {
     vztest::load_shared_history(dm);
@@ -399,6 +401,7 @@ TEST_F(statistics_area, every_count_and_omission_is_drawn_over_its_bars)
         const int32_t p = red ? 33 : 16;
         ASSERT_EQ(k.xmax, p);
         const tjq_stats& stats = red ? form->red_stats : form->blue_stats;
+        const int side = chart_labels::side_gap(form->i_hmtjjzd->picture());
         // The texts over the bars: inside the axes, above the x axis.
         std::vector<platform::drawn_text> over;
         for (const platform::drawn_text& t : texts)
@@ -410,7 +413,8 @@ TEST_F(statistics_area, every_count_and_omission_is_drawn_over_its_bars)
             const int right = coord_round(i * double(k.xscale)) + k.x0;
             const auto drawn = [&](const QString& text, bool left_of) {
                 return std::any_of(over.begin(), over.end(), [&](const platform::drawn_text& t) {
-                    return t.text == text && (left_of ? t.layout.right() + 1 == right : t.layout.left() == right);
+                    return t.text == text &&
+                       (left_of ? t.layout.right() + 1 == right - (side + 1) / 2 : t.layout.left() == right + side / 2);
                 });
             };
             EXPECT_TRUE(drawn(QString::number(e.cs), true)) << "count of " << i << (red ? " red" : " blue");
