@@ -68,11 +68,13 @@ public:
     // history nobody has seen, so post and del refuse. Empty otherwise (and for a store without
     // a file).
     QString unread_reason() const;
-    // Whether the store may be saved. A file known unreadable is read again first: when it reads
-    // now, the store takes what it holds, every window is told to count anew, the user hears once
-    // that the history was read again, and the answer is still no, so the command is not carried
-    // out on what memory held. While it still cannot be read the user is told which file, why,
-    // and how to get out of it. A command asks before it changes anything.
+    // Whether the store may be saved (file_store::before_save). A file known unreadable, or one
+    // changed by another program since the store read it, is read again first: the store takes
+    // what it holds, every window is told to count anew, the user hears once that the history was
+    // read again, and the answer is no, so the command is not carried out on what memory held.
+    // While it cannot be read the user is told which file, why, and the way out for that reason.
+    // A file gone since it was read is no reason to stop: the save writes the history anew from
+    // memory. A command asks before it changes anything (save_change does it for the command).
     bool check_writable();
 
     int32_t recordcount() const { return count; }

@@ -70,19 +70,19 @@ QString unreadable_file_text(const QString& path, const QString& reason, const Q
 // The reason a guarded save gives for a file that could not be read.
 QString unread_refusal(const QString& reason);
 
-// save_file, unless the file was found unreadable and not read since: then nothing is written and
-// the reason comes back, as save_file gives its reasons. A save that fails asks whether the file
-// can still be opened for reading; one that cannot is from then on known unreadable, so the next
-// save reads it again first (its store's check) instead of writing blind.
+// A program's own file saved by the rules of file_store (file_store.h): nothing is written over a
+// file found unreadable and not read since, over one changed by another program since it was read,
+// or past its reader's limit; a file gone since it was read is written anew and told. The reason
+// comes back, as save_file gives its reasons; empty on success.
 QString guarded_save(const QString& path, const QByteArray& data);
 QString guarded_save_text(const QString& path, const QString& text);
 
-// For a command about to save `path`. Nothing to do (true) unless the file is known unreadable;
-// then `reload` reads it again as its store always reads it, so that the store and its form take
-// what the file holds. When the file reads now the user is told once that it was read again, and
-// the answer is false: the command is not carried out on what memory held, the user repeats it on
-// what is now shown. When it still cannot be read the answer is true, and the save that follows
-// refuses with its reason and the way out.
+// For a command about to save `path` (file_store::before_save). Nothing to do (true) while the
+// file is as its store read it, or is gone; when it is readable again or was changed by another
+// program since, `reload` reads it again as its store always reads it, so that the store and its
+// form take what the file holds, the user is told once, and the answer is false: the command is
+// not carried out on what memory held, the user repeats it on what is now shown. When it cannot be
+// read the answer is true, and the save that follows refuses with its reason and the way out.
 bool read_again_before_save(const QString& path, const std::function<void()>& reload);
 
 } // namespace platform
