@@ -178,10 +178,4 @@ void peak_memory_at_three_million_draws(benchmark::State& state)
 
 BENCHMARK(peak_memory_at_three_million_draws)->Iterations(1)->Unit(benchmark::kSecond);
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();
