@@ -17,6 +17,16 @@ constexpr int column_of(int x, int shift) { return std::max(x, 0) >> shift; }
 
 QRect grown(const QRect& r, int space) { return r.adjusted(-space, -space, space, space); }
 
+// QRect's own tests are calls into the library; these are asked millions of times a repaint.
+bool inside(const QRect& outer, const QRect& r)
+{
+    return r.left() >= outer.left() && r.right() <= outer.right() && r.top() >= outer.top() && r.bottom() <= outer.bottom();
+}
+bool meet(const QRect& a, const QRect& b)
+{
+    return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
+}
+
 // The shift that brings `box` inside `area` (its left edge first when it is wider).
 QPoint shift_inside(const QRect& box, const QRect& area)
 {
@@ -92,14 +102,16 @@ bool text_room::free(const QRect& box, int across, int down) const
 {
     const QRect g = box.adjusted(-across, -down, across, down);
     return !any_square(g, [&g](const square& s) {
-        return std::any_of(s.texts.begin(), s.texts.end(), [&g](const QRect& b) { return b.intersects(g); });
+        return std::any_of(s.texts.begin(), s.texts.end(), [&g](const QRect& b) { return meet(b, g); });
     });
 }
 
 void text_room::take(const QRect& box)
 {
-    if (!box.isEmpty())
-        each_square(box, [&box](square& s) { s.texts.push_back(box); });
+    if (box.isEmpty())
+        return;
+    texts_.push_back(box);
+    each_square(box, [&box](square& s) { s.texts.push_back(box); });
 }
 
 void text_room::take_line(QPoint a, QPoint b)
@@ -161,26 +173,35 @@ bool text_room::summed() const
                 ++s[b * row + r];
         }
     }
+    // Each pass: a running sum along the row plus the row above, summed the same way.
     for (int pass = 0; pass < 2; ++pass)
-        for (size_t y = 1; y <= size_t(h); ++y)
-            for (size_t x = 1; x < row; ++x)
-                s[y * row + x] += s[y * row + x - 1] + s[(y - 1) * row + x] - s[(y - 1) * row + x - 1];
+        for (size_t y = 1; y <= size_t(h); ++y) {
+            int* line = s.data() + y * row;
+            const int* above = line - row;
+            int along = 0;
+            for (size_t x = 1; x < row; ++x) {
+                along += line[x];
+                line[x] = along + above[x];
+            }
+        }
     sorted_markers_ = markers_;
     const auto order = [](const QRect& a, const QRect& b) {
         return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
     };
     std::sort(sorted_markers_.begin(), sorted_markers_.end(), order);
+    own_asked_ = QRect();
     return true;
 }
 
 int text_room::marker_pixels(const QRect& box) const
 {
-    const QRect r = box & summed_;
-    if (r.isEmpty())
+    const int left = std::max(box.left(), summed_.left()), right = std::min(box.right(), summed_.right());
+    const int top = std::max(box.top(), summed_.top()), bottom = std::min(box.bottom(), summed_.bottom());
+    if (left > right || top > bottom)
         return 0;
     const size_t row = size_t(summed_.width()) + 1;
-    const size_t l = size_t(r.left() - summed_.left()), t = size_t(r.top() - summed_.top());
-    const size_t rr = size_t(r.right() - summed_.left()) + 1, b = size_t(r.bottom() - summed_.top()) + 1;
+    const size_t l = size_t(left - summed_.left()), t = size_t(top - summed_.top());
+    const size_t rr = size_t(right - summed_.left()) + 1, b = size_t(bottom - summed_.top()) + 1;
     return marker_sums_[b * row + rr] - marker_sums_[t * row + rr] - marker_sums_[b * row + l] + marker_sums_[t * row + l];
 }
 
@@ -192,7 +213,7 @@ bool text_room::clear_of_markers(const QRect& box, int space) const
     if (summed())
         return marker_pixels(g) == 0;
     return !any_square(g, [&g](const square& s) {
-        return std::any_of(s.markers.begin(), s.markers.end(), [&g](const QRect& m) { return m.intersects(g); });
+        return std::any_of(s.markers.begin(), s.markers.end(), [&g](const QRect& m) { return meet(m, g); });
     });
 }
 
@@ -203,16 +224,21 @@ bool text_room::nearest_to(const QRect& box, const QRect& own) const
     // A marker no farther than `own` meets the box grown by own's distance.
     const QRect g = grown(box, box_distance(box, own));
     if (summed()) {
-        const auto order = [](const QRect& a, const QRect& b) {
-            return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
-        };
-        const auto same = std::equal_range(sorted_markers_.begin(), sorted_markers_.end(), own, order);
-        const QRect shared = own & g;
-        const int own_pixels = shared.isEmpty() ? 0 : int(same.second - same.first) * shared.width() * shared.height();
+        if (own != own_asked_) {
+            const auto order = [](const QRect& a, const QRect& b) {
+                return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
+            };
+            const auto same = std::equal_range(sorted_markers_.begin(), sorted_markers_.end(), own, order);
+            own_asked_ = own;
+            own_count_ = int(same.second - same.first);
+        }
+        const int w = std::min(own.right(), g.right()) - std::max(own.left(), g.left()) + 1;
+        const int h = std::min(own.bottom(), g.bottom()) - std::max(own.top(), g.top()) + 1;
+        const int own_pixels = w > 0 && h > 0 ? own_count_ * w * h : 0;
         return marker_pixels(g) == own_pixels;
     }
     return !any_square(g, [&](const square& s) {
-        return std::any_of(s.markers.begin(), s.markers.end(), [&](const QRect& m) { return m != own && m.intersects(g); });
+        return std::any_of(s.markers.begin(), s.markers.end(), [&](const QRect& m) { return m != own && meet(m, g); });
     });
 }
 
@@ -351,7 +377,9 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                                        [](const item& a, const item& b) { return a.point.x() < b.point.x(); });
     const auto crosses_series = [&](const QRect& g, size_t at) {
         const auto segment = [&](size_t k) {
-            return items[k].joined && segment_crosses(items[k - 1].point, items[k].point, g);
+            const QPoint a = items[k - 1].point, b = items[k].point;
+            return items[k].joined && std::max(a.y(), b.y()) >= g.top() && std::min(a.y(), b.y()) <= g.bottom() &&
+                   segment_crosses(a, b, g);
         };
         if (rising) {
             for (size_t k = at + 1; k < items.size(); ++k) {
@@ -373,22 +401,24 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 return true;
         return false;
     };
-    const auto crosses_lines = [&](const QRect& box, int space) {
+    // The chart's lines that are not level or upright: the others are noted with the texts and the
+    // markers below, which these are checked one by one against.
+    std::vector<std::pair<QPoint, QPoint>> slanted, straight;
+    for (const auto* set : {&room.lines(), &lines})
+        for (const auto& l : *set)
+            (l.first.x() == l.second.x() || l.first.y() == l.second.y() ? straight : slanted).push_back(l);
+    const auto crosses_slanted = [&](const QRect& box, int space) {
         const QRect g = grown(box, space);
-        return !room.clear_of_lines(box, space) ||
-               std::any_of(lines.begin(), lines.end(), [&g](const auto& l) { return segment_crosses(l.first, l.second, g); });
+        return std::any_of(slanted.begin(), slanted.end(), [&g](const auto& l) { return segment_crosses(l.first, l.second, g); });
     };
     const platform::font_t font = canvas_.font;
     std::vector<QPoint> places;
-    // The places the rule tries for label `at` in font size `size`, in order,
-    // until `take(shift, box)` says done (`shift` the move of the text's top-left, `box` its box
-    // there); whether it did.
-    const auto visit_places = [&](size_t at, int size, const auto& take) {
+    // The places the rule tries for label `at` (its box `full` at the preferred place) in font
+    // size `size`, in order, until `take(shift, box)` says done (`shift` the move of the text's
+    // top-left, `box` its box there); whether it did.
+    const auto visit_places = [&](size_t at, const QRect& full, int size, const auto& take) {
         const item& it = items[at];
         canvas_.font = it.font;
-        const QRect full = canvas_.text_box(it.at.x(), it.at.y(), it.text);
-        if (full.isEmpty())
-            return false;
         QPoint resize;  // a smaller text keeps the centre and the bottom of the full one
         QRect b0 = full;
         if (size != it.font.size) {
@@ -428,50 +458,64 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         return false;
     };
-    // The places found taken by a text, a line or a marker, by the size of the text, the blank it
-    // keeps and the terms: the room only grows while the labels are drawn, so a label near the
-    // same point (a whole history's labels stand close) skips them at a bit's cost. The places a
-    // label drawn here takes from the others are noted at once, a row at a time.
+    // The places taken by a text, a line or a marker, by the size of the text, the blank it keeps
+    // and the terms, a bit per top-left corner in rows of the area: noted at once for everything
+    // the room holds when a size is first asked about, and for each text as it is drawn here, so
+    // that a place is judged by one bit (a whole history's labels try thousands of places, each
+    // near hundreds of markers). Only the slanted lines, the series and the nearest marker are
+    // looked at place by place.
     enum class terms { apart, least };
     const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
     struct known_places {
         QSize size;
         int across;
         terms t;
-        std::vector<uint64_t> taken;  // a bit per top-left corner, rows of the area
+        std::vector<uint64_t> taken;
+        size_t texts_noted = 0;  // the room's texts noted so far, in the order it took them
     };
     std::vector<known_places> known;
-    std::vector<QRect> drawn_here;
-    // Sets the bits from column l to column r (from the area's left) of row y.
-    const auto fill = [&](known_places& k, int y, int l, int r) {
-        uint64_t* row = k.taken.data() + size_t(y) * size_t(words);
+    // Sets the bits of the corners whose box, grown by `ax` to the sides and `ay` above and below,
+    // meets `o`.
+    const auto block = [&](known_places& k, const QRect& o, int ax, int ay) {
+        const int l = std::max(o.left() - ax - k.size.width() + 1, area.left()) - area.left();
+        const int r = std::min(o.right() + ax, area.right()) - area.left();
+        const int t = std::max(o.top() - ay - k.size.height() + 1, area.top()) - area.top();
+        const int b = std::min(o.bottom() + ay, area.bottom()) - area.top();
+        if (l > r || t > b)
+            return;
         for (int w = l / 64; w <= r / 64; ++w) {
             const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
-            row[w] |= (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+            const uint64_t mask = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+            uint64_t* word = k.taken.data() + size_t(t) * size_t(words) + size_t(w);
+            for (int y = t; y <= b; ++y, word += words)
+                *word |= mask;
         }
     };
-    const auto note_taken = [&](known_places& k, const QRect& box) {
-        const int down = k.t == terms::apart ? gap : 1;
-        const int l = std::max(box.left() - k.across - k.size.width() + 1, area.left()) - area.left();
-        const int r = std::min(box.right() + k.across, area.right()) - area.left();
-        const int t = std::max(box.top() - down - k.size.height() + 1, area.top()) - area.top();
-        const int b = std::min(box.bottom() + down, area.bottom()) - area.top();
-        if (l <= r)
-            for (int y = t; y <= b; ++y)
-                fill(k, y, l, r);
-    };
+    // The blank kept above and below a text, and off the lines, by the terms.
+    const auto text_down = [](terms t) { return t == terms::apart ? gap : 1; };
+    const auto line_space = [](terms t) { return t == terms::apart ? gap - 1 : 0; };
+    const auto note_text = [&](known_places& k, const QRect& box) { block(k, box, k.across, text_down(k.t)); };
     size_t last_known = 0;
     const auto places_known = [&](QSize size, int across, terms t) -> known_places& {
         const auto is = [&](const known_places& k) { return k.size == size && k.across == across && k.t == t; };
-        if (last_known >= known.size() || !is(known[last_known])) {
+        if (last_known >= known.size() || !is(known[last_known]))
             last_known = size_t(std::find_if(known.begin(), known.end(), is) - known.begin());
-            if (last_known == known.size()) {
-                known.push_back({size, across, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)), 0)});
-                for (const QRect& d : drawn_here)
-                    note_taken(known.back(), d);
-            }
+        if (last_known == known.size()) {
+            known.push_back({size, across, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)), 0)});
+            known_places& k = known.back();
+            for (const QRect& m : room.markers())
+                block(k, m, 0, 0);
+            // A level or upright line crosses a box exactly where its own box meets it.
+            for (const auto& [p, q] : straight)
+                block(k, QRect(QPoint(std::min(p.x(), q.x()), std::min(p.y(), q.y())), QPoint(std::max(p.x(), q.x()), std::max(p.y(), q.y()))),
+                      line_space(t), line_space(t));
         }
-        return known[last_known];
+        // The texts taken since this size was last asked about (the labels drawn meanwhile).
+        known_places& k = known[last_known];
+        const std::vector<QRect>& texts = room.texts();
+        for (; k.texts_noted < texts.size(); ++k.texts_noted)
+            note_text(k, texts[k.texts_noted]);
+        return k;
     };
     // Whether the place `b` (inside the area) is known taken; `note` sets it so.
     const auto is_taken = [&](const known_places& k, const QRect& b) {
@@ -482,14 +526,25 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         const int x = b.left() - area.left();
         k.taken[size_t(b.top() - area.top()) * size_t(words) + size_t(x / 64)] |= uint64_t(1) << (x % 64);
     };
+    // Whether a place not known taken is clear of the slanted lines; noted taken when not.
+    const auto clear_of_slanted = [&](known_places& k, const QRect& b) {
+        if (slanted.empty() || !crosses_slanted(b, line_space(k.t)))
+            return true;
+        note(k, b);
+        return false;
+    };
     // What the tests' check of the picture is told of a label, drawn at `box` or left out.
-    const auto noted = [&](const item& it, const QRect& box, int least) {
+    const auto noted = [&](const item& it, const QRect& box, int across, int least) {
         canvas_.font = it.font;
-        const int across = std::max(side_gap(canvas_), gap);
         canvas_.font.size = least;
         const QSize smallest = canvas_.text_box(it.at.x(), it.at.y(), it.text).size();
         return value_drop{it.text, box, it.point, it.marker, smallest, area, across, &canvas_, canvas_.sheet()};
     };
+    // The blank beside a text and its smallest size, by its font: the labels of a series share one.
+    platform::font_t spaced_font;
+    int spaced_across = 0, spaced_least = 0;
+    bool spaced = false;
+    std::vector<int> rows;
     for (size_t at = 0; at < items.size(); ++at) {
         const item& it = items[at];
         canvas_.font = it.font;
@@ -498,8 +553,14 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             continue;
         if (tally)
             ++tally->asked;
-        const int across = std::max(side_gap(canvas_), gap);
-        const int least = std::min(it.font.size, platform::min_cell_text_points(it.font));
+        if (!spaced || spaced_font.size != it.font.size || spaced_font.bold != it.font.bold || spaced_font.name != it.font.name) {
+            spaced_font = it.font;
+            spaced_across = std::max(side_gap(canvas_), gap);
+            spaced_least = std::min(it.font.size, platform::min_cell_text_points(it.font));
+            spaced = true;
+        }
+        const int across = spaced_across;
+        const int least = spaced_least;
         // Every place is off the markers, and nearer its own point than any other: a value by
         // another point's marker reads as that point's. (Its own marker stands as close as the
         // preferred place.)
@@ -509,12 +570,9 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             f.size = size;
             draw_as(canvas_, f, it.brush, it.at.x() + shift.x(), it.at.y() + shift.y(), it.text);
             room.take(box);
-            drawn_here.push_back(box);
-            for (known_places& k : known)
-                note_taken(k, box);
             placed = true;
             if (tally)
-                tally->drawn.push_back(noted(it, box, least));
+                tally->drawn.push_back(noted(it, box, across, least));
         };
         for (int size = it.font.size; size >= least && !placed; --size) {
             // One walk finds the first place apart from everything and, failing that, the first
@@ -522,16 +580,17 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             QPoint shift;
             QRect box;
             bool over_series = false;
-            const bool found = visit_places(at, size, [&](QPoint d, const QRect& b) {
-                if (!area.contains(b))
+            known_places* sized = nullptr;
+            const bool found = visit_places(at, preferred, size, [&](QPoint d, const QRect& b) {
+                if (!inside(area, b))
                     return false;
-                known_places& k = places_known(b.size(), across, terms::apart);
-                if (is_taken(k, b))
+                // The places of one size share their notes (a place moved back inside the area
+                // keeps its size).
+                if (!sized || sized->size != b.size())
+                    sized = &places_known(b.size(), across, terms::apart);
+                known_places& k = *sized;
+                if (is_taken(k, b) || !clear_of_slanted(k, b))
                     return false;
-                if (!room.free(b, across, gap) || crosses_lines(b, gap - 1) || !room.clear_of_markers(b, 0)) {
-                    note(k, b);
-                    return false;
-                }
                 if (!room.nearest_to(b, it.marker))
                     return false;
                 if (!crosses_series(grown(b, gap - 1), at)) {
@@ -564,12 +623,21 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 const int first_y = y0 + std::max(0, (area.top() - y0 + 1) / 2 * 2);
                 const int last_x = std::min(corner.x() + reach, area.right() - small.width() + 1);
                 const int last_y = std::min(corner.y() + reach, area.bottom() - small.height() + 1);
-                // Every corner not known taken, row by row, the nearest that is free kept (the
-                // first row, then the first column, of those as near).
+                // Every corner not known taken, the rows nearest the point first, the nearest that
+                // is free kept (the first row, then the first column, of those as near); a row
+                // farther than the nearest found holds none nearer.
+                rows.clear();
+                for (int y = first_y; y <= last_y; y += 2)
+                    rows.push_back(y);
+                std::sort(rows.begin(), rows.end(), [&](int a, int b) {
+                    return std::make_pair(std::abs(a - corner.y()), a) < std::make_pair(std::abs(b - corner.y()), b);
+                });
                 QPoint best;
                 long long best_key = -1;
-                for (int y = first_y; y <= last_y; y += 2) {
+                for (const int y : rows) {
                     const int dy = y - corner.y();
+                    if (best_key >= 0 && (long long)(dy * dy) > (best_key >> 32))
+                        break;
                     const uint64_t* row = k.taken.data() + size_t(y - area.top()) * size_t(words);
                     const int l = first_x - area.left(), r = last_x - area.left();
                     const uint64_t every_second = l % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull;
@@ -583,11 +651,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                             if (best_key >= 0 && key >= best_key)
                                 continue;
                             const QRect b(QPoint(x, y), small.size());
-                            if (!room.clear_of_markers(b, 0) || !room.free(b, across, 1) || crosses_lines(b, 0)) {
-                                note(k, b);
-                                continue;
-                            }
-                            if (room.nearest_to(b, it.marker)) {
+                            if (clear_of_slanted(k, b) && room.nearest_to(b, it.marker)) {
                                 best = b.topLeft();
                                 best_key = key;
                             }
@@ -601,7 +665,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             }
         }
         if (!placed && tally)
-            tally->dropped.push_back(noted(it, preferred, least));
+            tally->dropped.push_back(noted(it, preferred, across, least));
     }
     canvas_.font = font;
 }

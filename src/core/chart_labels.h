@@ -59,6 +59,11 @@ public:
     // Draws a text that every later label has to give way to (a title, a caption).
     void draw_fixed(platform::canvas& c, int x, int y, const QString& text);
 
+    // Everything held, each once, for a caller that notes at once every place it rules out.
+    const std::vector<QRect>& texts() const { return texts_; }
+    const std::vector<std::pair<QPoint, QPoint>>& lines() const { return lines_; }
+    const std::vector<QRect>& markers() const { return markers_; }
+
 private:
     // Texts, lines and markers by the squares of the picture they cover, columns then rows: a
     // chart over the whole history asks about thousands of labels, each near only a few of them,
@@ -70,6 +75,7 @@ private:
         std::vector<QRect> markers;
     };
     std::vector<std::vector<square>> cells_;
+    std::vector<QRect> texts_;
     std::vector<std::pair<QPoint, QPoint>> lines_;
     std::vector<QRect> markers_;
     // Over a whole history the markers overlap by the hundred on a square: then a table of sums
@@ -78,6 +84,10 @@ private:
     mutable std::vector<QRect> sorted_markers_;
     mutable QRect summed_;
     mutable bool sums_stale_ = false;
+    // The markers on the pixels of the one nearest_to asked about last: every place tried for a
+    // label asks about the same one.
+    mutable QRect own_asked_;
+    mutable int own_count_ = 0;
     // The marker pixels inside `box` (each marker's counted once per pixel it covers).
     int marker_pixels(const QRect& box) const;
     bool summed() const;

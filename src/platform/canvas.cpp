@@ -265,6 +265,7 @@ const canvas::font_cache& canvas::cached_font() const
         auto c = std::make_unique<font_cache>();
         c->font = std::make_unique<QFont>(qfont());
         c->metrics = std::make_unique<QFontMetrics>(*c->font);
+        c->height = c->metrics->height();
         c->name = font.name;
         c->size = font.size;
         c->bold = font.bold;
@@ -536,7 +537,7 @@ void canvas::text_out(int x, int y, const QString& text)
     if (image_.isNull())
         return;
     if (brush.style == brush_style::solid && w > 0)
-        fill_solid(QRect(x, y, w, fc.metrics->height()), brush.color);
+        fill_solid(QRect(x, y, w, fc.height), brush.color);
     draw_laid(fc, lt, text, x, y, image_.rect());
     if (text_sink.load(std::memory_order_relaxed))
         record_text(fc, lt, text, x, y, image_.rect());
@@ -563,7 +564,7 @@ void canvas::prepare(const font_cache& fc, laid_text& lt, const QString& text)
     lt.text.setTextFormat(Qt::PlainText);
     lt.text.prepare(QTransform(), *fc.font);
     lt.prepared = true;
-    lt.ink = ink_of(lt.text, *fc.font, fc.metrics->height(), lt.width, lt.inked);
+    lt.ink = ink_of(lt.text, *fc.font, fc.height, lt.width, lt.inked);
     if (lt.inked && !lt.ink.empty()) {
         int t0 = lt.ink.front().dy, b0 = t0, l0 = lt.ink.front().dx, r0 = l0 + lt.ink.front().length;
         for (const ink_run& run : lt.ink) {
@@ -597,7 +598,7 @@ void canvas::record_text(const font_cache& fc, const laid_text& lt, const QStrin
 {
     drawn_text d;
     d.box = ink_box(fc, lt, text, x, y);
-    d.layout = QRect(x, y, lt.width, fc.metrics->height());
+    d.layout = QRect(x, y, lt.width, fc.height);
     // Looked up after `lt` is done with: adding an entry may move the others.
     const QString digit = QStringLiteral("0");
     laid_text& zero = fc.laid(digit);
@@ -690,7 +691,7 @@ std::vector<canvas::ink_run> canvas::ink_of(const QStaticText& text, const QFont
 
 int canvas::text_width(const QString& text) const { return cached_font().laid(text).width; }
 
-int canvas::text_height(const QString&) const { return cached_font().metrics->height(); }
+int canvas::text_height(const QString&) const { return cached_font().height; }
 
 void canvas::set_pixel(int x, int y, QColor c)
 {

@@ -247,6 +247,7 @@ private:
         bool bold = false;
         std::unique_ptr<QFont> font;
         std::unique_ptr<QFontMetrics> metrics;
+        int height = 0;  // the metrics' line height, asked for with every text drawn or measured
         mutable QHash<QString, laid_text> laid_out;
         // The entry of `text`, measured on first use.
         laid_text& laid(const QString& text) const;
