@@ -4,6 +4,7 @@
 #include "core/evaluation.h"
 #include "core/formatting.h"
 #include "core/formula.h"
+#include "core/store_command.h"
 #include "platform/convert.h"
 
 #include <algorithm>
@@ -203,10 +204,11 @@ void delete_stored_predictions(t_s_dm& s)
 {
     for (int32_t r = s.recordcount(); r >= 1; --r)
         if (s.record(r)[tdrawrec::issue] == prediction_issue) {
-            const store_undo undo(s);
-            s.setrecno(r);
             // A refused delete was told once; the rows left stay as the file keeps them.
-            if (!s.del())
+            if (!save_change(s, [&] {
+                    s.setrecno(r);
+                    return s.del();
+                }))
                 return;
         }
 }

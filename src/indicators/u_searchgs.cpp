@@ -2,6 +2,7 @@
 
 #include "core/draw_text.h"
 #include "core/shared_state.h"
+#include "core/store_command.h"
 #include "indicators/u_tdsh.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -83,11 +84,11 @@ QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_
 
 void fill_range_lists(platform::shared_items& shared, QComboBox* from, QComboBox* to)
 {
-    if (dm.recordcount() > 0 && dm.record(dm.recordcount())[tdrawrec::issue] > 9999989) {
-        const store_undo undo(dm);
-        dm.last();
-        dm.del();
-    }
+    if (dm.recordcount() > 0 && dm.record(dm.recordcount())[tdrawrec::issue] > 9999989)
+        save_change(dm, [] {
+            dm.last();
+            return dm.del();
+        });
     const std::vector<int32_t> issues = issue_numbers(dm);
     shared.set_numbers(issues);
     from->setCurrentIndex(issues.size() < 50 ? 0 : int(issues.size()) - 50);

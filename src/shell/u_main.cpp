@@ -3,6 +3,7 @@
 #include "core/coldhot.h"
 #include "core/draw_check.h"
 #include "core/formula.h"
+#include "core/prediction.h"
 #include "core/shared_state.h"
 #include "core/zones.h"
 #include "indicators/u_tdsh.h"
@@ -371,14 +372,8 @@ void Tf_main::FormShow()
     show_notice_window();
     f_showpic->hide();
 
-    {
-        // A refused removal leaves the row in memory as the file keeps it.
-        const store_undo undo(dm);
-        dm.setkey();
-        dm.setfieldvalue(tdrawrec::issue, prediction_issue);
-        if (dm.gotokey())
-            dm.del();
-    }
+    // A refused removal leaves the row in memory as the file keeps it.
+    clear_prediction_draw(dm);
 
     // An empty store has no latest draw: the numbers stay 0 and the lists empty.
     refresh_latest_draw();
