@@ -469,11 +469,6 @@ int in_draw_window(const std::function<void()>& command)
 
 TEST_P(blocked, a_save_refused_after_start_up_leaves_store_and_screens_as_the_file_is_then_a_readable_file_is_read_again)
 {
-    // A file that grows past its reader's limit while the program runs is no refused save: it can
-    // still be written, and like any change made outside the program it is not looked at again
-    // until a read finds it too large.
-    if (GetParam() == blocked_by::too_large)
-        GTEST_SKIP() << "a file grown too large after the start-up is still writable";
     const std::vector<tdrawrec> first40(history().begin(), history().begin() + 40);
     const std::vector<tdrawrec> first30(history().begin(), history().begin() + 30);
     auto button = [](const char* name) { return f_gxsjq->findChild<QAbstractButton*>(QString::fromLatin1(name)); };
@@ -528,8 +523,9 @@ TEST_P(blocked, a_save_refused_after_start_up_leaves_store_and_screens_as_the_fi
             EXPECT_TRUE(texts[0].startsWith(refused + QStringLiteral("这个文件存在但无法读取（") + file.reason()))
                 << texts[0].toStdString();
             // The way out of this reason, not another's.
-            const QString way_out = GetParam() == blocked_by::folder ? QStringLiteral("请先把占了它位置的同名文件夹移走或改名")
-                                                                     : QStringLiteral("请先检查这个文件所在的磁盘");
+            const QString way_out = GetParam() == blocked_by::folder     ? QStringLiteral("请先把占了它位置的同名文件夹移走或改名")
+                                    : GetParam() == blocked_by::disk_error ? QStringLiteral("请先检查这个文件所在的磁盘")
+                                                                           : QStringLiteral("请先把它移走，或换成一份不超过这个大小的文件");
             EXPECT_TRUE(texts[0].endsWith(way_out + QStringLiteral("，然后重新选择彩种或重新启动程序。")))
                 << texts[0].toStdString();
             EXPECT_FALSE(texts[0].contains(QStringLiteral("读取权限"))) << texts[0].toStdString();
