@@ -458,11 +458,14 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         return false;
     };
-    // The places taken by a text, a line or a marker, by the size of the text, the blank it keeps
-    // and the terms, a bit per top-left corner in rows of the area: noted at once for everything
-    // the room holds when a size is first asked about, and for each text as it is drawn here, so
-    // that a place is judged by one bit (a whole history's labels try thousands of places, each
-    // near hundreds of markers). Only the slanted lines, the series and the nearest marker are
+    // The places taken by a text, a line or a marker, by the size of a box, the blank it keeps
+    // and the terms, a bit per top-left corner of such a box in rows of the area: noted at once
+    // for everything the room holds when the size is first asked about, and for the labels drawn
+    // meanwhile when it is asked about again, so that a place is judged by its bits (a whole
+    // history's labels try thousands of places, each near hundreds of markers). The places of the
+    // usual moves are judged by boxes of one pixel, a map of what each text keeps clear of, which
+    // serves every size at once; the nearest-place scan, which tries every corner around a point,
+    // by the size of its text. Only the slanted lines, the series and the nearest marker are
     // looked at place by place.
     enum class terms { apart, least };
     const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
@@ -474,6 +477,19 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         size_t texts_noted = 0;  // the room's texts noted so far, in the order it took them
     };
     std::vector<known_places> known;
+    // Calls `f(word, mask)` for the words and bits of the corners from (l, t) to (r, b) (from the
+    // area's top left), a column of words at a time; stops where `f` says so (and says so).
+    const auto each_word = [&](known_places& k, int l, int t, int r, int b, const auto& f) {
+        for (int w = l / 64; w <= r / 64; ++w) {
+            const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
+            const uint64_t mask = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+            uint64_t* word = k.taken.data() + size_t(t) * size_t(words) + size_t(w);
+            for (int y = t; y <= b; ++y, word += words)
+                if (f(*word, mask))
+                    return true;
+        }
+        return false;
+    };
     // Sets the bits of the corners whose box, grown by `ax` to the sides and `ay` above and below,
     // meets `o`.
     const auto block = [&](known_places& k, const QRect& o, int ax, int ay) {
@@ -481,15 +497,11 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         const int r = std::min(o.right() + ax, area.right()) - area.left();
         const int t = std::max(o.top() - ay - k.size.height() + 1, area.top()) - area.top();
         const int b = std::min(o.bottom() + ay, area.bottom()) - area.top();
-        if (l > r || t > b)
-            return;
-        for (int w = l / 64; w <= r / 64; ++w) {
-            const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
-            const uint64_t mask = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
-            uint64_t* word = k.taken.data() + size_t(t) * size_t(words) + size_t(w);
-            for (int y = t; y <= b; ++y, word += words)
-                *word |= mask;
-        }
+        if (l <= r && t <= b)
+            each_word(k, l, t, r, b, [](uint64_t& word, uint64_t mask) {
+                word |= mask;
+                return false;
+            });
     };
     // The blank kept above and below a text, and off the lines, by the terms.
     const auto text_down = [](terms t) { return t == terms::apart ? gap : 1; };
@@ -517,20 +529,22 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             note_text(k, texts[k.texts_noted]);
         return k;
     };
-    // Whether the place `b` (inside the area) is known taken; `note` sets it so.
-    const auto is_taken = [&](const known_places& k, const QRect& b) {
-        const int x = b.left() - area.left();
-        return (k.taken[size_t(b.top() - area.top()) * size_t(words) + size_t(x / 64)] >> (x % 64)) & 1;
+    // Whether the place `b` (inside the area, at least as large as the boxes of `k`) is known
+    // taken: a box of `k` inside it meets something.
+    const auto is_taken = [&](known_places& k, const QRect& b) {
+        const int l = b.left() - area.left(), t = b.top() - area.top();
+        return each_word(k, l, t, l + b.width() - k.size.width(), t + b.height() - k.size.height(),
+                         [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
     };
-    const auto note = [&](known_places& k, const QRect& b) {
-        const int x = b.left() - area.left();
-        k.taken[size_t(b.top() - area.top()) * size_t(words) + size_t(x / 64)] |= uint64_t(1) << (x % 64);
-    };
-    // Whether a place not known taken is clear of the slanted lines; noted taken when not.
+    // Whether a place not known taken is clear of the slanted lines; noted taken when not (where
+    // the bits are of its own size).
     const auto clear_of_slanted = [&](known_places& k, const QRect& b) {
         if (slanted.empty() || !crosses_slanted(b, line_space(k.t)))
             return true;
-        note(k, b);
+        if (k.size == b.size()) {
+            const int x = b.left() - area.left();
+            k.taken[size_t(b.top() - area.top()) * size_t(words) + size_t(x / 64)] |= uint64_t(1) << (x % 64);
+        }
         return false;
     };
     // What the tests' check of the picture is told of a label, drawn at `box` or left out.
@@ -580,15 +594,10 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             QPoint shift;
             QRect box;
             bool over_series = false;
-            known_places* sized = nullptr;
+            known_places& k = places_known(QSize(1, 1), across, terms::apart);
             const bool found = visit_places(at, preferred, size, [&](QPoint d, const QRect& b) {
                 if (!inside(area, b))
                     return false;
-                // The places of one size share their notes (a place moved back inside the area
-                // keeps its size).
-                if (!sized || sized->size != b.size())
-                    sized = &places_known(b.size(), across, terms::apart);
-                known_places& k = *sized;
                 if (is_taken(k, b) || !clear_of_slanted(k, b))
                     return false;
                 if (!room.nearest_to(b, it.marker))
