@@ -34,6 +34,14 @@ namespace {
 // Runs the steps of a walk through the program and notes every fault of one: a message box (the
 // platform error's included), an error that escaped its handler, a modal window nobody expected,
 // a step slower than a second.
+// The second a step may take is the optimised program's; a sanitizer build runs the same code
+// several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr qint64 step_limit_ms = 5000;
+#else
+constexpr qint64 step_limit_ms = 1000;
+#endif
+
 class walk {
 public:
     void step(const QString& where, const std::function<void()>& action)
@@ -50,7 +58,7 @@ public:
             faults << where + QStringLiteral(": raised ") + QString::fromUtf8(e.what());
         }
         const qint64 ms = clock.elapsed();
-        if (ms > 1000)
+        if (ms > step_limit_ms)
             faults << where + QStringLiteral(": took %1 ms").arg(ms);
         for (const QString& t : r.texts())
             faults << where + QStringLiteral(": said \"") + t + u'"';
