@@ -4,6 +4,7 @@
 // draw list and the issue lists write out only the texts they show, and against a baseline that
 // fills them the plain way, every draw's texts held: the grid stores the eight texts of every row
 // (built anew on every refresh) and each list of issues holds one string per draw.
+#include "bench_support.h"
 #include "core/draw_text.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
@@ -106,14 +107,7 @@ struct figures {
 
 [[noreturn]] void run_once(step s, bool baseline, const QString& folder, int32_t last_issue)
 {
-    int argc = 1;
-    char name[] = "bench_draw_list_memory";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::scripted_responder responder;
-    platform::set_responder(&responder);
-    platform::settings_store::instance().set_file(folder + QStringLiteral("/settings.ini"));
+    const vzbench::child_application app("bench_draw_list_memory", folder);
     figures out;
     QElapsedTimer t;
     t.start();

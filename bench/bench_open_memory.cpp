@@ -2,6 +2,7 @@
 // process of its own (the peak is the whole process's): the store's open, which reads the file
 // straight into its records, against the plain way of reading the whole file into a byte array
 // and copying it into the records (the baseline), and the whole start of the program on the file.
+#include "bench_support.h"
 #include "core/shared_state.h"
 #include "core/u_s_dm.h"
 #include "platform/dialogs.h"
@@ -41,14 +42,7 @@ struct figures {
 // sparse file: reading it still fills memory page by page).
 [[noreturn]] void run_once(variant v, const QString& folder)
 {
-    int argc = 1;
-    char name[] = "bench_open_memory";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::scripted_responder responder;
-    platform::set_responder(&responder);
-    platform::settings_store::instance().set_file(folder + QStringLiteral("/settings.ini"));
+    const vzbench::child_application app("bench_open_memory", folder);
     const QString path = folder + QStringLiteral("/database/basedata0.rec");
     figures out;
     QElapsedTimer t;

@@ -2,6 +2,7 @@
 // own (the peak is the whole process's): the start as the program makes it, where the issue-range
 // boxes of a window share one list, against the same start with the trend window's twelve boxes
 // given each its own copy of every issue, as the program filled them before (the baseline).
+#include "bench_support.h"
 #include "core/shared_state.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -70,13 +71,7 @@ struct figures {
 // Runs in the child: one start, then for the baseline each box its own list of every issue.
 [[noreturn]] void start_once(bool per_box_copies)
 {
-    int argc = 1;
-    char name[] = "bench_start_memory";
-    char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::scripted_responder responder;
-    platform::set_responder(&responder);
+    const vzbench::child_application app("bench_start_memory");
     QTemporaryDir dir;
     lay_out_folder(dir.path());
     figures out;

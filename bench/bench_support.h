@@ -5,7 +5,9 @@
 #include "core/u_s_grid.h"
 #include "core/shared_state.h"
 #include "core/zones.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/settings_store.h"
 #include "platform/string_grid.h"
 
 #include <QElapsedTimer>
@@ -218,5 +220,26 @@ inline void scroll_chart_one_step(benchmark::State& state, QScrollBar* bar, t_s_
     state.counters["columns"] = g.usedcols;
     clock.report(state, best_ms([&] { g.paint(pic); }));
 }
+
+
+// The application a memory benchmark's child process runs: offscreen, every message box
+// answered by a scripted responder, and the settings file in `folder` when one is given.
+class child_application {
+public:
+    explicit child_application(const char* name, const QString& folder = QString())
+        : name_(name), argv_{name_.data(), nullptr}, app_((qputenv("QT_QPA_PLATFORM", "offscreen"), argc_), argv_)
+    {
+        platform::set_responder(&responder_);
+        if (!folder.isEmpty())
+            platform::settings_store::instance().set_file(folder + QStringLiteral("/settings.ini"));
+    }
+
+private:
+    QByteArray name_;
+    int argc_ = 1;
+    char* argv_[2];
+    QApplication app_;
+    platform::scripted_responder responder_;
+};
 
 } // namespace vzbench

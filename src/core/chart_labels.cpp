@@ -114,25 +114,7 @@ void text_room::take(const QRect& box)
     each_square(box, [&box](square& s) { s.texts.push_back(box); });
 }
 
-void text_room::take_line(QPoint a, QPoint b)
-{
-    const int index = int(lines_.size());
-    lines_.emplace_back(a, b);
-    each_square(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())), QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
-                [index](square& s) { s.lines.push_back(index); });
-}
-
-bool text_room::clear_of_lines(const QRect& box, int space) const
-{
-    if (lines_.empty())
-        return true;
-    const QRect g = grown(box, space);
-    return !any_square(g, [&](const square& s) {
-        return std::any_of(s.lines.begin(), s.lines.end(), [&](int i) {
-            return segment_crosses(lines_[size_t(i)].first, lines_[size_t(i)].second, g);
-        });
-    });
-}
+void text_room::take_line(QPoint a, QPoint b) { lines_.emplace_back(a, b); }
 
 void text_room::take_marker(const QRect& box)
 {

@@ -45,10 +45,9 @@ public:
     // text held.
     bool free(const QRect& box, int across, int down) const;
     void take(const QRect& box);
-    // A line the chart draws (an axis, a frame edge, a tick, a guide) that value labels keep off.
+    // A line the chart draws (an axis, a frame edge, a tick, a guide) that value labels keep off
+    // (value_labels::draw notes the places each line takes once, so the room only lists them).
     void take_line(QPoint a, QPoint b);
-    // Whether `box`, grown by `space` pixels on every side, is clear of every line held.
-    bool clear_of_lines(const QRect& box, int space) const;
     // A point's marker (its circle or square, as drawn) that value labels keep off.
     void take_marker(const QRect& box);
     // Whether `box`, grown by `space` pixels on every side, touches no marker held.
@@ -65,13 +64,11 @@ public:
     const std::vector<QRect>& markers() const { return markers_; }
 
 private:
-    // Texts, lines and markers by the squares of the picture they cover, columns then rows: a
-    // chart over the whole history asks about thousands of labels, each near only a few of them,
-    // and a frame draws a tick per pixel step along its axes.
+    // Texts and markers by the squares of the picture they cover, columns then rows: a chart
+    // over the whole history asks about thousands of labels, each near only a few of them.
     static constexpr int column_shift = 5;
     struct square {
         std::vector<QRect> texts;
-        std::vector<int> lines;  // indexes into lines_
         std::vector<QRect> markers;
     };
     std::vector<std::vector<square>> cells_;
