@@ -210,12 +210,6 @@ const std::array<int16_t, cond_slot_limit>& index_by_slot()
     return index;
 }
 
-int32_t wrap_abs_diff(int32_t a, int32_t b)
-{
-    const int32_t d = int32_t(uint32_t(a) - uint32_t(b));
-    return d < 0 ? int32_t(0u - uint32_t(d)) : d;
-}
-
 } // namespace
 
 std::span<const cond_row> cond_row_table() { return rows; }

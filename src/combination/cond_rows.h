@@ -23,6 +23,14 @@
 #include <cstdint>
 #include <span>
 
+// |a - b| in 32-bit wrap-around arithmetic: rows compare stored values of any size, and the
+// difference of two far-apart ones must not be undefined.
+inline int32_t wrap_abs_diff(int32_t a, int32_t b)
+{
+    const int32_t d = int32_t(uint32_t(a) - uint32_t(b));
+    return d < 0 ? int32_t(0u - uint32_t(d)) : d;
+}
+
 // How a row's values are picked: A, B, C of the value dialogs.
 enum class row_picker : uint8_t {
     none,      // a range row: two typed bounds instead of a list

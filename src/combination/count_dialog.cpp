@@ -16,7 +16,7 @@
 namespace {
 
 // The count pickers offer 0..6 and preselect nothing.
-constexpr int32_t no_preselection = -999;
+constexpr int32_t no_count_preselection = -999;
 constexpr int32_t counts_hi = 6;
 
 } // namespace
@@ -146,7 +146,7 @@ void count_condition_dialog::show_counts(const QString& separator) { e_choosegs-
 void count_condition_dialog::b_choosegsClick()
 {
     setup_choice_range_plain(0, counts_hi);
-    f_getchoiceextend->listindex = no_preselection;
+    f_getchoiceextend->listindex = no_count_preselection;
     if (!platform::show_modal(*f_getchoiceextend))
         return;
     counts.clear();

@@ -184,7 +184,7 @@ struct binomial_table {
     }
     int32_t operator()(int n, int r) const { return c[size_t(n)][size_t(r)]; }
 };
-const binomial_table binom;
+const binomial_table cover_binom;
 
 // The rank of a set of distinct indices in ascending order among all sets of its size
 // (colexicographic): a dense number, so sets index flat arrays.
@@ -192,7 +192,7 @@ inline int32_t rank_of(const int8_t* a, int r)
 {
     int32_t v = 0;
     for (int j = 0; j < r; ++j)
-        v += binom(a[j], j + 1);
+        v += cover_binom(a[j], j + 1);
     return v;
 }
 
@@ -312,7 +312,7 @@ bool txzjz::xzjz_cover(int32_t type, bool filtered)
     };
 
     // The sets to cover, by rank: 1 still to cover, 2 covered, 0 no set of this phase.
-    std::vector<uint8_t> state(size_t(binom(nfree, kf)), 0);
+    std::vector<uint8_t> state(size_t(cover_binom(nfree, kf)), 0);
     for (int32_t s = 1; s <= total; ++s) {
         int8_t a[6];
         if (free_part(xzsubsets[size_t(s)], t.k, a) == kf)
@@ -333,7 +333,7 @@ bool txzjz::xzjz_cover(int32_t type, bool filtered)
         int8_t tested = 0;  // 1: passed the test (a failing candidate leaves at once)
         uint8_t code = 0;   // the code its test left
     };
-    std::vector<counts> cs(size_t(binom(nfree, mf)));
+    std::vector<counts> cs(size_t(cover_binom(nfree, mf)));
     std::vector<cand_info> info(cs.size());
     std::vector<int32_t> order(static_cast<size_t>(n));
     const auto patterns = subset_patterns(mf, kf);

@@ -8,12 +8,6 @@
 
 namespace {
 
-inline int32_t wrap_abs_diff(int32_t a, int32_t b)
-{
-    const int32_t d = int32_t(uint32_t(a) - uint32_t(b));
-    return d < 0 ? int32_t(0u - uint32_t(d)) : d;
-}
-
 inline uint64_t bit(int32_t v) { return uint64_t(1) << (uint32_t(v) & 63u); }
 inline bool in_mask_range(int32_t v) { return v >= 0 && v < 64; }
 

@@ -43,13 +43,6 @@ private:
     std::function<void(int32_t)> on_click_;
 };
 
-template <class W>
-W* named(W* w, const QString& name)
-{
-    w->setObjectName(name);
-    return w;
-}
-
 QLineEdit* digits_edit(QWidget* parent, const QString& name, int32_t digits)
 {
     auto* e = named(new QLineEdit(parent), name);

@@ -8,22 +8,22 @@ Tf_xgzh* f_xgzh = nullptr;
 
 namespace {
 
-struct edit_spec {
+struct number_edit_spec {
     QLineEdit* Tf_xgzh::*edit;
     const char* name;
     const char* label;
 };
 
 // Left to right as they stand in the dialog.
-const edit_spec edit_table[] = {
+const number_edit_spec edit_table[] = {
     {&Tf_xgzh::me_red1, "me_red1", "主码一"}, {&Tf_xgzh::me_red2, "me_red2", "主码二"},
     {&Tf_xgzh::me_red3, "me_red3", "主码三"}, {&Tf_xgzh::me_red4, "me_red4", "主码四"},
     {&Tf_xgzh::me_red5, "me_red5", "主码五"}, {&Tf_xgzh::me_red6, "me_red6", "主码六"},
     {&Tf_xgzh::me_red7, "me_red7", "主码七"}, {&Tf_xgzh::me_blue, "me_blue", "蓝号"},
 };
 
-constexpr int edit_width = 44;
-constexpr int edit_step = 52;
+constexpr int number_edit_width = 44;
+constexpr int number_edit_step = 52;
 
 } // namespace
 
@@ -34,7 +34,7 @@ Tf_xgzh::Tf_xgzh(QWidget* parent) : tform(parent)
     setFixedSize(392, 112);
 
     int left = 12;
-    for (const edit_spec& s : edit_table) {
+    for (const number_edit_spec& s : edit_table) {
         const QString name = QString::fromLatin1(s.name);
         auto* label = new QLabel(QString::fromUtf8(s.label), this);
         label->setObjectName(QStringLiteral("l_") + name.mid(3));
@@ -48,11 +48,11 @@ Tf_xgzh::Tf_xgzh(QWidget* parent) : tform(parent)
         edit->setVisible(!hidden);
         if (hidden)
             continue;
-        label->setGeometry(left, 12, edit_step, 18);
-        edit->setGeometry(left, 32, edit_width, 24);
-        left += edit_step;
+        label->setGeometry(left, 12, number_edit_step, 18);
+        edit->setGeometry(left, 32, number_edit_width, 24);
+        left += number_edit_step;
     }
-    me_red7->setGeometry(0, 32, edit_width, 24);
+    me_red7->setGeometry(0, 32, number_edit_width, 24);
 
     b_ok = new QPushButton(QStringLiteral("确定"), this);
     b_ok->setObjectName(QStringLiteral("b_ok"));

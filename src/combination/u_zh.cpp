@@ -33,13 +33,6 @@ Tf_zh* f_zh = nullptr;
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const char* caption)
 {
     return named(new QPushButton(QString::fromUtf8(caption), parent), name);

@@ -42,6 +42,9 @@ struct tzh_condition_row {
     QCheckBox* rc = nullptr;
 };
 
+// The grid columns of a page of condition rows, main-number and special-number pages alike.
+enum tzh_row_column { c_box, c_value, c_picker, c_rc };
+
 // The combination tab: candidate and fixed numbers, condition rows, the filter runs, special
 // numbers and two-zone tickets. Created once at start-up and docked in the sheet 超强组号.
 class Tf_zh : public tform, public tzh_state {

@@ -32,15 +32,13 @@
 
 namespace {
 
-enum column { c_box, c_value, c_picker, c_rc };
-
 QString name_of(const char* prefix, const blue_cond_spec& s, const char* suffix = "")
 {
     return QString::fromLatin1(prefix) + QStringLiteral("blue") + QString::fromLatin1(s.name) +
            QString::fromLatin1(suffix);
 }
 
-QLineEdit* bound_edit(QWidget* parent, const QString& name)
+QLineEdit* blue_bound_edit(QWidget* parent, const QString& name)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -105,8 +103,8 @@ void Tf_zh::build_blue_rows()
             connect(w.picker, &QPushButton::clicked, this, [this, code = s.code] { b_blue_rowClick(code); });
             break;
         case blue_rule::mean: {
-            w.from = bound_edit(p, name_of(s.edit_prefix, s, "from"));
-            w.to = bound_edit(p, name_of(s.edit_prefix, s, "to"));
+            w.from = blue_bound_edit(p, name_of(s.edit_prefix, s, "from"));
+            w.to = blue_bound_edit(p, name_of(s.edit_prefix, s, "to"));
             w.from->setEnabled(false);
             w.to->setEnabled(false);
             auto* bounds = new QHBoxLayout;

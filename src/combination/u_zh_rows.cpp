@@ -21,8 +21,6 @@
 
 namespace {
 
-enum column { c_box, c_value, c_picker, c_rc };
-
 // One page's grid: the two headings over the boxes and the tolerance boxes, then the rows.
 QGridLayout* rows_grid(QWidget* page)
 {

@@ -415,9 +415,9 @@ struct view_equal {
 // other custom codes while the outer code's entry is in use, so an entry must stay where it is.
 // Past the limit a code is parsed for each evaluation instead of being kept.
 using code_cache = std::unordered_map<QString, parsed_code, view_hash, view_equal>;
-constexpr size_t cache_limit = 4096;
+constexpr size_t code_cache_limit = 4096;
 
-code_cache& cache()
+code_cache& parsed_codes()
 {
     static thread_local code_cache codes;
     return codes;
@@ -461,13 +461,13 @@ int32_t custom_code_value(QStringView code, t_s_dm& s)
     if (r.chars == code.data() && r.entry && QStringView(r.entry->first) == code)
         return evaluate(r.entry->second, s);
 
-    code_cache& codes = cache();
+    code_cache& codes = parsed_codes();
     if (const auto it = codes.find(code); it != codes.end()) {
         r = {code.data(), &*it};
         return evaluate(it->second, s);
     }
     parsed_code pc = parse(code);
-    if (codes.size() >= cache_limit)
+    if (codes.size() >= code_cache_limit)
         return evaluate(pc, s);
     const auto it = codes.emplace(code.toString(), std::move(pc)).first;
     r = {code.data(), &*it};

@@ -12,6 +12,11 @@ void tseqlist::add(int32_t v)
     items[size_t(itemcount)] = v;
 }
 
+bool tseqlist::contains(int32_t v) const
+{
+    return std::find(items.begin() + 1, items.begin() + 1 + itemcount, v) != items.begin() + 1 + itemcount;
+}
+
 void tsortseqlist::add(float value)
 {
     if (len >= capacity)

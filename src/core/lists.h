@@ -12,6 +12,7 @@ public:
     void clear() { itemcount = 0; }
     // Item i for 1 <= i <= count, -1 for any other i.
     int32_t get(int32_t i) const { return i >= 1 && i <= itemcount ? items[size_t(i)] : -1; }
+    bool contains(int32_t v) const;
 
     std::array<int32_t, capacity + 1> items{};  // slot 0 unused
     int32_t itemcount = 0;

@@ -32,13 +32,6 @@ Tf_zbpx* f_zbpx = nullptr;
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // Codes line up with their names only in a fixed-pitch face.
 QFont list_font()
 {

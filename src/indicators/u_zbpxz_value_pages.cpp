@@ -59,12 +59,12 @@ void show_tzd(Tf_zbpxz* w);
 
 namespace {
 
-struct series_def {
+struct mean_line_def {
     const char* name;
     const char* caption;
     bool checked;
 };
-constexpr series_def series_defs[6] = {
+constexpr mean_line_def mean_lines[6] = {
     {"cb_cgx", "常规线", true},       {"cb_twojz", "二期均值", true},  {"cb_threejz", "三期均值", false},
     {"cb_fourjz", "四期均值", false}, {"cb_fivejz", "五期均值", false}, {"cb_tenjz", "十期均值", false},
 };
@@ -121,9 +121,9 @@ void Tf_zbpxz::build_value_pages()
     body_label(pg_tzd, "上：奇偶走势；  中：质合走势；  下：大小走势");
     body_label(pg_change, "上:常规图;中:绝对振幅图;下:尾数图");
     for (int i = 0; i < 6; ++i) {
-        auto* cb = new QCheckBox(QString::fromUtf8(series_defs[i].caption), page_group(pg_jzzs));
-        cb->setObjectName(QString::fromLatin1(series_defs[i].name));
-        cb->setChecked(series_defs[i].checked);
+        auto* cb = new QCheckBox(QString::fromUtf8(mean_lines[i].caption), page_group(pg_jzzs));
+        cb->setObjectName(QString::fromLatin1(mean_lines[i].name));
+        cb->setChecked(mean_lines[i].checked);
         add(pg_jzzs, cb);
         v.series[size_t(i)] = cb;
         connect(cb, &QCheckBox::clicked, this, [this] { draw_average_chart(); });

@@ -61,4 +61,13 @@ int32_t str_to_int_def(const QString& text, int32_t fallback)
     return try_str_to_int(text.trimmed(), v) ? v : fallback;
 }
 
+QStringList number_items(int lo, int hi)
+{
+    QStringList out;
+    out.reserve(hi - lo + 1);
+    for (int i = lo; i <= hi; ++i)
+        out << QString::number(i);
+    return out;
+}
+
 } // namespace platform

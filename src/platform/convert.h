@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace platform {
@@ -19,5 +20,8 @@ int32_t str_to_int_def(const QString& text, int32_t fallback);
 
 // True and the value in `out` when the text is a decimal int32 (no blanks allowed).
 bool try_str_to_int(const QString& text, int32_t& out);
+
+// The numbers lo to hi as texts, for the lists of number choices.
+QStringList number_items(int lo, int hi);
 
 } // namespace platform

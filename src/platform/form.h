@@ -56,3 +56,17 @@ private:
     std::optional<QPoint> placed_at_;  // where centre_unless_moved last put the client area
     bool moved_by_user_ = false;       // from then on the form opens where it closed
 };
+
+// Gives a control, where it is made, the name tests and stored settings find it by.
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+template <class W>
+W* named(W* w, const QString& name)
+{
+    w->setObjectName(name);
+    return w;
+}

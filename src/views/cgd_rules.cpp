@@ -72,13 +72,6 @@ QString remainder_ratio(const std::array<int32_t, 6>& r, int32_t d)
     return ratio(counts.data(), d);
 }
 
-bool in_list(const tseqlist& l, int32_t n)
-{
-    for (int32_t i = 1; i <= l.count(); ++i)
-        if (l.items[size_t(i)] == n)
-            return true;
-    return false;
-}
 
 QString list_text(const tseqlist& l) { return number_list(l.items.data() + 1, l.count()); }
 
@@ -97,7 +90,7 @@ void class_columns(QStringList& row, const int32_t* numbers, int count, const ts
     std::array<QString, 3> texts;
     for (int i = 0; i < count; ++i)
         for (size_t k = 0; k < 3; ++k)
-            if (in_list(*lists[k], numbers[i])) {
+            if (lists[k]->contains(numbers[i])) {
                 ++counts[k];
                 texts[k] += inttostr2(numbers[i]) + u',';
             }

@@ -8,13 +8,6 @@ namespace {
 const QString all_text = QStringLiteral("all");
 const char* const chinese_digits[] = {"一", "二", "三", "四", "五", "六"};
 
-bool in_list(const tseqlist& l, int32_t v)
-{
-    for (int32_t i = 1; i <= l.count(); ++i)
-        if (l.items[size_t(i)] == v)
-            return true;
-    return false;
-}
 
 void put_draw(QStringList& row, int32_t at, const tdrawrec& d)
 {
@@ -96,7 +89,7 @@ glfx_result glfx_search(t_s_dm& s, const glfx_conditions& c, tgs& gs)
             take = gs.calc(*compiled[size_t(j)], v, s);
             const tseqlist* allowed = c.indicators[size_t(j)].values;
             if (take && allowed)
-                take = in_list(*allowed, v);
+                take = allowed->contains(v);
             values[size_t(j)] = v;
         }
         if (!take)

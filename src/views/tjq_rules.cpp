@@ -10,7 +10,6 @@
 
 namespace {
 
-const QString all_text = QStringLiteral("所有");
 
 // The cursor on the draw of `issue` when it is stored; else it stays where it stood.
 int32_t find_issue(t_s_dm& s, int32_t issue)
@@ -43,7 +42,7 @@ int32_t resolve_tjq_range(t_s_dm& s, const tjq_range_request& range)
     if (range.near) {
         // The text is read before the cursor moves, so a bad one changes nothing.
         const int32_t n =
-            range.count_text == all_text ? s.recordcount() : platform::str_to_int(range.count_text);
+            range.count_text == tjq_all_text ? s.recordcount() : platform::str_to_int(range.count_text);
         if (!s.isempty())
             s.last();
         return n;

@@ -17,6 +17,9 @@ struct tjq_stat_rec {
 // Entries 1..pool size are used; entry 0 is the scratch slot of the sorts.
 using tjq_stats = std::array<tjq_stat_rec, 41>;
 
+// The range item that means the whole history.
+inline const QString tjq_all_text = QStringLiteral("所有");
+
 // Where a range comes from: the last `count_text` draws (近; "所有" is every draw), or the draws
 // from the issue `from_text` to the issue `to_text` (自定义).
 struct tjq_range_request {

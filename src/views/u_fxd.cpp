@@ -32,15 +32,6 @@ Tf_fxd* f_fxd = nullptr;
 
 namespace {
 
-QStringList number_items(int lo, int hi)
-{
-    QStringList out;
-    out.reserve(hi - lo + 1);
-    for (int i = lo; i <= hi; ++i)
-        out << QString::number(i);
-    return out;
-}
-
 QTabWidget* page_control(QWidget* parent, const char* name)
 {
     auto* pc = new QTabWidget(parent);
@@ -113,6 +104,13 @@ void fill_combo(QComboBox* cb, const QStringList& items, const QString& text = Q
 }
 
 } // namespace
+
+QPushButton* fxd_button(const char* name, const char* caption, QWidget* parent)
+{
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
 
 Tf_fxd::Tf_fxd(QWidget* parent) : tform(parent)
 {
@@ -386,7 +384,7 @@ void Tf_fxd::FormCreate()
 {
     i_zbzs->picture().set_size(2000, 2000);
     platform::begin_picture(i_zbzs->picture(), i_zbzs->picture().bounds());
-    fill_combo(cb_zbzs_zjz, number_items(1, 1000), QStringLiteral("17"));
+    fill_combo(cb_zbzs_zjz, platform::number_items(1, 1000), QStringLiteral("17"));
     zbzs_chart = std::make_unique<t_s_zsd>();
     zbzs_feature_chart = std::make_unique<t_s_zsd>();
     cb_zbzs_tz->setCurrentIndex(0);
@@ -399,8 +397,8 @@ void Tf_fxd::FormCreate()
     for (int n = 1; n <= 200; ++n)
         conversions << QStringLiteral("转换") + QString::number(n);
     fill_combo(cb_zhb1_dc, conversions, conversions.first());
-    fill_combo(cb_zhb1sh_param1, number_items(1, 200), QStringLiteral("1"));
-    fill_combo(cb_zhb1sh_param2, number_items(1, 200), QStringLiteral("30"));
+    fill_combo(cb_zhb1sh_param1, platform::number_items(1, 200), QStringLiteral("1"));
+    fill_combo(cb_zhb1sh_param2, platform::number_items(1, 200), QStringLiteral("30"));
 
     pattern_class_chars = QStringLiteral("邻孤传复中隔冷温热零壹贰小中大奇偶质合");
 
@@ -462,7 +460,7 @@ void Tf_fxd::fill_option_lists()
         {&Tf_fxd::cb_c_fq_2, 1, 100, "1"},     {&Tf_fxd::cb_c_ys_1, 0, 100, "6"},     {&Tf_fxd::cb_c_ys_2, 0, 100, "0"},
         {&Tf_fxd::cb_c_same_1, 0, 1000, "10"}, {&Tf_fxd::cb_c_same_2, 0, 1000, "2"},  {&Tf_fxd::cb_c_twyc_2, 0, 1000, "0"},
     };
-    const QStringList to100 = number_items(0, 100), from1 = number_items(1, 100), to1000 = number_items(0, 1000);
+    const QStringList to100 = platform::number_items(0, 100), from1 = platform::number_items(1, 100), to1000 = platform::number_items(0, 1000);
     for (const option_def& d : options) {
         const QStringList& items = d.hi == 1000 ? to1000 : d.lo == 1 ? from1 : to100;
         fill_combo(this->*d.box, items, QString::fromLatin1(d.text));

@@ -6,6 +6,7 @@
 #include "views/fxd_rules.h"
 #include "views/zhb_rules.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 #include <array>
@@ -37,6 +38,14 @@ namespace platform {
 class image_view;
 class string_grid;
 }
+
+// The window's grid colours: the heading row, the issue column and its text.
+inline const QColor fxd_header_colour(255, 203, 179);
+inline const QColor fxd_issue_back(172, 253, 186);
+inline const QColor fxd_issue_text(0, 0, 255);
+
+// A named button of one of the window's pages.
+QPushButton* fxd_button(const char* name, const char* caption, QWidget* parent);
 
 // The trend analysis window: one page control of 18 pages, each analysing the draw history of
 // the shared store its own way. The window itself holds what its pages share: the issue-range

@@ -14,8 +14,6 @@
 
 namespace {
 
-const QColor header_back(255, 203, 179);
-const QColor issue_back(172, 253, 186);
 const QColor issue_colour(0, 0, 255);
 const QColor reds_colour(255, 0, 0);
 const QColor blue_colour(223, 95, 245);
@@ -149,9 +147,9 @@ void Tf_fxd::draw_sjb_cell(int table, platform::canvas& c, int col, int row, con
 {
     QColor back = Qt::white, text = Qt::black;
     if (row == 0)
-        back = header_back;
+        back = fxd_header_colour;
     else if (col == 0)
-        back = issue_back, text = issue_colour;
+        back = fxd_issue_back, text = issue_colour;
     else if (table != 3 && col <= 6)
         text = reds_colour;
     else if (table != 3 && col == 7)

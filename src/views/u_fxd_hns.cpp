@@ -72,14 +72,7 @@ namespace {
 
 const QString plain_order_name = QStringLiteral("常规行列式");
 const QString typed_order_name = QStringLiteral("自定义行列式");
-const QString selection_label = QStringLiteral("选号区");
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
+const QString hns_selection_label = QStringLiteral("选号区");
 
 QComboBox* hns_combo(const char* name, const QStringList& items, const QString& text)
 {
@@ -511,7 +504,7 @@ void Tf_fxd::draw_hns()
                                                          on, on ? hns_geom.hit_colour : hns_geom.text_colour);
                 pic.draw_image(hns_geom.left + j * l->cell, hns_geom.top + i * l->cell, ball);
             }
-        const QString label = selection ? selection_label
+        const QString label = selection ? hns_selection_label
                               : dm.fieldvalue(tdrawrec::issue) == prediction_issue
                                   ? QStringLiteral("预测区")
                                   : QString::number(dm.fieldvalue(tdrawrec::issue)) + QStringLiteral("期");

@@ -29,8 +29,6 @@
 
 namespace {
 
-const QColor header_colour(255, 203, 179);
-const QColor issue_text(0, 0, 255);
 const QColor numbers_text(0, 128, 0);
 const QColor stats_odd(176, 240, 182);
 const QColor stats_even(236, 176, 240);
@@ -446,7 +444,7 @@ void Tf_fxd::draw_omission_cell(omission_view& v, platform::canvas& c, int col, 
     }
     const int32_t sel = v.selection_row();
     if (row == 0 || (v.kind == omission_page_kind::special && row == sel)) {
-        fill(c, rect, header_colour);
+        fill(c, rect, fxd_header_colour);
         centred_text(c, rect, text, Qt::black);
         return;
     }
@@ -457,7 +455,7 @@ void Tf_fxd::draw_omission_cell(omission_view& v, platform::canvas& c, int col, 
     }
     fill(c, rect, Qt::white);
     if (col == 0) {
-        centred_text(c, rect, text, issue_text);
+        centred_text(c, rect, text, fxd_issue_text);
         return;
     }
     if (col == v.last_col()) {

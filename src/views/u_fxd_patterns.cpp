@@ -40,7 +40,6 @@
 
 namespace {
 
-const QColor header_colour(255, 203, 179);
 
 // The kind radio buttons in kind order: kind k is row k.
 struct kind_def {
@@ -83,13 +82,6 @@ const indicator_def indicators[3] = {
     {&Tf_fxd::e_zbzhxt_zb3, &Tf_fxd::e_zhxtdb_zb3, &Tf_fxd::b_zbzhxt_zb3, &Tf_fxd::b_zhxtdb_zb3, "e_zbzhxt_zb3",
      "e_zhxtdb_zb3", "b_zbzhxt_zb3", "b_zhxtdb_zb3", "z_num3%10"},
 };
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QPushButton* button(const char* name, const char* caption)
 {
@@ -255,7 +247,7 @@ void Tf_fxd::build_pattern_pages()
     sg_zhxtdb->set_default_drawing(false);
     sg_zhxtdb->on_draw_cell = [this](platform::canvas& c, int col, int row, const QRect& rect, unsigned) {
         const QString text = sg_zhxtdb->cell(col, row);
-        c.brush = platform::brush_t{row == 0 ? header_colour : QColor(Qt::white)};
+        c.brush = platform::brush_t{row == 0 ? fxd_header_colour : QColor(Qt::white)};
         c.fill_rect(rect);
         c.brush.style = platform::brush_style::clear;
         const int x = rect.left() + (rect.width() - c.text_width(text)) / 2;

@@ -38,7 +38,7 @@ QStringList pair_items()
     return out;
 }
 
-struct radio_def {
+struct position_radio {
     QRadioButton* Tf_fxd::*radio;
     const char* name;
     const char* caption;
@@ -81,7 +81,7 @@ void Tf_fxd::build_position_pages()
         const char* box_name;
         QComboBox* Tf_fxd::*size;
         const char* size_name;
-        std::vector<radio_def> radios;
+        std::vector<position_radio> radios;
         void (Tf_fxd::*draw)();
     };
     const page_def pages[] = {

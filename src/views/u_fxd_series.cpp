@@ -38,13 +38,6 @@ QComboBox* number_combo(const char* name, int hi, QWidget* parent)
     return cb;
 }
 
-QPushButton* button(const char* name, const char* caption, QWidget* parent)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 } // namespace
 
 void Tf_fxd::build_series_pages()
@@ -58,7 +51,7 @@ void Tf_fxd::build_series_pages()
         auto* row = new QHBoxLayout(gb_dgqzylzs);
         row->setContentsMargins(8, 4, 8, 4);
         cb_dgqzylzs = number_combo("cb_dgqzylzs", 40, gb_dgqzylzs);
-        Button42 = button("Button42", "指标剖析", gb_dgqzylzs);
+        Button42 = fxd_button("Button42", "指标剖析", gb_dgqzylzs);
         row->addWidget(cb_dgqzylzs);
         row->addWidget(Button42);
     }
@@ -84,12 +77,12 @@ void Tf_fxd::build_series_pages()
     {
         auto* row = new QHBoxLayout(gb_fhylzs);
         row->setContentsMargins(8, 4, 8, 4);
-        Button19 = button("Button19", "上一页", gb_fhylzs);
-        Button20 = button("Button20", "下一页", gb_fhylzs);
-        Button21 = button("Button21", "上一条", gb_fhylzs);
-        Button43 = button("Button43", "下一条", gb_fhylzs);
+        Button19 = fxd_button("Button19", "上一页", gb_fhylzs);
+        Button20 = fxd_button("Button20", "下一页", gb_fhylzs);
+        Button21 = fxd_button("Button21", "上一条", gb_fhylzs);
+        Button43 = fxd_button("Button43", "下一条", gb_fhylzs);
         cb_fhylzs = number_combo("cb_fhylzs", 12, gb_fhylzs);
-        Button44 = button("Button44", "指标剖析", gb_fhylzs);
+        Button44 = fxd_button("Button44", "指标剖析", gb_fhylzs);
         for (QWidget* w : std::initializer_list<QWidget*>{Button19, Button20, Button21, Button43, cb_fhylzs, Button44})
             row->addWidget(w);
         gb_fhylzs->adjustSize();

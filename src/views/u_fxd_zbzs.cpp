@@ -41,13 +41,6 @@ namespace {
 
 const int code_role = Qt::UserRole;
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // An indicator node carries its code; a group node carries nothing.
 bool is_indicator(const QTreeWidgetItem* node) { return node && node->data(0, code_role).isValid(); }
 

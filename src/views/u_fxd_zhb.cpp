@@ -28,10 +28,7 @@
 
 namespace {
 
-const QColor header_back(255, 203, 179);
-const QColor issue_back(172, 253, 186);
-const QColor issue_text(0, 0, 255);
-const QColor numbers_text(255, 0, 0);
+const QColor zhb_numbers_text(255, 0, 0);
 const QColor indicator_text(223, 95, 245);
 const QColor correct_back(139, 248, 145);
 
@@ -77,13 +74,6 @@ QComboBox* list(const char* name, const QStringList& items, QWidget* parent, boo
     cb->setMaxVisibleItems(20);
     cb->addItems(items);
     return cb;
-}
-
-QPushButton* button(const char* name, const char* caption, QWidget* parent)
-{
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 // The indicator's values at every draw from `from` on, `count` of them at most.
@@ -143,7 +133,7 @@ void Tf_fxd::build_zhb_pages()
     cb_zhb1_zb = list("cb_zhb1_zb", conversion_indicator_items(), gb_zhb1, false);
     cb_zhb1_zb->setFixedWidth(230);
     row->addWidget(cb_zhb1_zb);
-    b_zhb1_refresh = button("b_zhb1_refresh", "刷新", gb_zhb1);
+    b_zhb1_refresh = fxd_button("b_zhb1_refresh", "刷新", gb_zhb1);
     row->addWidget(b_zhb1_refresh);
     auto* column_box = new QGroupBox(gb_zhb1);
     row->addWidget(column_box);
@@ -160,8 +150,8 @@ void Tf_fxd::build_zhb_pages()
     cb_zhb1_dc->setInsertPolicy(QComboBox::NoInsert);
     cb_zhb1_dc->setFixedWidth(90);
     inner->addWidget(cb_zhb1_dc);
-    b_zhb1_dc = button("b_zhb1_dc", "导出指定列", column_box);
-    b_zhb1_zbpx = button("b_zhb1_zbpx", "指标剖析", column_box);
+    b_zhb1_dc = fxd_button("b_zhb1_dc", "导出指定列", column_box);
+    b_zhb1_zbpx = fxd_button("b_zhb1_zbpx", "指标剖析", column_box);
     inner->addWidget(b_zhb1_dc);
     inner->addWidget(b_zhb1_zbpx);
     inner->addStretch();
@@ -172,7 +162,7 @@ void Tf_fxd::build_zhb_pages()
     e_zhb1_ycqqz->setObjectName(QStringLiteral("e_zhb1_ycqqz"));
     e_zhb1_ycqqz->setFixedWidth(110);
     inner->addWidget(e_zhb1_ycqqz);
-    b_zhb1_js = button("b_zhb1_js", "计算对应值", column_box);
+    b_zhb1_js = fxd_button("b_zhb1_js", "计算对应值", column_box);
     inner->addWidget(b_zhb1_js);
     inner->addWidget(label("对应指标值：", column_box));
     e_zhb1_zbqz = new QLineEdit(column_box);
@@ -225,7 +215,7 @@ void Tf_fxd::build_zhb_pages()
     cb_zhb1sh_shwidth->setCurrentText(QStringLiteral("500"));
     cb_zhb1sh_shwidth->setFixedWidth(70);
     controls->addWidget(cb_zhb1sh_shwidth);
-    Button55 = button("Button55", "刷新", gb_zhb1sh);
+    Button55 = fxd_button("Button55", "刷新", gb_zhb1sh);
     controls->addWidget(Button55);
     pb_zhb1sh = new QProgressBar(gb_zhb1sh);
     pb_zhb1sh->setObjectName(QStringLiteral("pb_zhb1sh"));
@@ -372,20 +362,20 @@ void Tf_fxd::paint_table_cell(const platform::string_grid* grid, platform::canva
 {
     const QString text = grid->cell(col, row);
     if (row == 0) {
-        paint_centred(c, rect, text, header_back, Qt::black);
+        paint_centred(c, rect, text, fxd_header_colour, Qt::black);
         return;
     }
     const bool puzzle = grid == sg_zbzhdb, kills = grid == sg_shaccozhb1;
     QColor fore = Qt::black;
     if (col == 0)
-        fore = issue_text;
+        fore = fxd_issue_text;
     else if (col == 1 || (col == 2 && !puzzle))
-        fore = numbers_text;
+        fore = zhb_numbers_text;
     else if (col == 3 && !puzzle)
         fore = indicator_text;
     QColor back = Qt::white;
     if (col == 0 && !kills)
-        back = issue_back;
+        back = fxd_issue_back;
     else if (kills && grid->cell(5, row).contains(correct_text))
         back = correct_back;
     paint_centred(c, rect, text, back, fore);

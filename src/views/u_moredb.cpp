@@ -35,13 +35,6 @@ Tf_moredb* f_moredb = nullptr;
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QComboBox* combo(const char* name, bool editable, int chars = 5)
 {
     auto* cb = named(new QComboBox, name);
@@ -55,15 +48,6 @@ QComboBox* combo(const char* name, bool editable, int chars = 5)
     cb->setMinimumContentsLength(chars);
     cb->setMaxVisibleItems(20);
     return cb;
-}
-
-QStringList number_items(int lo, int hi)
-{
-    QStringList out;
-    out.reserve(hi - lo + 1);
-    for (int i = lo; i <= hi; ++i)
-        out << QString::number(i);
-    return out;
 }
 
 QLabel* label(const QString& text, QWidget* parent = nullptr) { return new QLabel(text, parent); }
@@ -137,7 +121,7 @@ void Tf_moredb::FormCreate()
 {
     {
         const QSignalBlocker b(cb_extend_fq);
-        cb_extend_fq->addItems(number_items(2, 11));
+        cb_extend_fq->addItems(platform::number_items(2, 11));
         cb_extend_fq->setCurrentIndex(cb_extend_fq->findText(QStringLiteral("3")));
     }
     whfb_grid = std::make_unique<t_s_grid>(80, 40);
@@ -149,7 +133,7 @@ void Tf_moredb::FormCreate()
     bind_chart_pages();
     for (QComboBox* cb : {cb_xsxk_xs, cb_xsxk_xk}) {
         const QSignalBlocker b(cb);
-        cb->addItems(number_items(0, 1000));
+        cb->addItems(platform::number_items(0, 1000));
     }
     cb_xsxk_xs->setCurrentIndex(6);
     cb_xsxk_xk->setCurrentIndex(1);
@@ -395,7 +379,7 @@ void Tf_moredb::build_glfx_page()
     pickers->addWidget(label(QStringLiteral("期号尾")));
     cb_glfx_qhw = combo("cb_glfx_qhw", true, 3);
     cb_glfx_qhw->addItem(QStringLiteral("all"));
-    cb_glfx_qhw->addItems(number_items(0, 9));
+    cb_glfx_qhw->addItems(platform::number_items(0, 9));
     pickers->addWidget(cb_glfx_qhw);
     pickers->addStretch();
     grid->addLayout(pickers, 0, 0, 1, 5);

@@ -30,13 +30,6 @@
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 
 // The row breaks into further rows on a narrow screen rather than running off the page.
 platform::flow_layout* box_row(QGroupBox* box)

@@ -31,14 +31,6 @@ Tf_tjq* f_tjq = nullptr;
 
 namespace {
 
-const QString all_text = QStringLiteral("所有");
-
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 QComboBox* editable_combo(const char* name)
 {
@@ -575,7 +567,7 @@ void Tf_tjq::combo_fxtj_nearqsChange()
     // A box emptied to type anew asks for nothing yet.
     if (text.trimmed().isEmpty())
         return;
-    const int32_t wanted = text == all_text ? sb_fxtj->maximum() : platform::str_to_int(text);
+    const int32_t wanted = text == tjq_all_text ? sb_fxtj->maximum() : platform::str_to_int(text);
     {
         // The bar stops at the history's length; the combo keeps the N chosen, which counts
         // every draw of a shorter history and all N once it has grown.
@@ -640,7 +632,7 @@ void Tf_tjq::fit_scroll_bar()
     // for good.
     const QSignalBlocker quiet(sb_fxtj);
     sb_fxtj->setMaximum(std::max(1, dm.recordcount()));
-    sb_fxtj->setValue(text == all_text ? dm.recordcount() : platform::str_to_int(text));
+    sb_fxtj->setValue(text == tjq_all_text ? dm.recordcount() : platform::str_to_int(text));
 }
 
 void Tf_tjq::FormShow()

@@ -15,13 +15,6 @@ Tf_zsdset* f_zsdset = nullptr;
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 } // namespace
 
 Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
