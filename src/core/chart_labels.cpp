@@ -69,7 +69,7 @@ int box_distance(const QRect& a, const QRect& b)
     return std::max(dx, dy);
 }
 
-template <class F> void text_room::each_square(const QRect& box, F&& f)
+template <class F> void text_room::each_square(const QRect& box, F&& f) const
 {
     const int left = column_of(box.left(), column_shift), right = column_of(box.right(), column_shift);
     const int top = column_of(box.top(), column_shift), bottom = column_of(box.bottom(), column_shift);
@@ -100,6 +100,10 @@ template <class F> bool text_room::any_square(const QRect& box, F&& f) const
 
 bool text_room::free(const QRect& box, int across, int down) const
 {
+    for (; texts_in_squares_ < texts_.size(); ++texts_in_squares_) {
+        const QRect& t = texts_[texts_in_squares_];
+        each_square(t, [&t](square& s) { s.texts.push_back(t); });
+    }
     const QRect g = box.adjusted(-across, -down, across, down);
     return !any_square(g, [&g](const square& s) {
         return std::any_of(s.texts.begin(), s.texts.end(), [&g](const QRect& b) { return meet(b, g); });
@@ -111,7 +115,6 @@ void text_room::take(const QRect& box)
     if (box.isEmpty())
         return;
     texts_.push_back(box);
-    each_square(box, [&box](square& s) { s.texts.push_back(box); });
 }
 
 void text_room::take_line(QPoint a, QPoint b) { lines_.emplace_back(a, b); }
@@ -355,64 +358,139 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     for (const item& it : items)
         room.take_marker(it.marker);
     // Along a series whose points run left to right only the segments under a text can cross it.
-    const bool rising = std::is_sorted(items.begin(), items.end(),
-                                       [](const item& a, const item& b) { return a.point.x() < b.point.x(); });
+    // (The points on their own, packed: the test walks dozens of them for every place tried.)
+    struct joint {
+        QPoint p;
+        bool joined;
+    };
+    std::vector<joint> series;
+    series.reserve(items.size());
+    for (const item& it : items)
+        series.push_back({it.point, it.joined});
+    const bool rising = std::is_sorted(series.begin(), series.end(), [](const joint& a, const joint& b) { return a.p.x() < b.p.x(); });
     const auto crosses_series = [&](const QRect& g, size_t at) {
         const auto segment = [&](size_t k) {
-            const QPoint a = items[k - 1].point, b = items[k].point;
-            return items[k].joined && std::max(a.y(), b.y()) >= g.top() && std::min(a.y(), b.y()) <= g.bottom() &&
+            const QPoint a = series[k - 1].p, b = series[k].p;
+            return series[k].joined && std::max(a.y(), b.y()) >= g.top() && std::min(a.y(), b.y()) <= g.bottom() &&
                    segment_crosses(a, b, g);
         };
+        // A segment between the box's sides crosses it exactly where it spans one of its rows;
+        // told without a branch on each, as the segments of a dense series go up and down at random.
+        const auto spans_a_row = [&](size_t k) {
+            const QPoint a = series[k - 1].p, b = series[k].p;
+            return series[k].joined & (std::max(a.y(), b.y()) >= g.top()) & (std::min(a.y(), b.y()) <= g.bottom());
+        };
         if (rising) {
-            for (size_t k = at + 1; k < items.size(); ++k) {
-                if (segment(k))
-                    return true;
-                if (items[k].point.x() > g.right())
+            for (size_t k = at + 1; k < series.size(); ++k) {
+                if (series[k].p.x() < g.left())
+                    continue;  // left of the box, as the points before it
+                if (series[k].p.x() > g.right()) {
+                    if (segment(k))
+                        return true;
                     break;
+                }
+                if (series[k - 1].p.x() >= g.left() ? spans_a_row(k) : segment(k))
+                    return true;
             }
             for (size_t k = at; k >= 1; --k) {
-                if (segment(k))
+                if (series[k - 1].p.x() > g.right())
+                    continue;  // right of the box, as the points after it
+                if (series[k - 1].p.x() < g.left())
+                    return segment(k);
+                if (series[k].p.x() <= g.right() ? spans_a_row(k) : segment(k))
                     return true;
-                if (items[k - 1].point.x() < g.left())
-                    break;
             }
             return false;
         }
-        for (size_t k = 1; k < items.size(); ++k)
+        for (size_t k = 1; k < series.size(); ++k)
             if (segment(k))
                 return true;
         return false;
     };
-    // The chart's lines that are not level or upright: the others are noted with the texts and the
-    // markers below, which these are checked one by one against.
-    std::vector<std::pair<QPoint, QPoint>> slanted, straight;
+    // The chart's lines that are not level or upright, which places are checked against one by
+    // one, and the boxes of the others, noted with the texts and the markers below: a level or
+    // upright line crosses a box exactly where its own box meets it. The ticks of a whole history
+    // stand side by side by the thousand, and a run of them is noted as one box.
+    std::vector<std::pair<QPoint, QPoint>> slanted;
+    std::vector<QRect> straight;
     for (const auto* set : {&room.lines(), &lines})
-        for (const auto& l : *set)
-            (l.first.x() == l.second.x() || l.first.y() == l.second.y() ? straight : slanted).push_back(l);
+        for (const auto& [p, q] : *set) {
+            if (p.x() != q.x() && p.y() != q.y()) {
+                slanted.emplace_back(p, q);
+                continue;
+            }
+            const QRect r(QPoint(std::min(p.x(), q.x()), std::min(p.y(), q.y())), QPoint(std::max(p.x(), q.x()), std::max(p.y(), q.y())));
+            if (!straight.empty()) {
+                QRect& run = straight.back();
+                if (r.top() == run.top() && r.bottom() == run.bottom() && r.left() >= run.left() && r.left() <= run.right() + 1) {
+                    run.setRight(std::max(run.right(), r.right()));
+                    continue;
+                }
+                if (r.left() == run.left() && r.right() == run.right() && r.top() >= run.top() && r.top() <= run.bottom() + 1) {
+                    run.setBottom(std::max(run.bottom(), r.bottom()));
+                    continue;
+                }
+            }
+            straight.push_back(r);
+        }
     const auto crosses_slanted = [&](const QRect& box, int space) {
         const QRect g = grown(box, space);
         return std::any_of(slanted.begin(), slanted.end(), [&g](const auto& l) { return segment_crosses(l.first, l.second, g); });
     };
     const platform::font_t font = canvas_.font;
+    // A text's box (at the origin) and line height by its size: a series asks about a handful of
+    // texts in two or three sizes thousands of times, and measuring switches the canvas's font.
+    // (The sizes run from the smallest the series' font may take, `least` below, up to its own.)
+    struct measured {
+        QRect box;
+        int line = 0;
+        bool known = false;
+    };
+    struct measured_text {
+        QString text;
+        std::vector<measured> by_size;
+    };
+    std::vector<measured_text> measures;
+    size_t text_at = 0;  // the label's own text in measures
+    int least = 0;
+    const auto find_measures = [&](const QString& text) {
+        const qsizetype n = text.size();
+        for (size_t i = 0; i < measures.size(); ++i)
+            if (measures[i].text.size() == n && std::equal(text.cbegin(), text.cend(), measures[i].text.cbegin()))
+                return i;
+        measures.push_back({text, {}});
+        return measures.size() - 1;
+    };
+    const auto measure = [&](const item& it, int size) -> measured {
+        std::vector<measured>& by_size = measures[text_at].by_size;
+        const size_t i = size_t(size - least);
+        if (by_size.size() <= i)
+            by_size.resize(i + 1);
+        if (!by_size[i].known) {
+            canvas_.font = it.font;
+            canvas_.font.size = size;
+            by_size[i] = {canvas_.text_box(0, 0, it.text), canvas_.text_height(it.text), true};
+        }
+        return by_size[i];
+    };
     std::vector<QPoint> places;
     // The places the rule tries for label `at` (its box `full` at the preferred place) in font
     // size `size`, in order, until `take(shift, box)` says done (`shift` the move of the text's
     // top-left, `box` its box there); whether it did.
     const auto visit_places = [&](size_t at, const QRect& full, int size, const auto& take) {
         const item& it = items[at];
-        canvas_.font = it.font;
+        const measured m = measure(it, size);
         QPoint resize;  // a smaller text keeps the centre and the bottom of the full one
         QRect b0 = full;
         if (size != it.font.size) {
-            canvas_.font.size = size;
-            b0 = canvas_.text_box(it.at.x(), it.at.y(), it.text);
+            b0 = m.box.translated(it.at);
             if (b0.isEmpty())
                 return false;
             resize = QPoint(full.center().x() - b0.center().x(), full.bottom() - b0.bottom());
             b0.translate(resize);
         }
         const QPoint p = it.point;
-        const int line = canvas_.text_height(it.text);
+        const int line = m.line;
         places.clear();
         if (moves_ == moves::upwards) {
             for (int d = 0; b0.top() - d >= area.top(); d += line)
@@ -445,9 +523,9 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     // for everything the room holds when the size is first asked about, and for the labels drawn
     // meanwhile when it is asked about again, so that a place is judged by its bits (a whole
     // history's labels try thousands of places, each near hundreds of markers). The places of the
-    // usual moves are judged by boxes of one pixel, a map of what each text keeps clear of, which
-    // serves every size at once; the nearest-place scan, which tries every corner around a point,
-    // by the size of its text. Only the slanted lines, the series and the nearest marker are
+    // usual moves are judged by boxes a pixel wide and as high as the text's lowest box, which
+    // serve every size at once and tell a place by a row or two of bits; the nearest-place scan,
+    // which tries every corner around a point, by the size of its text. Only the slanted lines, the series and the nearest marker are
     // looked at place by place.
     enum class terms { apart, least };
     const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
@@ -472,6 +550,18 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         return false;
     };
+    // The corners from l to r of a row as the bits of at most two words, w0 and w1 (the same word,
+    // with m1 empty, when they share one): a text's box spans a few dozen pixels at most, and
+    // the bits are asked about thousands of times a picture.
+    struct two_words {
+        int w0, w1;
+        uint64_t m0, m1;
+    };
+    const auto words_of = [](int l, int r) {  // 0 <= l <= r
+        const int w0 = l >> 6, w1 = r >> 6;
+        const uint64_t from = ~uint64_t(0) << (l & 63), to = ~uint64_t(0) >> (63 - (r & 63));
+        return w0 == w1 ? two_words{w0, w0, from & to, 0} : two_words{w0, w1, from, to};
+    };
     // Sets the bits of the corners whose box, grown by `ax` to the sides and `ay` above and below,
     // meets `o`.
     const auto block = [&](known_places& k, const QRect& o, int ax, int ay) {
@@ -479,11 +569,21 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         const int r = std::min(o.right() + ax, area.right()) - area.left();
         const int t = std::max(o.top() - ay - k.size.height() + 1, area.top()) - area.top();
         const int b = std::min(o.bottom() + ay, area.bottom()) - area.top();
-        if (l <= r && t <= b)
+        if (l > r || t > b)
+            return;
+        if ((r >> 6) - (l >> 6) > 1) {
             each_word(k, l, t, r, b, [](uint64_t& word, uint64_t mask) {
                 word |= mask;
                 return false;
             });
+            return;
+        }
+        const two_words m = words_of(l, r);
+        uint64_t* row = k.taken.data() + size_t(t) * size_t(words);
+        for (int y = t; y <= b; ++y, row += words) {
+            row[m.w0] |= m.m0;
+            row[m.w1] |= m.m1;
+        }
     };
     // The blank kept above and below a text, and off the lines, by the terms.
     const auto text_down = [](terms t) { return t == terms::apart ? gap : 1; };
@@ -499,10 +599,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             known_places& k = known.back();
             for (const QRect& m : room.markers())
                 block(k, m, 0, 0);
-            // A level or upright line crosses a box exactly where its own box meets it.
-            for (const auto& [p, q] : straight)
-                block(k, QRect(QPoint(std::min(p.x(), q.x()), std::min(p.y(), q.y())), QPoint(std::max(p.x(), q.x()), std::max(p.y(), q.y()))),
-                      line_space(t), line_space(t));
+            for (const QRect& r : straight)
+                block(k, r, line_space(t), line_space(t));
         }
         // The texts taken since this size was last asked about (the labels drawn meanwhile).
         known_places& k = known[last_known];
@@ -515,8 +613,16 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     // taken: a box of `k` inside it meets something.
     const auto is_taken = [&](known_places& k, const QRect& b) {
         const int l = b.left() - area.left(), t = b.top() - area.top();
-        return each_word(k, l, t, l + b.width() - k.size.width(), t + b.height() - k.size.height(),
-                         [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
+        const int r = l + b.width() - k.size.width(), bottom = t + b.height() - k.size.height();
+        if ((r >> 6) - (l >> 6) > 1)
+            return each_word(k, l, t, r, bottom, [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
+        // Every row looked at, without a branch on each: where a place is taken is no pattern.
+        const two_words m = words_of(l, r);
+        const uint64_t* row = k.taken.data() + size_t(t) * size_t(words);
+        uint64_t met = 0;
+        for (int y = t; y <= bottom; ++y, row += words)
+            met |= (row[m.w0] & m.m0) | (row[m.w1] & m.m1);
+        return met != 0;
     };
     // Whether a place not known taken is clear of the slanted lines; noted taken when not (where
     // the bits are of its own size).
@@ -531,32 +637,31 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     };
     // What the tests' check of the picture is told of a label, drawn at `box` or left out.
     const auto noted = [&](const item& it, const QRect& box, int across, int least) {
-        canvas_.font = it.font;
-        canvas_.font.size = least;
-        const QSize smallest = canvas_.text_box(it.at.x(), it.at.y(), it.text).size();
+        const QSize smallest = measure(it, least).box.size();
         return value_drop{it.text, box, it.point, it.marker, smallest, area, across, &canvas_, canvas_.sheet()};
     };
     // The blank beside a text and its smallest size, by its font: the labels of a series share one.
     platform::font_t spaced_font;
-    int spaced_across = 0, spaced_least = 0;
+    int spaced_across = 0;
     bool spaced = false;
     std::vector<int> rows;
     for (size_t at = 0; at < items.size(); ++at) {
         const item& it = items[at];
-        canvas_.font = it.font;
-        const QRect preferred = canvas_.text_box(it.at.x(), it.at.y(), it.text);
+        if (!spaced || spaced_font.size != it.font.size || spaced_font.bold != it.font.bold || spaced_font.name != it.font.name) {
+            measures.clear();
+            canvas_.font = it.font;
+            spaced_font = it.font;
+            spaced_across = std::max(side_gap(canvas_), gap);
+            least = std::min(it.font.size, platform::min_cell_text_points(it.font));
+            spaced = true;
+        }
+        const int across = spaced_across;
+        text_at = find_measures(it.text);
+        const QRect preferred = measure(it, it.font.size).box.translated(it.at);
         if (preferred.isEmpty())
             continue;
         if (tally)
             ++tally->asked;
-        if (!spaced || spaced_font.size != it.font.size || spaced_font.bold != it.font.bold || spaced_font.name != it.font.name) {
-            spaced_font = it.font;
-            spaced_across = std::max(side_gap(canvas_), gap);
-            spaced_least = std::min(it.font.size, platform::min_cell_text_points(it.font));
-            spaced = true;
-        }
-        const int across = spaced_across;
-        const int least = spaced_least;
         // Every place is off the markers, and nearer its own point than any other: a value by
         // another point's marker reads as that point's. (Its own marker stands as close as the
         // preferred place.)
@@ -570,13 +675,20 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             if (tally)
                 tally->drawn.push_back(noted(it, box, across, least));
         };
+        // The places of every size are judged on one map, of boxes a pixel wide and as high as the
+        // text's lowest box in the sizes it may take: a place is taken where one of them inside it is.
+        int lowest = preferred.height();
+        for (int size = least; size < it.font.size; ++size)
+            if (const int h = measure(it, size).box.height(); h > 0)
+                lowest = std::min(lowest, h);
+        const QSize judged(1, lowest);
         for (int size = it.font.size; size >= least && !placed; --size) {
             // One walk finds the first place apart from everything and, failing that, the first
             // one that only crosses the series line.
             QPoint shift;
             QRect box;
             bool over_series = false;
-            known_places& k = places_known(QSize(1, 1), across, terms::apart);
+            known_places& k = places_known(judged, across, terms::apart);
             const bool found = visit_places(at, preferred, size, [&](QPoint d, const QRect& b) {
                 if (!inside(area, b))
                     return false;
@@ -601,9 +713,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         if (!placed) {
             // The nearest place within two text heights of the point, in steps of two pixels.
-            canvas_.font = it.font;
-            canvas_.font.size = least;
-            const QRect small = canvas_.text_box(it.at.x(), it.at.y(), it.text);
+            const QRect small = measure(it, least).box.translated(it.at);
             if (!small.isEmpty()) {
                 const QPoint corner = it.point - QPoint(small.width() / 2, small.height() / 2);
                 const int reach = 2 * small.height();
@@ -617,12 +727,22 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 // Every corner not known taken, the rows nearest the point first, the nearest that
                 // is free kept (the first row, then the first column, of those as near); a row
                 // farther than the nearest found holds none nearer.
+                // The rows from the nearest outwards, the upper one first of two as near.
                 rows.clear();
-                for (int y = first_y; y <= last_y; y += 2)
-                    rows.push_back(y);
-                std::sort(rows.begin(), rows.end(), [&](int a, int b) {
-                    return std::make_pair(std::abs(a - corner.y()), a) < std::make_pair(std::abs(b - corner.y()), b);
-                });
+                if (first_y <= last_y) {
+                    const int last_row = first_y + (last_y - first_y) / 2 * 2;
+                    int below = first_y + std::max(0, (corner.y() - first_y + 1) / 2 * 2);
+                    int above = std::min(below - 2, last_row);
+                    while (above >= first_y || below <= last_y) {
+                        if (below > last_y || (above >= first_y && corner.y() - above <= below - corner.y())) {
+                            rows.push_back(above);
+                            above -= 2;
+                        } else {
+                            rows.push_back(below);
+                            below += 2;
+                        }
+                    }
+                }
                 QPoint best;
                 long long best_key = -1;
                 for (const int y : rows) {

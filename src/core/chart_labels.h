@@ -71,7 +71,10 @@ private:
         std::vector<QRect> texts;
         std::vector<QRect> markers;
     };
-    std::vector<std::vector<square>> cells_;
+    // The texts are put on their squares when a text is next asked about: the labels of a
+    // series look at the maps of their own run instead, and a whole history takes thousands.
+    mutable std::vector<std::vector<square>> cells_;
+    mutable size_t texts_in_squares_ = 0;
     std::vector<QRect> texts_;
     std::vector<std::pair<QPoint, QPoint>> lines_;
     std::vector<QRect> markers_;
@@ -90,7 +93,7 @@ private:
     bool summed() const;
 
     // Every square `box` covers, made where missing.
-    template <class F> void each_square(const QRect& box, F&& f);
+    template <class F> void each_square(const QRect& box, F&& f) const;
     // Whether `f` says yes for a square `box` covers.
     template <class F> bool any_square(const QRect& box, F&& f) const;
 };
