@@ -438,6 +438,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         return std::any_of(slanted.begin(), slanted.end(), [&g](const auto& l) { return segment_crosses(l.first, l.second, g); });
     };
     const platform::font_t font = canvas_.font;
+    const platform::brush_t brush = canvas_.brush;
     // A text's box (at the origin) and line height by its size: a series asks about a handful of
     // texts in two or three sizes thousands of times, and measuring switches the canvas's font.
     // (The sizes run from the smallest the series' font may take, `least` below, up to its own.)
@@ -667,9 +668,11 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         // preferred place.)
         bool placed = false;
         const auto place = [&](int size, QPoint shift, const QRect& box) {
-            platform::font_t f = it.font;
-            f.size = size;
-            draw_as(canvas_, f, it.brush, it.at.x() + shift.x(), it.at.y() + shift.y(), it.text);
+            // (The canvas's font and brush are put back once the series is drawn.)
+            canvas_.font = it.font;
+            canvas_.font.size = size;
+            canvas_.brush = it.brush;
+            canvas_.text_out(it.at.x() + shift.x(), it.at.y() + shift.y(), it.text);
             room.take(box);
             placed = true;
             if (tally)
@@ -779,6 +782,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             tally->dropped.push_back(noted(it, preferred, across, least));
     }
     canvas_.font = font;
+    canvas_.brush = brush;
 }
 
 void record_value_labels(value_tally* t) { tally = t; }
