@@ -720,7 +720,12 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             if (!small.isEmpty()) {
                 const QPoint corner = it.point - QPoint(small.width() / 2, small.height() / 2);
                 const int reach = 2 * small.height();
-                known_places& k = places_known(small.size(), across, terms::least);
+                // Judged on one map for the texts of a height, of boxes a pixel wide: a corner is
+                // free where every column of its text is (a text as wide as a word of bits keeps
+                // a map of its own size).
+                const int width = small.width();
+                const bool narrow = width < 64;
+                known_places& k = places_known(narrow ? QSize(1, small.height()) : small.size(), across, terms::least);
                 // The corners inside the area, in steps of two from the nearest one.
                 const int x0 = corner.x() - reach, y0 = corner.y() - reach;
                 const int first_x = x0 + std::max(0, (area.left() - x0 + 1) / 2 * 2);
@@ -758,7 +763,13 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                     for (int w = l / 64; w <= r / 64 && l <= r; ++w) {
                         const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
                         const uint64_t span = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
-                        for (uint64_t open = ~row[w] & span & every_second; open; open &= open - 1) {
+                        uint64_t taken = row[w];
+                        if (narrow) {
+                            const uint64_t next = w + 1 < words ? row[w + 1] : 0, own = taken;
+                            for (int c = 1; c < width; ++c)
+                                taken |= (own >> c) | (next << (64 - c));
+                        }
+                        for (uint64_t open = ~taken & span & every_second; open; open &= open - 1) {
                             const int x = area.left() + w * 64 + std::countr_zero(open);
                             const int dx = x - corner.x();
                             const long long key = (((long long)(dx * dx + dy * dy)) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
