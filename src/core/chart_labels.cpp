@@ -526,7 +526,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     // history's labels try thousands of places, each near hundreds of markers). The places of the
     // usual moves are judged by boxes a pixel wide and as high as the text's lowest box, which
     // serve every size at once and tell a place by a row or two of bits; the nearest-place scan,
-    // which tries every corner around a point, by the size of its text. Only the slanted lines, the series and the nearest marker are
+    // which tries every corner around a point, by boxes a pixel wide and as high as its text. Only the slanted lines, the series and the nearest marker are
     // looked at place by place.
     enum class terms { apart, least };
     const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
