@@ -454,6 +454,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     std::vector<measured_text> measures;
     size_t text_at = 0;  // the label's own text in measures
     int least = 0;
+    // (Compared by hand: QString's own comparison is a call into the library.)
     const auto find_measures = [&](const QString& text) {
         const qsizetype n = text.size();
         for (size_t i = 0; i < measures.size(); ++i)
@@ -526,8 +527,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     // history's labels try thousands of places, each near hundreds of markers). The places of the
     // usual moves are judged by boxes a pixel wide and as high as the text's lowest box, which
     // serve every size at once and tell a place by a row or two of bits; the nearest-place scan,
-    // which tries every corner around a point, by boxes a pixel wide and as high as its text. Only the slanted lines, the series and the nearest marker are
-    // looked at place by place.
+    // which tries every corner around a point, by boxes a pixel wide and as high as its text. Only
+    // the slanted lines, the series and the nearest marker are looked at place by place.
     enum class terms { apart, least };
     const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
     struct known_places {
@@ -625,16 +626,9 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             met |= (row[m.w0] & m.m0) | (row[m.w1] & m.m1);
         return met != 0;
     };
-    // Whether a place not known taken is clear of the slanted lines; noted taken when not (where
-    // the bits are of its own size).
-    const auto clear_of_slanted = [&](known_places& k, const QRect& b) {
-        if (slanted.empty() || !crosses_slanted(b, line_space(k.t)))
-            return true;
-        if (k.size == b.size()) {
-            const int x = b.left() - area.left();
-            k.taken[size_t(b.top() - area.top()) * size_t(words) + size_t(x / 64)] |= uint64_t(1) << (x % 64);
-        }
-        return false;
+    // Whether a place not known taken is clear of the slanted lines.
+    const auto clear_of_slanted = [&](const known_places& k, const QRect& b) {
+        return slanted.empty() || !crosses_slanted(b, line_space(k.t));
     };
     // What the tests' check of the picture is told of a label, drawn at `box` or left out.
     const auto noted = [&](const item& it, const QRect& box, int across, int least) {
@@ -732,10 +726,9 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 const int first_y = y0 + std::max(0, (area.top() - y0 + 1) / 2 * 2);
                 const int last_x = std::min(corner.x() + reach, area.right() - small.width() + 1);
                 const int last_y = std::min(corner.y() + reach, area.bottom() - small.height() + 1);
-                // Every corner not known taken, the rows nearest the point first, the nearest that
-                // is free kept (the first row, then the first column, of those as near); a row
-                // farther than the nearest found holds none nearer.
-                // The rows from the nearest outwards, the upper one first of two as near.
+                // Every corner not known taken, the rows nearest the point first (the upper one of
+                // two as near), the nearest that is free kept (the first row, then the first column,
+                // of those as near); a row farther than the nearest found holds none nearer.
                 rows.clear();
                 if (first_y <= last_y) {
                     const int last_row = first_y + (last_y - first_y) / 2 * 2;
