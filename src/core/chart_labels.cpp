@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <tuple>
 
 namespace chart_labels {
@@ -17,15 +18,22 @@ constexpr int column_of(int x, int shift) { return std::max(x, 0) >> shift; }
 
 QRect grown(const QRect& r, int space) { return r.adjusted(-space, -space, space, space); }
 
-// QRect's own tests are calls into the library; these are asked millions of times a repaint.
-bool inside(const QRect& outer, const QRect& r)
-{
-    return r.left() >= outer.left() && r.right() <= outer.right() && r.top() >= outer.top() && r.bottom() <= outer.bottom();
-}
+// QRect's own test is a call into the library; this is asked millions of times a repaint.
 bool meet(const QRect& a, const QRect& b)
 {
     return a.left() <= b.right() && b.left() <= a.right() && a.top() <= b.bottom() && b.top() <= a.bottom();
 }
+
+// (By hand, for the same reason: QString's own comparison is a call into the library too.)
+inline bool same_text(const QString& a, const QString& b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const QChar *x = a.constData(), *y = b.constData();
+    return x == y || std::equal(x, x + n, y);
+}
+constexpr qsizetype texts_looked_through = 32;  // the texts of a series compared one by one, before its index
 
 // The shift that brings `box` inside `area` (its left edge first when it is wider).
 QPoint shift_inside(const QRect& box, const QRect& area)
@@ -337,17 +345,45 @@ void label_row::draw()
 void value_labels::add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined,
                        const QRect& marker)
 {
-    items_.push_back({point, at, text, c.font, c.brush, joined, marker});
+    // (A series holds a handful of texts, looked through by hand: QString's own comparison and
+    // hash are calls into the library, and a label is added for every point.)
+    const auto found = std::find_if(texts_.begin(), texts_.begin() + std::min<qsizetype>(texts_.size(), texts_looked_through),
+                                    [&text](const QString& t) { return same_text(t, text); });
+    int text_id = int(found - texts_.begin());
+    if (found == texts_.begin() + std::min<qsizetype>(texts_.size(), texts_looked_through)) {
+        if (const auto known = text_index_.constFind(text); known != text_index_.constEnd()) {
+            text_id = known.value();
+        } else {
+            text_id = int(texts_.size());
+            text_index_.insert(text, text_id);
+            texts_.push_back(text);
+        }
+    }
+    // (Colours compared byte by byte: an equal one told apart only adds a style.)
+    const auto same_colour = [](const QColor& a, const QColor& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const auto same_style = [&](const style& s) {
+        return s.font.size == c.font.size && s.font.bold == c.font.bold && same_colour(s.font.color, c.font.color) &&
+               same_text(s.font.name, c.font.name) && same_colour(s.brush.color, c.brush.color) && s.brush.style == c.brush.style;
+    };
+    if (styles_.empty() || !same_style(styles_.back()))
+        styles_.push_back({c.font, c.brush});
+    items_.push_back({point, at, text_id, int(styles_.size()) - 1, joined, marker});
 }
 
 void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect& allowed,
                         const std::vector<std::pair<QPoint, QPoint>>& lines)
 {
     std::vector<item> items = std::move(items_);
+    const std::vector<QString> label_texts = std::move(texts_);
+    const std::vector<style> label_styles = std::move(styles_);
     items_.clear();
+    texts_.clear();
+    text_index_.clear();
+    styles_.clear();
     if (!enabled) {
         for (const item& it : items)
-            draw_as(canvas_, it.font, it.brush, it.at.x(), it.at.y(), it.text);
+            draw_as(canvas_, label_styles[size_t(it.style)].font, label_styles[size_t(it.style)].brush, it.at.x(), it.at.y(),
+                    label_texts[size_t(it.text)]);
         return;
     }
     text_room own;
@@ -369,40 +405,42 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         series.push_back({it.point, it.joined});
     const bool rising = std::is_sorted(series.begin(), series.end(), [](const joint& a, const joint& b) { return a.p.x() < b.p.x(); });
     const auto crosses_series = [&](const QRect& g, size_t at) {
+        const joint* const series_at = series.data();
+        const size_t points = series.size();
         const auto segment = [&](size_t k) {
-            const QPoint a = series[k - 1].p, b = series[k].p;
-            return series[k].joined && std::max(a.y(), b.y()) >= g.top() && std::min(a.y(), b.y()) <= g.bottom() &&
+            const QPoint a = series_at[k - 1].p, b = series_at[k].p;
+            return series_at[k].joined && std::max(a.y(), b.y()) >= g.top() && std::min(a.y(), b.y()) <= g.bottom() &&
                    segment_crosses(a, b, g);
         };
         // A segment between the box's sides crosses it exactly where it spans one of its rows;
         // told without a branch on each, as the segments of a dense series go up and down at random.
         const auto spans_a_row = [&](size_t k) {
-            const QPoint a = series[k - 1].p, b = series[k].p;
-            return series[k].joined & (std::max(a.y(), b.y()) >= g.top()) & (std::min(a.y(), b.y()) <= g.bottom());
+            const QPoint a = series_at[k - 1].p, b = series_at[k].p;
+            return series_at[k].joined & (std::max(a.y(), b.y()) >= g.top()) & (std::min(a.y(), b.y()) <= g.bottom());
         };
         if (rising) {
-            for (size_t k = at + 1; k < series.size(); ++k) {
-                if (series[k].p.x() < g.left())
+            for (size_t k = at + 1; k < points; ++k) {
+                if (series_at[k].p.x() < g.left())
                     continue;  // left of the box, as the points before it
-                if (series[k].p.x() > g.right()) {
+                if (series_at[k].p.x() > g.right()) {
                     if (segment(k))
                         return true;
                     break;
                 }
-                if (series[k - 1].p.x() >= g.left() ? spans_a_row(k) : segment(k))
+                if (series_at[k - 1].p.x() >= g.left() ? spans_a_row(k) : segment(k))
                     return true;
             }
             for (size_t k = at; k >= 1; --k) {
-                if (series[k - 1].p.x() > g.right())
+                if (series_at[k - 1].p.x() > g.right())
                     continue;  // right of the box, as the points after it
-                if (series[k - 1].p.x() < g.left())
+                if (series_at[k - 1].p.x() < g.left())
                     return segment(k);
-                if (series[k].p.x() <= g.right() ? spans_a_row(k) : segment(k))
+                if (series_at[k].p.x() <= g.right() ? spans_a_row(k) : segment(k))
                     return true;
             }
             return false;
         }
-        for (size_t k = 1; k < series.size(); ++k)
+        for (size_t k = 1; k < points; ++k)
             if (segment(k))
                 return true;
         return false;
@@ -447,35 +485,22 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         int line = 0;
         bool known = false;
     };
-    struct measured_text {
-        QString text;
-        std::vector<measured> by_size;
-    };
-    std::vector<measured_text> measures;
-    size_t text_at = 0;  // the label's own text in measures
+    std::vector<std::vector<measured>> measures(label_texts.size());  // by text
     int least = 0;
-    // (Compared by hand: QString's own comparison is a call into the library.)
-    const auto find_measures = [&](const QString& text) {
-        const qsizetype n = text.size();
-        for (size_t i = 0; i < measures.size(); ++i)
-            if (measures[i].text.size() == n && std::equal(text.cbegin(), text.cend(), measures[i].text.cbegin()))
-                return i;
-        measures.push_back({text, {}});
-        return measures.size() - 1;
-    };
     const auto measure = [&](const item& it, int size) -> measured {
-        std::vector<measured>& by_size = measures[text_at].by_size;
+        std::vector<measured>& by_size = measures[size_t(it.text)];
         const size_t i = size_t(size - least);
         if (by_size.size() <= i)
             by_size.resize(i + 1);
         if (!by_size[i].known) {
-            canvas_.font = it.font;
+            canvas_.font = label_styles[size_t(it.style)].font;
             canvas_.font.size = size;
-            by_size[i] = {canvas_.text_box(0, 0, it.text), canvas_.text_height(it.text), true};
+            const QString& text = label_texts[size_t(it.text)];
+            by_size[i] = {canvas_.text_box(0, 0, text), canvas_.text_height(text), true};
         }
         return by_size[i];
     };
-    std::vector<QPoint> places;
+    std::vector<QPoint> upward;
     // The places the rule tries for label `at` (its box `full` at the preferred place) in font
     // size `size`, in order, until `take(shift, box)` says done (`shift` the move of the text's
     // top-left, `box` its box there); whether it did.
@@ -484,7 +509,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         const measured m = measure(it, size);
         QPoint resize;  // a smaller text keeps the centre and the bottom of the full one
         QRect b0 = full;
-        if (size != it.font.size) {
+        if (size != label_styles[size_t(it.style)].font.size) {
             b0 = m.box.translated(it.at);
             if (b0.isEmpty())
                 return false;
@@ -493,29 +518,33 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         const QPoint p = it.point;
         const int line = m.line;
-        places.clear();
+        // The room the preferred place leaves between the text and its point, kept on every side.
+        const int space = std::max(p.y() - full.bottom(), gap + 1);
+        const int below = p.y() + space - b0.top();
+        const int right = p.x() + space + 1 - b0.left(), left = p.x() - space - 1 - b0.right();
+        const int level = p.y() - b0.height() / 2 - b0.top(), up = p.y() - space - b0.bottom();
+        const QPoint around[] = {{0, 0},     {0, below},    {right, level},     {left, level},     {0, -line},
+                                 {0, below + line}, {right, up}, {left, up}, {right, up - line}, {left, up - line}};
+        const QPoint* tried = around;
+        size_t count = std::size(around);
         if (moves_ == moves::upwards) {
+            upward.clear();
             for (int d = 0; b0.top() - d >= area.top(); d += line)
-                places.emplace_back(0, -d);
-        } else {
-            // The room the preferred place leaves between the text and its point, kept on every side.
-            const int space = std::max(p.y() - full.bottom(), gap + 1);
-            const int below = p.y() + space - b0.top();
-            const int right = p.x() + space + 1 - b0.left(), left = p.x() - space - 1 - b0.right();
-            const int level = p.y() - b0.height() / 2 - b0.top(), up = p.y() - space - b0.bottom();
-            places = {{0, 0},     {0, below},    {right, level},     {left, level},     {0, -line},
-                      {0, below + line}, {right, up}, {left, up}, {right, up - line}, {left, up - line}};
+                upward.emplace_back(0, -d);
+            tried = upward.data();
+            count = upward.size();
         }
         // A text cut by a side of its room moves along it, back inside, off the side's line.
         const int inner_left = area.left() + gap, inner_right = area.right() - gap;
-        for (QPoint d : places) {
-            QRect candidate = b0.translated(d);
-            if (candidate.left() < inner_left)
-                d.rx() += inner_left - candidate.left();
-            else if (candidate.right() > inner_right)
-                d.rx() += inner_right - candidate.right();
-            candidate = b0.translated(d);
-            if (take(resize + d, candidate))
+        const int w = b0.width(), h = b0.height();
+        for (size_t i = 0; i < count; ++i) {
+            int x = b0.left() + tried[i].x();
+            if (x < inner_left)
+                x = inner_left;
+            else if (x + w - 1 > inner_right)
+                x = inner_right - w + 1;
+            const QPoint corner(x, b0.top() + tried[i].y());
+            if (take(resize + corner - b0.topLeft(), QRect(corner, QSize(w, h))))
                 return true;
         }
         return false;
@@ -552,17 +581,19 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         return false;
     };
-    // The corners from l to r of a row as the bits of at most two words, w0 and w1 (the same word,
-    // with m1 empty, when they share one): a text's box spans a few dozen pixels at most, and
-    // the bits are asked about thousands of times a picture.
-    struct two_words {
-        int w0, w1;
-        uint64_t m0, m1;
+    // The bits of a row from its corner `column` on, as a word read from the byte that holds that
+    // corner's bit: the few dozen corners of a text's box in one read, whatever word they start in
+    // (the map ends in a spare word, so that no read leaves it).
+    static_assert(std::endian::native == std::endian::little, "the bits of a row are read bytewise");
+    const size_t row_bytes = size_t(words) * sizeof(uint64_t);
+    constexpr int bytewise = 57;  // the most corners a read holds whatever bit of its byte it starts at
+    const auto byte_of = [&](const known_places& k, int column, int row) {
+        return reinterpret_cast<const unsigned char*>(k.taken.data()) + size_t(row) * row_bytes + size_t(column >> 3);
     };
-    const auto words_of = [](int l, int r) {  // 0 <= l <= r
-        const int w0 = l >> 6, w1 = r >> 6;
-        const uint64_t from = ~uint64_t(0) << (l & 63), to = ~uint64_t(0) >> (63 - (r & 63));
-        return w0 == w1 ? two_words{w0, w0, from & to, 0} : two_words{w0, w1, from, to};
+    const auto read_word = [](const unsigned char* from) {
+        uint64_t word;
+        std::memcpy(&word, from, sizeof word);
+        return word;
     };
     // Sets the bits of the corners whose box, grown by `ax` to the sides and `ay` above and below,
     // meets `o`.
@@ -573,18 +604,18 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         const int b = std::min(o.bottom() + ay, area.bottom()) - area.top();
         if (l > r || t > b)
             return;
-        if ((r >> 6) - (l >> 6) > 1) {
+        if (r - l + 1 > bytewise) {
             each_word(k, l, t, r, b, [](uint64_t& word, uint64_t mask) {
                 word |= mask;
                 return false;
             });
             return;
         }
-        const two_words m = words_of(l, r);
-        uint64_t* row = k.taken.data() + size_t(t) * size_t(words);
-        for (int y = t; y <= b; ++y, row += words) {
-            row[m.w0] |= m.m0;
-            row[m.w1] |= m.m1;
+        const uint64_t mask = ((uint64_t(1) << (r - l + 1)) - 1) << (l & 7);
+        auto* at = const_cast<unsigned char*>(byte_of(k, l, t));
+        for (int y = t; y <= b; ++y, at += row_bytes) {
+            const uint64_t word = read_word(at) | mask;
+            std::memcpy(at, &word, sizeof word);
         }
     };
     // The blank kept above and below a text, and off the lines, by the terms.
@@ -597,7 +628,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         if (last_known >= known.size() || !is(known[last_known]))
             last_known = size_t(std::find_if(known.begin(), known.end(), is) - known.begin());
         if (last_known == known.size()) {
-            known.push_back({size, across, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)), 0)});
+            known.push_back({size, across, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)) + 1, 0)});
             known_places& k = known.back();
             for (const QRect& m : room.markers())
                 block(k, m, 0, 0);
@@ -611,20 +642,32 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             note_text(k, texts[k.texts_noted]);
         return k;
     };
-    // Whether the place `b` (inside the area, at least as large as the boxes of `k`) is known
-    // taken: a box of `k` inside it meets something.
-    const auto is_taken = [&](known_places& k, const QRect& b) {
-        const int l = b.left() - area.left(), t = b.top() - area.top();
-        const int r = l + b.width() - k.size.width(), bottom = t + b.height() - k.size.height();
-        if ((r >> 6) - (l >> 6) > 1)
-            return each_word(k, l, t, r, bottom, [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
-        // Every row looked at, without a branch on each: where a place is taken is no pattern.
-        const two_words m = words_of(l, r);
-        const uint64_t* row = k.taken.data() + size_t(t) * size_t(words);
-        uint64_t met = 0;
-        for (int y = t; y <= bottom; ++y, row += words)
-            met |= (row[m.w0] & m.m0) | (row[m.w1] & m.m1);
-        return met != 0;
+    // Whether a place of the box size `s` (at least as large as the boxes of `k`, and no larger
+    // than the area) is inside the area and not known taken, asked of every place of one size: no
+    // box of `k` inside it meets anything. A place is told by a row or two of bits, the first row
+    // alone for most of them.
+    const auto free_places = [&](known_places& k, QSize s) {
+        const int x_room = area.width() - s.width(), y_room = area.height() - s.height();
+        const int extra_rows = s.height() - k.size.height(), span = s.width() - k.size.width() + 1;
+        const uint64_t pattern = span >= 64 ? ~uint64_t(0) : (uint64_t(1) << span) - 1;
+        return [=, &k](const QRect& b) {
+            const int l = b.left() - area.left(), t = b.top() - area.top();
+            if ((unsigned(l) > unsigned(x_room)) | (unsigned(t) > unsigned(y_room)))
+                return false;
+            if (span > bytewise)
+                return !each_word(k, l, t, l + span - 1, t + extra_rows, [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
+            const unsigned char* at = byte_of(k, l, t);
+            const int shift = l & 7;
+            if (((read_word(at) >> shift) & pattern) != 0)
+                return false;
+            // The other rows without a branch on each: where a place is taken is no pattern.
+            uint64_t met = 0;
+            for (int y = 0; y < extra_rows; ++y) {
+                at += row_bytes;
+                met |= read_word(at);
+            }
+            return ((met >> shift) & pattern) == 0;
+        };
     };
     // Whether a place not known taken is clear of the slanted lines.
     const auto clear_of_slanted = [&](const known_places& k, const QRect& b) {
@@ -633,7 +676,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     // What the tests' check of the picture is told of a label, drawn at `box` or left out.
     const auto noted = [&](const item& it, const QRect& box, int across, int least) {
         const QSize smallest = measure(it, least).box.size();
-        return value_drop{it.text, box, it.point, it.marker, smallest, area, across, &canvas_, canvas_.sheet()};
+        return value_drop{label_texts[size_t(it.text)], box, it.point, it.marker, smallest, area, across, &canvas_, canvas_.sheet()};
     };
     // The blank beside a text and its smallest size, by its font: the labels of a series share one.
     platform::font_t spaced_font;
@@ -642,17 +685,18 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     std::vector<int> rows;
     for (size_t at = 0; at < items.size(); ++at) {
         const item& it = items[at];
-        if (!spaced || spaced_font.size != it.font.size || spaced_font.bold != it.font.bold || spaced_font.name != it.font.name) {
-            measures.clear();
-            canvas_.font = it.font;
-            spaced_font = it.font;
+        const platform::font_t& font_of_it = label_styles[size_t(it.style)].font;
+        if (!spaced || spaced_font.size != font_of_it.size || spaced_font.bold != font_of_it.bold || spaced_font.name != font_of_it.name) {
+            for (std::vector<measured>& by_size : measures)
+                by_size.clear();
+            canvas_.font = font_of_it;
+            spaced_font = font_of_it;
             spaced_across = std::max(side_gap(canvas_), gap);
-            least = std::min(it.font.size, platform::min_cell_text_points(it.font));
+            least = std::min(font_of_it.size, platform::min_cell_text_points(font_of_it));
             spaced = true;
         }
         const int across = spaced_across;
-        text_at = find_measures(it.text);
-        const QRect preferred = measure(it, it.font.size).box.translated(it.at);
+        const QRect preferred = measure(it, font_of_it.size).box.translated(it.at);
         if (preferred.isEmpty())
             continue;
         if (tally)
@@ -663,10 +707,10 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         bool placed = false;
         const auto place = [&](int size, QPoint shift, const QRect& box) {
             // (The canvas's font and brush are put back once the series is drawn.)
-            canvas_.font = it.font;
+            canvas_.font = font_of_it;
             canvas_.font.size = size;
-            canvas_.brush = it.brush;
-            canvas_.text_out(it.at.x() + shift.x(), it.at.y() + shift.y(), it.text);
+            canvas_.brush = label_styles[size_t(it.style)].brush;
+            canvas_.text_out(it.at.x() + shift.x(), it.at.y() + shift.y(), label_texts[size_t(it.text)]);
             room.take(box);
             placed = true;
             if (tally)
@@ -675,21 +719,23 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         // The places of every size are judged on one map, of boxes a pixel wide and as high as the
         // text's lowest box in the sizes it may take: a place is taken where one of them inside it is.
         int lowest = preferred.height();
-        for (int size = least; size < it.font.size; ++size)
+        for (int size = least; size < font_of_it.size; ++size)
             if (const int h = measure(it, size).box.height(); h > 0)
                 lowest = std::min(lowest, h);
         const QSize judged(1, lowest);
-        for (int size = it.font.size; size >= least && !placed; --size) {
+        for (int size = font_of_it.size; size >= least && !placed; --size) {
             // One walk finds the first place apart from everything and, failing that, the first
             // one that only crosses the series line.
             QPoint shift;
             QRect box;
             bool over_series = false;
+            const QSize box_size = measure(it, size).box.size();
+            if (box_size.width() > area.width() || box_size.height() > area.height())
+                continue;  // no place of this size is inside the area
             known_places& k = places_known(judged, across, terms::apart);
+            const auto free_place = free_places(k, box_size);
             const bool found = visit_places(at, preferred, size, [&](QPoint d, const QRect& b) {
-                if (!inside(area, b))
-                    return false;
-                if (is_taken(k, b) || !clear_of_slanted(k, b))
+                if (!free_place(b) || !clear_of_slanted(k, b))
                     return false;
                 if (!room.nearest_to(b, it.marker))
                     return false;
@@ -757,6 +803,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                         const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
                         const uint64_t span = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
                         uint64_t taken = row[w];
+                        if ((~taken & span & every_second) == 0)
+                            continue;  // no corner of the row free, before its columns are asked
                         if (narrow) {
                             const uint64_t next = w + 1 < words ? row[w + 1] : 0, own = taken;
                             for (int c = 1; c < width; ++c)

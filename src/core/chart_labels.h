@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/canvas.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -169,15 +170,23 @@ public:
               const std::vector<std::pair<QPoint, QPoint>>& lines = {});
 
 private:
-    struct item {
-        QPoint point, at;
-        QString text;
+    struct style {
         platform::font_t font;
         platform::brush_t brush;
+    };
+    struct item {
+        QPoint point, at;
+        int text;   // in texts_
+        int style;  // in styles_
         bool joined;
         QRect marker;
     };
     std::vector<item> items_;
+    // Each text and each font and brush once: a series labels thousands of points with a handful
+    // of values, mostly in one style, and a copy per label kept the allocator busy.
+    std::vector<QString> texts_;
+    QHash<QString, int> text_index_;
+    std::vector<style> styles_;
     moves moves_ = moves::around;
 };
 
