@@ -13,6 +13,7 @@
 #include "views/u_fxd.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <benchmark/benchmark.h>

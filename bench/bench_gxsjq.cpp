@@ -12,6 +12,7 @@
 #include "shell/u_gxsjq.h"
 #include "shell/u_showpic.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 

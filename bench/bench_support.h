@@ -99,11 +99,12 @@ class loop_clock {
 public:
     void start() { t_.start(); }
     void stop() { ns_ += t_.nsecsElapsed(); }
-    void report(benchmark::State& state, double baseline_ms) const
+    // The milliseconds per iteration of the benchmark.
+    double ms(const benchmark::State& state) const
     {
-        report_ratio(state, double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations())),
-                     baseline_ms);
+        return double(ns_) / 1e6 / double(std::max<benchmark::IterationCount>(1, state.iterations()));
     }
+    void report(benchmark::State& state, double baseline_ms) const { report_ratio(state, ms(state), baseline_ms); }
 
 private:
     QElapsedTimer t_;
