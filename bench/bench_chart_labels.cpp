@@ -116,24 +116,20 @@ void BM_value_chart_whole_history(benchmark::State& s) { paint_value_chart(s, tr
 void BM_value_chart_whole_history_without_rule(benchmark::State& s) { paint_value_chart(s, false); }
 void BM_trend_huge_range(benchmark::State& s) { paint_trend(s, true, true); }
 void BM_trend_huge_range_without_rule(benchmark::State& s) { paint_trend(s, false, true); }
-void BM_trend_whole_history_alternating(benchmark::State& s)
+void alternate_trend(benchmark::State& s, bool huge)
 {
-    t_s_zsd& z = sums_chart(false);
+    t_s_zsd& z = sums_chart(huge);
     platform::canvas target(W, H, Qt::white);
     alternate(s, target, [&] { z.paint(target); });
 }
+void BM_trend_whole_history_alternating(benchmark::State& s) { alternate_trend(s, false); }
 void BM_value_chart_whole_history_alternating(benchmark::State& s)
 {
     fill_value_chart_history();
     platform::canvas c(W, H, Qt::white);
     alternate(s, c, [&] { draw_sums_value_chart(c); });
 }
-void BM_trend_huge_range_alternating(benchmark::State& s)
-{
-    t_s_zsd& z = sums_chart(true);
-    platform::canvas target(W, H, Qt::white);
-    alternate(s, target, [&] { z.paint(target); });
-}
+void BM_trend_huge_range_alternating(benchmark::State& s) { alternate_trend(s, true); }
 BENCHMARK(BM_trend_whole_history)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_trend_whole_history_without_rule)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_value_chart_whole_history)->Unit(benchmark::kMillisecond);

@@ -222,7 +222,6 @@ inline void scroll_chart_one_step(benchmark::State& state, QScrollBar* bar, t_s_
     clock.report(state, best_ms([&] { g.paint(pic); }));
 }
 
-
 // The application a memory benchmark's child process runs: offscreen, every message box
 // answered by a scripted responder, and the settings file in `folder` when one is given.
 class child_application {

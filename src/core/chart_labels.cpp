@@ -347,10 +347,10 @@ void value_labels::add(const platform::canvas& c, QPoint point, QPoint at, const
 {
     // (A series holds a handful of texts, looked through by hand: QString's own comparison and
     // hash are calls into the library, and a label is added for every point.)
-    const auto found = std::find_if(texts_.begin(), texts_.begin() + std::min<qsizetype>(texts_.size(), texts_looked_through),
-                                    [&text](const QString& t) { return same_text(t, text); });
+    const auto looked_end = texts_.begin() + std::min<qsizetype>(texts_.size(), texts_looked_through);
+    const auto found = std::find_if(texts_.begin(), looked_end, [&text](const QString& t) { return same_text(t, text); });
     int text_id = int(found - texts_.begin());
-    if (found == texts_.begin() + std::min<qsizetype>(texts_.size(), texts_looked_through)) {
+    if (found == looked_end) {
         if (const auto known = text_index_.constFind(text); known != text_index_.constEnd()) {
             text_id = known.value();
         } else {
@@ -587,9 +587,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     static_assert(std::endian::native == std::endian::little, "the bits of a row are read bytewise");
     const size_t row_bytes = size_t(words) * sizeof(uint64_t);
     constexpr int bytewise = 57;  // the most corners a read holds whatever bit of its byte it starts at
-    const auto byte_of = [&](const known_places& k, int column, int row) {
-        return reinterpret_cast<const unsigned char*>(k.taken.data()) + size_t(row) * row_bytes + size_t(column >> 3);
-    };
+    const auto byte_at = [&](int column, int row) { return size_t(row) * row_bytes + size_t(column >> 3); };
     const auto read_word = [](const unsigned char* from) {
         uint64_t word;
         std::memcpy(&word, from, sizeof word);
@@ -612,7 +610,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             return;
         }
         const uint64_t mask = ((uint64_t(1) << (r - l + 1)) - 1) << (l & 7);
-        auto* at = const_cast<unsigned char*>(byte_of(k, l, t));
+        auto* at = reinterpret_cast<unsigned char*>(k.taken.data()) + byte_at(l, t);
         for (int y = t; y <= b; ++y, at += row_bytes) {
             const uint64_t word = read_word(at) | mask;
             std::memcpy(at, &word, sizeof word);
@@ -656,7 +654,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 return false;
             if (span > bytewise)
                 return !each_word(k, l, t, l + span - 1, t + extra_rows, [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
-            const unsigned char* at = byte_of(k, l, t);
+            const unsigned char* at = reinterpret_cast<const unsigned char*>(k.taken.data()) + byte_at(l, t);
             const int shift = l & 7;
             if (((read_word(at) >> shift) & pattern) != 0)
                 return false;

@@ -72,7 +72,6 @@ QString remainder_ratio(const std::array<int32_t, 6>& r, int32_t d)
     return ratio(counts.data(), d);
 }
 
-
 QString list_text(const tseqlist& l) { return number_list(l.items.data() + 1, l.count()); }
 
 QString next_classes(const tseqlist& cold, const tseqlist& warm, const tseqlist& hot)

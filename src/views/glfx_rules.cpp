@@ -8,7 +8,6 @@ namespace {
 const QString all_text = QStringLiteral("all");
 const char* const chinese_digits[] = {"一", "二", "三", "四", "五", "六"};
 
-
 void put_draw(QStringList& row, int32_t at, const tdrawrec& d)
 {
     row[at] = QString::number(d[tdrawrec::issue]);

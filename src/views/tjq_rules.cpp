@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // The cursor on the draw of `issue` when it is stored; else it stays where it stood.
 int32_t find_issue(t_s_dm& s, int32_t issue)
 {

@@ -107,9 +107,7 @@ void fill_combo(QComboBox* cb, const QStringList& items, const QString& text = Q
 
 QPushButton* fxd_button(const char* name, const char* caption, QWidget* parent)
 {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+    return named(new QPushButton(QString::fromUtf8(caption), parent), name);
 }
 
 Tf_fxd::Tf_fxd(QWidget* parent) : tform(parent)

@@ -14,7 +14,6 @@
 
 namespace {
 
-const QColor issue_colour(0, 0, 255);
 const QColor reds_colour(255, 0, 0);
 const QColor blue_colour(223, 95, 245);
 
@@ -149,7 +148,7 @@ void Tf_fxd::draw_sjb_cell(int table, platform::canvas& c, int col, int row, con
     if (row == 0)
         back = fxd_header_colour;
     else if (col == 0)
-        back = fxd_issue_back, text = issue_colour;
+        back = fxd_issue_back, text = fxd_issue_text;
     else if (table != 3 && col <= 6)
         text = reds_colour;
     else if (table != 3 && col == 7)

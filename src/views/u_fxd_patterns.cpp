@@ -40,7 +40,6 @@
 
 namespace {
 
-
 // The kind radio buttons in kind order: kind k is row k.
 struct kind_def {
     QRadioButton* Tf_fxd::*radio;
@@ -259,7 +258,7 @@ void Tf_fxd::build_pattern_pages()
             });
             return;
         }
-        c.font.color = row == 0 ? QColor(Qt::black) : col == 0 ? QColor(0, 0, 255) : col == 1 ? QColor(255, 0, 0)
+        c.font.color = row == 0 ? QColor(Qt::black) : col == 0 ? fxd_issue_text : col == 1 ? QColor(255, 0, 0)
                                                                                                 : QColor(Qt::black);
         platform::cell_text(c, rect, x, y, text);
     };

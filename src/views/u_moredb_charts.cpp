@@ -30,7 +30,6 @@
 
 namespace {
 
-
 // The row breaks into further rows on a narrow screen rather than running off the page.
 platform::flow_layout* box_row(QGroupBox* box)
 {

@@ -31,7 +31,6 @@ Tf_tjq* f_tjq = nullptr;
 
 namespace {
 
-
 QComboBox* editable_combo(const char* name)
 {
     auto* cb = named(new QComboBox, name);

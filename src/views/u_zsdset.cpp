@@ -13,10 +13,6 @@
 
 Tf_zsdset* f_zsdset = nullptr;
 
-namespace {
-
-} // namespace
-
 Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
 {
     setObjectName(QStringLiteral("f_zsdset"));
