@@ -18,7 +18,7 @@ QString listed(const std::vector<int32_t>& values)
     return s;
 }
 
-bool holds(const std::vector<int32_t>& values, int32_t v) { return std::find(values.begin(), values.end(), v) != values.end(); }
+bool has_value(const std::vector<int32_t>& values, int32_t v) { return std::find(values.begin(), values.end(), v) != values.end(); }
 
 // Rows in slot order: the table is in page order.
 std::vector<const cond_row*> rows_by_slot()
@@ -59,7 +59,7 @@ bool special_runs(const std::array<int32_t, 6>& r)
 
 int32_t group_hit_count(const std::array<int32_t, 6>& r, const std::vector<int32_t>& members)
 {
-    return int32_t(std::count_if(r.begin(), r.end(), [&](int32_t n) { return holds(members, n); }));
+    return int32_t(std::count_if(r.begin(), r.end(), [&](int32_t n) { return has_value(members, n); }));
 }
 
 int32_t tail_hit_count(const std::array<int32_t, 6>& r, const std::vector<int32_t>& digits, bool onlyone)
@@ -71,7 +71,7 @@ int32_t tail_hit_count(const std::array<int32_t, 6>& r, const std::vector<int32_
         distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
         return int32_t(std::count_if(distinct.begin(), distinct.end(), tail_drawn));
     }
-    return int32_t(std::count_if(r.begin(), r.end(), [&](int32_t n) { return holds(digits, n % 10); }));
+    return int32_t(std::count_if(r.begin(), r.end(), [&](int32_t n) { return has_value(digits, n % 10); }));
 }
 
 std::vector<report_line> report_lines(const report_input& in, const draw_facts* draw)
@@ -122,7 +122,7 @@ std::vector<report_line> report_lines(const report_input& in, const draw_facts* 
         } else {
             text += listed(s.values);
             if (draw)
-                right = holds(s.values, draw->values[size_t(row->slot)]);
+                right = has_value(s.values, draw->values[size_t(row->slot)]);
         }
         if (s.rc)
             text += tolerated;
@@ -136,7 +136,7 @@ std::vector<report_line> report_lines(const report_input& in, const draw_facts* 
             const entry_state& e = p.selfzb[i];
             QString text = QStringLiteral("自定义指标") + QString::number(i + 1) + QStringLiteral("（") + e.gs +
                            QStringLiteral("）：") + listed(e.values) + (e.rc ? tolerated : QString());
-            tested(text, draw && i < draw->formula_values.size() && holds(e.values, draw->formula_values[i]));
+            tested(text, draw && i < draw->formula_values.size() && has_value(e.values, draw->formula_values[i]));
         }
 
     struct group_block {
@@ -162,7 +162,7 @@ std::vector<report_line> report_lines(const report_input& in, const draw_facts* 
                            (b.tails && e.onlyone ? QStringLiteral("(相同尾数仅计算一次)") : QString());
             bool right = false;
             if (draw)
-                right = holds(e.values, b.tails ? tail_hit_count(draw->r, e.members, e.onlyone)
+                right = has_value(e.values, b.tails ? tail_hit_count(draw->r, e.members, e.onlyone)
                                                 : group_hit_count(draw->r, e.members));
             tested(text, right);
         }

@@ -52,7 +52,7 @@ QLineEdit* digits_edit(QWidget* parent, const QString& name, int32_t digits)
     return e;
 }
 
-QHBoxLayout* row_of(QVBoxLayout* column)
+QHBoxLayout* row_in(QVBoxLayout* column)
 {
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
@@ -85,7 +85,7 @@ choice_rule_group::choice_rule_group(const options& o, QWidget* parent) : QGroup
         row->addWidget(second);
         row->addSpacing(24);
     };
-    QHBoxLayout* first_row = row_of(column);
+    QHBoxLayout* first_row = row_in(column);
     const char* jo_names[3] = {"cb_jo", "rb_js", "rb_os"};
     const char16_t* jo_texts[3] = {u"奇偶", u"奇数", u"偶数"};
     pair(first_row, cb_jo, rb_js, rb_os, jo_names, jo_texts);
@@ -105,7 +105,7 @@ choice_rule_group::choice_rule_group(const options& o, QWidget* parent) : QGroup
     first_row->addStretch(1);
 
     for (int32_t d = 3; d <= max_divisor_; ++d) {
-        QHBoxLayout* row = row_of(column);
+        QHBoxLayout* row = row_in(column);
         cb_ys[size_t(d)] = named(new QCheckBox(QStringLiteral("除%1余数").arg(d), this), QStringLiteral("cb_c%1ys").arg(d));
         row->addWidget(cb_ys[size_t(d)]);
         row->addSpacing(12);
@@ -138,11 +138,11 @@ choice_rule_group::choice_rule_group(const options& o, QWidget* parent) : QGroup
         row->addWidget(to);
         row->addSpacing(24);
     };
-    QHBoxLayout* bounds_row = row_of(column);
+    QHBoxLayout* bounds_row = row_in(column);
     bounded(bounds_row, cb_change, me_changefrom, me_changeto, "change", u"振幅", u"<=振幅<=", o.change_digits);
     bounded(bounds_row, cb_qzfw, me_qzfwfrom, me_qzfwto, "qzfw", u"取值范围", u"<=取值范围<=", o.range_digits);
     bounds_row->addStretch(1);
-    QHBoxLayout* last_row = row_of(column);
+    QHBoxLayout* last_row = row_in(column);
     bounded(last_row, cb_twojz, me_twojzfrom, me_twojzto, "twojz", u"二期均值", u"<=二期均期<=", 0);
     last_row->addStretch(1);
     b_tjxz = named(new QPushButton(QStringLiteral("按条件选择"), this), QStringLiteral("b_tjxz"));

@@ -17,7 +17,7 @@ namespace {
 
 // ---- the draws an evaluator reads --------------------------------------------------------------
 
-using six = std::array<int32_t, 6>;
+using main_six = std::array<int32_t, 6>;
 
 // The current draw's record number, or 0 when the cursor stands on no draw (an empty store).
 int32_t current_record(const t_s_dm& s)
@@ -26,7 +26,7 @@ int32_t current_record(const t_s_dm& s)
     return r >= 1 && r <= s.recordcount() ? r : 0;
 }
 
-six main_numbers(const t_s_dm& s, int32_t r)
+main_six main_numbers(const t_s_dm& s, int32_t r)
 {
     const tdrawrec& d = s.record(r);
     return {d[1], d[2], d[3], d[4], d[5], d[6]};
@@ -105,7 +105,7 @@ int32_t pairs_within(const t_s_dm& s, int32_t n, bool (*match)(int32_t, int32_t,
     const int32_t r = current_record(s);
     if (r == 0)
         return 0;
-    const six a = main_numbers(s, r);
+    const main_six a = main_numbers(s, r);
     int32_t count = 0;
     for (size_t i = 0; i < a.size(); ++i)
         for (size_t j = i + 1; j < a.size(); ++j)
@@ -118,7 +118,7 @@ int32_t pairs_across(const t_s_dm& s, int32_t n, bool (*match)(int32_t, int32_t,
     const int32_t r = current_record(s);
     if (r == 0)
         return 0;
-    const six cur = main_numbers(s, r), prev = main_numbers(s, previous_record(r));
+    const main_six cur = main_numbers(s, r), prev = main_numbers(s, previous_record(r));
     int32_t count = 0;
     for (int32_t p : prev)
         for (int32_t c : cur)
@@ -164,7 +164,7 @@ int32_t zb_c_ylz(uint8_t sel, uint8_t lo, uint8_t hi, const t_s_dm& s)
     const int32_t r = current_record(s);
     if (r == 0)
         return 0;
-    const six cur = main_numbers(s, r);
+    const main_six cur = main_numbers(s, r);
     if (frozen.store == &s && r == frozen.count + 1 &&
         std::all_of(cur.begin(), cur.end(), [](int32_t n) { return n >= 0 && n <= 255; })) {
         int32_t result = 0;

@@ -19,8 +19,6 @@
 
 Tf_scfa* f_scfa = nullptr;
 
-using namespace searchgs_ui;
-
 namespace {
 
 int32_t chosen(const QComboBox* c) { return platform::str_to_int(c->currentText()); }
@@ -29,6 +27,7 @@ int32_t chosen(const QComboBox* c) { return platform::str_to_int(c->currentText(
 
 Tf_scfa::Tf_scfa(QWidget* parent) : tform(parent)
 {
+    using namespace searchgs_ui;
     setObjectName(QStringLiteral("f_scfa"));
     setWindowTitle(QStringLiteral("优化方案"));
     auto* grid = new QGridLayout(this);
@@ -115,7 +114,7 @@ void Tf_scfa::FormShow()
     for (QWidget* w : scheme_only_)
         w->setVisible(schememode);
     e_contwrong->clear();
-    fill_range_lists(issues_, cb_ssfw_from, cb_ssfw_to);
+    searchgs_ui::fill_range_lists(issues_, cb_ssfw_from, cb_ssfw_to);
     b_ok->setEnabled(false);
     mode_changed();
 }
@@ -153,10 +152,10 @@ void Tf_scfa::b_begin_scClick()
     g.indicator = k.formula;
     g.from = platform::str_to_int(e_qzfrom->text());
     g.to = platform::str_to_int(e_qzto->text());
-    g.code = code_of(cb_gszb);
+    g.code = searchgs_ui::code_of(cb_gszb);
     g.n = platform::str_to_int(e_hsqs->text());
-    g.first_issue = issue_of(cb_ssfw_from);
-    g.last_issue = issue_of(cb_ssfw_to);
+    g.first_issue = searchgs_ui::issue_of(cb_ssfw_from);
+    g.last_issue = searchgs_ui::issue_of(cb_ssfw_to);
     s.random_mode = rb_randsc->isChecked();
     g.check_target = !s.random_mode;
     if (!s.random_mode) {

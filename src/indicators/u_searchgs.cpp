@@ -152,10 +152,9 @@ QTimer* make_slice_timer(QObject* parent)
 
 } // namespace searchgs_ui
 
-using namespace searchgs_ui;
-
 Tf_searchgs::Tf_searchgs(QWidget* parent) : tform(parent)
 {
+    using namespace searchgs_ui;
     setObjectName(QStringLiteral("f_searchgs"));
     setWindowTitle(QStringLiteral("公式搜索"));
     auto* grid = new QGridLayout(this);

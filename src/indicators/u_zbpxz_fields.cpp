@@ -21,8 +21,8 @@
 #include <QLineEdit>
 #include <cmath>
 
-using namespace zbpxz_chart;
-
+// The charts' own helpers sit in the chart namespace, so they name its drawing steps plainly.
+namespace zbpxz_chart {
 namespace {
 
 // The ball path both charts draw: the first draw a small dot, every later one a line from the
@@ -58,6 +58,7 @@ void ball_path(const tcoordinate& c, platform::canvas& cv, int32_t n, const std:
 }
 
 } // namespace
+} // namespace zbpxz_chart
 
 void Tf_zbpxz::arrange_fbd_values(int32_t min, int32_t max, int32_t stride)
 {
@@ -95,6 +96,7 @@ void Tf_zbpxz::b_fbd_gxClick()
 
 void Tf_zbpxz::draw_distribution_chart()
 {
+    using namespace zbpxz_chart;
     const int32_t n = qs_from_text(vpc->cb_sysjfbdqs->currentText());
     const int32_t max = platform::str_to_int(vpc->e_fbd_max->text());
     const int32_t min = platform::str_to_int(vpc->e_fbd_min->text());
@@ -119,6 +121,7 @@ void Tf_zbpxz::draw_distribution_chart()
 
 void Tf_zbpxz::draw_field_chart()
 {
+    using namespace zbpxz_chart;
     const int32_t r = platform::str_to_int(vpc->cb_tyd_zhs->currentText());
     const size_t l = size_t(std::clamp(vpc->cb_mlsjtyzsd->currentIndex() + 1, 1, 10));
     const int32_t n = qs_from_text(vpc->cb_sysjtyzsdqs->currentText());

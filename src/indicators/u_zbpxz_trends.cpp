@@ -15,8 +15,6 @@
 #include <QComboBox>
 #include <functional>
 
-using namespace zbpxz_chart;
-
 namespace zbpxz_chart {
 
 void line(platform::canvas& c, QPoint from, QPoint to)
@@ -46,8 +44,7 @@ void dashed_at(platform::canvas& cv, tcoordinate& c, double y)
     dashed_across(cv, c, c.y0 - coord_round((y - c.ymin) * double(c.yscale)));
 }
 
-} // namespace zbpxz_chart
-
+// The pages' own helpers sit in the chart namespace, so they name its drawing steps plainly.
 namespace {
 
 // The frame of chart j (0-based) of k trend charts stacked on the picture, y labels measured on
@@ -110,8 +107,11 @@ QString number(int32_t v) { return QString::number(v); }
 
 } // namespace
 
+} // namespace zbpxz_chart
+
 void Tf_zbpxz::draw_average_chart()
 {
+    using namespace zbpxz_chart;
     static const QColor colours[6] = {Qt::black, QColor(0, 128, 0), QColor(163, 64, 191), QColor(248, 134, 7),
                                       QColor(255, 0, 0), QColor(0, 0, 255)};
     const int32_t n = qs_from_text(vpc->cb_jzzsshowqs->currentText());
@@ -159,6 +159,7 @@ void Tf_zbpxz::draw_average_chart()
 
 void Tf_zbpxz::draw_remainder_chart()
 {
+    using namespace zbpxz_chart;
     const int32_t n = qs_from_text(vpc->cb_yszsd->currentText());
     platform::canvas& cv = platform::begin_picture(*i_yszsd);
     const std::vector<int32_t> divisors = zbpxz_rules::remainder_divisors(vpc->cb_ysstyle->currentIndex());
@@ -181,6 +182,7 @@ void Tf_zbpxz::draw_remainder_chart()
 
 void Tf_zbpxz::draw_feature_chart()
 {
+    using namespace zbpxz_chart;
     struct row {
         zbpxz_rules::feature f;
         const char* low;
@@ -209,6 +211,7 @@ void Tf_zbpxz::draw_feature_chart()
 
 void Tf_zbpxz::draw_change_chart()
 {
+    using namespace zbpxz_chart;
     const int32_t n = qs_from_text(vpc->cb_changeqs->currentText());
     const int32_t w = int32_t(int64_t(qzto) - qzfrom);
     platform::canvas& cv = platform::begin_picture(*i_change);

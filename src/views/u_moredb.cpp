@@ -35,7 +35,7 @@ Tf_moredb* f_moredb = nullptr;
 
 namespace {
 
-QComboBox* combo(const char* name, bool editable, int chars = 5)
+QComboBox* number_box(const char* name, bool editable, int chars = 5)
 {
     auto* cb = named(new QComboBox, name);
     cb->setEditable(editable);
@@ -50,7 +50,7 @@ QComboBox* combo(const char* name, bool editable, int chars = 5)
     return cb;
 }
 
-QLabel* label(const QString& text, QWidget* parent = nullptr) { return new QLabel(text, parent); }
+QLabel* text_label(const QString& text, QWidget* parent = nullptr) { return new QLabel(text, parent); }
 
 // A table over its sheet, less the option box, which stands 10 pixels below it, centred. The box
 // is placed by hand, so nothing keeps it as large as its contents want once a combo or a label
@@ -371,13 +371,13 @@ void Tf_moredb::build_glfx_page()
         {&Tf_moredb::cb_glfx_7, "cb_glfx_7"},
     };
     for (const auto& [member, name] : picker_defs) {
-        this->*member = combo(name, true, 3);
+        this->*member = number_box(name, true, 3);
         pickers->addWidget(this->*member);
     }
     cb_glfx_bdw = named(new QCheckBox(QStringLiteral("红球不对位")), "cb_glfx_bdw");
     pickers->addWidget(cb_glfx_bdw);
-    pickers->addWidget(label(QStringLiteral("期号尾")));
-    cb_glfx_qhw = combo("cb_glfx_qhw", true, 3);
+    pickers->addWidget(text_label(QStringLiteral("期号尾")));
+    cb_glfx_qhw = number_box("cb_glfx_qhw", true, 3);
     cb_glfx_qhw->addItem(QStringLiteral("all"));
     cb_glfx_qhw->addItems(platform::number_items(0, 9));
     pickers->addWidget(cb_glfx_qhw);
@@ -435,10 +435,10 @@ void Tf_moredb::build_glfx_page()
     auto* next = new QGroupBox(QStringLiteral("下期系列的操作"));
     outer->addWidget(next);
     auto* col = new QVBoxLayout(next);
-    auto* hint = label(QStringLiteral("双击图表的某一列，进入详细分析"));
+    auto* hint = text_label(QStringLiteral("双击图表的某一列，进入详细分析"));
     hint->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
     col->addWidget(hint);
-    l_glfx = named(label(QString()), "l_glfx");
+    l_glfx = named(text_label(QString()), "l_glfx");
     col->addWidget(l_glfx);
     b_glfx_next_dc = named(new QPushButton(QStringLiteral("导出下期系列开奖数据")), "b_glfx_next_dc");
     col->addWidget(b_glfx_next_dc);
@@ -463,7 +463,7 @@ void Tf_moredb::build_xsxk_page()
     auto* grid = new QGridLayout(cond);
     rb_xsxk_nearqs = named(new QRadioButton(QStringLiteral("近")), "rb_xsxk_nearqs");
     rb_xsxk_nearqs->setChecked(true);
-    combo_xsxk_nearqs = combo("combo_xsxk_nearqs", true, 4);
+    combo_xsxk_nearqs = number_box("combo_xsxk_nearqs", true, 4);
     combo_xsxk_nearqs->addItems({"5", "10", "15", "20", "25", "30", "40", "50", "60", "70", "80", "90", "100", "150",
                                  "200", "250", "300", "所有"});
     combo_xsxk_nearqs->setCurrentIndex(combo_xsxk_nearqs->findText(QStringLiteral("100")));
@@ -471,29 +471,29 @@ void Tf_moredb::build_xsxk_page()
     sb_xsxk->setMinimum(1);
     sb_xsxk->setPageStep(10);
     rb_xsxk_self = named(new QRadioButton(QStringLiteral("自定义")), "rb_xsxk_self");
-    cb_xsxk_from = combo("cb_xsxk_from", true, 7);
-    cb_xsxk_to = combo("cb_xsxk_to", true, 7);
+    cb_xsxk_from = number_box("cb_xsxk_from", true, 7);
+    cb_xsxk_to = number_box("cb_xsxk_to", true, 7);
     xsxk_issues_.attach({cb_xsxk_from, cb_xsxk_to});
     cb_xsxk_from->setEnabled(false);
     cb_xsxk_to->setEnabled(false);
-    l_xsxk = named(label(QString()), "l_xsxk");
+    l_xsxk = named(text_label(QString()), "l_xsxk");
     auto* near = new QHBoxLayout;
     near->addWidget(rb_xsxk_nearqs);
     near->addWidget(combo_xsxk_nearqs);
-    near->addWidget(label(QStringLiteral("期统计")));
+    near->addWidget(text_label(QStringLiteral("期统计")));
     near->addStretch();
     grid->addLayout(near, 0, 0, 1, 3);
     grid->addWidget(sb_xsxk, 1, 0, 1, 3);
     grid->addWidget(rb_xsxk_self, 2, 0, 1, 3);
     grid->addWidget(cb_xsxk_from, 3, 0);
-    grid->addWidget(label(QStringLiteral("<=统计区域<=")), 3, 1);
+    grid->addWidget(text_label(QStringLiteral("<=统计区域<=")), 3, 1);
     grid->addWidget(cb_xsxk_to, 3, 2);
     grid->addWidget(l_xsxk, 4, 0, 1, 3);
-    grid->addWidget(label(QStringLiteral("相生：次数大于")), 5, 0, 1, 2);
-    cb_xsxk_xs = combo("cb_xsxk_xs", true, 4);
+    grid->addWidget(text_label(QStringLiteral("相生：次数大于")), 5, 0, 1, 2);
+    cb_xsxk_xs = number_box("cb_xsxk_xs", true, 4);
     grid->addWidget(cb_xsxk_xs, 5, 2);
-    grid->addWidget(label(QStringLiteral("相克：次数小于")), 6, 0, 1, 2);
-    cb_xsxk_xk = combo("cb_xsxk_xk", true, 4);
+    grid->addWidget(text_label(QStringLiteral("相克：次数小于")), 6, 0, 1, 2);
+    cb_xsxk_xk = number_box("cb_xsxk_xk", true, 4);
     grid->addWidget(cb_xsxk_xk, 6, 2);
 
     auto* lists = new QGroupBox(QStringLiteral("生克列表"));
@@ -506,8 +506,8 @@ void Tf_moredb::build_xsxk_page()
         p->setStyleSheet(QStringLiteral("background: %1").arg(colour.name()));
         return p;
     };
-    l_xsxk_xs = named(label(QStringLiteral("相生[0]")), "l_xsxk_xs");
-    l_xsxk_xk = named(label(QStringLiteral("相克[0]")), "l_xsxk_xk");
+    l_xsxk_xs = named(text_label(QStringLiteral("相生[0]")), "l_xsxk_xs");
+    l_xsxk_xk = named(text_label(QStringLiteral("相克[0]")), "l_xsxk_xk");
     lb_xsxk_xs = named(new QListWidget, "lb_xsxk_xs");
     lb_xsxk_xk = named(new QListWidget, "lb_xsxk_xk");
     lg->addWidget(patch(QColor(255, 0, 0)), 0, 0);

@@ -38,7 +38,7 @@ platform::flow_layout* box_row(QGroupBox* box)
     return row;
 }
 
-QPushButton* button(platform::flow_layout* row, const char* name, const char* caption)
+QPushButton* row_button(platform::flow_layout* row, const char* name, const char* caption)
 {
     auto* b = named(new QPushButton(QString::fromUtf8(caption)), name);
     row->addWidget(b);
@@ -120,7 +120,7 @@ void Tf_moredb::build_chart_pages()
             });
         }
         row->addSpacing(12);
-        b_txfb_refresh = button(row, "b_txfb_refresh", "刷新");
+        b_txfb_refresh = row_button(row, "b_txfb_refresh", "刷新");
         connect(b_txfb_refresh, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_txfb_refreshClick(); }); });
         gb_whfb->adjustSize();
     }
@@ -143,7 +143,7 @@ void Tf_moredb::build_chart_pages()
         row->addWidget(new QLabel(QStringLiteral("区")));
         row->addWidget(rb_extend_hz);
         row->addSpacing(12);
-        b_extend_refresh = button(row, "b_extend_refresh", "刷新");
+        b_extend_refresh = row_button(row, "b_extend_refresh", "刷新");
         for (QRadioButton* rb : {rb_extend_gsd, rb_extend_fq, rb_extend_hz})
             connect(rb, &QRadioButton::toggled, this, [this](bool on) {
                 if (on)
@@ -189,10 +189,10 @@ void Tf_moredb::build_chart_pages()
         row->addWidget(new QLabel(QStringLiteral("行")));
         cb_tyzsd_wh = named(new QCheckBox(QStringLiteral("尾号分析")), "cb_tyzsd_wh");
         row->addWidget(cb_tyzsd_wh);
-        b_tyzsd_modify = button(row, "b_tyzsd_modify", "修改");
-        b_tyzsd_save = button(row, "b_tyzsd_save", "另存为");
-        b_tyzsd_load = button(row, "b_tyzsd_load", "载入");
-        b_tyzsd_refresh = button(row, "b_tyzsd_refresh", "刷新");
+        b_tyzsd_modify = row_button(row, "b_tyzsd_modify", "修改");
+        b_tyzsd_save = row_button(row, "b_tyzsd_save", "另存为");
+        b_tyzsd_load = row_button(row, "b_tyzsd_load", "载入");
+        b_tyzsd_refresh = row_button(row, "b_tyzsd_refresh", "刷新");
         connect(b_tyzsd_refresh, &QPushButton::clicked, this, [this] { platform::run_command([this] { b_tyzsd_refreshClick(); }); });
         b_tyzsd_save->setEnabled(false);
         b_tyzsd_load->setEnabled(false);
