@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // A 1-based list of up to 2001 integers, allocated whole; it never grows.
