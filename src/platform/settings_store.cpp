@@ -44,11 +44,21 @@ QSettings& settings_store::settings() const
     return *settings_;
 }
 
-bool settings_store::value_exists(const QString& name) const { return settings().contains(name); }
+QSettings& settings_store::current() const
+{
+    // The file is the user's to edit as well (the program's own messages tell where to write the
+    // notice address), so a value written there while the program runs counts from the next read
+    // on. sync() reads the file again only when it changed since.
+    QSettings& s = settings();
+    s.sync();
+    return s;
+}
+
+bool settings_store::value_exists(const QString& name) const { return current().contains(name); }
 
 int32_t settings_store::read_integer(const QString& name, int32_t def) const
 {
-    const QVariant v = settings().value(name);
+    const QVariant v = current().value(name);
     if (!v.isValid())
         return def;
     int32_t out = 0;
@@ -64,7 +74,7 @@ void settings_store::write_integer(const QString& name, int32_t v)
 
 QString settings_store::read_string(const QString& name, const QString& def) const
 {
-    const QVariant v = settings().value(name);
+    const QVariant v = current().value(name);
     if (!v.isValid())
         return def;
     // A text holding commas may come back as a list when the file was edited by hand.

@@ -9,7 +9,8 @@ namespace platform {
 
 // The program's per-user settings (the cold/hot thresholds, the stored online notice): one INI
 // file, by default "vuvorururoz.ini" in the user's configuration folder. Every write reaches the
-// file at once, so a crash later in the session keeps it. Names are case-sensitive.
+// file at once, so a crash later in the session keeps it, and every read sees the file as it is
+// then, edits made meanwhile by another program included. Names are case-sensitive.
 class settings_store {
 public:
     static settings_store& instance();
@@ -32,6 +33,8 @@ public:
 
 private:
     QSettings& settings() const;
+    // settings() with what another program wrote into the file since taken up.
+    QSettings& current() const;
 
     QString path_;
     mutable std::unique_ptr<QSettings> settings_;

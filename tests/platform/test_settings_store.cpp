@@ -72,6 +72,26 @@ TEST_F(SettingsStore, ChangedValuesSurviveAReload)
     EXPECT_EQ(store().file(), path());
 }
 
+TEST_F(SettingsStore, WhatAnotherProgramWritesMeanwhileIsReadAnew)
+{
+    apply_defaults(store());
+    EXPECT_FALSE(store().value_exists(QStringLiteral("notice_url")));
+    // An editor rewrites the file while the program runs: a value changed, one added, one gone.
+    ASSERT_TRUE(platform::save_file(path(), "[General]\nqs=30\ncoldcs=4\nhotcs=8\nf_qs=16\nf_coldcs=0\n"
+                                            "notice_url=http://127.0.0.1/notice.txt\n").isEmpty());
+    EXPECT_EQ(store().read_integer(QStringLiteral("coldcs")), 4);
+    EXPECT_TRUE(store().value_exists(QStringLiteral("notice_url")));
+    EXPECT_EQ(store().read_string(QStringLiteral("notice_url")), QStringLiteral("http://127.0.0.1/notice.txt"));
+    EXPECT_FALSE(store().value_exists(QStringLiteral("f_hotcs")));
+    EXPECT_EQ(store().read_integer(QStringLiteral("f_hotcs"), -1), -1);
+    // The program's own writes keep the editor's lines.
+    store().write_integer(QStringLiteral("f_hotcs"), 3);
+    QSettings on_disk(path(), QSettings::IniFormat);
+    EXPECT_EQ(on_disk.value(QStringLiteral("coldcs")).toInt(), 4);
+    EXPECT_EQ(on_disk.value(QStringLiteral("f_hotcs")).toInt(), 3);
+    EXPECT_EQ(on_disk.value(QStringLiteral("notice_url")).toString(), QStringLiteral("http://127.0.0.1/notice.txt"));
+}
+
 TEST_F(SettingsStore, StringsRoundTripUnchanged)
 {
     const QString texts[] = {

@@ -951,6 +951,30 @@ TEST_F(gxsjq_test, OnlineUpdateWithoutAnAddressSaysWhereToSetOne)
     platform::settings_store::instance().set_file(QString());
 }
 
+TEST_F(gxsjq_test, AnAddressWrittenAsTheMessageSaysIsTakenAtTheNextClick)
+{
+    // The user does what the message says while the program runs: an editor writes the line into
+    // the settings file, and the next 在线更新 fetches from that address.
+    const QString settings = tmp.file(QStringLiteral("settings.ini"));
+    platform::settings_store::instance().set_file(settings);
+    platform::settings_store::instance().write_string(notice_url_setting, QString());
+    open_store(small_history());
+    const QByteArray before = file_bytes(draw_file);
+    click("Button1");
+    ASSERT_EQ(vztest::responder().texts().size(), 1);
+    EXPECT_TRUE(vztest::responder().texts()[0].startsWith(QStringLiteral("没有设置在线更新的公告地址")));
+
+    vztest::loopback_server server(vztest::loopback_server::behaviour::answer, "HTTP/1.1 200 OK",
+                                   notice_page_with("0000001:20090040102030405060708"), "text/plain; charset=gbk");
+    ASSERT_TRUE(platform::save_file(settings, "[General]\nnotice_url=" + server.url().toUtf8() + "\n").isEmpty());
+    vztest::responder().clear();
+    click("Button1");
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_TRUE(vztest::responder().texts().isEmpty()) << vztest::responder().texts().join(u'\n').toStdString();
+    EXPECT_NE(file_bytes(draw_file), before);
+    platform::settings_store::instance().set_file(QString());
+}
+
 TEST_F(gxsjq_test, NumberDialogControls)
 {
     EXPECT_EQ(f_xgzh->windowTitle(), QStringLiteral("修改组号"));
