@@ -92,12 +92,12 @@ const QStringList& web_browsers()
     return names;
 }
 
-bool show_file(const QString& path, const QStringList& programs)
+namespace {
+
+// What is left once the desktop did not take the file: the first of `programs` that starts, else
+// the message.
+bool show_without_desktop(const QString& absolute, const QStringList& programs)
 {
-    if (shell_open_file(path))
-        return true;
-    // A desktop without a program for the file (no handler, no xdg-open) leaves it to ours.
-    const QString absolute = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(absolute).isFile())
         for (const QString& name : programs) {
             const QString program = find_program({name});
@@ -106,6 +106,49 @@ bool show_file(const QString& path, const QStringList& programs)
         }
     show_message(QStringLiteral("没有找到能打开此文件的程序，请自行打开：") + QDir::toNativeSeparators(absolute));
     return false;
+}
+
+// xdg-open tells whether it found a program only by its exit code, after it looked: started
+// detached (as QDesktopServices starts it) it counts as done at once, even on a desktop without
+// a browser, where it then exits with 3 and nothing opens. Watched, its failure goes on to our
+// programs and the message. The process has no parent: one still running when the program ends
+// (on some desktops xdg-open waits for the program it started) is left to run, not killed.
+void open_watched(const QString& opener, const QString& absolute, const QStringList& programs)
+{
+    auto* p = new QProcess;
+    p->setStandardInputFile(QProcess::nullDevice());
+    p->setStandardOutputFile(QProcess::nullDevice());
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(p, &QProcess::finished, p, [p, absolute, programs](int code, QProcess::ExitStatus status) {
+        p->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            show_without_desktop(absolute, programs);
+    });
+    QObject::connect(p, &QProcess::errorOccurred, p, [p, absolute, programs](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;  // a crash is told by finished()
+        p->deleteLater();
+        show_without_desktop(absolute, programs);
+    });
+    p->start(opener, {absolute});
+}
+
+} // namespace
+
+bool show_file(const QString& path, const QStringList& programs)
+{
+    const QFileInfo info(path);
+    if (!hook() && !path.isEmpty() && info.isFile()) {
+        const QString opener = find_program({QStringLiteral("xdg-open")});
+        if (!opener.isEmpty()) {
+            open_watched(opener, info.absoluteFilePath(), programs);
+            return true;
+        }
+    }
+    if (shell_open_file(path))
+        return true;
+    // A desktop without a program for the file (no handler, no xdg-open) leaves it to ours.
+    return show_without_desktop(info.absoluteFilePath(), programs);
 }
 
 } // namespace platform

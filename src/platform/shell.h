@@ -27,7 +27,8 @@ const QStringList& web_browsers();
 // Shows a file the program keeps for the user to read (a report it has just written, the help
 // page): with the desktop's program for it; when the desktop has none, with the first of
 // `programs` on PATH that starts, the file its one argument; when nothing opens it, one message
-// tells the user where the file is. True when a program took it.
+// tells the user where the file is. True when a program took it. xdg-open's answer comes when it
+// exits: the file is then handed on or told from the event loop, and true means handed to it.
 bool show_file(const QString& path, const QStringList& programs = text_editors());
 
 // For tests: while a hook is set, the calls above that would open or start something call it

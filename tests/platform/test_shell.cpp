@@ -2,8 +2,10 @@
 #include "platform/shell.h"
 #include "support/test_support.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -150,6 +152,75 @@ TEST(ShowFile, FallsBackFromTheDesktopToTheFirstProgramThatStartsAndElseSaysWher
             expected << QStringLiteral("program:") + desk.program(p) + u' ' + report;
         EXPECT_EQ(desk.calls, expected);
         EXPECT_EQ(vztest::responder().texts(), r.told ? QStringList{missing} : QStringList{});
+    }
+}
+
+TEST(ShowFile, WhatTheDesktopsOpenerCouldNotOpenGoesToOurProgramsOrIsTold)
+{
+    // xdg-open as it is found on a desktop: it answers by its exit code once it has looked for a
+    // program, 3 when there is none (no browser, no handler) and 4 when the one it ran failed.
+    vztest::temp_folder dir;
+    const QString page = dir.file(QStringLiteral("help.htm"));
+    ASSERT_EQ(platform::save_text_file(page, QStringLiteral("<html></html>")), QString());
+    const QString missing = QStringLiteral("没有找到能打开此文件的程序，请自行打开：") + QDir::toNativeSeparators(page);
+
+    struct row {
+        const char* what;
+        int opener_exit;
+        bool editor;  // an editor of ours on PATH
+        bool told;
+    };
+    const row rows[] = {
+        {"the opener opens it", 0, true, false},
+        {"the opener finds no program and neither do we", 3, false, true},
+        {"the opener's program fails and ours takes it", 4, true, false},
+    };
+    const QByteArray old_path = qgetenv("PATH");
+    const QByteArray mv = QStandardPaths::findExecutable(QStringLiteral("mv")).toLocal8Bit();
+    ASSERT_FALSE(mv.isEmpty());
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::responder().clear();
+        vztest::temp_folder bin;
+        // Each script notes what it was given, then answers.
+        const auto script = [&](const char* name, int exit_code) {
+            const QString file = bin.file(QString::fromLatin1(name));
+            const QByteArray text = "#!/bin/sh\nprintf '%s' \"$1\" > \"$0.part\" && " + mv + " \"$0.part\" \"$0.seen\"\nexit " +
+                                    QByteArray::number(exit_code) + "\n";
+            ASSERT_TRUE(platform::save_file(file, text).isEmpty());
+            QFile(file).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+        };
+        script("xdg-open", r.opener_exit);
+        if (r.editor)
+            script("mousepad", 0);
+        qputenv("PATH", bin.path().toLocal8Bit());
+        EXPECT_TRUE(platform::show_file(page));
+        const QString opener_seen = bin.file(QStringLiteral("xdg-open.seen"));
+        const QString editor_seen = bin.file(QStringLiteral("mousepad.seen"));
+        // The outcome comes from the event loop once the opener has exited: the message, the
+        // editor's start, or (the opener opened it) nothing at all.
+        const auto settled = [&] {
+            if (r.told)
+                return !vztest::responder().texts().isEmpty();
+            if (r.opener_exit != 0)
+                return QFileInfo::exists(editor_seen);
+            return QFileInfo::exists(opener_seen);
+        };
+        for (int i = 0; i < 1000 && !settled(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        for (int i = 0; i < 20; ++i) {  // the opener's exit, which says nothing in the first row
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(5);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        qputenv("PATH", old_path);
+        QString given;
+        EXPECT_TRUE(platform::read_text_file(opener_seen, given));
+        EXPECT_EQ(given, page);
+        EXPECT_EQ(vztest::responder().texts(), r.told ? QStringList{missing} : QStringList{});
+        EXPECT_EQ(QFileInfo::exists(editor_seen), r.opener_exit != 0 && r.editor);
     }
 }
 
