@@ -1,9 +1,11 @@
 // The red filter, its re-test and the matrix filter run on worker threads while the GUI thread
 // keeps painting. The analysis window's signal page, auto-scrolling, moves the store's cursor and
 // rewrites a field of every draw at each tick: no tick may come while a run's workers read the
-// history, and the scroll goes on once the run is over. Run under ThreadSanitizer
+// history, and the scroll goes on once the run is over. A resize is no tick: it reaches the page
+// during a run and redraws it, rewriting that field of every draw, so the workers must read a
+// copy of the history made before, not the store. Run under ThreadSanitizer
 // (scripts/sanitize thread), this is also the check that the workers share nothing with the
-// GUI thread.
+// GUI thread: without the copy, the resizes race with them; without the held ticks, the ticks do.
 #include "test_support.h"
 
 #include "combination/u_xgzh.h"
@@ -13,10 +15,13 @@
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/host.h"
+#include "platform/image_view.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -89,6 +94,30 @@ protected:
     int ticks_after_runs = 0;
 };
 
+// The three runs, each as its button starts it.
+struct filter_run {
+    const char* run;
+    std::function<void()> start;
+    int32_t passed;  // -1: the matrix, whose count is the matrix's own
+};
+
+std::vector<filter_run> filter_runs(int32_t passed)
+{
+    return {
+        {"过滤", [] { f_zh->b_filter->click(); }, passed},
+        {"再次过滤", [] { f_zh->b_contfilter->click(); }, passed},
+        {"过滤后旋转矩阵",
+         [] {
+             for (int n = 11; n <= 18; ++n)
+                 f_zh->kxflag[size_t(n)] = 0;
+             f_zh->rb_xzjz->click();
+             f_zh->cb_xzjz->setCurrentText(QStringLiteral("中六保五"));
+             f_zh->b_xzsgl->click();
+         },
+         -1},
+    };
+}
+
 // Of the numbers 1..18, the combinations whose red sum leaves no remainder by 3.
 int32_t sums_divisible_by_3()
 {
@@ -105,25 +134,7 @@ int32_t sums_divisible_by_3()
 
 TEST_F(filter_while_scrolling, no_tick_comes_while_the_workers_run_and_the_scroll_goes_on_after)
 {
-    const int32_t all_of_them = sums_divisible_by_3();
-    const struct {
-        const char* run;
-        std::function<void()> start;
-        int32_t passed;  // -1: the matrix, whose count is the matrix's own
-    } runs[] = {
-        {"过滤", [] { f_zh->b_filter->click(); }, all_of_them},
-        {"再次过滤", [] { f_zh->b_contfilter->click(); }, all_of_them},
-        {"过滤后旋转矩阵",
-         [] {
-             for (int n = 11; n <= 18; ++n)
-                 f_zh->kxflag[size_t(n)] = 0;
-             f_zh->rb_xzjz->click();
-             f_zh->cb_xzjz->setCurrentText(QStringLiteral("中六保五"));
-             f_zh->b_xzsgl->click();
-         },
-         -1},
-    };
-    for (const auto& r : runs) {
+    for (const filter_run& r : filter_runs(sums_divisible_by_3())) {
         SCOPED_TRACE(r.run);
         ticks_after_runs = 0;
         r.start();
@@ -136,6 +147,44 @@ TEST_F(filter_while_scrolling, no_tick_comes_while_the_workers_run_and_the_scrol
         EXPECT_TRUE(scroll()->isActive());
         QTest::qWait(20);
         EXPECT_GT(ticks_after_runs, 0);
+    }
+}
+
+TEST_F(filter_while_scrolling, the_signal_page_resized_during_a_run_is_redrawn_beside_the_workers)
+{
+    // Only the resizes touch the store here: from the wait notice on, each one posts the next, so
+    // they keep coming for as long as the run lasts.
+    scroll()->stop();
+    f_zbpxz->show();
+    ASSERT_EQ(f_zbpxz->pc_zbpxz->currentIndex(), int(Tf_zbpxz::pg_ftc));
+    int redraws_during_runs = 0;
+    QObject::connect(f_zbpxz->image(Tf_zbpxz::pg_ftc), &platform::image_view::resized, [this, &redraws_during_runs] {
+        redraws_during_runs += running ? 1 : 0;
+    });
+    int step = 0;
+    std::function<void()> resize_again = [&] {
+        if (!running)
+            return;
+        const QSize s = f_zbpxz->size();
+        f_zbpxz->resize(s.width() + (++step % 2 != 0 ? 7 : -7), s.height());
+        QMetaObject::invokeMethod(f_zbpxz, resize_again, Qt::QueuedConnection);
+    };
+    platform::host().show_wait_notice = [&](const QString&) {
+        running = true;
+        QMetaObject::invokeMethod(f_zbpxz, resize_again, Qt::QueuedConnection);
+    };
+    const int32_t all_of_them = sums_divisible_by_3();
+    for (const filter_run& r : filter_runs(all_of_them)) {
+        SCOPED_TRACE(r.run);
+        redraws_during_runs = 0;
+        r.start();
+        EXPECT_FALSE(running);
+        EXPECT_GT(redraws_during_runs, 0);
+        EXPECT_GT(f_zh->resultcount, 0);
+        if (r.passed >= 0) {
+            EXPECT_EQ(f_zh->passcount, r.passed);
+        }
+        QCoreApplication::sendPostedEvents();  // the last resize of the chain, which stops it
     }
 }
 
