@@ -13,7 +13,6 @@
 #include "core/prediction.h"
 #include "core/condition_state.h"
 #include "core/shared_state.h"
-#include "indicators/u_zbpxz.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
@@ -577,17 +576,11 @@ void Tf_zh::N2Click()
     b_contfilter->setEnabled(true);
 }
 
-void Tf_zh::n_clearpredictClick()
-{
-    if (f_zbpxz && f_zbpxz->is_open())
-        f_zbpxz->close();
-    clear_prediction_draw(dm);
-}
+// Every open window follows the row itself: its writer tells them.
+void Tf_zh::n_clearpredictClick() { clear_prediction_draw(dm); }
 
 void Tf_zh::N5Click()
 {
-    if (f_zbpxz && f_zbpxz->is_open())
-        f_zbpxz->close();
     const bool from_list = platform::ask_yes_no(
         QStringLiteral("如果想将上面列表中选中的号码组加到预测区，请选“是”;如果想手工输入号码组，请选“否”"),
         QStringLiteral("选择"));

@@ -652,13 +652,17 @@ void Tf_main::history_changed()
     if (f_tjq)
         f_tjq->history_changed();
     // The trend and more-charts windows rebuild from the store when they are shown after being
-    // closed; one left open over the change (a draw entered from the combination tab) is
-    // rebuilt now, as that showing would. The combination tab keeps its results on purpose.
+    // closed; one left open over the change (a draw entered from the combination tab, the
+    // prediction row written or removed anywhere) is rebuilt now, as that showing would. The
+    // indicator analysis counts its series anew over the draws the store now holds. The
+    // combination tab keeps its results on purpose.
     for (tform* screen : {static_cast<tform*>(f_fxd), static_cast<tform*>(f_moredb)})
         if (screen && screen->is_open()) {
             screen->close();
             screen->show();
         }
+    if (f_zbpxz && f_zbpxz->is_open())
+        f_zbpxz->show_again();
 }
 
 void Tf_main::n_jsqClick()
