@@ -186,6 +186,8 @@ int32_t ticket_count(const QLineEdit* e)
 // values the standard rows read of it taken once for every worker.
 void prepare_history(Tf_zh& f, filter_conditions& c)
 {
+    // A prediction row the file would not give up is no draw: the run follows the real ones.
+    const pseudo_rows_aside real_draws_only(dm);
     const bool nothistory = c.nothistory;
     if (!c.rows.empty())
         c.row_values_of_history = std::make_shared<const row_context>(dm);
@@ -203,9 +205,10 @@ void prepare_history(Tf_zh& f, filter_conditions& c)
 
 void Tf_zh::b_filterClick(QObject* sender)
 {
-    if (has_prediction_row(dm)) {
+    // Where the file refuses the removal (told once), the row stays as the file holds it and the
+    // run goes on over the real draws.
+    if (has_prediction_row(dm) && clear_prediction_draw(dm)) {
         platform::show_message(prediction_message);
-        n_clearpredictClick();
         return;
     }
     const bool after_filter = sender == b_xzsgl;
@@ -290,9 +293,10 @@ void Tf_zh::b_filterClick(QObject* sender)
 
 void Tf_zh::b_contfilterClick()
 {
-    if (has_prediction_row(dm)) {
+    // Where the file refuses the removal (told once), the row stays as the file holds it and the
+    // run goes on over the real draws.
+    if (has_prediction_row(dm) && clear_prediction_draw(dm)) {
         platform::show_message(prediction_message);
-        n_clearpredictClick();
         return;
     }
     filter_conditions c;
