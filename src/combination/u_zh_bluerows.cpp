@@ -268,7 +268,7 @@ void Tf_zh::b_bluefilterClick()
     }
     // Where the file refuses the removal (told once), the row stays as the file holds it and the
     // run goes on without it.
-    if (holds_prediction_row(dm) && clear_prediction_draw(dm)) {
+    if (holds_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
         platform::show_message(QStringLiteral(
             "由于你未清除预测区，可能导至条件设置不对，现已将预测区清除，请重新设置条件，然后开始筛选。"));
         return;

@@ -207,7 +207,7 @@ void Tf_zh::b_filterClick(QObject* sender)
 {
     // Where the file refuses the removal (told once), the row stays as the file holds it and the
     // run goes on over the real draws.
-    if (has_prediction_row(dm) && clear_prediction_draw(dm)) {
+    if (has_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
         platform::show_message(prediction_message);
         return;
     }
@@ -295,7 +295,7 @@ void Tf_zh::b_contfilterClick()
 {
     // Where the file refuses the removal (told once), the row stays as the file holds it and the
     // run goes on over the real draws.
-    if (has_prediction_row(dm) && clear_prediction_draw(dm)) {
+    if (has_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
         platform::show_message(prediction_message);
         return;
     }

@@ -25,6 +25,7 @@ bool holds_prediction(const t_s_dm& store)
 
 bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store, int32_t blue)
 {
+    const unsaved_change_scope words(store, {QStringLiteral("预测区的号码没有存入，数据文件中的预测区保持原样"), QString()});
     const bool saved = save_change(store, [&] {
         if (find_prediction(store)) {
             store.edit();
@@ -53,6 +54,7 @@ bool clear_prediction_draw(t_s_dm& store)
         return false;
     // A refused or failed delete puts every row back, so none is gone; the first refusal ends
     // the command, so the user hears of it once.
+    const unsaved_change_scope words(store, {QStringLiteral("预测区没有清除，它仍留在数据文件中"), QString()});
     const bool removed = save_change(store, [&] {
         while (find_prediction(store))
             if (!store.del())
@@ -62,6 +64,20 @@ bool clear_prediction_draw(t_s_dm& store)
     if (removed)
         platform::history_changed();
     return removed;
+}
+
+bool clear_prediction_draw_before_run(t_s_dm& store)
+{
+    const unsaved_change_scope words(
+        store, {QStringLiteral("预测区没有清除，它仍留在数据文件中；这次计算只用真实的开奖数据，不把它当作一期开奖"), QString()});
+    return clear_prediction_draw(store);
+}
+
+bool clear_prediction_draw_at_start(t_s_dm& store)
+{
+    const unsaved_change_scope words(
+        store, {QStringLiteral("上次运行留下的预测区没有清除，它仍留在数据文件中"), QStringLiteral("重新启动程序")});
+    return clear_prediction_draw(store);
 }
 
 pseudo_rows_aside::pseudo_rows_aside(t_s_dm& store) : store_(store), real_(newest_real_draw(store))

@@ -24,9 +24,13 @@
 bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store = dm, int32_t blue = 1);
 
 // Deletes every stored prediction row in one save. False, with nothing changed, when there is
-// none, and false when the save was refused or failed (told once): the rows then stay in memory
-// as they are in the file.
+// none, and false when the save was refused or failed (told once, saying that the row stays):
+// the rows then stay in memory as they are in the file.
 bool clear_prediction_draw(t_s_dm& store = dm);
+// The same before a run over past draws, whose refusal adds that the run goes on without the row.
+bool clear_prediction_draw_before_run(t_s_dm& store = dm);
+// The same at start-up, for the row the last run left: a refusal asks for the next start.
+bool clear_prediction_draw_at_start(t_s_dm& store = dm);
 
 // For the length of a run over past draws: the pseudo rows stored after the newest real draw
 // (a prediction row whose removal was refused) are out of memory, so the run sees the real draws

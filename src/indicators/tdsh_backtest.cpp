@@ -392,7 +392,7 @@ tdsh_run_result run_tdsh_backtest(const tdsh_run_input& in, const tscheme_store&
 
     cursor_return back(s);
     // A refused removal was told once; the row stays as the file keeps it, out of the run's way.
-    clear_prediction_draw(s);
+    clear_prediction_draw_before_run(s);
     const pseudo_rows_aside real_draws_only(s);
     const int32_t start_rec = real_draw_record(s, in.start_issue);
     const int32_t d = s.recordcount() - start_rec + 1;

@@ -86,7 +86,7 @@ void fill_range_lists(platform::shared_items& shared, QComboBox* from, QComboBox
 {
     // A refused removal was told; the row then stays as the file keeps it, but a search range
     // holds real draws only.
-    clear_prediction_draw(dm);
+    clear_prediction_draw_before_run(dm);
     std::vector<int32_t> issues = issue_numbers(dm);
     issues.resize(size_t(newest_real_draw(dm)));
     shared.set_numbers(issues);

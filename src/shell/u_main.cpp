@@ -373,7 +373,7 @@ void Tf_main::FormShow()
     f_showpic->hide();
 
     // A refused removal leaves the row in memory as the file keeps it.
-    clear_prediction_draw(dm);
+    clear_prediction_draw_at_start(dm);
 
     // An empty store has no latest draw: the numbers stay 0 and the lists empty.
     refresh_latest_draw();
