@@ -664,6 +664,8 @@ void Tf_main::history_changed()
     // on: a row new since gets its value as the opener would have given it, and the chart starts
     // where the opener starts it, not on whatever draw the command left the cursor.
     if (f_zbpxz && f_zbpxz->is_open()) {
+        // The command's cursor is the command's (the prediction row's writer leaves it on the row).
+        const cursor_keeper keep(dm);
         if (!cur_zb_code.isEmpty())
             fill_zb_column(cur_zb_code, true);
         else if (!cur_zb_formula.isEmpty())
