@@ -72,21 +72,6 @@ bool holds(const blue_condition& c, t_s_dm& store, int32_t candidate, int32_t b,
     return true;
 }
 
-// Drops the candidate draw on every way out of the run. A store whose file could not be read
-// is never written, so there the candidate only leaves memory.
-struct candidate_scope {
-    t_s_dm& store;
-    const std::function<void()>& clear_prediction;
-    ~candidate_scope()
-    {
-        const int32_t n = store.recordcount();
-        if (store.unread_reason().isEmpty())
-            clear_prediction();
-        else if (n > 0 && store.record(n)[tdrawrec::issue] == prediction_issue)
-            store.setrecordcount(n - 1);
-    }
-};
-
 } // namespace
 
 const std::array<blue_cond_spec, blue_cond_count>& blue_cond_table() { return table; }
@@ -166,15 +151,16 @@ int64_t blue_mean_tenths(const t_s_dm& store, int32_t candidate, int32_t b, int3
 }
 
 blue_filter_result run_blue_filter(t_s_dm& store, const std::vector<blue_condition>& conditions,
-                                   std::optional<int32_t> miss_bound, int32_t blue_max,
-                                   const std::function<void()>& clear_prediction)
+                                   std::optional<int32_t> miss_bound, int32_t blue_max)
 {
     blue_filter_result out;
     blue_max = std::clamp(blue_max, 0, 40);
-    // Declared first, so the cursor comes back after the candidate has gone.
+    // Declared first, so the cursor comes back after the candidate has gone. The candidate was
+    // never in the file, so it leaves memory only, whatever the file allows; a stored row the
+    // caller could not remove is out of the way meanwhile and back as the file holds it.
     cursor_keeper keep(store);
+    const pseudo_rows_aside candidate_only(store);
     store.append();
-    candidate_scope scope{store, clear_prediction};
     store.edit();
     for (int i = 0; i < tdrawrec::field_count; ++i)
         store.setfieldvalue(i, 0);

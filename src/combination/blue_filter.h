@@ -9,7 +9,6 @@
 #include <QStringView>
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,16 +67,14 @@ struct blue_filter_result {
     std::array<uint8_t, 41> codes{};         // per number, the code of its last tolerated miss
 };
 
-// Appends the candidate draw (issue 9999999, every field but the special number 0), tests every
-// b in 1..blue_max (at most 40) against the conditions in table order and drops the candidate
-// again with `clear_prediction` (the command that clears the prediction row, so whatever shows
-// that row goes with it; it rewrites the draw file once), also when a platform error passes
-// through. A number is kept when every untolerated condition holds and, with a miss bound, it
-// has no more tolerated misses than the bound. The caller has made sure no prediction row is
-// stored.
+// Appends the candidate draw (issue 9999999, every field but the special number 0) after the
+// newest real draw, tests every b in 1..blue_max (at most 40) against the conditions in table
+// order and drops the candidate from memory again, also when a platform error passes through;
+// nothing is saved. A number is kept when every untolerated condition holds and, with a miss
+// bound, it has no more tolerated misses than the bound. A prediction row still stored (its
+// removal refused) is never taken for a draw: it is out of memory for the run and back after it.
 blue_filter_result run_blue_filter(t_s_dm& store, const std::vector<blue_condition>& conditions,
-                                   std::optional<int32_t> miss_bound, int32_t blue_max,
-                                   const std::function<void()>& clear_prediction);
+                                   std::optional<int32_t> miss_bound, int32_t blue_max);
 
 // The result line of a number: two digits, then the label of its code.
 QString blue_result_line(int32_t b, int32_t code);

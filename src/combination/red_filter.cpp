@@ -87,9 +87,11 @@ bool special_runs(const six_numbers& x)
 } // namespace
 
 filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history)
-    : c_(c), store_(history), history_count_(history.recordcount())
+    : c_(c), store_(history), history_count_(newest_real_draw(history))
 {
     store_.filename.clear();
+    // A prediction row whose removal the file refused is no draw the candidate follows.
+    store_.setrecordcount(history_count_);
     if (!c_.rows.empty())
         rows_ = c_.row_values_of_history ? c_.row_values_of_history : std::make_shared<const row_context>(store_);
 }

@@ -3,7 +3,6 @@
 #include "combination/result_list.h"
 #include "core/prediction.h"
 #include "core/random.h"
-#include "core/store_command.h"
 #include "platform/convert.h"
 
 #include <QStringList>
@@ -233,16 +232,9 @@ QString ticket_print_text(std::span<const tticket> tickets)
 
 bool put_ticket_prediction(const tticket& t, t_s_dm& store)
 {
-    // Memory follows the file: a save that does not happen takes both steps back.
-    return save_change(store, [&] {
-        std::array<int32_t, 6> reds{};
-        std::copy(t.reds.begin(), t.reds.end(), reds.begin());
-        std::sort(reds.begin(), reds.end());
-        if (!put_prediction_draw(reds, store))
-            return false;
-        // The shared writer leaves the cursor on the row it wrote, with special number 1.
-        store.edit();
-        store.setfieldvalue(tdrawrec::blue, t.blue);
-        return store.post();
-    });
+    // One save, so the windows hear of the row once, with its special number.
+    std::array<int32_t, 6> reds{};
+    std::copy(t.reds.begin(), t.reds.end(), reds.begin());
+    std::sort(reds.begin(), reds.end());
+    return put_prediction_draw(reds, store, t.blue);
 }

@@ -266,14 +266,15 @@ void Tf_zh::b_bluefilterClick()
         }
         bound = v;
     }
-    if (holds_prediction_row(dm)) {
-        n_clearpredictClick();
+    // Where the file refuses the removal (told once), the row stays as the file holds it and the
+    // run goes on without it.
+    if (holds_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
         platform::show_message(QStringLiteral(
             "由于你未清除预测区，可能导至条件设置不对，现已将预测区清除，请重新设置条件，然后开始筛选。"));
         return;
     }
     platform::set_panel_text(0, QStringLiteral("正在过滤蓝号……"));
-    const blue_filter_result r = run_blue_filter(dm, conditions, bound, blue_max, [this] { n_clearpredictClick(); });
+    const blue_filter_result r = run_blue_filter(dm, conditions, bound, blue_max);
     lb_bluefilter->clear();
     bluecount = 0;
     bluecodes = r.codes;

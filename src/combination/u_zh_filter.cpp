@@ -13,7 +13,6 @@
 #include "core/prediction.h"
 #include "core/condition_state.h"
 #include "core/shared_state.h"
-#include "indicators/u_zbpxz.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
@@ -187,6 +186,8 @@ int32_t ticket_count(const QLineEdit* e)
 // values the standard rows read of it taken once for every worker.
 void prepare_history(Tf_zh& f, filter_conditions& c)
 {
+    // A prediction row the file would not give up is no draw: the run follows the real ones.
+    const pseudo_rows_aside real_draws_only(dm);
     const bool nothistory = c.nothistory;
     if (!c.rows.empty())
         c.row_values_of_history = std::make_shared<const row_context>(dm);
@@ -204,9 +205,10 @@ void prepare_history(Tf_zh& f, filter_conditions& c)
 
 void Tf_zh::b_filterClick(QObject* sender)
 {
-    if (has_prediction_row(dm)) {
+    // Where the file refuses the removal (told once), the row stays as the file holds it and the
+    // run goes on over the real draws.
+    if (has_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
         platform::show_message(prediction_message);
-        n_clearpredictClick();
         return;
     }
     const bool after_filter = sender == b_xzsgl;
@@ -291,9 +293,10 @@ void Tf_zh::b_filterClick(QObject* sender)
 
 void Tf_zh::b_contfilterClick()
 {
-    if (has_prediction_row(dm)) {
+    // Where the file refuses the removal (told once), the row stays as the file holds it and the
+    // run goes on over the real draws.
+    if (has_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
         platform::show_message(prediction_message);
-        n_clearpredictClick();
         return;
     }
     filter_conditions c;
@@ -577,17 +580,11 @@ void Tf_zh::N2Click()
     b_contfilter->setEnabled(true);
 }
 
-void Tf_zh::n_clearpredictClick()
-{
-    if (f_zbpxz && f_zbpxz->is_open())
-        f_zbpxz->close();
-    clear_prediction_draw(dm);
-}
+// Every open window follows the row itself: its writer tells them.
+void Tf_zh::n_clearpredictClick() { clear_prediction_draw(dm); }
 
 void Tf_zh::N5Click()
 {
-    if (f_zbpxz && f_zbpxz->is_open())
-        f_zbpxz->close();
     const bool from_list = platform::ask_yes_no(
         QStringLiteral("如果想将上面列表中选中的号码组加到预测区，请选“是”;如果想手工输入号码组，请选“否”"),
         QStringLiteral("选择"));

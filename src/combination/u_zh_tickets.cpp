@@ -285,7 +285,7 @@ void Tf_zh::Button9Click()
     put_ticket_prediction(tickets[size_t(k)], dm);
 }
 
-// The same command as the menu's: an analysis window left open would go on charting the row.
+// The same command as the menu's.
 void Tf_zh::Button8Click() { n_clearpredictClick(); }
 
 void Tf_zh::Button14Click()

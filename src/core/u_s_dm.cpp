@@ -2,6 +2,7 @@
 
 #include "core/checks.h"
 #include "platform/dialogs.h"
+#include "platform/file_errors.h"
 #include "platform/file_read.h"
 #include "platform/file_store.h"
 #include "platform/files.h"
@@ -9,6 +10,7 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 
@@ -225,10 +227,39 @@ bool t_s_dm::check_writable()
         return true;
     if (verdict == platform::file_store::verdict::unreadable)
         platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") +
-                               platform::unread_refusal(unread_reason()) + QStringLiteral("，开奖数据没有改动。") +
-                               store.way_out() + QStringLiteral("，然后重新选择彩种或重新启动程序。"));
+                               platform::unread_refusal(unread_reason()) + QStringLiteral("，开奖数据没有改动") +
+                               (unsaved.what.isEmpty() ? QString() : QStringLiteral("，") + unsaved.what) +
+                               QStringLiteral("。") + store.way_out() + QStringLiteral("，然后重新选择彩种或重新启动程序。"));
     return false;
 }
+
+namespace {
+
+// What the user does about a write the system refused, by its reason. The file layer words the
+// reason with os_error_text of the system's error, so the error is found again through that same
+// function: the words of a reason are never matched here.
+QString write_way_out(const QString& reason)
+{
+    struct way {
+        int error;
+        const char* text;
+    };
+    static const way ways[] = {
+        {EACCES, "请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序）"},
+        {EROFS, "请先把这个磁盘重新挂载为可写的，或者把程序文件夹复制到可以写入的磁盘上再运行程序"},
+        {ENOSPC, "请先在这个磁盘上腾出一些空间"},
+#ifdef EDQUOT
+        {EDQUOT, "请先删除一些自己的文件，或者请管理员提高你的磁盘配额"},
+#endif
+        {EIO, "请先检查这个磁盘是否有故障"},
+    };
+    for (const way& w : ways)
+        if (reason == platform::os_error_text(w.error))
+            return QString::fromUtf8(w.text);
+    return QStringLiteral("请先检查这个文件和它所在的文件夹");
+}
+
+} // namespace
 
 namespace {
 
@@ -284,7 +315,17 @@ bool t_s_dm::write_file()
     const platform::save_result saved = draw_file(filename).save(encode_records(records.data() + 1, count));
     if (saved.ok())
         return true;
-    platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") + saved.text);
+    const QString refusal = QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") + saved.text;
+    // The other faults say themselves what was kept and what to do.
+    if (saved.fault != platform::save_fault::write_failed) {
+        platform::show_message(unsaved.what.isEmpty() ? refusal : refusal + QStringLiteral("。") + unsaved.what + u'。');
+        return false;
+    }
+    platform::show_message(refusal + QStringLiteral("。开奖数据没有改动，") +
+                           (unsaved.what.isEmpty() ? QStringLiteral("这次的改动没有保存") : unsaved.what) +
+                           QStringLiteral("。") + write_way_out(saved.text) + QStringLiteral("，然后") +
+                           (unsaved.again.isEmpty() ? QStringLiteral("再做一次这个操作") : unsaved.again) +
+                           QStringLiteral("。"));
     return false;
 }
 

@@ -2,6 +2,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // One draw: 21 signed 32-bit fields addressed by index. The draw file stores them as
@@ -37,6 +38,12 @@ constexpr bool is_pseudo_issue(int32_t issue) { return issue == prediction_issue
 tdrawrec default_drawrec();
 
 class store_undo;
+
+// What a save that does not happen leaves undone, in words for the refusal the user reads.
+struct unsaved_change {
+    QString what;   // what stays as the file has it ("预测区没有清除，它仍留在数据文件中")
+    QString again;  // how the user gets it done once the way out is taken ("重新启动程序")
+};
 
 // The draw history of one lottery type in memory, in issue order, with one shared cursor.
 //
@@ -199,6 +206,9 @@ public:
     bool bofflag = true;
     bool eofflag = true;
     QString filename;
+    // Set for the length of a command by unsaved_change_scope; empty, a refusal says that the
+    // change was not saved and asks for the command again.
+    unsaved_change unsaved;
     int32_t count = 0;
     int32_t current = 0;
     int32_t keyfield = 0;
@@ -276,6 +286,28 @@ private:
     std::vector<tdrawrec> kept_;  // slots floor .. capacity_-1 as they were
     int32_t capacity_ = 0, count_ = 0;
     cursor_state cursor_;
+};
+
+// Names, for the length of a scope, what the command in progress would save, so its refusal says
+// what stays undone; a command run inside another's keeps the outer words, which know more.
+class unsaved_change_scope {
+public:
+    unsaved_change_scope(t_s_dm& s, unsaved_change words) : s_(s), set_(s.unsaved.what.isEmpty())
+    {
+        if (set_)
+            s_.unsaved = std::move(words);
+    }
+    ~unsaved_change_scope()
+    {
+        if (set_)
+            s_.unsaved = {};
+    }
+    unsaved_change_scope(const unsaved_change_scope&) = delete;
+    unsaved_change_scope& operator=(const unsaved_change_scope&) = delete;
+
+private:
+    t_s_dm& s_;
+    bool set_;
 };
 
 // Position of the newest real draw (0 when there is none): the pseudo draws sort after every

@@ -43,11 +43,13 @@ int32_t record_of(const t_s_dm& s, int32_t issue)
     return hi >= 1 && s.record(hi)[tdrawrec::issue] == issue ? hi : 0;
 }
 
-// The draws a walk from `rec` covers while the issue is at most `last`.
+// The draws a walk from `rec` covers while the issue is at most `last`: real draws only, as a
+// prediction row a refused removal left behind them was never drawn.
 int32_t draws_from(const t_s_dm& s, int32_t rec, int32_t last)
 {
     int32_t d = 0;
-    while (rec + d <= s.recordcount() && s.record(rec + d)[tdrawrec::issue] <= last)
+    while (rec + d <= s.recordcount() && s.record(rec + d)[tdrawrec::issue] <= last &&
+           !is_pseudo_issue(s.record(rec + d)[tdrawrec::issue]))
         ++d;
     return d;
 }

@@ -4,7 +4,7 @@
 #include "core/evaluation.h"
 #include "core/formatting.h"
 #include "core/formula.h"
-#include "core/store_command.h"
+#include "core/prediction.h"
 #include "platform/convert.h"
 
 #include <algorithm>
@@ -200,20 +200,6 @@ int32_t real_draw_record(const t_s_dm& s, int32_t issue)
     return 0;
 }
 
-void delete_stored_predictions(t_s_dm& s)
-{
-    for (int32_t r = s.recordcount(); r >= 1; --r)
-        if (s.record(r)[tdrawrec::issue] == prediction_issue) {
-            // A refused delete was told once; the rows left stay as the file keeps them.
-            if (!save_change(s, [&] {
-                    s.setrecno(r);
-                    return s.del();
-                }))
-                return;
-        }
-}
-
-
 } // namespace
 
 const tdsh_kind_info& tdsh_info(tdsh_kind kind) { return kinds[size_t(kind)]; }
@@ -405,7 +391,9 @@ tdsh_run_result run_tdsh_backtest(const tdsh_run_input& in, const tscheme_store&
     }
 
     cursor_return back(s);
-    delete_stored_predictions(s);
+    // A refused removal was told once; the row stays as the file keeps it, out of the run's way.
+    clear_prediction_draw_before_run(s);
+    const pseudo_rows_aside real_draws_only(s);
     const int32_t start_rec = real_draw_record(s, in.start_issue);
     const int32_t d = s.recordcount() - start_rec + 1;
     prediction_row row_of_prediction(s);

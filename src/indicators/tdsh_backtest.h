@@ -102,9 +102,11 @@ QStringList tdsh_column_titles(tdsh_kind kind, int32_t k, const QString& zb);
 tdsh_table tdsh_title_table(tdsh_kind kind, int32_t k, const QString& zb);
 
 // The back-test of one tab on `s`, evaluated with main_gs. A stored prediction row (issue
-// 9999999) is deleted from the store and its file first; the run's own prediction row lives in
-// memory only and is dropped again however the run ends (a formula that raises the platform
-// error abandons the run), and the cursor is put back on the draw it was on. `progress` is
+// 9999999) is deleted from the store and its file first; where the file refuses that, the row
+// stays as the file holds it and is out of memory for the run, so the run tests the real draws
+// only either way. The run's own prediction row lives in memory only and is dropped again however
+// the run ends (a formula that raises the platform error abandons the run), and the cursor is put
+// back on the draw it was on. `progress` is
 // called once per evaluated row with the row number (1..d + 1) and d.
 tdsh_run_result run_tdsh_backtest(const tdsh_run_input& in, const tscheme_store& store, t_s_dm& s,
                                   const std::function<void(int32_t row, int32_t d)>& progress = {});

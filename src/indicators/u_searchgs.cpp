@@ -2,7 +2,7 @@
 
 #include "core/draw_text.h"
 #include "core/shared_state.h"
-#include "core/store_command.h"
+#include "core/prediction.h"
 #include "indicators/u_tdsh.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -84,12 +84,11 @@ QComboBox* make_limit_list(QWidget* parent, const char* name, int32_t hi, int32_
 
 void fill_range_lists(platform::shared_items& shared, QComboBox* from, QComboBox* to)
 {
-    if (dm.recordcount() > 0 && dm.record(dm.recordcount())[tdrawrec::issue] > 9999989)
-        save_change(dm, [] {
-            dm.last();
-            return dm.del();
-        });
-    const std::vector<int32_t> issues = issue_numbers(dm);
+    // A refused removal was told; the row then stays as the file keeps it, but a search range
+    // holds real draws only.
+    clear_prediction_draw_before_run(dm);
+    std::vector<int32_t> issues = issue_numbers(dm);
+    issues.resize(size_t(newest_real_draw(dm)));
     shared.set_numbers(issues);
     from->setCurrentIndex(issues.size() < 50 ? 0 : int(issues.size()) - 50);
     to->setCurrentIndex(int(issues.size()) - 1);

@@ -28,8 +28,8 @@ struct host_services {
     // The graphical draw entry for the draw of `issue` (added, or overwritten when stored), its
     // issue box hidden and preset, under `caption`; modal. It saves the draw file itself.
     std::function<void(int32_t issue, const QString& caption)> enter_draw;
-    // The draw history was replaced under the windows (read again from its file): every window
-    // counts from the store anew.
+    // The draw history changed under the windows (read again from its file, or the prediction
+    // row written or removed): every open window counts from the store anew.
     std::function<void()> history_changed;
 };
 

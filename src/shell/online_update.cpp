@@ -140,7 +140,28 @@ std::vector<std::pair<int32_t, qsizetype>> first_keys(const QByteArray& entries)
 
 } // namespace
 
-int merge_online_draws(const QByteArray& entries, t_s_dm& store)
+namespace {
+
+// The draws of the page a refused save did not take, by issue: each of a few, else the first,
+// the last and how many.
+QString page_draws_words(const std::vector<draw_numbers>& added)
+{
+    QString t = QStringLiteral("公告页上");
+    if (added.size() <= 5) {
+        for (size_t i = 0; i < added.size(); ++i)
+            t += (i > 0 ? QStringLiteral("、第") : QStringLiteral("第")) + QString::number(added[i].issue) + u'期';
+    } else {
+        const auto [lo, hi] = std::minmax_element(added.begin(), added.end(),
+                                                  [](const draw_numbers& a, const draw_numbers& b) { return a.issue < b.issue; });
+        t += QStringLiteral("第") + QString::number(lo->issue) + QStringLiteral("期至第") + QString::number(hi->issue) +
+             QStringLiteral("期共") + QString::number(added.size()) + u'期';
+    }
+    return t + QStringLiteral("的开奖数据没有存入");
+}
+
+} // namespace
+
+int merge_online_draws(const QByteArray& entries, t_s_dm& store, QString* not_saved)
 {
     // The look-ups move the cursor and the appends fill slots; a save that does not happen puts
     // all of it back, so memory holds no draw the file lacks.
@@ -192,9 +213,17 @@ int merge_online_draws(const QByteArray& entries, t_s_dm& store)
     }
     if (added.empty())
         return 0;
+    // A refusal names the draws that stay out; the corner notice says it again.
+    const QString unsaved = page_draws_words(added);
+    const unsaved_change_scope words(store, {unsaved, QStringLiteral("再做一次数据更新，或者重新启动程序")});
+    const auto refused = [&] {
+        if (not_saved)
+            *not_saved = unsaved + QStringLiteral("数据文件。");
+        return 0;
+    };
     // A draw file that could not be read is not replaced by the page's few draws.
     if (!store.check_writable())
-        return 0;
+        return refused();
 
     for (const draw_numbers& d : added) {
         store.append();
@@ -209,7 +238,7 @@ int merge_online_draws(const QByteArray& entries, t_s_dm& store)
     // One save for them all sorts the prediction row back behind them. When the file cannot be
     // written the user has been told, and the undo record has taken the draws out again.
     if (!store.post())
-        return 0;
+        return refused();
     return int(added.size());
 }
 
@@ -244,14 +273,18 @@ void online_update()
     notice_downloads = read_tag_section(page, version + QStringLiteral("下载地址"));
     save_notice_settings(read_announced_version(page));
 
-    show_notice_window();
-
+    // The page's notice may tell of the draws it lists: after a refused save it would claim an
+    // update the file does not hold, so the corner says instead which draws stayed out.
     const QByteArray marker = to_gbk(QStringLiteral("中奖数据"));
     const qsizetype at = page.indexOf(marker);
     if (at >= 0) {
-        merge_online_draws(page.mid(at + marker.size()));
+        QString not_saved;
+        merge_online_draws(page.mid(at + marker.size()), dm, &not_saved);
+        if (!not_saved.isEmpty())
+            notice_text = not_saved;
         refresh_latest_draw();
     }
+    show_notice_window();
 }
 
 void open_download_entries()

@@ -49,8 +49,9 @@ void save_notice_settings(int32_t announced_version);
 // and posts once. Entries up to the newest stored draw are skipped in one step when the
 // first entry is stored; an entry that is not a sound draw of the current pools is passed over.
 // Returns the number of draws appended; 0, with the store as it was before (cursor and all),
-// when the save was refused or failed.
-int merge_online_draws(const QByteArray& entries, t_s_dm& store = dm);
+// when the save was refused or failed. The refusal names the page's draws that stay out by
+// issue, and `not_saved` then gets the same in a sentence for the corner notice.
+int merge_online_draws(const QByteArray& entries, t_s_dm& store = dm, QString* not_saved = nullptr);
 
 // Hands every entry of notice_downloads that is a web address to the desktop's browser.
 void open_download_entries();

@@ -373,7 +373,7 @@ void Tf_main::FormShow()
     f_showpic->hide();
 
     // A refused removal leaves the row in memory as the file keeps it.
-    clear_prediction_draw(dm);
+    clear_prediction_draw_at_start(dm);
 
     // An empty store has no latest draw: the numbers stay 0 and the lists empty.
     refresh_latest_draw();
@@ -652,13 +652,28 @@ void Tf_main::history_changed()
     if (f_tjq)
         f_tjq->history_changed();
     // The trend and more-charts windows rebuild from the store when they are shown after being
-    // closed; one left open over the change (a draw entered from the combination tab) is
-    // rebuilt now, as that showing would. The combination tab keeps its results on purpose.
+    // closed; one left open over the change (a draw entered from the combination tab, the
+    // prediction row written or removed anywhere) is rebuilt now, as that showing would. The
+    // combination tab keeps its results on purpose.
     for (tform* screen : {static_cast<tform*>(f_fxd), static_cast<tform*>(f_moredb)})
         if (screen && screen->is_open()) {
             screen->close();
             screen->show();
         }
+    // The indicator analysis charts its opener's code or formula at every draw from the cursor
+    // on: a row new since gets its value as the opener would have given it, and the chart starts
+    // where the opener starts it, not on whatever draw the command left the cursor.
+    if (f_zbpxz && f_zbpxz->is_open()) {
+        // The command's cursor is the command's (the prediction row's writer leaves it on the row).
+        const cursor_keeper keep(dm);
+        if (!cur_zb_code.isEmpty())
+            fill_zb_column(cur_zb_code, true);
+        else if (!cur_zb_formula.isEmpty())
+            fill_zb_column(cur_zb_formula, false);
+        dm.last();
+        dm.moveby(-36);
+        f_zbpxz->show_again();
+    }
 }
 
 void Tf_main::n_jsqClick()

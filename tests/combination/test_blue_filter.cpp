@@ -46,7 +46,7 @@ protected:
     }
     std::vector<int> run(const std::vector<blue_condition>& c, std::optional<int32_t> bound = {}, int32_t max = 16)
     {
-        last = run_blue_filter(store, c, bound, max, [this] { clear_prediction_draw(store); });
+        last = run_blue_filter(store, c, bound, max);
         return {last.numbers.begin(), last.numbers.end()};
     }
     static blue_condition choice(int32_t code, const char* text, bool tolerant = false)

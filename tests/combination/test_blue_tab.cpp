@@ -9,14 +9,18 @@
 #include "core/condition_state.h"
 #include "core/prediction.h"
 #include "core/zones.h"
-#include "indicators/u_zbpxz.h"
+#include "platform/file_errors.h"
+#include "platform/host.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <cerrno>
 
 namespace {
 
@@ -154,24 +158,23 @@ TEST_F(blue_tab, a_stored_prediction_row_is_cleared_and_nothing_runs)
     EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
 }
 
-// The analysis window charts the store's prediction row: the filter removes that row, and its own
-// candidate draw after a run, the way 清除预测区 does, which closes the window first.
-// The commands that clear a stored prediction row close the analysis window first, so it cannot
-// go on charting a row the file no longer holds: the special-number filter (which then stops) and
-// the ticket page's 清除预测区.
-TEST_F(blue_tab, clearing_the_prediction_row_closes_the_analysis_window)
+// The commands that clear a stored prediction row tell the windows once, through the one place
+// every open window listens to (the analysis window follows from there): the special-number
+// filter (which then stops) and the ticket page's 清除预测区. A run's own candidate draw was
+// never in the file: it leaves memory without a save and without a word to the windows.
+TEST_F(blue_tab, clearing_the_prediction_row_tells_the_windows_once)
 {
-    const std::unique_ptr<Tf_zbpxz> analysis(f_zbpxz = new Tf_zbpxz);
-    const std::shared_ptr<void> forget(nullptr, [](void*) { f_zbpxz = nullptr; });
+    int told = 0;
+    platform::host().history_changed = [&] { ++told; };
+    const std::shared_ptr<void> forget(nullptr, [](void*) { platform::host().history_changed = {}; });
     const std::pair<const char*, QAbstractButton*> commands[] = {{"开始过滤", f->b_bluefilter}, {"清除预测区", f->Button8}};
     for (const auto& [name, button] : commands) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
         const int32_t count = dm.recordcount();
-        analysis->show();
-        ASSERT_TRUE(analysis->is_open());
+        told = 0;
         button->click();
-        EXPECT_FALSE(analysis->is_open());
+        EXPECT_EQ(told, 1);
         EXPECT_EQ(dm.recordcount(), count - 1);
         EXPECT_LT(dm.record(dm.recordcount())[tdrawrec::issue], prediction_issue);
         EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
@@ -179,12 +182,69 @@ TEST_F(blue_tab, clearing_the_prediction_row_closes_the_analysis_window)
     }
 
     const int32_t count = dm.recordcount();
-    analysis->show();
+    told = 0;
     f->b_bluefilter->click();
     EXPECT_EQ(f->bluecount, 16);
-    EXPECT_FALSE(analysis->is_open()) << "the candidate draw went the same way";
+    EXPECT_EQ(told, 0);
     EXPECT_EQ(dm.recordcount(), count);
     EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
+}
+
+// A file that refuses every write, with and without a prediction row it keeps: the run tells the
+// refused removal once, tests the real draws only (the two-draw mean reads the draw before the
+// candidate), and leaves memory equal to the file; the next save that succeeds writes no
+// candidate.
+TEST_F(blue_tab, a_refusing_file_keeps_its_row_and_the_run_sees_the_real_draws)
+{
+    const int s = last_blue();
+    box("twojz")->click();
+    find<QLineEdit>(QStringLiteral("e_bluetwojzfrom"))->setText(QString::number(s));
+    find<QLineEdit>(QStringLiteral("e_bluetwojzto"))->setText(QString::number(s) + QStringLiteral(".5"));
+    f->b_bluefilter->click();
+    const std::vector<int> reference = results();
+    ASSERT_FALSE(reference.empty());
+    const int32_t count = dm.recordcount();
+
+    const auto memory_bytes = [] {
+        return QByteArray(reinterpret_cast<const char*>(&dm.record(1)), dm.recordcount() * tdrawrec::byte_size);
+    };
+    enum class refusal { read_only, disk_full };
+    struct row {
+        refusal how;
+        bool stored_prediction;
+    };
+    const row rows[] = {{refusal::read_only, false}, {refusal::read_only, true}, {refusal::disk_full, false},
+                        {refusal::disk_full, true}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(std::to_string(int(r.how)) + " " + std::to_string(r.stored_prediction));
+        if (r.stored_prediction)
+            ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
+        const QByteArray before = choicetest::file_bytes(history->path);
+        if (r.how == refusal::read_only)
+            QFile(history->path).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        else
+            platform::simulate_write_error(ENOSPC);
+        vztest::responder().clear();
+        f->bluecount = 0;
+        f->b_bluefilter->click();
+        platform::simulate_write_error(0);
+        QFile(history->path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+        EXPECT_EQ(results(), reference);
+        EXPECT_EQ(int(vztest::responder().texts().size()), r.stored_prediction ? 1 : 0);
+        EXPECT_EQ(dm.recordcount(), count + (r.stored_prediction ? 1 : 0));
+        EXPECT_EQ(choicetest::file_bytes(history->path), before);
+        EXPECT_EQ(memory_bytes(), before);
+
+        // Room again: the next save writes what memory holds, and that is no candidate.
+        dm.last();
+        ASSERT_TRUE(dm.post());
+        EXPECT_EQ(choicetest::file_bytes(history->path), before);
+        if (r.stored_prediction) {
+            ASSERT_TRUE(clear_prediction_draw(dm));
+            EXPECT_EQ(choicetest::file_bytes(history->path), history->saved);
+        }
+    }
 }
 
 TEST_F(blue_tab, pickers_offer_their_ranges_and_preselect_their_lists)

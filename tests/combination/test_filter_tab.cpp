@@ -7,6 +7,7 @@
 #include "combination/u_xgzh.h"
 #include "combination/u_zh.h"
 #include "core/condition_state.h"
+#include "core/prediction.h"
 #include "core/random.h"
 #include "core/shared_state.h"
 #include "platform/files.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -329,6 +331,33 @@ TEST_F(filter_tab, a_prediction_row_is_cleared_and_the_run_stops)
     f->N5->trigger();
     EXPECT_EQ(vztest::responder().last_text(), QStringLiteral("请先在上边的列表中选择一组号码"));
     EXPECT_EQ(dm.recordcount(), 2513);
+}
+
+// On a draw file the user may not write the stored row stays (told once) and the run goes on over
+// the real draws only: "不与历史六个主号完全相同" keeps the row's numbers, as a writable run after
+// the row's removal does.
+TEST_F(filter_tab, a_prediction_row_the_file_keeps_is_no_draw_of_the_run)
+{
+    only_numbers(1, 9);
+    no_switches();
+    f->cb_nothistory->setChecked(true);
+    f->b_filter->click();
+    const auto reference = results();
+    ASSERT_EQ(reference.size(), 84u);
+
+    ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 9}));
+    const QByteArray before = file_bytes();
+    QFile(dm.getfilename()).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    vztest::responder().clear();
+    f->resultcount = 0;
+    f->b_filter->click();
+    QFile(dm.getfilename()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(vztest::responder().texts().size(), 1u);
+    EXPECT_TRUE(vztest::responder().last_text().contains(QStringLiteral("预测区没有清除"))) << vztest::responder().last_text().toStdString();
+    EXPECT_EQ(results(), reference);
+    EXPECT_EQ(file_bytes(), before);
+    EXPECT_EQ(dm.recordcount(), 2514);
+    EXPECT_EQ(dm.record(2514)[tdrawrec::issue], prediction_issue);
 }
 
 TEST_F(filter_tab, retest_keeps_unchanged_results_and_drops_those_without_new_fixed_numbers)

@@ -3,6 +3,8 @@
 #include "platform/files.h"
 #include "test_support.h"
 
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,4 +102,43 @@ TEST_F(prediction_row, clearing_removes_the_row_and_without_one_changes_nothing)
     EXPECT_TRUE(clear_prediction_draw(store));
     EXPECT_EQ(file_bytes(), before);
     EXPECT_EQ(store.recordcount(), 3);
+}
+
+// On a draw file the user may not write each command on the row is refused once, saying what
+// stays as the file has it, and changes nothing in memory or in the file.
+TEST_F(prediction_row, a_refused_save_says_what_stays_of_the_row)
+{
+    ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}, store));
+    struct row {
+        const char* name;
+        std::function<bool()> run;
+        const char* unsaved;
+        const char* again;
+    };
+    const row rows[] = {
+        {"put", [&] { return put_prediction_draw({7, 8, 9, 10, 11, 12}, store); },
+         "预测区的号码没有存入，数据文件中的预测区保持原样", "再做一次这个操作"},
+        {"clear", [&] { return clear_prediction_draw(store); }, "预测区没有清除，它仍留在数据文件中", "再做一次这个操作"},
+        {"clear before a run", [&] { return clear_prediction_draw_before_run(store); },
+         "预测区没有清除，它仍留在数据文件中；这次计算只用真实的开奖数据，不把它当作一期开奖", "再做一次这个操作"},
+        {"clear at start", [&] { return clear_prediction_draw_at_start(store); },
+         "上次运行留下的预测区没有清除，它仍留在数据文件中", "重新启动程序"},
+    };
+    const QByteArray before = file_bytes();
+    QFile(store.getfilename()).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        vztest::responder().clear();
+        EXPECT_FALSE(r.run());
+        EXPECT_EQ(vztest::responder().texts(),
+                  QStringList{QStringLiteral("无法保存数据文件“") + store.getfilename() +
+                              QStringLiteral("”：没有写入权限。开奖数据没有改动，") + QString::fromUtf8(r.unsaved) +
+                              QStringLiteral("。请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序），然后") +
+                              QString::fromUtf8(r.again) + QStringLiteral("。")});
+        EXPECT_EQ(file_bytes(), before);
+        ASSERT_EQ(store.recordcount(), 4);
+        EXPECT_EQ(store.record(4)[tdrawrec::red1], 1);
+        EXPECT_TRUE(store.unsaved.what.isEmpty());
+    }
+    QFile(store.getfilename()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }

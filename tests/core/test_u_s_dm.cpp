@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <vector>
@@ -910,27 +911,51 @@ TEST(DrawStore, DamagedRecordsAreCountedByTheRulesOfADrawEntry)
     EXPECT_FALSE(check_draw_file(s, 33, 16, true).any());
 }
 
-TEST(DrawStore, AFailedSaveSaysTheOperatingSystemsReason)
+// A save the system refuses says why, that nothing changed, what was not saved and the way out
+// for that reason; a command that names what it saves has it named, and how to do it again.
+TEST(DrawStore, AFailedSaveSaysTheReasonWhatWasNotSavedAndTheWayOut)
 {
     auto& log = vztest::responder();
-    const std::pair<int, const char*> reasons[] = {
-        {ENOSPC, "磁盘空间已满"}, {EROFS, "文件系统是只读的"}, {EACCES, "没有写入权限"},
-        {EDQUOT, "超出了磁盘配额"}, {EIO, "磁盘读写出错"},
+    struct row {
+        int error;  // 0: the file's own write bits taken away
+        const char* reason;
+        const char* way_out;
     };
-    for (const auto& [error, reason] : reasons) {
-        SCOPED_TRACE(reason);
-        filed_store f(draws_of({2009001, 2009002}));
-        const QByteArray before = file_bytes(f.path);
-        f.s.append();
-        f.s.setfieldvalue(0, 2009003);
-        platform::simulate_write_error(error);
-        const bool posted = f.s.post();
-        platform::simulate_write_error(0);
-        EXPECT_FALSE(posted);
-        EXPECT_EQ(file_bytes(f.path), before);
-        EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("basedata0.rec")});
-        EXPECT_EQ(log.texts(), QStringList{QStringLiteral("无法保存数据文件“") + f.path + QStringLiteral("”：") +
-                                           QString::fromUtf8(reason)});
-        log.clear();
-    }
+    const row rows[] = {
+        {ENOSPC, "磁盘空间已满", "请先在这个磁盘上腾出一些空间"},
+        {EROFS, "文件系统是只读的", "请先把这个磁盘重新挂载为可写的，或者把程序文件夹复制到可以写入的磁盘上再运行程序"},
+        {EACCES, "没有写入权限", "请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序）"},
+        {0, "没有写入权限", "请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序）"},
+        {EDQUOT, "超出了磁盘配额", "请先删除一些自己的文件，或者请管理员提高你的磁盘配额"},
+        {EIO, "磁盘读写出错", "请先检查这个磁盘是否有故障"},
+        {EFBIG, "文件超过了文件系统允许的大小", "请先检查这个文件和它所在的文件夹"},
+    };
+    for (const row& r : rows)
+        for (const bool named : {false, true}) {
+            SCOPED_TRACE(std::string(r.reason) + (named ? " named" : ""));
+            filed_store f(draws_of({2009001, 2009002}));
+            const QByteArray before = file_bytes(f.path);
+            std::optional<unsaved_change_scope> words;
+            if (named)
+                words.emplace(f.s, unsaved_change{QStringLiteral("第2009003期没有存入"), QStringLiteral("重新启动程序")});
+            f.s.append();
+            f.s.setfieldvalue(0, 2009003);
+            if (r.error != 0)
+                platform::simulate_write_error(r.error);
+            else
+                QFile(f.path).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+            const bool posted = f.s.post();
+            platform::simulate_write_error(0);
+            QFile(f.path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+            EXPECT_FALSE(posted);
+            EXPECT_EQ(file_bytes(f.path), before);
+            EXPECT_EQ(QDir(f.dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("basedata0.rec")});
+            const QString unsaved = named ? QStringLiteral("第2009003期没有存入") : QStringLiteral("这次的改动没有保存");
+            const QString again = named ? QStringLiteral("重新启动程序") : QStringLiteral("再做一次这个操作");
+            EXPECT_EQ(log.texts(), QStringList{QStringLiteral("无法保存数据文件“") + f.path + QStringLiteral("”：") +
+                                               QString::fromUtf8(r.reason) + QStringLiteral("。开奖数据没有改动，") + unsaved +
+                                               QStringLiteral("。") + QString::fromUtf8(r.way_out) + QStringLiteral("，然后") +
+                                               again + QStringLiteral("。")});
+            log.clear();
+        }
 }

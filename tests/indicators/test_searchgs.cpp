@@ -13,6 +13,7 @@
 #include "searchgs_fixture.h"
 #include "test_support.h"
 
+#include <QFile>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -314,6 +315,46 @@ TEST_F(searchgs_window, ShowingDropsAPredictionRowAndFillsTheRange)
         EXPECT_EQ(f_searchgs->cb_ssfw_to->currentText(), QString::number(issue(r.draws)));
         EXPECT_TRUE(f_searchgs->e_ssgs->text().isEmpty());
         f_searchgs->hide();
+    }
+}
+
+// On a draw file the user may not write the stored prediction row stays (told once), but the
+// range lists hold the real draws only and a search over a range typed up to the row tests the
+// same draws as a writable file's search after the row's removal.
+TEST_F(searchgs_window, APredictionRowTheFileKeepsIsNoDrawOfTheRange)
+{
+    open_store(60);
+    gs_settings s = over(K::fqtd, 11, 60);
+    s.last_issue = prediction_issue;
+    formula_search reference(s, dm, 9);
+    reference.test_one(true);
+    ASSERT_EQ(reference.tested, 50);
+
+    struct row {
+        bool read_only, stored_prediction;
+        int32_t count_after;
+        int told;
+    };
+    const row rows[] = {{false, true, 60, 0}, {true, false, 60, 0}, {true, true, 61, 1}};
+    for (const row& r : rows) {
+        open_store(60, r.stored_prediction);
+        if (r.read_only)
+            QFile(draw_file).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        vztest::responder().clear();
+        show();
+        const std::string at = std::to_string(r.read_only) + " " + std::to_string(r.stored_prediction);
+        EXPECT_EQ(int(vztest::responder().texts().size()), r.told) << at;
+        EXPECT_EQ(dm.recordcount(), r.count_after) << at;
+        EXPECT_EQ(tdsh_test::file_bytes(draw_file).size(), r.count_after * tdrawrec::byte_size) << at;
+        EXPECT_EQ(f_searchgs->cb_ssfw_to->count(), 60) << at;
+        EXPECT_EQ(f_searchgs->cb_ssfw_to->currentText(), QString::number(issue(60))) << at;
+        formula_search same(s, dm, 9);
+        same.test_one(true);
+        EXPECT_EQ(same.formula, reference.formula) << at;
+        EXPECT_EQ(same.correct, reference.correct) << at;
+        EXPECT_EQ(same.tested, reference.tested) << at;
+        f_searchgs->hide();
+        QFile(draw_file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
@@ -325,6 +326,49 @@ TEST_F(tdsh_rules, PredictionRowNeverOutlivesARun)
         EXPECT_EQ(dm.recordcount(), 30);
         EXPECT_EQ(dm.recno(), 7);
         EXPECT_EQ(dm.fieldvalue(tdrawrec::issue), 2010007);
+    }
+}
+
+// A run on a draw file the user may not write: the removal of a stored prediction row is refused
+// and told once, the row stays in memory as the file holds it, and the run tests the real draws
+// only, exactly as a writable file's run after the row's removal.
+TEST_F(tdsh_rules, APredictionRowTheFileKeepsIsNeverTestedAsADraw)
+{
+    // The formulas read the row they stand on and the one before: a stored row taken for a draw
+    // would add a draw row, and change the 预测期 row and the accuracies.
+    const QStringList formulas = {"z_hw", "[-1]z_hw", "[-1]z_num1+1"};
+    open_store(30, 7, false);
+    set_scheme(hmsh_gs, 1, formulas);
+    const tdsh_table reference = run(tdsh_kind::hmsh, 2010021, 3).table;
+    ASSERT_EQ(reference.d, 10);
+
+    struct row {
+        bool read_only, stored_prediction;
+        int32_t count_after;  // in memory and in the file
+        int told;
+    };
+    const row rows[] = {{false, true, 30, 0}, {true, false, 30, 0}, {true, true, 31, 1}};
+    for (const row& r : rows) {
+        open_store(30, 7, r.stored_prediction);
+        set_scheme(hmsh_gs, 1, formulas);
+        if (r.read_only)
+            QFile(draw_file).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const QByteArray before = bytes(draw_file);
+        vztest::responder().clear();
+        const tdsh_table t = run(tdsh_kind::hmsh, 2010021, 3).table;
+        const std::string at = std::to_string(r.read_only) + " " + std::to_string(r.stored_prediction);
+        EXPECT_EQ(t.cells, reference.cells) << at;
+        EXPECT_EQ(int(vztest::responder().texts().size()), r.told) << at;
+        EXPECT_EQ(dm.recordcount(), r.count_after) << at;
+        if (r.read_only)
+            EXPECT_EQ(bytes(draw_file), before) << at;
+        EXPECT_EQ(bytes(draw_file).size(), r.count_after * tdrawrec::byte_size) << at;
+        for (int32_t rec = 1; rec <= dm.recordcount(); ++rec)
+            ASSERT_EQ(QByteArray(reinterpret_cast<const char*>(&dm.record(rec)), tdrawrec::byte_size),
+                      bytes(draw_file).mid((rec - 1) * tdrawrec::byte_size, tdrawrec::byte_size))
+                << at << " record " << rec;
+        EXPECT_EQ(dm.recno(), 7) << at;
+        QFile(draw_file).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 }
 

@@ -506,6 +506,53 @@ TEST_F(OnlineUpdate, AFailedWriteLeavesTheStoreAsItsFile)
     EXPECT_TRUE(vztest::responder().last_text().startsWith(QStringLiteral("无法保存数据文件")));
 }
 
+// A page whose draws the file refuses: the refusal names them by issue, says the way out for its
+// reason and how to finish, and the corner notice does not claim the update the file lacks.
+TEST_F(OnlineUpdate, ARefusedMergeNamesThePagesDrawsAndTheNoticeClaimsNoUpdate)
+{
+    std::vector<draw> draws;
+    for (int32_t i = 2019001; i <= 2019010; ++i)
+        draws.push_back(year_draw(i));
+    struct row {
+        int count;  // of new draws on the page
+        const char* named;
+    };
+    const row rows[] = {{2, "公告页上第2019011期、第2019012期的开奖数据没有存入"},
+                        {7, "公告页上第2019011期至第2019017期共7期的开奖数据没有存入"}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.count);
+        set_store(draws);
+        const std::vector<int32_t> before = issues(dm);
+        QString page = QStringLiteral("公共提示:本期开奖数据已更新。:公共提示\r\n中奖数据");
+        for (int n = 1; n <= r.count; ++n)
+            page += entry(n, year_draw(2019010 + n));
+        notice_server server(gbk(page));
+        set_notice_address(server.url());
+        QFile(dm.getfilename()).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        vztest::responder().clear();
+        online_update();
+        QFile(dm.getfilename()).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+
+        EXPECT_EQ(issues(dm), before);
+        EXPECT_EQ(issues_on_disk(), before);
+        const QString named = QString::fromUtf8(r.named);
+        EXPECT_EQ(vztest::responder().texts(),
+                  QStringList{QStringLiteral("无法保存数据文件“") + dm.getfilename() +
+                              QStringLiteral("”：没有写入权限。开奖数据没有改动，") + named +
+                              QStringLiteral("。请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序），"
+                                             "然后再做一次数据更新，或者重新启动程序。")});
+        EXPECT_EQ(f_informdownload->Button1->text(), named + QStringLiteral("数据文件。"));
+        f_informdownload->close();
+    }
+    // Written, the page's own notice is shown.
+    set_store(draws);
+    notice_server server(gbk(QStringLiteral("公共提示:本期开奖数据已更新。:公共提示\r\n中奖数据") + entry(1, year_draw(2019011))));
+    set_notice_address(server.url());
+    online_update();
+    EXPECT_EQ(issues(dm).back(), 2019011);
+    EXPECT_EQ(f_informdownload->Button1->text(), QStringLiteral("本期开奖数据已更新。"));
+}
+
 // Counts the files renamed into a folder while it lives: every save ends in one such rename.
 class rename_counter {
 public:

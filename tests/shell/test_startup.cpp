@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QSysInfo>
 #include <QTimer>
+#include <QFile>
 #include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +110,52 @@ TEST_F(startup, a_stored_prediction_row_is_removed_and_the_latest_draw_copied)
     EXPECT_EQ(on_disk.back()[tdrawrec::issue], 2020003);
     // 2020003: 09 17 26 29 30 32 + 03
     EXPECT_EQ(latest_draw, (std::array<int32_t, 7>{9, 17, 26, 29, 30, 32, 3}));
+}
+
+// The row the last run left, on a draw file that refuses the write: the start says so once, with
+// what stays, the way out for the reason and the next start as the way to finish; memory keeps
+// the row as the file holds it.
+TEST_F(startup, a_prediction_row_the_file_keeps_is_told_with_the_way_out)
+{
+    std::vector<tdrawrec> draws = history();
+    tdrawrec predicted;
+    predicted[tdrawrec::issue] = prediction_issue;
+    for (int i = 1; i <= 7; ++i)
+        predicted[i] = i;
+    predicted[tdrawrec::mark] = 2;
+    draws.push_back(predicted);
+    struct row {
+        int error;  // 0: the file's write bits taken away
+        const char* reason;
+        const char* way_out;
+    };
+    const row rows[] = {
+        {0, "没有写入权限", "请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序）"},
+        {EROFS, "文件系统是只读的", "请先把这个磁盘重新挂载为可写的，或者把程序文件夹复制到可以写入的磁盘上再运行程序"},
+        {ENOSPC, "磁盘空间已满", "请先在这个磁盘上腾出一些空间"},
+    };
+    const QString path = pf.file("database/basedata0.rec");
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.reason);
+        shell::free_forms();
+        pf.write_draws(0, draws);
+        const QByteArray before = vztest::file_bytes(path);
+        if (r.error != 0)
+            platform::simulate_write_error(r.error);
+        else
+            QFile(path).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        vztest::responder().clear();
+        start();
+        platform::simulate_write_error(0);
+        QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(vztest::responder().texts().filter(QStringLiteral("无法保存")),
+                  QStringList{QStringLiteral("无法保存数据文件“") + path + QStringLiteral("”：") + QString::fromUtf8(r.reason) +
+                              QStringLiteral("。开奖数据没有改动，上次运行留下的预测区没有清除，它仍留在数据文件中。") +
+                              QString::fromUtf8(r.way_out) + QStringLiteral("，然后重新启动程序。")});
+        EXPECT_EQ(vztest::file_bytes(path), before);
+        EXPECT_EQ(dm.recordcount(), 2514);
+        EXPECT_EQ(dm.record(2514), predicted);
+    }
 }
 
 TEST_F(startup, the_cursor_stands_twelve_draws_before_the_last)
