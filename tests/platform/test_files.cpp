@@ -312,11 +312,11 @@ TEST(SaveFile, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
                              QStringLiteral(".vazazer-save-0123abcd"), QStringLiteral("y.vazazer-save-0123ABCD")};
     for (const QString& name : ours + theirs)
         ASSERT_EQ(platform::save_file(dir.file(name), QByteArray("x")), QString()) << qPrintable(name);
-    EXPECT_EQ(platform::remove_leftover_saves(dir.path()), 3);
+    EXPECT_EQ(platform::remove_leftover_saves(dir.path()).removed, 3);
     QStringList left = theirs;
     left.sort();
     EXPECT_EQ(entries(dir.path()), left);
-    EXPECT_EQ(platform::remove_leftover_saves(dir.file(QStringLiteral("missing"))), 0);
+    EXPECT_EQ(platform::remove_leftover_saves(dir.file(QStringLiteral("missing"))).removed, 0);
 }
 
 // ---- who may write a file: the system's answer ----
@@ -932,7 +932,7 @@ TEST(SaveFile, WhicheverCallOfASaveFailsTheFileAndTheStoreStayAsTheyWere)
             // Only a removal that itself failed can leave a name behind, and the next start
             // removes it.
             if (arranged.failed == QStringLiteral("unlink") && saved) {
-                EXPECT_EQ(platform::remove_leftover_saves(dir.path()), 1);
+                EXPECT_EQ(platform::remove_leftover_saves(dir.path()).removed, 1);
             }
             EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
             if (arranged.failed.isEmpty()) {
@@ -1007,6 +1007,165 @@ TEST(SaveFile, AFullDiskRefusesASaveInPlaceBeforeAByteChanges)
 
 // ---- what a crash leaves ----
 
+namespace {
+
+// Where a save in place is killed: after `cut` bytes of the new content reached the file (the
+// whole content: after the file was synced, the copy not yet gone).
+qint64 crash_cut = 0;
+ino_t crash_inode = 0;
+
+// A save in place of `data` over `path` (its folder refusing a rename onto it, as a sticky folder
+// does) in a child that is killed part way, as `kill -9` would: nothing of the save's own undo
+// runs. False when the child did not die so.
+bool save_killed(const QString& path, const QByteArray& data, qint64 cut, const std::function<bool()>& become = {})
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (become && !become())
+            ::_exit(2);
+        arranged = arranged_calls{};
+        arranged.no_rename_onto = native(path);
+        platform::save_call_table() = arranged_table();
+        crash_cut = cut;
+        struct stat st {};
+        ::stat(native(path).constData(), &st);
+        crash_inode = st.st_ino;
+        platform::save_calls& t = platform::save_call_table();
+        if (cut < data.size())
+            // Only the file's own writes: the copy's and a temporary file's go through.
+            t.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+                struct stat of {};
+                if (::fstat(fd, &of) != 0 || of.st_ino != crash_inode)
+                    return sys().pwrite(fd, b, n, at);
+                [[maybe_unused]] const ssize_t w = sys().pwrite(fd, b, std::min<size_t>(n, size_t(crash_cut)), at);
+                ::_exit(9);
+            };
+        else
+            t.unlink = [](const char* p) -> int {
+                if (QByteArray(p).contains(".vazazer-copy-"))
+                    ::_exit(9);
+                return sys().unlink(p);
+            };
+        platform::save_file(path, data);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+}
+
+QStringList copies_in(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.vazazer-copy-*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+TEST(SaveFile, ACopyLeftByACrashIsPutBackOnlyOverWhatItsSaveLeftAndEachUseIsTold)
+{
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003, 2009004, 2009005}).repeated(200);
+    const QByteArray longer = draw_file_of({2008001}) + old;  // every byte moves
+    const QByteArray shorter = old.mid(tdrawrec::byte_size * 3);
+    const auto overwrite = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite) && f.write(bytes) == bytes.size() && f.resize(bytes.size());
+    };
+    const struct {
+        const char* what;
+        QByteArray data;
+        qint64 cut;
+        std::function<bool(const QString&)> then;  // what happened to the file after the crash
+        QByteArray expected;                       // ends up in the file; empty: what `then` wrote
+        const char* told;                          // part of what the start tells; empty: nothing
+    } rows[] = {
+        {"killed before a byte changed", longer, 0, {}, old, ""},
+        {"killed in the middle, a longer content", longer, 8192, {}, old, "已经用保存前留下的备份把它恢复成了保存前的内容"},
+        {"killed after the first page, a shorter content", shorter, 4096, {}, old, "已经用保存前留下的备份把它恢复成了保存前的内容"},
+        {"killed after the write, before the cut", shorter, shorter.size(), {}, shorter, "文件保持新的内容"},
+        {"killed after the write, a longer content", longer, longer.size(), {}, longer, "文件保持新的内容"},
+        {"saved aside since (a new inode)", longer, 8192,
+         [](const QString& p) { return platform::save_file(p, QByteArray("saved since")).isEmpty(); }, {}, "过时备份已经删除"},
+        {"written over in place since, as cp does", longer, 8192,
+         [&](const QString& p) { return overwrite(p, QByteArray("copied over, same inode")); }, {}, "过时备份已经删除"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        ASSERT_TRUE(save_killed(path, r.data, r.cut));
+        ASSERT_EQ(copies_in(dir.path()).size(), 1);
+        if (r.then) {
+            ASSERT_TRUE(r.then(path));
+        }
+        const QByteArray before_start = bytes_of(path);
+        const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+        EXPECT_EQ(bytes_of(path), r.expected.isEmpty() ? before_start : r.expected);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+        if (*r.told == 0) {
+            EXPECT_TRUE(report.told.isEmpty()) << qPrintable(report.told.join(u'\n'));
+        } else {
+            ASSERT_EQ(report.told.size(), 1);
+            EXPECT_TRUE(report.told.front().contains(QString::fromUtf8(r.told))) << qPrintable(report.told.front());
+            EXPECT_TRUE(report.told.front().contains(path)) << qPrintable(report.told.front());
+        }
+        // Once is enough: the next start finds nothing.
+        EXPECT_TRUE(platform::remove_leftover_saves(dir.path()).told.isEmpty());
+    }
+}
+
+TEST(SaveFile, ACopyThatCannotBeUsedIsKeptAndToldAndOneInUseIsLeftAlone)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("hmsh0.txt"));
+    const QByteArray old = QByteArray("the old scheme, ").repeated(600);
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    ASSERT_TRUE(save_killed(path, QByteArray("new ").repeated(3000), 4096));
+    const QByteArray torn = bytes_of(path);
+    ASSERT_NE(torn, old);
+    const QString copy = dir.file(copies_in(dir.path()).value(0));
+
+    // Held by a save in place right now: that save's, not a crash's.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+    EXPECT_EQ(report.removed, 0);
+    EXPECT_TRUE(report.told.isEmpty());
+    EXPECT_EQ(bytes_of(path), torn);
+    ::close(fd);
+
+    // A copy cut short (a disk that lost its end) is no copy to put back: kept, and told.
+    QByteArray whole = bytes_of(copy);
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(whole.size() - 1));
+    }
+    report = platform::remove_leftover_saves(dir.path());
+    EXPECT_EQ(report.removed, 0);
+    ASSERT_EQ(report.told.size(), 1);
+    EXPECT_TRUE(report.told.front().contains(QStringLiteral("不完整或已损坏"))) << qPrintable(report.told.front());
+    EXPECT_EQ(bytes_of(path), torn);
+    ASSERT_TRUE(QFile::exists(copy));
+
+    // Whole again, with its file gone: kept and told.
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(whole), whole.size());
+    }
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")));
+    report = platform::remove_leftover_saves(dir.path());
+    ASSERT_EQ(report.told.size(), 1);
+    EXPECT_TRUE(report.told.front().contains(QStringLiteral("已经不在了"))) << qPrintable(report.told.front());
+    EXPECT_TRUE(QFile::exists(copy));
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".moved"), path));
+    report = platform::remove_leftover_saves(dir.path());
+    EXPECT_EQ(report.removed, 1);
+    EXPECT_EQ(bytes_of(path), old);
+}
+
 TEST(SaveFile, LeftoversBesideTheEndOfALinkAreRemovedAndACopyIsPutBackFirst)
 {
     vztest::temp_folder dir;
@@ -1020,41 +1179,31 @@ TEST(SaveFile, LeftoversBesideTheEndOfALinkAreRemovedAndACopyIsPutBackFirst)
     };
     // The draw file is a link; a save cut off while writing its end left a temporary file there,
     // and one written in place left its copy with the file half-written.
-    const QByteArray old = draw_file_of({2009001, 2009002});
-    ASSERT_TRUE(put(elsewhere + QStringLiteral("/real.rec"), old.left(100)));
-    ASSERT_TRUE(put(elsewhere + QStringLiteral("/real.rec.vazazer-copy-89abcdef"), old));
+    const QByteArray old = draw_file_of({2009001, 2009002}).repeated(200);
+    const QString real = elsewhere + QStringLiteral("/real.rec");
+    ASSERT_TRUE(put(real, old));
+    ASSERT_TRUE(save_killed(real, draw_file_of({2009003}).repeated(400), 4096));
+    ASSERT_NE(bytes_of(real), old);
     ASSERT_TRUE(put(elsewhere + QStringLiteral("/real.rec.vazazer-save-0123abcd"), QByteArray(5000, 'x')));
-    // Not the program's: another file's leftover there, and a copy of a file that is gone.
-    const QStringList theirs{QStringLiteral("other.rec.vazazer-save-0123abcd"), QStringLiteral("gone.rec.vazazer-copy-01234567"),
-                             QStringLiteral("real.rec")};
+    // Not the program's: another file's leftover there.
+    const QStringList theirs{QStringLiteral("other.rec.vazazer-save-0123abcd"), QStringLiteral("real.rec")};
     ASSERT_TRUE(put(elsewhere + u'/' + theirs[0], QByteArray("y")));
-    ASSERT_TRUE(put(elsewhere + u'/' + theirs[1], QByteArray("z")));
     ASSERT_EQ(::symlink("../elsewhere/real.rec", native(database + QStringLiteral("/basedata0.rec"))), 0);
     // A copy in the folder itself is put back too.
-    ASSERT_TRUE(put(database + QStringLiteral("/cpstyle.txt"), QByteArray("half")));
-    ASSERT_TRUE(put(database + QStringLiteral("/cpstyle.txt.vazazer-copy-00000001"), QByteArray("the whole type file")));
+    const QString types = database + QStringLiteral("/cpstyle.txt");
+    ASSERT_TRUE(put(types, QByteArray("the whole type file").repeated(300)));
+    ASSERT_TRUE(save_killed(types, QByteArray("half").repeated(2000), 4096));
 
-    EXPECT_EQ(platform::remove_leftover_saves(database), 3);
-    EXPECT_EQ(bytes_of(elsewhere + QStringLiteral("/real.rec")), old);
-    EXPECT_EQ(bytes_of(database + QStringLiteral("/cpstyle.txt")), QByteArray("the whole type file"));
+    const platform::leftover_report report = platform::remove_leftover_saves(database);
+    EXPECT_EQ(report.removed, 3);
+    EXPECT_EQ(report.told.size(), 2);
+    EXPECT_EQ(bytes_of(real), old);
+    EXPECT_EQ(bytes_of(types), QByteArray("the whole type file").repeated(300));
     QStringList left = theirs;
     left.sort();
     EXPECT_EQ(entries(elsewhere), left);
     EXPECT_EQ(entries(database), (QStringList{QStringLiteral("basedata0.rec"), QStringLiteral("cpstyle.txt")}));
     EXPECT_TRUE(QFileInfo(database + QStringLiteral("/basedata0.rec")).isSymLink());
-
-    // A copy whose file a save in place holds right now is that save's, not a crash's.
-    const QString held = database + QStringLiteral("/hmsh0.txt");
-    ASSERT_TRUE(put(held, QByteArray("being written")));
-    ASSERT_TRUE(put(held + QStringLiteral(".vazazer-copy-00000002"), QByteArray("old")));
-    const int fd = ::open(native(held).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    EXPECT_EQ(platform::remove_leftover_saves(database), 0);
-    EXPECT_EQ(bytes_of(held), QByteArray("being written"));
-    ::close(fd);
-    EXPECT_EQ(platform::remove_leftover_saves(database), 1);
-    EXPECT_EQ(bytes_of(held), QByteArray("old"));
 }
 
 TEST(SaveFile, AFileTheSystemLetsGrowNoFurtherIsKeptWhenWrittenInPlace)
