@@ -899,7 +899,7 @@ bool put_copy_back(const QString& copy, const QString& beside, QString& told)
         return false;
     }
     const QString file = h.file.isEmpty() ? beside : QFile::decodeName(h.file);
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = calls.open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC, 0);
     if (fd < 0) {
         const int e = errno;
         if (e == ENOENT)
@@ -939,8 +939,13 @@ bool put_copy_back(const QString& copy, const QString& beside, QString& told)
         }
     }
     ::close(fd);
-    if (::unlink(QFile::encodeName(copy).constData()) != 0)
+    if (calls.unlink(QFile::encodeName(copy).constData()) != 0) {
+        if (found == left_as::torn)
+            told = QStringLiteral("文件") + quoted(file) +
+                   QStringLiteral("上次保存时被中断，只写了一部分；已经用保存前留下的备份把它恢复成了保存前的内容，备份") + quoted(copy) +
+                   QStringLiteral("没能删除，下次启动时会再删除它。");
         return false;
+    }
     (void)sync_folder(QFile::encodeName(copy));
     switch (found) {
     case left_as::old_content: break;  // cut off before a byte changed: nothing to tell

@@ -741,22 +741,33 @@ namespace {
 // The file system under a save as a test arranges it: the call that fails, the refusals of a
 // folder, and the calls made, by name.
 struct arranged_calls {
-    int fail_at = 0;  // the number of the call that fails; 0: none
-    int error = EIO;  // how it fails
+    int fail_at = 0;          // the number of the call that fails; 0: none
+    bool persistent = false;  // every call from that one on fails, as a disk gone bad does
+    int error = EIO;          // how it fails
+    // Fails the calls it answers true for, by name, beside fail_at.
+    std::function<bool(const QString&)> rule;
     int made = 0;
-    QString failed;   // the name of the call that failed
+    QString failed;   // the name of the first call that failed
     QStringList log;  // every call made, by name; a folder's sync is "fsync folder"
     bool folder_takes_no_file = false;  // a new file is refused, as a folder the user may not write does
+    QByteArray but_files_in;            // ... except in this folder (the program's own)
     QByteArray no_rename_onto;          // a rename onto this name is refused, as a sticky folder does
+    bool short_writes = false;          // a write takes at most a few bytes, as a signal may cut it
 };
 arranged_calls arranged;
 
 bool fails(const char* name)
 {
-    arranged.log << QString::fromLatin1(name);
-    if (++arranged.made != arranged.fail_at)
+    const QString call = QString::fromLatin1(name);
+    arranged.log << call;
+    ++arranged.made;
+    const bool hit = (arranged.fail_at > 0 && (arranged.persistent ? arranged.made >= arranged.fail_at
+                                                                   : arranged.made == arranged.fail_at)) ||
+                     (arranged.rule && arranged.rule(call));
+    if (!hit)
         return false;
-    arranged.failed = QString::fromLatin1(name);
+    if (arranged.failed.isEmpty())
+        arranged.failed = call;
     errno = arranged.error;
     return true;
 }
@@ -770,7 +781,8 @@ platform::save_calls arranged_table()
     t.open = [](const char* p, int flags, mode_t mode) {
         if (fails("open"))
             return -1;
-        if ((flags & O_CREAT) && arranged.folder_takes_no_file) {
+        if ((flags & O_CREAT) && arranged.folder_takes_no_file &&
+            (arranged.but_files_in.isEmpty() || !QByteArray(p).startsWith(arranged.but_files_in))) {
             errno = EACCES;
             return -1;
         }
@@ -778,7 +790,7 @@ platform::save_calls arranged_table()
     };
     t.pread = [](int fd, void* b, size_t n, off_t at) -> ssize_t { return fails("pread") ? -1 : sys().pread(fd, b, n, at); };
     t.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
-        return fails("pwrite") ? -1 : sys().pwrite(fd, b, n, at);
+        return fails("pwrite") ? -1 : sys().pwrite(fd, b, arranged.short_writes ? std::min<size_t>(n, 7) : n, at);
     };
     t.reserve = [](int fd, off_t n) { return fails("reserve") ? arranged.error : sys().reserve(fd, n); };
     t.ftruncate = [](int fd, off_t n) { return fails("ftruncate") ? -1 : sys().ftruncate(fd, n); };
@@ -842,7 +854,93 @@ enum class save_way { aside, in_place_closed_folder, in_place_sticky_folder };
 
 } // namespace
 
-TEST(SaveFile, WhicheverCallOfASaveFailsTheFileAndTheStoreStayAsTheyWere)
+namespace {
+
+// Where a save in place is killed: after `cut` bytes of the new content reached the file (the
+// whole content: after the file was synced, the copy not yet gone).
+qint64 crash_cut = 0;
+ino_t crash_inode = 0;
+
+// A save in place of `data` over `path` (its folder refusing a rename onto it, as a sticky folder
+// does) in a child that is killed part way, as `kill -9` would: nothing of the save's own undo
+// runs. False when the child did not die so.
+bool save_killed(const QString& path, const QByteArray& data, qint64 cut, const std::function<bool()>& become = {})
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (become && !become())
+            ::_exit(2);
+        arranged = arranged_calls{};
+        arranged.no_rename_onto = native(path);
+        platform::save_call_table() = arranged_table();
+        crash_cut = cut;
+        struct stat st {};
+        ::stat(native(path).constData(), &st);
+        crash_inode = st.st_ino;
+        platform::save_calls& t = platform::save_call_table();
+        if (cut < data.size())
+            // Only the file's own writes: the copy's and a temporary file's go through.
+            t.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+                struct stat of {};
+                if (::fstat(fd, &of) != 0 || of.st_ino != crash_inode)
+                    return sys().pwrite(fd, b, n, at);
+                [[maybe_unused]] const ssize_t w = sys().pwrite(fd, b, std::min<size_t>(n, size_t(crash_cut)), at);
+                ::_exit(9);
+            };
+        else
+            t.unlink = [](const char* p) -> int {
+                if (QByteArray(p).contains(".vazazer-copy-"))
+                    ::_exit(9);
+                return sys().unlink(p);
+            };
+        platform::save_file(path, data);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+}
+
+QStringList copies_in(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.vazazer-copy-*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+namespace {
+
+// What is on the disk, read past the file layer, which would take the read as a store's.
+QByteArray on_disk(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString not_restored = QStringLiteral("文件也没能恢复成保存前的样子");
+const QString changed_elsewhere = QStringLiteral("别的程序");
+
+// One more command on the store with the system's calls: it must be carried out and saved, with
+// no word of another program, and leave the store and the file agreeing.
+void next_command_is_done(t_s_dm& s, const QString& path, int32_t issue)
+{
+    auto& log = vztest::responder();
+    log.clear();
+    const int32_t count = s.recordcount();
+    {
+        store_undo undo(s);
+        s.append();
+        s.setfieldvalue(tdrawrec::issue, issue);
+        EXPECT_TRUE(s.post());
+    }
+    EXPECT_TRUE(log.texts().isEmpty()) << qPrintable(log.texts().join(u'\n'));
+    EXPECT_EQ(s.recordcount(), count + 1);
+    EXPECT_EQ(store_bytes(s), on_disk(path));
+}
+
+} // namespace
+
+TEST(SaveFile, WhicheverCallsOfASaveFailTheStoreAndTheFileAgreeAndTheNextCommandIsDone)
 {
     auto& log = vztest::responder();
     const struct {
@@ -864,87 +962,156 @@ TEST(SaveFile, WhicheverCallOfASaveFailsTheFileAndTheStoreStayAsTheyWere)
         {"in place with a copy, a draw deleted", save_way::in_place_sticky_folder, false,
          {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder", "unlink"}},
     };
+    // Each failure once, as a passing fault, and from then on, as a disk gone bad or full.
+    const struct {
+        const char* what;
+        int error;
+        bool persistent;
+        bool short_writes;
+    } faults[] = {
+        {"one call, a disk error", EIO, false, false},
+        {"every call from one on, a disk error", EIO, true, false},
+        {"one call, a full disk", ENOSPC, false, false},
+        {"every call from one on, a full disk", ENOSPC, true, false},
+        {"one call interrupted", EINTR, false, false},
+        {"every call from one on interrupted", EINTR, true, false},
+        {"one call, a disk error, every write short", EIO, false, true},
+    };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        QStringList failed;
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(fault.what);
+            QStringList failed;
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(n);
+                vztest::temp_folder dir;
+                const QString path = dir.file(QStringLiteral("basedata0.rec"));
+                const QByteArray old = draw_file_of({2009001, 2009002, 2009003});
+                {
+                    QFile f(path);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    ASSERT_EQ(f.write(old), old.size());
+                }
+                // Another owner, so a save written aside gives the file back; an attribute of the
+                // user's, which it carries over.
+                if (::geteuid() == 0) {
+                    ASSERT_EQ(::chown(native(path).constData(), stranger, strangers), 0);
+                }
+                const char value[] = "kept";
+                const bool has_attribute = ::setxattr(native(path).constData(), "user.vazazer-test", value, 4, 0) == 0;
+                const file_facts before = facts_of(path);
+                t_s_dm s;
+                s.setfilename(path);
+                ASSERT_TRUE(s.open());
+                log.clear();
+                arranged = arranged_calls{};
+                arranged.fail_at = n;
+                arranged.persistent = fault.persistent;
+                arranged.error = fault.error;
+                arranged.short_writes = fault.short_writes;
+                arranged.folder_takes_no_file = r.way == save_way::in_place_closed_folder;
+                if (r.way == save_way::in_place_sticky_folder)
+                    arranged.no_rename_onto = native(path);
+                bool saved = false;
+                {
+                    arranged_scope calls;
+                    store_undo undo(s);
+                    if (r.adds) {
+                        s.append();
+                        s.setfieldvalue(tdrawrec::issue, 2009004);
+                        saved = s.post();
+                    } else {
+                        s.setrecno(2);
+                        saved = s.del();
+                    }
+                }
+                const QByteArray now = on_disk(path);
+                const bool damaged = !log.texts().isEmpty() && log.texts().front().contains(not_restored);
+                if (saved) {
+                    EXPECT_TRUE(log.texts().isEmpty()) << qPrintable(log.texts().join(u'\n'));
+                    EXPECT_EQ(now.size(), old.size() + (r.adds ? 1 : -1) * tdrawrec::byte_size);
+                    EXPECT_EQ(store_bytes(s), now);
+                } else {
+                    // Refused: what the program holds is what it held; the file is as it was, or
+                    // the user was told it could not be put back.
+                    EXPECT_EQ(store_bytes(s), old);
+                    if (!damaged) {
+                        EXPECT_EQ(now, old);
+                    }
+                    ASSERT_EQ(log.texts().size(), 1) << qPrintable(log.texts().join(u'\n'));
+                    EXPECT_TRUE(log.texts().front().contains(platform::os_error_text(fault.error)))
+                        << qPrintable(log.texts().front());
+                }
+                if (!damaged || r.way != save_way::aside) {
+                    const file_facts after = facts_of(path);
+                    EXPECT_EQ(after.owner, before.owner);
+                    EXPECT_EQ(after.group, before.group);
+                    EXPECT_EQ(after.mode, before.mode);
+                    if (r.way != save_way::aside) {
+                        EXPECT_EQ(after.inode, before.inode);
+                    }
+                    if (has_attribute) {
+                        char back[16] = {};
+                        EXPECT_EQ(::getxattr(native(path).constData(), "user.vazazer-test", back, sizeof back), 4);
+                        EXPECT_EQ(QByteArray(back), QByteArray("kept"));
+                    }
+                }
+                // Whatever the failure, the next command is carried out on what the store holds.
+                next_command_is_done(s, path, 2009010);
+                // Only a removal that itself failed can leave a name behind, and the next start
+                // removes it.
+                platform::remove_leftover_saves(dir.path());
+                EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+                if (arranged.failed.isEmpty()) {
+                    EXPECT_TRUE(saved);
+                    break;
+                }
+                failed << arranged.failed;
+                ASSERT_LT(n, 200) << "a save makes no more calls than this";
+            }
+            failed.removeDuplicates();
+            for (const QString& call : r.calls_failed)
+                EXPECT_TRUE(failed.contains(call)) << qPrintable(call) << " never failed: " << qPrintable(failed.join(u' '));
+        }
+    }
+}
+
+TEST(SaveFile, WhicheverCallOfAStartsPuttingBackFailsTheCopyStaysUntilItIsPutBack)
+{
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003}).repeated(100);
+    const QByteArray longer = draw_file_of({2008001}) + old;
+    for (const bool persistent : {false, true}) {
+        SCOPED_TRACE(persistent ? "every call from one on" : "one call");
         for (int n = 1;; ++n) {
             SCOPED_TRACE(n);
             vztest::temp_folder dir;
             const QString path = dir.file(QStringLiteral("basedata0.rec"));
-            const QByteArray old = draw_file_of({2009001, 2009002, 2009003});
-            {
-                QFile f(path);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                ASSERT_EQ(f.write(old), old.size());
-            }
-            // Another owner, so a save written aside gives the file back; an attribute of the
-            // user's, which it carries over.
-            if (::geteuid() == 0) {
-                ASSERT_EQ(::chown(native(path).constData(), stranger, strangers), 0);
-            }
-            const char value[] = "kept";
-            const bool has_attribute = ::setxattr(native(path).constData(), "user.vazazer-test", value, 4, 0) == 0;
-            const file_facts before = facts_of(path);
-            t_s_dm s;
-            s.setfilename(path);
-            ASSERT_TRUE(s.open());
-            log.clear();
+            ASSERT_EQ(platform::save_file(path, old), QString());
+            ASSERT_TRUE(save_killed(path, longer, 4096));
+            const QByteArray torn = on_disk(path);
             arranged = arranged_calls{};
             arranged.fail_at = n;
-            arranged.folder_takes_no_file = r.way == save_way::in_place_closed_folder;
-            if (r.way == save_way::in_place_sticky_folder)
-                arranged.no_rename_onto = native(path);
-            bool saved = false;
+            arranged.persistent = persistent;
+            platform::leftover_report report;
             {
                 arranged_scope calls;
-                store_undo undo(s);
-                if (r.adds) {
-                    s.append();
-                    s.setfieldvalue(tdrawrec::issue, 2009004);
-                    saved = s.post();
-                } else {
-                    s.setrecno(2);
-                    saved = s.del();
-                }
+                report = platform::remove_leftover_saves(dir.path());
             }
-            const QByteArray now = bytes_of(path);
-            EXPECT_EQ(store_bytes(s), now);
-            if (saved) {
-                EXPECT_TRUE(log.texts().isEmpty()) << qPrintable(log.texts().join(u'\n'));
-                EXPECT_EQ(now.size(), old.size() + (r.adds ? 1 : -1) * tdrawrec::byte_size);
-            } else {
+            const QByteArray now = on_disk(path);
+            ASSERT_EQ(report.told.size(), 1);
+            if (report.removed == 1) {
                 EXPECT_EQ(now, old);
-                ASSERT_EQ(log.texts().size(), 1) << qPrintable(log.texts().join(u'\n'));
-                EXPECT_TRUE(log.texts().front().contains(platform::os_error_text(EIO))) << qPrintable(log.texts().front());
-            }
-            const file_facts after = facts_of(path);
-            EXPECT_EQ(after.owner, before.owner);
-            EXPECT_EQ(after.group, before.group);
-            EXPECT_EQ(after.mode, before.mode);
-            if (r.way != save_way::aside) {
-                EXPECT_EQ(after.inode, before.inode);
-            }
-            if (has_attribute) {
-                char back[16] = {};
-                EXPECT_EQ(::getxattr(native(path).constData(), "user.vazazer-test", back, sizeof back), 4);
-                EXPECT_EQ(QByteArray(back), QByteArray("kept"));
-            }
-            // Only a removal that itself failed can leave a name behind, and the next start
-            // removes it.
-            if (arranged.failed == QStringLiteral("unlink") && saved) {
+            } else {
+                // Not put back, or not wholly: told, and the copy is there for the next start.
+                EXPECT_EQ(copies_in(dir.path()).size(), 1);
                 EXPECT_EQ(platform::remove_leftover_saves(dir.path()).removed, 1);
+                EXPECT_EQ(on_disk(path), old);
             }
             EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
-            if (arranged.failed.isEmpty()) {
-                EXPECT_TRUE(saved);
+            if (arranged.failed.isEmpty())
                 break;
-            }
-            failed << arranged.failed;
-            ASSERT_LT(n, 200) << "a save makes no more calls than this";
+            ASSERT_LT(n, 100);
         }
-        failed.removeDuplicates();
-        for (const QString& call : r.calls_failed)
-            EXPECT_TRUE(failed.contains(call)) << qPrintable(call) << " never failed: " << qPrintable(failed.join(u' '));
     }
 }
 
@@ -1007,59 +1174,6 @@ TEST(SaveFile, AFullDiskRefusesASaveInPlaceBeforeAByteChanges)
 
 // ---- what a crash leaves ----
 
-namespace {
-
-// Where a save in place is killed: after `cut` bytes of the new content reached the file (the
-// whole content: after the file was synced, the copy not yet gone).
-qint64 crash_cut = 0;
-ino_t crash_inode = 0;
-
-// A save in place of `data` over `path` (its folder refusing a rename onto it, as a sticky folder
-// does) in a child that is killed part way, as `kill -9` would: nothing of the save's own undo
-// runs. False when the child did not die so.
-bool save_killed(const QString& path, const QByteArray& data, qint64 cut, const std::function<bool()>& become = {})
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (become && !become())
-            ::_exit(2);
-        arranged = arranged_calls{};
-        arranged.no_rename_onto = native(path);
-        platform::save_call_table() = arranged_table();
-        crash_cut = cut;
-        struct stat st {};
-        ::stat(native(path).constData(), &st);
-        crash_inode = st.st_ino;
-        platform::save_calls& t = platform::save_call_table();
-        if (cut < data.size())
-            // Only the file's own writes: the copy's and a temporary file's go through.
-            t.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
-                struct stat of {};
-                if (::fstat(fd, &of) != 0 || of.st_ino != crash_inode)
-                    return sys().pwrite(fd, b, n, at);
-                [[maybe_unused]] const ssize_t w = sys().pwrite(fd, b, std::min<size_t>(n, size_t(crash_cut)), at);
-                ::_exit(9);
-            };
-        else
-            t.unlink = [](const char* p) -> int {
-                if (QByteArray(p).contains(".vazazer-copy-"))
-                    ::_exit(9);
-                return sys().unlink(p);
-            };
-        platform::save_file(path, data);
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 9;
-}
-
-QStringList copies_in(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.vazazer-copy-*")}, QDir::Files | QDir::Hidden | QDir::System);
-}
-
-} // namespace
 
 TEST(SaveFile, ACopyLeftByACrashIsPutBackOnlyOverWhatItsSaveLeftAndEachUseIsTold)
 {
