@@ -1,6 +1,7 @@
 #include "core/u_s_dm.h"
 #include "platform/file_errors.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 #include "support/test_support.h"
 
@@ -1344,5 +1345,214 @@ TEST(SaveFile, AFileTheSystemLetsGrowNoFurtherIsKeptWhenWrittenInPlace)
     EXPECT_EQ(*why, platform::os_error_text(EFBIG));
     EXPECT_EQ(bytes_of(path), old);
     EXPECT_EQ(facts_of(path).inode, before.inode);
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+}
+
+// ---- a refused save in place, and one that could not put the old content back ----
+
+TEST(SaveFile, ARefusedSaveInPlaceLeavesTheFileAsReadAndTheNextSaveIsDone)
+{
+    auto& log = vztest::responder();
+    // Which call refuses, counted among the calls of its name: the temporary file written aside
+    // first (the folder then refuses its rename), the copy, then the file.
+    const struct {
+        const char* what;
+        const char* call;
+        int at;
+        int error;
+    } rows[] = {
+        {"a full disk at the reservation", "reserve", 1, ENOSPC},
+        {"the copy refused", "fsync", 2, EIO},
+        {"the file's write refused", "pwrite", 3, ENOSPC},
+        {"the file's sync failing after the write", "fsync", 3, EIO},
+    };
+    const platform::file_kind kinds[] = {platform::file_kind::draws, platform::file_kind::types, platform::file_kind::own,
+                                         platform::file_kind::list};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const platform::file_kind kind : kinds) {
+            SCOPED_TRACE(int(kind));
+            vztest::temp_folder dir;
+            const QString path = dir.file(QStringLiteral("kept.bin"));
+            const QByteArray old = QByteArray("as it was read. ").repeated(500);
+            ASSERT_EQ(platform::save_file(path, old), QString());
+            // An hour ago, so a time the save moved would show.
+            const struct timespec hour_ago[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, native(path).constData(), hour_ago, 0), 0);
+            const platform::file_store store(path, kind);
+            QByteArray read;
+            ASSERT_TRUE(store.read(read).ok());
+            log.clear();
+            arranged = arranged_calls{};
+            arranged.no_rename_onto = native(path);
+            arranged.error = r.error;
+            int seen = 0;
+            arranged.rule = [&](const QString& call) { return call == QLatin1String(r.call) && ++seen == r.at; };
+            platform::save_result refused;
+            {
+                arranged_scope calls;
+                refused = store.save(QByteArray("the new content, longer than the old one ").repeated(500));
+            }
+            EXPECT_EQ(refused.fault, platform::save_fault::write_failed);
+            EXPECT_EQ(refused.text, platform::os_error_text(r.error));
+            EXPECT_EQ(on_disk(path), old);
+            struct stat st {};
+            ASSERT_EQ(::stat(native(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mtim.tv_sec, hour_ago[1].tv_sec);
+            EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("kept.bin")});
+            // The store is in step with the file: the next command is carried out.
+            bool reloaded = false;
+            EXPECT_EQ(store.before_save([&] { reloaded = true; }), platform::file_store::verdict::carry_on);
+            EXPECT_FALSE(reloaded);
+            EXPECT_TRUE(store.save(QByteArray("saved at last")).ok());
+            EXPECT_EQ(on_disk(path), QByteArray("saved at last"));
+            EXPECT_TRUE(log.texts().isEmpty()) << qPrintable(log.texts().join(u'\n'));
+        }
+    }
+}
+
+TEST(SaveFile, ASaveThatCouldNotPutTheOldContentBackIsToldAndMemoryIsTheCopyTheNextSaveWrites)
+{
+    auto& log = vztest::responder();
+    const struct {
+        const char* what;
+        save_way way;
+        bool program_folder_takes_copy;
+        int writes_that_land;  // the copy's, then the file's; every call after them fails
+    } rows[] = {
+        {"in place, no folder takes a copy", save_way::in_place_closed_folder, false, 1},
+        {"in place, the copy in the program's folder", save_way::in_place_closed_folder, true, 2},
+        {"in place, the copy beside the file", save_way::in_place_sticky_folder, false, 3},
+        {"written aside, the rename not taken back", save_way::aside, false, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir, program;
+        platform::keep_copies_in(r.program_folder_takes_copy ? program.path() : QString());
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        const QByteArray old = draw_file_of({2009001, 2009002, 2009003});
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        t_s_dm s;
+        s.setfilename(path);
+        ASSERT_TRUE(s.open());
+        log.clear();
+        arranged = arranged_calls{};
+        arranged.folder_takes_no_file = r.way == save_way::in_place_closed_folder;
+        arranged.but_files_in = native(program.path());
+        if (r.way == save_way::in_place_sticky_folder)
+            arranged.no_rename_onto = native(path);
+        int writes = 0;
+        bool after = false;
+        const int landing = r.writes_that_land;
+        const bool aside = r.way == save_way::aside;
+        // Written aside, the rename lands and everything after it fails: the folder's sync, and
+        // the rename that would take it back.
+        arranged.rule = [&](const QString& call) {
+            if (aside)
+                return after || (call == QLatin1String("rename") && ((after = true), false));
+            if (after)
+                return true;
+            if (call == QLatin1String("pwrite") && ++writes == landing)
+                after = true;
+            return false;
+        };
+        {
+            arranged_scope calls;
+            store_undo undo(s);
+            s.setrecno(1);
+            EXPECT_FALSE(s.del());
+        }
+        ASSERT_EQ(log.texts().size(), 1);
+        const QString told = log.texts().front();
+        EXPECT_TRUE(told.contains(not_restored)) << qPrintable(told);
+        EXPECT_TRUE(told.contains(QStringLiteral("程序中的开奖数据仍是完整的"))) << qPrintable(told);
+        EXPECT_EQ(store_bytes(s), old);
+        EXPECT_NE(on_disk(path), old);
+        // The old content on disk wherever a folder took it, and named.
+        const QStringList kept = copies_in(r.program_folder_takes_copy ? program.path() : dir.path());
+        EXPECT_EQ(kept.size(), r.program_folder_takes_copy || r.way == save_way::in_place_sticky_folder ? 1 : 0);
+        if (!kept.isEmpty()) {
+            EXPECT_TRUE(told.contains(kept.front())) << qPrintable(told);
+        }
+        // Not taken for a change made elsewhere: memory is kept, and the next command writes it.
+        next_command_is_done(s, path, 2009010);
+        EXPECT_EQ(on_disk(path).left(old.size()), old);
+        EXPECT_EQ(s.recordcount(), 4);
+        EXPECT_TRUE(copies_in(program.path()).isEmpty());
+        EXPECT_TRUE(copies_in(dir.path()).isEmpty());
+        platform::keep_copies_in(QString());
+    }
+}
+
+TEST(SaveFile, ACopyInTheProgramsFolderIsPutBackAtItsNextStart)
+{
+    vztest::temp_folder dir, program;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002}).repeated(200);
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::keep_copies_in(program.path());
+        arranged = arranged_calls{};
+        arranged.folder_takes_no_file = true;
+        arranged.but_files_in = native(program.path());
+        platform::save_call_table() = arranged_table();
+        crash_cut = 4096;
+        struct stat st {};
+        ::stat(native(path).constData(), &st);
+        crash_inode = st.st_ino;
+        platform::save_call_table().pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+            struct stat of {};
+            if (::fstat(fd, &of) != 0 || of.st_ino != crash_inode)
+                return sys().pwrite(fd, b, n, at);
+            [[maybe_unused]] const ssize_t w = sys().pwrite(fd, b, std::min<size_t>(n, size_t(crash_cut)), at);
+            ::_exit(9);
+        };
+        platform::save_file(path, draw_file_of({2008001}) + old);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    ASSERT_NE(on_disk(path), old);
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+    ASSERT_EQ(copies_in(program.path()).size(), 1);
+    const platform::leftover_report report = platform::remove_leftover_saves(program.path());
+    EXPECT_EQ(report.removed, 1);
+    ASSERT_EQ(report.told.size(), 1);
+    EXPECT_TRUE(report.told.front().contains(path)) << qPrintable(report.told.front());
+    EXPECT_EQ(on_disk(path), old);
+    EXPECT_TRUE(entries(program.path()).isEmpty());
+}
+
+// ---- what identifies a file, and the save's own calls ----
+
+TEST(SaveFile, AWriteThatTakesNothingAndALockHeldElsewhereAreRefusedNotWaitedOnForEver)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002});
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    {
+        arranged = arranged_calls{};
+        arranged_scope calls;
+        platform::save_call_table().pwrite = [](int, const void*, size_t, off_t) -> ssize_t { return 0; };
+        EXPECT_EQ(platform::save_file(path, QByteArray("new")), platform::os_error_text(ENOSPC));
+    }
+    EXPECT_EQ(on_disk(path), old);
+
+    // Another program's save in place holds the file: a save in place waits briefly, then says so.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    {
+        arranged = arranged_calls{};
+        arranged.no_rename_onto = native(path);
+        arranged_scope calls;
+        const QString why = platform::save_file(path, QByteArray("new"));
+        EXPECT_TRUE(why.contains(QStringLiteral("另一个程序正在保存这个文件"))) << qPrintable(why);
+    }
+    ::close(fd);
+    EXPECT_EQ(on_disk(path), old);
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
 }
