@@ -1556,3 +1556,79 @@ TEST(SaveFile, AWriteThatTakesNothingAndALockHeldElsewhereAreRefusedNotWaitedOnF
     EXPECT_EQ(on_disk(path), old);
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
 }
+
+TEST(SaveFile, AnotherUsersSaveKilledInPlaceIsPutBackByWhoeverStartsNextAndNoDrawOfTheOwnersIsLost)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give test files other owners and act as another user";
+    // A owns the file and its folder; B may write both through their access lists.
+    constexpr uid_t owner = 4001;
+    constexpr gid_t owners = 4001;
+    const std::vector<acl_entry> file_acl{{user_obj, 6}, {named_user, 6, stranger}, {group_obj, 4}, {mask, 6}, {other, 4}};
+    const std::vector<acl_entry> folder_acl{{user_obj, 7}, {named_user, 7, stranger}, {group_obj, 5}, {mask, 7}, {other, 5}};
+    const auto as_b = [] {
+        const gid_t g = strangers;
+        return ::setgroups(1, &g) == 0 && ::setgid(strangers) == 0 && ::setuid(stranger) == 0;
+    };
+    QByteArray old;
+    for (int32_t k = 0; k < 900; ++k)
+        old += draw_file_of({2009001 + k});
+    const QByteArray early = draw_file_of({2008001}) + old;  // every byte moves
+    for (const bool owner_starts_first : {true, false}) {
+        SCOPED_TRACE(owner_starts_first ? "A starts first" : "B starts first");
+        vztest::temp_folder dir;
+        ASSERT_EQ(::chown(native(dir.path()).constData(), owner, owners), 0);
+        ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+        if (!set_acl(dir.path(), folder_acl))
+            GTEST_SKIP() << "this file system keeps no access lists";
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        ASSERT_EQ(::chown(native(path).constData(), owner, owners), 0);
+        ASSERT_TRUE(set_acl(path, file_acl));
+        const file_facts before = facts_of(path);
+
+        ASSERT_TRUE(save_killed(path, early, 8192, as_b));
+        const QStringList copies = copies_in(dir.path());
+        ASSERT_EQ(copies.size(), 1);
+        // The copy is B's, with the file's mode and access list, and A may read it.
+        const file_facts copy = facts_of(dir.file(copies.front()));
+        EXPECT_EQ(copy.owner, stranger);
+        EXPECT_EQ(copy.mode & 0777, before.mode & 0777);
+        const std::optional<QString> a_reads = as_user(owner, {owners}, dir.path(), [&] {
+            QFile f(copies.front());
+            return f.open(QIODevice::ReadOnly) ? QStringLiteral("read") : QStringLiteral("refused");
+        });
+        ASSERT_TRUE(a_reads.has_value());
+        EXPECT_EQ(*a_reads, QStringLiteral("read"));
+
+        const auto start_as = [&](uid_t uid, gid_t gid) {
+            return as_user(uid, {gid}, dir.path(), [&] { return platform::remove_leftover_saves(dir.path()).told.join(u'\n'); });
+        };
+        const std::optional<QString> first = owner_starts_first ? start_as(owner, owners) : start_as(stranger, strangers);
+        ASSERT_TRUE(first.has_value());
+        EXPECT_TRUE(first->contains(QStringLiteral("恢复成了保存前的内容"))) << qPrintable(*first);
+        EXPECT_EQ(on_disk(path), old);
+        // A adds a draw, then the other starts: nothing goes back over it.
+        const std::optional<QString> added = as_user(owner, {owners}, dir.path(), [&] {
+            t_s_dm s;
+            s.setfilename(path);
+            if (!s.open())
+                return QStringLiteral("not read");
+            s.append();
+            s.setfieldvalue(tdrawrec::issue, 2019001);
+            return s.post() ? QString() : QStringLiteral("not saved");
+        });
+        ASSERT_TRUE(added.has_value());
+        EXPECT_EQ(*added, QString());
+        const std::optional<QString> second = owner_starts_first ? start_as(stranger, strangers) : start_as(owner, owners);
+        ASSERT_TRUE(second.has_value());
+        EXPECT_EQ(*second, QString());
+        const QByteArray now = on_disk(path);
+        EXPECT_EQ(now.size(), old.size() + tdrawrec::byte_size);
+        EXPECT_EQ(now.left(old.size()), old);
+        const file_facts after = facts_of(path);
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(after.group, before.group);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+    }
+}
