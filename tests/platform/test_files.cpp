@@ -1418,12 +1418,15 @@ TEST(SaveFile, ASaveThatCouldNotPutTheOldContentBackIsToldAndMemoryIsTheCopyTheN
         const char* what;
         save_way way;
         bool program_folder_takes_copy;
-        int writes_that_land;  // the copy's, then the file's; every call after them fails
+        // The copy's, then the file's; every call after them fails. Written aside: the rename
+        // lands and every call after it fails; 0: only the hard link and the folder's sync fail.
+        int writes_that_land;
     } rows[] = {
         {"in place, no folder takes a copy", save_way::in_place_closed_folder, false, 1},
         {"in place, the copy in the program's folder", save_way::in_place_closed_folder, true, 2},
         {"in place, the copy beside the file", save_way::in_place_sticky_folder, false, 3},
         {"written aside, the rename not taken back", save_way::aside, false, 1},
+        {"written aside where no hard link can be made, the folder's sync failing", save_way::aside, false, 0},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -1448,6 +1451,8 @@ TEST(SaveFile, ASaveThatCouldNotPutTheOldContentBackIsToldAndMemoryIsTheCopyTheN
         // Written aside, the rename lands and everything after it fails: the folder's sync, and
         // the rename that would take it back.
         arranged.rule = [&](const QString& call) {
+            if (aside && landing == 0)
+                return call == QLatin1String("link") || call == QLatin1String("fsync folder");
             if (aside)
                 return after || (call == QLatin1String("rename") && ((after = true), false));
             if (after)
