@@ -682,7 +682,8 @@ int write_in_place(const QByteArray& target, const QByteArray& data, bool& resto
         const bool changed = wrote || ::fstat(fd, &after) != 0 || after.st_size != now.st_size;
         if (!changed || put_back(fd, before)) {
             // The reservation and the putting back moved the modification time; put back, it
-            // tells no program of a change that is not there.
+            // tells no program of a change that is not there. Only the owner may set it: another
+            // user's refused save leaves it moved, and the store notes the file's identity anew.
             calls.futimens(fd, times);
             if (!copy.isEmpty())
                 calls.unlink(copy.constData());
