@@ -240,8 +240,9 @@ int keep_attributes(int fd, const QByteArray& old_file)
 // nothing else is a failure like any other.
 constexpr int interrupted_max = 100;
 
-// 0, or the errno of the write that failed; `wrote` tells whether any byte reached the file.
-int write_at(int fd, const QByteArray& data, bool& wrote)
+// 0, or the errno of the write that failed; `wrote` tells whether any byte reached the file. The
+// bytes go to the file from `base` on.
+int write_at(int fd, const QByteArray& data, bool& wrote, off_t base = 0)
 {
     // An empty content is written too, as a write of nothing: every save has its write, which a
     // disk (or a test) may refuse.
@@ -249,7 +250,7 @@ int write_at(int fd, const QByteArray& data, bool& wrote)
     int interrupted = 0;
     for (;;) {
         const size_t asked = size_t(std::min<qsizetype>(data.size() - done, 1 << 30));
-        const ssize_t w = calls.pwrite(fd, data.constData() + done, asked, off_t(done));
+        const ssize_t w = calls.pwrite(fd, data.constData() + done, asked, base + off_t(done));
         if (w < 0) {
             if (errno == EINTR && ++interrupted < interrupted_max)
                 continue;
@@ -530,8 +531,11 @@ int write_copy(const QByteArray& copy, const QByteArray& temp_beside, const stru
     }
     if (fd < 0)
         return EEXIST;
+    // The header, then the old content: not joined first, which would hold the content once more.
     bool wrote = false;
-    int failed = write_at(fd, header + old_content, wrote);
+    int failed = write_at(fd, header, wrote);
+    if (failed == 0 && !old_content.isEmpty())
+        failed = write_at(fd, old_content, wrote, off_t(header.size()));
     // Another group than the saver's is the saver's to give only among its own groups; the mode
     // and the access list then reach the others.
     if (failed == 0 && calls.fchown(fd, uid_t(-1), file.st_gid) != 0 && errno != EPERM)

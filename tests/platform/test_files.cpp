@@ -1354,7 +1354,8 @@ TEST(SaveFile, ARefusedSaveInPlaceLeavesTheFileAsReadAndTheNextSaveIsDone)
 {
     auto& log = vztest::responder();
     // Which call refuses, counted among the calls of its name: the temporary file written aside
-    // first (the folder then refuses its rename), the copy, then the file.
+    // first (the folder then refuses its rename), the copy (its header, then the old content),
+    // then the file.
     const struct {
         const char* what;
         const char* call;
@@ -1363,7 +1364,7 @@ TEST(SaveFile, ARefusedSaveInPlaceLeavesTheFileAsReadAndTheNextSaveIsDone)
     } rows[] = {
         {"a full disk at the reservation", "reserve", 1, ENOSPC},
         {"the copy refused", "fsync", 2, EIO},
-        {"the file's write refused", "pwrite", 3, ENOSPC},
+        {"the file's write refused", "pwrite", 4, ENOSPC},
         {"the file's sync failing after the write", "fsync", 3, EIO},
     };
     const platform::file_kind kinds[] = {platform::file_kind::draws, platform::file_kind::types, platform::file_kind::own,
@@ -1418,13 +1419,14 @@ TEST(SaveFile, ASaveThatCouldNotPutTheOldContentBackIsToldAndMemoryIsTheCopyTheN
         const char* what;
         save_way way;
         bool program_folder_takes_copy;
-        // The copy's, then the file's; every call after them fails. Written aside: the rename
+        // The copy's two (its header, the old content), then the file's; every call after them
+        // fails (beside the file, a temporary file written aside comes first). Written aside: the rename
         // lands and every call after it fails; 0: only the hard link and the folder's sync fail.
         int writes_that_land;
     } rows[] = {
         {"in place, no folder takes a copy", save_way::in_place_closed_folder, false, 1},
-        {"in place, the copy in the program's folder", save_way::in_place_closed_folder, true, 2},
-        {"in place, the copy beside the file", save_way::in_place_sticky_folder, false, 3},
+        {"in place, the copy in the program's folder", save_way::in_place_closed_folder, true, 3},
+        {"in place, the copy beside the file", save_way::in_place_sticky_folder, false, 4},
         {"written aside, the rename not taken back", save_way::aside, false, 1},
         {"written aside where no hard link can be made, the folder's sync failing", save_way::aside, false, 0},
     };
