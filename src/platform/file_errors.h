@@ -1,7 +1,9 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
+#include <time.h>
 
 // The failures of the file layer in words, and what a crash leaves of its saves.
 namespace platform {
@@ -13,12 +15,22 @@ QString os_error_text(int error_number);
 // Removes what saves cut off by a crash left in a folder: only files named as save_file names
 // its temporary files (the target's name, or as much of its start as the folder's longest name
 // leaves room for, then ".vazazer-save-" and eight hex digits). A save written in place keeps a
-// copy of the old content beside the file ("<name>.vazazer-copy-" and eight hex digits) until the
-// new content is on disk; one left over means the file may be half-written, so the copy is put
-// back into the file first and removed only then (kept while the file is missing or cannot be
-// written). For every symbolic link in the folder the same is done beside the file at the end of
-// its chain, for that file's name only. Returns how many leftovers were removed.
-int remove_leftover_saves(const QString& folder);
+// copy of the old content ("<name>.vazazer-copy-" and eight hex digits) until the new content is
+// on disk, beside the file or, where that folder takes no new file, in the folder keep_copies_in
+// named; the copy notes which file it belongs to, what that file was, and what the save was about
+// to write. One left over is put back only over a file that is still what its crashed save left
+// (the old content, the new or a mix of both, on the same inode); a file that was saved or
+// changed since is kept and the stale copy removed. A copy whose file is held by a save in place
+// right now is that save's and is left alone. For every symbolic link in the folder the same is
+// done beside the file at the end of its chain, for that file's name only.
+struct leftover_report {
+    int removed = 0;   // temporary files and copies removed
+    QStringList told;  // what the user is told: each copy put back, found stale or not usable
+};
+leftover_report remove_leftover_saves(const QString& folder);
+// Where a save in place keeps its copy when the file's own folder takes none: a folder the saver
+// may write (the program's own). Empty: such a save keeps the old content in memory only.
+void keep_copies_in(const QString& folder);
 
 // The system calls a save makes, each through this table, so a test can make any one of them
 // fail as a full disk or a refusing system would (the way SQLite keeps its aSyscall table).
@@ -37,6 +49,7 @@ struct save_calls {
     int (*fsetxattr)(int fd, const char* name, const void* value, size_t size, int flags);
     int (*fremovexattr)(int fd, const char* name);
     int (*fsync)(int fd);  // a file's, and a folder's after a name in it changed
+    int (*futimens)(int fd, const struct timespec times[2]);
     int (*close)(int fd);
     int (*rename)(const char* from, const char* to);
     int (*link)(const char* from, const char* to);

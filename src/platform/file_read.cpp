@@ -33,6 +33,10 @@ struct file_record {
     QString reason;
     read_fault fault = read_fault::none;
     std::optional<file_identity> seen;
+    // Left by a save of the program's own that failed part way and could not put the old
+    // content back: what the program holds is the good copy, and the next save writes it.
+    bool damaged = false;
+    QString damage_copy;  // the old content kept on disk meanwhile
 };
 QHash<QString, file_record>& records()
 {
@@ -68,7 +72,9 @@ read_status note(const QString& path, read_status::kind_t kind, const QString& r
         r.reason = reason;
         r.fault = fault;
     } else if (kind == read_status::read) {
-        records()[key] = file_record{QString(), read_fault::none, identity};
+        file_record r;
+        r.seen = identity;
+        records()[key] = r;
     } else {
         // Missing when read: there is nothing of it to keep.
         records().remove(key);
@@ -79,7 +85,8 @@ read_status note(const QString& path, read_status::kind_t kind, const QString& r
 file_identity identity_of(const struct stat& st)
 {
     return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-            qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec)};
+            qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec),
+            qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec)};
 }
 
 } // namespace
@@ -228,77 +235,83 @@ opening open_regular(const QString& path)
 read_status read_whole_file_into(const QString& path, qint64 max_bytes, const std::function<char*(qint64)>& room,
                                  qint64& size)
 {
-    size = 0;
-    const opening o = open_regular(path);
-    if (o.fd < 0)
-        return note(path, o.kind, o.reason, o.fault);
-    const int fd = o.fd;
-    int failed = 0;
-    read_fault fault = read_fault::none;
-    // Judged before any memory is taken: the size a file claims costs nothing to make (a sparse
-    // file), the memory for it would.
-    QString refusal;
-    if (o.size > max_bytes) {
-        refusal = too_large_text;
-        fault = read_fault::too_large;
-    }
-    if (failed == 0 && refusal.isEmpty()) {
-        qint64 capacity = o.size;
-        qint64 got = 0;
-        try {
-            char* at = room(capacity);
-            for (;;) {
-                if (got == capacity) {
-                    // Where the file ended when it was opened: more only if it grew meanwhile.
-                    char more[1 << 16];
-                    const ssize_t n = ::read(fd, more, sizeof more);
+    // A file another program changed while it was read (a save in place, an editor's) may hold
+    // neither its old content nor its new: it is read again, and taken only as it was at the
+    // opening and still is after the read.
+    constexpr int reads_max = 3;
+    for (int attempt = 1;; ++attempt) {
+        size = 0;
+        const opening o = open_regular(path);
+        if (o.fd < 0)
+            return note(path, o.kind, o.reason, o.fault);
+        const int fd = o.fd;
+        int failed = 0;
+        read_fault fault = read_fault::none;
+        // Judged before any memory is taken: the size a file claims costs nothing to make (a
+        // sparse file), the memory for it would.
+        QString refusal;
+        if (o.size > max_bytes) {
+            refusal = too_large_text;
+            fault = read_fault::too_large;
+        }
+        if (refusal.isEmpty()) {
+            qint64 capacity = o.size;
+            qint64 got = 0;
+            try {
+                char* at = room(capacity);
+                for (;;) {
+                    if (got == capacity) {
+                        // Where the file ended when it was opened: more only if it grew meanwhile.
+                        char more[1 << 16];
+                        const ssize_t n = ::read(fd, more, sizeof more);
+                        if (n < 0 && errno == EINTR)
+                            continue;
+                        if (n < 0)
+                            failed = errno;
+                        if (n <= 0)
+                            break;
+                        if (got + n > max_bytes) {
+                            refusal = too_large_text;
+                            fault = read_fault::too_large;
+                            break;
+                        }
+                        capacity = std::min(max_bytes, std::max({got + n, 2 * capacity, qint64(sizeof more)}));
+                        at = room(capacity);
+                        std::memcpy(at + got, more, size_t(n));
+                        got += n;
+                        continue;
+                    }
+                    const ssize_t n = ::read(fd, at + got, size_t(std::min<qint64>(capacity - got, 1 << 30)));
                     if (n < 0 && errno == EINTR)
                         continue;
                     if (n < 0)
                         failed = errno;
                     if (n <= 0)
-                        break;
-                    if (got + n > max_bytes) {
-                        refusal = too_large_text;
-                        fault = read_fault::too_large;
-                        break;
-                    }
-                    capacity = std::min(max_bytes, std::max({got + n, 2 * capacity, qint64(sizeof more)}));
-                    at = room(capacity);
-                    std::memcpy(at + got, more, size_t(n));
+                        break;  // shorter now than when it was opened: what is there is the file
                     got += n;
-                    continue;
                 }
-                const ssize_t n = ::read(fd, at + got, size_t(std::min<qint64>(capacity - got, 1 << 30)));
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0)
-                    failed = errno;
-                if (n <= 0)
-                    break;  // shorter now than when it was opened: what is there is the file
-                got += n;
+            } catch (const std::bad_alloc&) {
+                refusal = out_of_memory_text;
+                fault = read_fault::out_of_memory;
             }
-        } catch (const std::bad_alloc&) {
-            refusal = out_of_memory_text;
-            fault = read_fault::out_of_memory;
+            size = got;
         }
-        size = got;
+        struct stat st {};
+        const bool same = ::fstat(fd, &st) == 0 && identity_of(st) == o.identity;
+        ::close(fd);
+        if (failed != 0) {
+            refusal = read_error_text(failed);
+            fault = read_fault_of(failed);
+        }
+        if (!refusal.isEmpty()) {
+            size = 0;
+            return note(path, read_status::unreadable, refusal, fault);
+        }
+        // Still changing after the last try: the identity at the opening, so the next look before
+        // a save sees the change and reads the file again.
+        if (same || attempt == reads_max)
+            return note(path, read_status::read, QString(), read_fault::none, o.identity);
     }
-    // What identifies the file as read: as it is now, after the read (it may have grown meanwhile).
-    struct stat st {};
-    file_identity identity = o.identity;
-    if (::fstat(fd, &st) == 0)
-        identity = identity_of(st);
-    ::close(fd);
-    if (failed != 0) {
-        refusal = read_error_text(failed);
-        fault = read_fault_of(failed);
-    }
-    if (!refusal.isEmpty()) {
-        size = 0;
-        return note(path, read_status::unreadable, refusal, fault);
-    }
-    return note(path, read_status::read, QString(), read_fault::none, identity);
 }
 
 read_status read_whole_file(const QString& path, QByteArray& out, qint64 max_bytes)
@@ -363,6 +376,30 @@ file_look look_at(const QString& path, qint64 max_bytes)
     }
     return l;
 }
+
+void note_identity(const QString& path)
+{
+    const QString key = key_of(path);
+    if (!records().contains(key))
+        return;
+    const opening o = open_regular(path);
+    if (o.fd >= 0) {
+        ::close(o.fd);
+        records()[key].seen = o.identity;
+    }
+}
+
+void note_damaged(const QString& path, const QString& copy)
+{
+    file_record& r = records()[key_of(path)];
+    r.damaged = true;
+    if (!copy.isEmpty())
+        r.damage_copy = copy;
+}
+
+bool is_damaged(const QString& path) { return records().value(key_of(path)).damaged; }
+
+QString damage_copy(const QString& path) { return records().value(key_of(path)).damage_copy; }
 
 void note_saved(const QString& path)
 {

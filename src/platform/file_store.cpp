@@ -2,6 +2,8 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
+#include <QFile>
+
 namespace platform {
 
 file_store::file_store(QString path, file_kind kind)
@@ -27,6 +29,10 @@ read_status file_store::read_into(const std::function<char*(qint64)>& room, qint
 
 file_store::verdict file_store::before_save(const std::function<void()>& reload) const
 {
+    // Left half-written by the program's own save: reading it again would throw the only whole
+    // content away.
+    if (is_damaged(path_))
+        return verdict::carry_on;
     const file_look now = look_at(path_, limit());
     // Gone (or never there): nothing on the disk to lose; the save writes what memory holds.
     if (now.kind == read_status::missing)
@@ -67,22 +73,43 @@ save_result file_store::save(const QByteArray& data) const
                 QStringLiteral("保存后的文件将有") + QString::number(data.size()) + QStringLiteral("字节，超过了程序能读入的上限") +
                     size_text(limit()) + QStringLiteral("，下次将无法读入，所以没有写入它，文件保持原样")};
     const file_look now = look_at(path_, limit());
+    const bool damaged = is_damaged(path_);
     const bool known_unreadable = !unread_reason(path_).isEmpty();
     const std::optional<file_identity> seen = identity_seen(path_);
     // Read (or found unreadable) and gone since: the user deleted or moved it away, and what the
     // program holds is the only copy left.
-    const bool gone = now.kind == read_status::missing && (known_unreadable || seen);
-    if (!gone && known_unreadable)
+    const bool gone = now.kind == read_status::missing && (known_unreadable || seen) && !damaged;
+    if (!damaged && !gone && known_unreadable)
         return {save_fault::unreadable, refusal() + QStringLiteral("，再做一次这个操作时程序会先从文件重新读入它")};
-    if (!gone && seen && now.kind == read_status::read && *seen != now.identity)
+    // Unreadable now (grown past the reader's limit, say) is a change too: never written over.
+    if (!damaged && now.kind == read_status::unreadable) {
+        note_unreadable(path_, now.reason, now.fault);
+        return {save_fault::unreadable, refusal() + QStringLiteral("，再做一次这个操作时程序会先从文件重新读入它")};
+    }
+    if (!damaged && seen && now.kind == read_status::read && *seen != now.identity)
         return {save_fault::changed, QStringLiteral("这个文件在程序读入之后被别的程序改动过，为了不覆盖这些改动，没有写入它。"
                                                     "再做一次这个操作时程序会先从文件重新读入它")};
-    const QString failed = save_file(path_, data);
-    if (!failed.isEmpty()) {
+    const save_outcome done = save_file_with_code(path_, data);
+    if (!done.ok()) {
+        if (!done.restored) {
+            note_damaged(path_, done.copy);
+            const QString copy = damage_copy(path_);
+            return {save_fault::write_failed,
+                    done.reason + QStringLiteral("；文件也没能恢复成保存前的样子，可能只写了一部分。程序中的") + content_words_ +
+                        QStringLiteral("仍是完整的，下次保存时会把它们整个写入这个文件") +
+                        (copy.isEmpty() ? QString() : QStringLiteral("；保存前的文件另存在“") + copy + QStringLiteral("”"))};
+        }
+        // Left as it was read, though its times may have moved: still the file the store holds,
+        // so the next command is carried out.
+        if (!damaged && now.kind == read_status::read && seen)
+            note_identity(path_);
         note_if_unreadable(path_);
-        return {save_fault::write_failed, failed};
+        return {save_fault::write_failed, done.reason};
     }
+    const QString stale_copy = damage_copy(path_);
     note_saved(path_);
+    if (!stale_copy.isEmpty())
+        QFile::remove(stale_copy);
     if (gone)
         show_message(file_words_ + QStringLiteral("“") + path_ +
                      QStringLiteral("”在程序读入之后已经不在了（被删除或移走），已经按程序中的") + content_words_ +

@@ -11,14 +11,18 @@
 // the program's own lists, layouts, schemes and templates. Every rule about such a file lives
 // here once:
 // - what the file was when it was read (missing, unreadable with its reason, or its identity:
-//   device, inode, size, modification time), kept once per file for the whole run;
+//   device, inode, size, modification and change time), kept once per file for the whole run;
 // - before a command changes the store: a file readable again, or changed by another program since
 //   the store read it, is read again (the store takes it and shows it), the user is told once and
 //   the command is not carried out; a file that still cannot be read is refused with the way out
 //   for its reason;
 // - the save: never past the reader's limit, never over a file known unreadable or changed
-//   since, and a file gone since it was read (deleted or moved away) is written anew from what
-//   the program holds and the user is told so once. It is never replaced by a placeholder.
+//   since (whatever it holds now, a file too large to read included), and a file gone since it
+//   was read (deleted or moved away) is written anew from what the program holds and the user is
+//   told so once. It is never replaced by a placeholder;
+// - after the save, the store and the file agree: a refused save that left the file as read
+//   leaves the store in step with it, and one that could not put the old content back is told,
+//   the program's content then being the copy the next save writes.
 namespace platform {
 
 // Why a file that is there could not be read. Each has its own way out (way_out), so a caller
@@ -78,12 +82,14 @@ void set_limit_for_tests(file_kind kind, qint64 bytes);
 QString size_text(qint64 bytes);
 
 // What identifies a file as it was read or saved: when any of it differs, the file was changed
-// or replaced by someone else.
+// or replaced by someone else. The change time is there because no user can set it back: a
+// rewrite of the same size whose modification time was put back (touch -r, rsync -t) still shows.
 struct file_identity {
     quint64 device = 0;
     quint64 inode = 0;
     qint64 size = 0;
     qint64 modified_ns = 0;
+    qint64 changed_ns = 0;
     bool operator==(const file_identity&) const = default;
 };
 // The file at `path` as it is now, without reading it: missing, unreadable (with the reason and
@@ -101,6 +107,16 @@ file_look look_at(const QString& path, qint64 max_bytes);
 std::optional<file_identity> identity_seen(const QString& path);
 // A save of `path` succeeded: what the program holds is what the file holds now.
 void note_saved(const QString& path);
+// A save that did not happen left the file as it was read, though its change time (or more)
+// moved: its identity now is the one the store knows, so the next command is carried out.
+void note_identity(const QString& path);
+// A save failed part way and the old content could not be put back: the file may hold neither
+// what the program holds nor what it held. Until the next save succeeds, what the program holds
+// is the good copy: the file is not read again over it, and the next save writes it whatever the
+// file looks like. `copy` is where the old content was kept on disk meanwhile (may be empty).
+void note_damaged(const QString& path, const QString& copy);
+bool is_damaged(const QString& path);
+QString damage_copy(const QString& path);
 // Known unreadable from now on, as a read that failed this way would leave it.
 void note_unreadable(const QString& path, const QString& reason, read_fault fault);
 // Asked after a save that did not happen: a file that cannot be opened now is from then on known

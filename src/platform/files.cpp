@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -17,6 +18,8 @@
 #include <fcntl.h>
 #include <optional>
 #include <vector>
+#include <chrono>
+#include <thread>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -42,8 +45,8 @@ int reserve_room(int fd, off_t length)
 int open_file(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
 const save_calls system_calls{
-    open_file,   ::pread,        ::pwrite, reserve_room, ::ftruncate, ::fchown, ::fchmod,
-    ::fsetxattr, ::fremovexattr, ::fsync,  ::close,      ::rename,    ::link,   ::unlink,
+    open_file,   ::pread,        ::pwrite, reserve_room, ::ftruncate, ::fchown, ::fchmod,   ::fsetxattr,
+    ::fremovexattr, ::fsync,     ::futimens, ::close,    ::rename,    ::link,   ::unlink,
 };
 save_calls calls = system_calls;
 
@@ -156,23 +159,28 @@ bool rename_keeps_owner(const struct stat& old)
 // be written where it is.
 bool folder_refuses(int error) { return error == EACCES || error == EPERM; }
 
-// A value of an extended attribute of `file`, or nothing when it cannot be read (gone meanwhile,
-// or not the process's to read).
-std::optional<QByteArray> attribute(const QByteArray& file, const char* name)
+// A value of an extended attribute of `file`: nothing when it went meanwhile, else the errno of a
+// read that failed (`error`), so that no attribute the file had is dropped without a word.
+std::optional<QByteArray> attribute(const QByteArray& file, const char* name, int& error)
 {
     for (int attempt = 0; attempt < 4; ++attempt) {
         const ssize_t n = ::getxattr(file.constData(), name, nullptr, 0);
-        if (n < 0)
+        if (n < 0) {
+            error = errno == ENODATA ? 0 : errno;
             return std::nullopt;
+        }
         QByteArray value(qsizetype(n), Qt::Uninitialized);
         const ssize_t got = ::getxattr(file.constData(), name, value.data(), size_t(n));
         if (got >= 0) {
             value.truncate(qsizetype(got));
             return value;
         }
-        if (errno != ERANGE)  // grown since it was measured: measured again
+        if (errno != ERANGE) {  // grown since it was measured: measured again
+            error = errno == ENODATA ? 0 : errno;
             return std::nullopt;
+        }
     }
+    error = ERANGE;
     return std::nullopt;
 }
 
@@ -182,14 +190,20 @@ bool attribute_left_out(int error) { return error == EPERM || error == EACCES ||
 
 const char* const access_list_attribute = "system.posix_acl_access";
 
+// An attribute the process may not read (another user's "trusted." ones, say) is not the file's
+// to carry for this user; any other failure to list or read them is told, not passed over.
+bool attribute_unseen(int error) { return error == EPERM || error == EACCES || error == ENOTSUP; }
+
 // The old file's extended attributes on the new one: its access list above all, and whatever
 // else the process may set. Called after the mode is set, which rewrites an access list's mask.
-// Returns 0, or the errno of a write that failed for want of room or a disk error.
+// Returns 0, or the errno of a read or write that failed.
 int keep_attributes(int fd, const QByteArray& old_file)
 {
     QByteArray names;
-    for (int attempt = 0; attempt < 4; ++attempt) {
+    for (int attempt = 0;; ++attempt) {
         const ssize_t n = ::listxattr(old_file.constData(), nullptr, 0);
+        if (n < 0 && !attribute_unseen(errno))
+            return errno;
         if (n <= 0)
             break;
         names.resize(qsizetype(n));
@@ -199,15 +213,18 @@ int keep_attributes(int fd, const QByteArray& old_file)
             break;
         }
         names.clear();
-        if (errno != ERANGE)
-            break;
+        if (errno != ERANGE || attempt == 3)
+            return errno;
     }
     bool had_access_list = false;
     for (const QByteArray& name : names.split('\0')) {
         if (name.isEmpty())
             continue;
-        had_access_list = had_access_list || name == access_list_attribute;
-        const std::optional<QByteArray> value = attribute(old_file, name.constData());
+        int error = 0;
+        const std::optional<QByteArray> value = attribute(old_file, name.constData(), error);
+        if (!value && error != 0 && !attribute_unseen(error))
+            return error;
+        had_access_list = had_access_list || (value && name == access_list_attribute);
         if (value && calls.fsetxattr(fd, name.constData(), value->constData(), size_t(value->size()), 0) != 0 &&
             !attribute_left_out(errno))
             return errno;
@@ -219,24 +236,36 @@ int keep_attributes(int fd, const QByteArray& old_file)
     return 0;
 }
 
-// 0, or the errno of the write that failed; `wrote` tells whether any byte reached the file.
-int write_at(int fd, const QByteArray& data, bool& wrote)
+// A call the system cut short by a signal is made again, but not for ever: a system that answers
+// nothing else is a failure like any other.
+constexpr int interrupted_max = 100;
+
+// 0, or the errno of the write that failed; `wrote` tells whether any byte reached the file. The
+// bytes go to the file from `base` on.
+int write_at(int fd, const QByteArray& data, bool& wrote, off_t base = 0)
 {
     // An empty content is written too, as a write of nothing: every save has its write, which a
     // disk (or a test) may refuse.
     qsizetype done = 0;
-    for (bool first = true; first || done < data.size(); first = false) {
-        const ssize_t w = calls.pwrite(fd, data.constData() + done,
-                                       size_t(std::min<qsizetype>(data.size() - done, 1 << 30)), off_t(done));
+    int interrupted = 0;
+    for (;;) {
+        const size_t asked = size_t(std::min<qsizetype>(data.size() - done, 1 << 30));
+        const ssize_t w = calls.pwrite(fd, data.constData() + done, asked, base + off_t(done));
         if (w < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR && ++interrupted < interrupted_max)
                 continue;
             return errno;
         }
+        interrupted = 0;
+        // Nothing written of something asked, and no error: the disk takes no more, and asking
+        // again would never end.
+        if (w == 0 && asked > 0)
+            return ENOSPC;
         wrote = wrote || w > 0;
         done += w;
+        if (done >= data.size())
+            return 0;
     }
-    return 0;
 }
 
 int close_file(int fd) { return calls.close(fd) == 0 ? 0 : errno; }
@@ -260,7 +289,7 @@ constexpr int refused_by_folder = -1;
 
 // A new file beside the target, renamed over it once it is whole and on disk: a crash leaves the
 // whole old file or the whole new one. The old file's other hard links keep the old content.
-int write_aside(const QByteArray& target, const QByteArray& data, bool existed, const struct stat& old)
+int write_aside(const QByteArray& target, const QByteArray& data, bool existed, const struct stat& old, bool& restored)
 {
     QByteArray temp;
     int fd = -1;
@@ -279,9 +308,12 @@ int write_aside(const QByteArray& target, const QByteArray& data, bool existed, 
     if (failed == 0 && existed) {
         struct stat now {};
         // Asked only where it can succeed; a system that refuses all the same (a superuser whose
-        // rights the file system does not take) gets the file written in place.
-        if (::fstat(fd, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-            calls.fchown(fd, now.st_uid != old.st_uid ? old.st_uid : uid_t(-1), old.st_gid) != 0)
+        // rights the file system does not take) gets the file written in place. Without the new
+        // file's owner and group known, the old ones could not be promised: no save.
+        if (::fstat(fd, &now) != 0)
+            failed = errno;
+        else if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+                 calls.fchown(fd, now.st_uid != old.st_uid ? old.st_uid : uid_t(-1), old.st_gid) != 0)
             failed = errno == EPERM ? refused_by_folder : errno;
         // After the owner: a change of owner clears the set-id bits.
         if (failed == 0 && calls.fchmod(fd, old.st_mode & 07777) != 0)
@@ -313,12 +345,18 @@ int write_aside(const QByteArray& target, const QByteArray& data, bool existed, 
     // The new name on disk too: a power cut after a save that was reported done keeps it.
     failed = sync_folder(target);
     if (failed != 0) {
-        if (!kept.isEmpty())
-            calls.rename(kept.constData(), target.constData());
-        else if (!existed)
-            calls.unlink(target.constData());
-        else
-            failed = 0;  // nothing to go back to: the new content stays, as written
+        // Where the old name cannot be had back, the file holds the new content while the save
+        // is not done: the caller keeps what it holds as the good copy and is told so.
+        if (!kept.isEmpty()) {
+            if (calls.rename(kept.constData(), target.constData()) != 0) {
+                restored = false;
+                calls.unlink(kept.constData());
+            }
+        } else if (!existed) {
+            restored = calls.unlink(target.constData()) == 0;
+        } else {
+            restored = false;
+        }
         return failed;
     }
     if (!kept.isEmpty())
@@ -326,31 +364,188 @@ int write_aside(const QByteArray& target, const QByteArray& data, bool existed, 
     return 0;
 }
 
-// The old content beside the target under `copy`, complete and on disk before the target is
-// touched: written under a temporary name and renamed, so a copy that is there is a whole one.
-// 0 when made, refused_by_folder (copy left empty) where the folder takes no new file, or an errno.
-int keep_copy(const QByteArray& target, const QByteArray& old_content, QByteArray& copy)
+// ---- the copy a save in place keeps
+
+// Where a save in place keeps its copy when the file's folder takes none.
+QString g_copy_folder;
+
+// The copy is a header, then the old content. The header names the file where the copy is not
+// beside it, the file's device and inode once its room was reserved, the old content's length and
+// checksum, and the new content's length with a checksum of each of its blocks. A start after a
+// crash can then tell a file its crashed save left (every block old or new, on the same inode)
+// from one saved or changed since, without keeping the new content twice.
+constexpr char copy_magic[8] = {'V', 'Z', 'C', 'O', 'P', 'Y', '0', '1'};
+// A page: a write cut off by a signal or a power cut ends on a page's edge.
+constexpr qsizetype copy_block = 4096;
+
+// A checksum to tell contents apart, not to withstand anyone choosing them.
+quint64 checksum(const char* p, qsizetype n)
 {
-    copy = copy_name(target);
-    if (copy.isEmpty())
-        return refused_by_folder;
+    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(n);
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w = 0;
+        std::memcpy(&w, p + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 29;
+    }
+    quint64 tail = 0;
+    std::memcpy(&tail, p + i, size_t(n - i));
+    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 32);
+}
+
+qsizetype blocks_of(qint64 size) { return qsizetype((size + copy_block - 1) / copy_block); }
+
+struct copy_header {
+    QByteArray file;  // empty beside the file
+    quint64 device = 0, inode = 0;
+    qint64 old_size = 0, new_size = 0;
+    quint64 old_sum = 0;
+    std::vector<quint64> new_sums;
+};
+
+void put_u64(QByteArray& out, quint64 v)
+{
+    char b[8];
+    qToLittleEndian(v, b);
+    out.append(b, 8);
+}
+
+QByteArray encode_header(const copy_header& h)
+{
+    QByteArray out(copy_magic, sizeof copy_magic);
+    for (const quint64 v : {h.device, h.inode, quint64(h.old_size), quint64(h.new_size), h.old_sum, quint64(h.file.size())})
+        put_u64(out, v);
+    out.append(h.file);
+    for (const quint64 v : h.new_sums)
+        put_u64(out, v);
+    return out;
+}
+
+// The header of a copy and where its old content lies; false for bytes no save wrote whole.
+bool decode_copy(const QByteArray& bytes, copy_header& h, QByteArrayView& old)
+{
+    qsizetype at = 0;
+    const auto u64 = [&](quint64& v) {
+        if (bytes.size() - at < 8)
+            return false;
+        v = qFromLittleEndian<quint64>(bytes.constData() + at);
+        at += 8;
+        return true;
+    };
+    if (!bytes.startsWith(QByteArrayView(copy_magic, sizeof copy_magic)))
+        return false;
+    at = sizeof copy_magic;
+    quint64 old_size = 0, new_size = 0, file_size = 0;
+    if (!u64(h.device) || !u64(h.inode) || !u64(old_size) || !u64(new_size) || !u64(h.old_sum) || !u64(file_size) ||
+        file_size > quint64(bytes.size() - at) || new_size > quint64(any_file_max_bytes) * 4)
+        return false;
+    h.old_size = qint64(old_size);
+    h.new_size = qint64(new_size);
+    h.file = bytes.mid(at, qsizetype(file_size));
+    at += qsizetype(file_size);
+    h.new_sums.resize(size_t(blocks_of(h.new_size)));
+    for (quint64& v : h.new_sums)
+        if (!u64(v))
+            return false;
+    old = QByteArrayView(bytes).sliced(at);
+    return old.size() == h.old_size && checksum(old.data(), old.size()) == h.old_sum;
+}
+
+// The access list entries the copy needs: the file's own (or its mode as one), and reading for
+// the file's owner, whom a copy made by another user no longer names as its owner.
+enum : uint16_t { acl_user_obj = 0x01, acl_named_user = 0x02, acl_group_obj = 0x04, acl_named_group = 0x08,
+                  acl_mask = 0x10, acl_other = 0x20 };
+struct acl_item {
+    uint16_t tag, perm;
+    uint32_t id;
+};
+
+void let_owner_read(int fd, const struct stat& file)
+{
+    if (file.st_uid == ::geteuid())
+        return;
+    std::vector<acl_item> items;
+    char buffer[4096];
+    const ssize_t n = ::fgetxattr(fd, access_list_attribute, buffer, sizeof buffer);
+    if (n >= 4 && (n - 4) % 8 == 0) {
+        for (ssize_t at = 4; at < n; at += 8)
+            items.push_back({qFromLittleEndian<uint16_t>(buffer + at), qFromLittleEndian<uint16_t>(buffer + at + 2),
+                             qFromLittleEndian<uint32_t>(buffer + at + 4)});
+    } else {
+        items = {{acl_user_obj, uint16_t((file.st_mode >> 6) & 7), uint32_t(-1)},
+                 {acl_group_obj, uint16_t((file.st_mode >> 3) & 7), uint32_t(-1)},
+                 {acl_other, uint16_t(file.st_mode & 7), uint32_t(-1)}};
+    }
+    const auto named = std::find_if(items.begin(), items.end(),
+                                    [&](const acl_item& i) { return i.tag == acl_named_user && i.id == file.st_uid; });
+    if (named != items.end())
+        named->perm |= 4;
+    else
+        items.push_back({acl_named_user, 4, uint32_t(file.st_uid)});
+    // A list with named entries has a mask, which must let the owner's reading through.
+    auto mask = std::find_if(items.begin(), items.end(), [](const acl_item& i) { return i.tag == acl_mask; });
+    if (mask == items.end()) {
+        uint16_t all = 0;
+        for (const acl_item& i : items)
+            if (i.tag == acl_named_user || i.tag == acl_group_obj || i.tag == acl_named_group)
+                all |= i.perm;
+        items.push_back({acl_mask, all, uint32_t(-1)});
+    } else {
+        mask->perm |= 4;
+    }
+    std::sort(items.begin(), items.end(), [](const acl_item& a, const acl_item& b) {
+        return a.tag != b.tag ? a.tag < b.tag : a.id < b.id;
+    });
+    QByteArray value(4, '\0');
+    qToLittleEndian<uint32_t>(2, value.data());
+    for (const acl_item& i : items) {
+        char e[8];
+        qToLittleEndian(i.tag, e);
+        qToLittleEndian(i.perm, e + 2);
+        qToLittleEndian(i.id, e + 4);
+        value.append(e, 8);
+    }
+    // A file system without access lists keeps the mode alone: the copy is then readable as
+    // the file's mode lets the others read.
+    calls.fsetxattr(fd, access_list_attribute, value.constData(), size_t(value.size()), 0);
+}
+
+// The copy under `copy`, complete and on disk before the target is touched: written under a
+// temporary name (`temp_beside` names a file its temporary file is named after) and renamed, so a
+// copy that is there is a whole one. It gets the file's group, mode and access list, and reading
+// for the file's owner, as a save aside gives its new file: whoever may write the file, and so
+// may start after a crash of this save, may read it. 0 when made, refused_by_folder where the
+// folder takes no new file, or an errno.
+int write_copy(const QByteArray& copy, const QByteArray& temp_beside, const struct stat& file, const QByteArray& target,
+               const QByteArray& header, const QByteArray& old_content)
+{
     QByteArray temp;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = temp_name(target);
+        temp = temp_name(temp_beside);
         fd = calls.open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd < 0 && errno != EEXIST) {
-            const int error = errno;
-            copy.clear();
-            return folder_refuses(error) ? refused_by_folder : error;
-        }
+        if (fd < 0 && errno != EEXIST)
+            return folder_refuses(errno) ? refused_by_folder : errno;
     }
-    if (fd < 0) {
-        copy.clear();
+    if (fd < 0)
         return EEXIST;
-    }
+    // The header, then the old content: not joined first, which would hold the content once more.
     bool wrote = false;
-    int failed = write_at(fd, old_content, wrote);
+    int failed = write_at(fd, header, wrote);
+    if (failed == 0 && !old_content.isEmpty())
+        failed = write_at(fd, old_content, wrote, off_t(header.size()));
+    // Another group than the saver's is the saver's to give only among its own groups; the mode
+    // and the access list then reach the others.
+    if (failed == 0 && calls.fchown(fd, uid_t(-1), file.st_gid) != 0 && errno != EPERM)
+        failed = errno;
+    if (failed == 0 && calls.fchmod(fd, file.st_mode & 0777) != 0)
+        failed = errno;
+    if (failed == 0)
+        failed = keep_attributes(fd, target);
+    if (failed == 0)
+        let_owner_read(fd, file);
     if (failed == 0 && calls.fsync(fd) != 0)
         failed = errno;
     if (const int closed = close_file(fd); closed != 0 && failed == 0)
@@ -359,11 +554,38 @@ int keep_copy(const QByteArray& target, const QByteArray& old_content, QByteArra
         failed = errno;
     else if (failed == 0 && (failed = sync_folder(copy)) != 0)
         calls.unlink(copy.constData());
-    if (failed != 0) {
+    if (failed != 0)
         calls.unlink(temp.constData());
-        copy.clear();
-    }
     return failed;
+}
+
+// The old content of `target` (as `file` is now, its room reserved for `data`) kept before a byte
+// of it changes: beside it where its folder takes a new file, else in the folder keep_copies_in
+// named. `copy` is where it went, empty when nowhere (0 too: then memory alone holds it).
+int keep_copy(const QByteArray& target, const struct stat& file, const QByteArray& old_content, const QByteArray& data,
+              QByteArray& copy)
+{
+    copy_header h;
+    h.device = quint64(file.st_dev);
+    h.inode = quint64(file.st_ino);
+    h.old_size = old_content.size();
+    h.new_size = data.size();
+    h.old_sum = checksum(old_content.constData(), old_content.size());
+    h.new_sums.resize(size_t(blocks_of(data.size())));
+    for (qsizetype b = 0; b < qsizetype(h.new_sums.size()); ++b)
+        h.new_sums[size_t(b)] = checksum(data.constData() + b * copy_block, std::min(copy_block, data.size() - b * copy_block));
+
+    copy = copy_name(target);
+    int failed = copy.isEmpty() ? refused_by_folder : write_copy(copy, target, file, target, encode_header(h), old_content);
+    if (failed == refused_by_folder && !g_copy_folder.isEmpty()) {
+        h.file = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absoluteFilePath());
+        const QByteArray away = QFile::encodeName(QDir(g_copy_folder).absolutePath()) + '/' + target.mid(folder_of(target).size());
+        copy = copy_name(away);
+        failed = copy.isEmpty() ? refused_by_folder : write_copy(copy, copy, file, target, encode_header(h), old_content);
+    }
+    if (failed != 0)
+        copy.clear();
+    return failed == refused_by_folder ? 0 : failed;
 }
 
 // The old content back into the file after a save in place failed part way. True when it is back
@@ -375,17 +597,37 @@ bool put_back(int fd, const QByteArray& old_content)
            calls.fsync(fd) == 0;
 }
 
+// A save in place waits for another one of the same file (another copy of the program, a start
+// putting a copy back) only briefly: the GUI thread is waiting too.
+bool lock_briefly(int fd)
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return true;
+        // A file system that keeps no locks has no other save to wait for.
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    return false;
+}
+
 // The file keeps its inode, so its owner, group, mode, access list, other attributes and every
 // hard link stay as they were. Room for the new content is reserved first, so a full disk refuses
-// before a byte changes; any later failure puts the old content back.
-int write_in_place(const QByteArray& target, const QByteArray& data)
+// before a byte changes; any later failure puts the old content and the file's times back, so
+// that to the program and to any other the file is as it was. Where putting back fails too,
+// `restored` is false and `copy_left` names the copy of the old content that stays on disk.
+int write_in_place(const QByteArray& target, const QByteArray& data, bool& restored, QByteArray& copy_left)
 {
     const int fd = calls.open(target.constData(), O_RDWR | O_CLOEXEC, 0);
     if (fd < 0)
         return errno;
     // Held until the file is closed: a start of another copy of the program (a program folder
     // that links to this file) takes the copy beside it for a crash's only while nobody holds it.
-    (void)::flock(fd, LOCK_EX);
+    if (!lock_briefly(fd)) {
+        calls.close(fd);
+        return EWOULDBLOCK;
+    }
     struct stat now {};
     if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
         const int error = S_ISREG(now.st_mode) ? errno : EISDIR;
@@ -400,9 +642,10 @@ int write_in_place(const QByteArray& target, const QByteArray& data)
         return ENOMEM;
     }
     qsizetype got = 0;
+    int interrupted = 0;
     while (got < before.size()) {
         const ssize_t r = calls.pread(fd, before.data() + got, size_t(before.size() - got), off_t(got));
-        if (r < 0 && errno == EINTR)
+        if (r < 0 && errno == EINTR && ++interrupted < interrupted_max)
             continue;
         if (r < 0) {
             const int error = errno;
@@ -417,11 +660,8 @@ int write_in_place(const QByteArray& target, const QByteArray& data)
 
     int failed = data.isEmpty() ? 0 : calls.reserve(fd, off_t(data.size()));
     QByteArray copy;
-    if (failed == 0) {
-        failed = keep_copy(target, before, copy);
-        if (failed == refused_by_folder)
-            failed = 0;  // where the folder takes no copy, the old content lives in memory only
-    }
+    if (failed == 0)
+        failed = keep_copy(target, now, before, data, copy);
     bool wrote = false;
     if (failed == 0)
         failed = write_at(fd, data, wrote);
@@ -437,14 +677,24 @@ int write_in_place(const QByteArray& target, const QByteArray& data)
     if (failed == 0 && !copy.isEmpty()) {
         if (calls.unlink(copy.constData()) != 0)
             failed = errno;
-        else if ((failed = sync_folder(target)) != 0)
+        else if ((failed = sync_folder(copy)) != 0)
             copy.clear();
     }
+    const struct timespec times[2] = {now.st_atim, now.st_mtim};
     if (failed != 0) {
         struct stat after {};
         const bool changed = wrote || ::fstat(fd, &after) != 0 || after.st_size != now.st_size;
-        if ((!changed || put_back(fd, before)) && !copy.isEmpty())
-            calls.unlink(copy.constData());
+        if (!changed || put_back(fd, before)) {
+            // The reservation and the putting back moved the modification time; put back, it
+            // tells no program of a change that is not there. Only the owner may set it: another
+            // user's refused save leaves it moved, and the store notes the file's identity anew.
+            calls.futimens(fd, times);
+            if (!copy.isEmpty())
+                calls.unlink(copy.constData());
+        } else {
+            restored = false;
+            copy_left = copy;
+        }
         calls.close(fd);
         return failed;
     }
@@ -452,10 +702,11 @@ int write_in_place(const QByteArray& target, const QByteArray& data)
     if (failed != 0) {
         // The content was synced, but a close that fails (a network file system) is no save done.
         const int again = calls.open(target.constData(), O_WRONLY | O_CLOEXEC, 0);
-        if (again >= 0) {
-            put_back(again, before);
+        restored = again >= 0 && put_back(again, before);
+        if (restored)
+            calls.futimens(again, times);
+        if (again >= 0)
             calls.close(again);
-        }
     }
     return failed;
 }
@@ -486,6 +737,7 @@ QString os_error_text(int error_number)
     case ENFILE: return QStringLiteral("打开的文件太多");
     case EBUSY:
     case ETXTBSY: return QStringLiteral("文件正被使用");
+    case EWOULDBLOCK: return QStringLiteral("另一个程序正在保存这个文件，请稍后再试");
     case ENOMEM: return out_of_memory_text;
     default: break;
     }
@@ -502,7 +754,12 @@ QString save_file(const QString& path, const QByteArray& data) { return save_fil
 
 save_outcome save_file_with_code(const QString& path, const QByteArray& data)
 {
-    const auto outcome = [](int error) { return save_outcome{error, error == 0 ? QString() : os_error_text(error)}; };
+    const auto outcome = [](int error) {
+        save_outcome o;
+        o.error = error;
+        o.reason = error == 0 ? QString() : os_error_text(error);
+        return o;
+    };
     int link_error = 0;
     const QByteArray target_name = end_of_links(QFile::encodeName(path), link_error);
     if (link_error != 0)
@@ -523,11 +780,18 @@ save_outcome save_file_with_code(const QString& path, const QByteArray& data)
     // Writing aside is the safer way, and keeps the content of the file's other hard links; it is
     // left only where it would take the file from its owner or group, or the folder refuses it.
     const bool may_write_in_place = existed && S_ISREG(old.st_mode);
+    bool restored = true;
+    QByteArray copy;
     int failed = may_write_in_place && !rename_keeps_owner(old) ? refused_by_folder
-                                                                : write_aside(target_name, data, existed, old);
+                                                                : write_aside(target_name, data, existed, old, restored);
     if (failed == refused_by_folder)
-        failed = may_write_in_place ? write_in_place(target_name, data) : EACCES;
-    return outcome(failed);
+        failed = may_write_in_place ? write_in_place(target_name, data, restored, copy) : EACCES;
+    save_outcome done = outcome(failed);
+    if (failed != 0) {
+        done.restored = restored;
+        done.copy = QFile::decodeName(copy);
+    }
+    return done;
 }
 
 namespace {
@@ -547,32 +811,168 @@ const QRegularExpression& copy_pattern()
     return ours;
 }
 
-// A copy left by a save in place that a crash cut off: its file may be half-written. The file
-// gets the copy's content back (unless it holds it already), and only then the copy goes.
-bool put_copy_back(const QString& copy, const QString& file)
+// The whole of an open file; false with `error` set when it could not be read.
+bool read_open_file(int fd, QByteArray& out, int& error)
 {
-    if (!QFileInfo(file).isFile())
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
         return false;
-    // A save in place holds its file while its copy is there; such a copy is no crash's.
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    }
+    try {
+        out.resize(qsizetype(st.st_size));
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
         return false;
-    const bool in_use = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    }
+    qsizetype got = 0;
+    while (got < out.size()) {
+        const ssize_t r = ::pread(fd, out.data() + got, size_t(out.size() - got), off_t(got));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0) {
+            error = errno;
+            return false;
+        }
+        if (r == 0)
+            break;
+        got += r;
+    }
+    out.truncate(got);
+    return true;
+}
+
+// What a crashed save in place left of its file, judged block by block against the old content
+// and the checksums of the new: whole old, whole new, a mix of both (torn), or something else (the
+// file was saved or changed since).
+enum class left_as { old_content, new_content, torn, changed };
+
+left_as judge(const QByteArray& file, const copy_header& h, QByteArrayView old)
+{
+    if (file == old)
+        return left_as::old_content;
+    const qsizetype size = file.size();
+    bool all_new = size == h.new_size;
+    if (size < std::min(h.old_size, h.new_size) || size > std::max(h.old_size, h.new_size))
+        return left_as::changed;
+    for (qsizetype b = 0; b < blocks_of(size); ++b) {
+        const qsizetype at = b * copy_block;
+        const qsizetype n = std::min(copy_block, size - at);
+        const bool is_new = at < h.new_size && n == std::min(copy_block, qsizetype(h.new_size) - at) &&
+                            checksum(file.constData() + at, n) == h.new_sums[size_t(b)];
+        all_new = all_new && is_new;
+        if (is_new)
+            continue;
+        const bool is_old = at < old.size() && n == std::min(copy_block, old.size() - at) &&
+                            std::memcmp(file.constData() + at, old.data() + at, size_t(n)) == 0;
+        // Past the old end, room a file system reserved by lengthening the file reads as zeros.
+        const bool is_room = at >= old.size() && std::all_of(file.constData() + at, file.constData() + at + n,
+                                                            [](char c) { return c == 0; });
+        if (!is_old && !is_room)
+            return left_as::changed;
+    }
+    return all_new ? left_as::new_content : left_as::torn;
+}
+
+QString quoted(const QString& path) { return QStringLiteral("“") + QDir::toNativeSeparators(path) + QStringLiteral("”"); }
+
+// A copy left by a save in place that a crash cut off. The file gets the old content back only
+// when it is still what that save left; `told` gets what the user is to know of it. True when the
+// copy went.
+bool put_copy_back(const QString& copy, const QString& beside, QString& told)
+{
+    const QString cut = QStringLiteral("上次保存时被中断，可能只写了一部分；");
+    const int copy_fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
+    QByteArray bytes;
+    int error = 0;
+    if (copy_fd < 0)
+        error = errno;
+    else if (!read_open_file(copy_fd, bytes, error))
+        ::close(copy_fd);
+    else
+        ::close(copy_fd);
+    if (error != 0) {
+        told = QStringLiteral("文件") + quoted(beside) + cut + QStringLiteral("保存前留下的备份") + quoted(copy) +
+               QStringLiteral("无法读取（") + read_error_text(error) + QStringLiteral("），所以没有用它恢复。文件和备份都保持原样。");
+        return false;
+    }
+    copy_header h;
+    QByteArrayView old;
+    if (!decode_copy(bytes, h, old)) {
+        told = QStringLiteral("保存前留下的备份") + quoted(copy) +
+               QStringLiteral("不完整或已损坏，没有用它恢复文件") + quoted(beside) + QStringLiteral("。文件和备份都保持原样。");
+        return false;
+    }
+    const QString file = h.file.isEmpty() ? beside : QFile::decodeName(h.file);
+    const int fd = calls.open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC, 0);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == ENOENT)
+            told = QStringLiteral("文件") + quoted(file) + QStringLiteral("已经不在了，上次被中断的保存留下的备份") + quoted(copy) +
+                   QStringLiteral("保持原样。");
+        else
+            told = QStringLiteral("文件") + quoted(file) + cut + QStringLiteral("但无法用保存前留下的备份") + quoted(copy) +
+                   QStringLiteral("恢复它（") + read_error_text(e) + QStringLiteral("）。文件和备份都保持原样。");
+        return false;
+    }
+    // Held from the look at the file to the end of the putting back: a save in place that starts
+    // meanwhile waits, and one that holds it now is no crash's.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return false;
+    }
+    struct stat st {};
+    QByteArray now;
+    left_as found = left_as::changed;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || quint64(st.st_dev) != h.device || quint64(st.st_ino) != h.inode)
+        found = left_as::changed;  // another file in its place: saved aside since
+    else if (!read_open_file(fd, now, error)) {
+        ::close(fd);
+        told = QStringLiteral("文件") + quoted(file) + cut + QStringLiteral("但它现在无法读取（") + read_error_text(error) +
+               QStringLiteral("），所以没有用保存前留下的备份") + quoted(copy) + QStringLiteral("恢复它。文件和备份都保持原样。");
+        return false;
+    } else
+        found = judge(now, h, old);
+    if (found == left_as::torn) {
+        const QByteArray old_content = QByteArray::fromRawData(old.data(), old.size());
+        if (!put_back(fd, old_content)) {
+            const int e = errno;
+            ::close(fd);
+            told = QStringLiteral("文件") + quoted(file) + cut + QStringLiteral("用保存前留下的备份") + quoted(copy) +
+                   QStringLiteral("恢复它时出错（") + os_error_text(e) + QStringLiteral("）。备份保持原样，下次启动时会再试。");
+            return false;
+        }
+    }
     ::close(fd);
-    if (in_use)
+    if (calls.unlink(QFile::encodeName(copy).constData()) != 0) {
+        if (found == left_as::torn)
+            told = QStringLiteral("文件") + quoted(file) +
+                   QStringLiteral("上次保存时被中断，只写了一部分；已经用保存前留下的备份把它恢复成了保存前的内容，备份") + quoted(copy) +
+                   QStringLiteral("没能删除，下次启动时会再删除它。");
         return false;
-    QByteArray old_content, now;
-    if (!read_file(copy, old_content))
-        return false;
-    if ((!read_file(file, now) || now != old_content) && !save_file(file, old_content).isEmpty())
-        return false;
-    return QFile::remove(copy);
+    }
+    (void)sync_folder(QFile::encodeName(copy));
+    switch (found) {
+    case left_as::old_content: break;  // cut off before a byte changed: nothing to tell
+    case left_as::torn:
+        told = QStringLiteral("文件") + quoted(file) +
+               QStringLiteral("上次保存时被中断，只写了一部分；已经用保存前留下的备份把它恢复成了保存前的内容。");
+        break;
+    case left_as::new_content:
+        told = QStringLiteral("文件") + quoted(file) +
+               QStringLiteral("上次保存时在新内容全部写入之后被中断；文件保持新的内容，保存前留下的备份已经删除。");
+        break;
+    case left_as::changed:
+        told = QStringLiteral("文件") + quoted(file) +
+               QStringLiteral("在上次被中断的保存之后又被保存或改动过；文件保持现在的内容，那次保存前留下的过时备份已经删除。");
+        break;
+    }
+    return true;
 }
 
 // The leftovers in `folder`; with `only_of` given, only those of the file of that name.
-int remove_leftovers(const QString& folder, const QString& only_of)
+void remove_leftovers(const QString& folder, const QString& only_of, leftover_report& report)
 {
-    int removed = 0;
     const QDir dir(folder);
     const QByteArray only = QFile::encodeName(only_of);
     const auto files = [&dir] {
@@ -581,23 +981,29 @@ int remove_leftovers(const QString& folder, const QString& only_of)
     // Copies first: putting one back may itself leave a temporary file, which goes below.
     for (const QFileInfo& f : files())
         if (const QRegularExpressionMatch c = copy_pattern().match(f.fileName());
-            !f.isSymLink() && c.hasMatch() && (only_of.isEmpty() || c.captured(1) == only_of) &&
-            put_copy_back(f.absoluteFilePath(), dir.filePath(c.captured(1))))
-            ++removed;
+            !f.isSymLink() && c.hasMatch() && (only_of.isEmpty() || c.captured(1) == only_of)) {
+            QString told;
+            if (put_copy_back(f.absoluteFilePath(), dir.filePath(c.captured(1)), told))
+                ++report.removed;
+            if (!told.isEmpty())
+                report.told << told;
+        }
     for (const QFileInfo& f : files())
         if (const QRegularExpressionMatch m = temp_pattern().match(f.fileName());
             !f.isSymLink() && m.hasMatch() && (only.isEmpty() || only.startsWith(QFile::encodeName(m.captured(1)))) &&
             QFile::remove(f.absoluteFilePath()))
-            ++removed;
-    return removed;
+            ++report.removed;
 }
 
 } // namespace
 
-int remove_leftover_saves(const QString& folder)
+void keep_copies_in(const QString& folder) { g_copy_folder = folder; }
+
+leftover_report remove_leftover_saves(const QString& folder)
 {
+    leftover_report report;
     // Only names a save makes: anything else in the folder is the user's.
-    int removed = remove_leftovers(folder, QString());
+    remove_leftovers(folder, QString(), report);
     // A file saved through a link was written beside the end of the link's chain; there only the
     // leftovers of that file are the program's to remove.
     const QDir dir(folder);
@@ -609,9 +1015,9 @@ int remove_leftover_saves(const QString& folder)
         if (error != 0)
             continue;
         const QFileInfo target(QFile::decodeName(end));
-        removed += remove_leftovers(target.absolutePath(), target.fileName());
+        remove_leftovers(target.absolutePath(), target.fileName(), report);
     }
-    return removed;
+    return report;
 }
 
 // Through the one reader, so that a file found unreadable here is never saved over either.

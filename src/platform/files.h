@@ -27,6 +27,12 @@ QString save_file(const QString& path, const QByteArray& data);
 struct save_outcome {
     int error = 0;
     QString reason;
+    // After a failure: whether the file holds what it held before the save. False only where a
+    // save in place (or a rename taken back) failed part way and putting the old content back
+    // failed too: the file may then be half-written, and what the caller holds is the good copy.
+    bool restored = true;
+    // Where the old content was kept on disk when it could not be put back (empty: nowhere).
+    QString copy;
     bool ok() const { return error == 0; }
 };
 save_outcome save_file_with_code(const QString& path, const QByteArray& data);

@@ -286,8 +286,13 @@ void Tf_main::FormCreate(const QString& program_folder)
     exe_dir = program_folder_path(program_folder.isEmpty() ? QCoreApplication::applicationDirPath() : program_folder);
     // A save cut off by a crash left its temporary file beside the file it was replacing (beside
     // the end of a link's chain for a file that is a link), or the copy a save in place keeps.
+    // A copy put back, stale or unusable is told once, all in one message.
+    platform::keep_copies_in(exe_dir);
+    QStringList told;
     for (const char* sub : {"", "database", "save"})
-        platform::remove_leftover_saves(exe_dir + QString::fromLatin1(sub));
+        told << platform::remove_leftover_saves(exe_dir + QString::fromLatin1(sub)).told;
+    if (!told.isEmpty())
+        platform::show_message(told.join(u'\n'));
 
     // A missing or unreadable picture stays empty; the balls are then drawn without it.
     QImage* pics[] = {&pic1, &pic2, &pic3, &pic4};

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,6 +101,16 @@ TEST(FileStore, AFileChangedElsewhereIsReadAgainToldOnceAndNotWrittenOver)
     const change changes[] = {
         {"written", [&] { write_elsewhere(path, "second, longer\n"); }},
         {"written again", [&] { write_elsewhere(path, "third, longer\n"); }},
+        // As touch -r or rsync --inplace -t leave it: only the change time tells.
+        {"rewritten at its size, its times put back", [&] {
+             struct stat st {};
+             ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+             QByteArray same_size = on_disk(path);
+             same_size[0] = same_size[0] == 'X' ? 'Y' : 'X';
+             write_elsewhere(path, same_size);
+             const struct timespec times[2] = {st.st_atim, st.st_mtim};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+         }},
         {"replaced", [&] {
              const QString beside = tmp.file(QStringLiteral("other.txt"));
              write_elsewhere(beside, "fourth\n");
@@ -133,6 +144,53 @@ TEST(FileStore, AFileChangedElsewhereIsReadAgainToldOnceAndNotWrittenOver)
         memory += "more\n";
         EXPECT_EQ(store.before_save(reload), file_store::verdict::carry_on);
     }
+}
+
+TEST(FileStore, AFileGrownPastItsReadersLimitSinceItWasReadIsNeverWrittenOver)
+{
+    vztest::temp_folder tmp;
+    for (const file_kind kind : every_kind) {
+        SCOPED_TRACE(int(kind));
+        const limit_for_test small(kind, 100);
+        const QString path = tmp.file(QStringLiteral("grown%1.txt").arg(int(kind)));
+        ASSERT_EQ(platform::save_file(path, "as read"), QString());
+        const file_store store(path, kind);
+        QByteArray read;
+        ASSERT_TRUE(store.read(read).ok());
+        write_elsewhere(path, QByteArray(101, 'g'));
+        const platform::save_result refused = store.save("thirty bytes of the program's");
+        EXPECT_EQ(refused.fault, save_fault::unreadable);
+        EXPECT_TRUE(refused.text.contains(platform::too_large_text)) << qPrintable(refused.text);
+        EXPECT_EQ(on_disk(path), QByteArray(101, 'g'));
+        EXPECT_EQ(store.before_save([] {}), file_store::verdict::unreadable);
+        EXPECT_EQ(on_disk(path), QByteArray(101, 'g'));
+    }
+}
+
+TEST(FileStore, AFileChangedWhileItIsReadIsReadAgainAndTakenAsItIsAfter)
+{
+    vztest::temp_folder tmp;
+    const QString path = tmp.file(QStringLiteral("basedata0.rec"));
+    ASSERT_EQ(platform::save_file(path, "the content before another program's save"), QString());
+    const file_store store(path, file_kind::draws);
+    // Another program's save in place lands between the opening and the end of the first read.
+    QByteArray bytes;
+    int asked = 0;
+    qint64 size = 0;
+    const platform::read_status s = store.read_into(
+        [&](qint64 n) {
+            if (asked++ == 0)
+                write_elsewhere(path, "THE CONTENT AFTER ANOTHER PROGRAM'S SAVE!!");
+            bytes.resize(qsizetype(n));
+            return bytes.data();
+        },
+        size);
+    ASSERT_TRUE(s.ok());
+    EXPECT_GT(asked, 1);
+    EXPECT_EQ(bytes.left(qsizetype(size)), QByteArray("THE CONTENT AFTER ANOTHER PROGRAM'S SAVE!!"));
+    bool reloaded = false;
+    EXPECT_EQ(store.before_save([&] { reloaded = true; }), file_store::verdict::carry_on);
+    EXPECT_FALSE(reloaded);
 }
 
 TEST(FileStore, AFileGoneSinceItWasReadIsWrittenAnewFromMemoryAndToldOnce)

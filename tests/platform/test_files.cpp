@@ -1,6 +1,7 @@
 #include "core/u_s_dm.h"
 #include "platform/file_errors.h"
 #include "platform/file_read.h"
+#include "platform/file_store.h"
 #include "platform/files.h"
 #include "support/test_support.h"
 
@@ -312,11 +313,11 @@ TEST(SaveFile, LeftoversOfInterruptedSavesAreRemovedAndNothingElse)
                              QStringLiteral(".vazazer-save-0123abcd"), QStringLiteral("y.vazazer-save-0123ABCD")};
     for (const QString& name : ours + theirs)
         ASSERT_EQ(platform::save_file(dir.file(name), QByteArray("x")), QString()) << qPrintable(name);
-    EXPECT_EQ(platform::remove_leftover_saves(dir.path()), 3);
+    EXPECT_EQ(platform::remove_leftover_saves(dir.path()).removed, 3);
     QStringList left = theirs;
     left.sort();
     EXPECT_EQ(entries(dir.path()), left);
-    EXPECT_EQ(platform::remove_leftover_saves(dir.file(QStringLiteral("missing"))), 0);
+    EXPECT_EQ(platform::remove_leftover_saves(dir.file(QStringLiteral("missing"))).removed, 0);
 }
 
 // ---- who may write a file: the system's answer ----
@@ -741,22 +742,33 @@ namespace {
 // The file system under a save as a test arranges it: the call that fails, the refusals of a
 // folder, and the calls made, by name.
 struct arranged_calls {
-    int fail_at = 0;  // the number of the call that fails; 0: none
-    int error = EIO;  // how it fails
+    int fail_at = 0;          // the number of the call that fails; 0: none
+    bool persistent = false;  // every call from that one on fails, as a disk gone bad does
+    int error = EIO;          // how it fails
+    // Fails the calls it answers true for, by name, beside fail_at.
+    std::function<bool(const QString&)> rule;
     int made = 0;
-    QString failed;   // the name of the call that failed
+    QString failed;   // the name of the first call that failed
     QStringList log;  // every call made, by name; a folder's sync is "fsync folder"
     bool folder_takes_no_file = false;  // a new file is refused, as a folder the user may not write does
+    QByteArray but_files_in;            // ... except in this folder (the program's own)
     QByteArray no_rename_onto;          // a rename onto this name is refused, as a sticky folder does
+    bool short_writes = false;          // a write takes at most a few bytes, as a signal may cut it
 };
 arranged_calls arranged;
 
 bool fails(const char* name)
 {
-    arranged.log << QString::fromLatin1(name);
-    if (++arranged.made != arranged.fail_at)
+    const QString call = QString::fromLatin1(name);
+    arranged.log << call;
+    ++arranged.made;
+    const bool hit = (arranged.fail_at > 0 && (arranged.persistent ? arranged.made >= arranged.fail_at
+                                                                   : arranged.made == arranged.fail_at)) ||
+                     (arranged.rule && arranged.rule(call));
+    if (!hit)
         return false;
-    arranged.failed = QString::fromLatin1(name);
+    if (arranged.failed.isEmpty())
+        arranged.failed = call;
     errno = arranged.error;
     return true;
 }
@@ -770,7 +782,8 @@ platform::save_calls arranged_table()
     t.open = [](const char* p, int flags, mode_t mode) {
         if (fails("open"))
             return -1;
-        if ((flags & O_CREAT) && arranged.folder_takes_no_file) {
+        if ((flags & O_CREAT) && arranged.folder_takes_no_file &&
+            (arranged.but_files_in.isEmpty() || !QByteArray(p).startsWith(arranged.but_files_in))) {
             errno = EACCES;
             return -1;
         }
@@ -778,7 +791,7 @@ platform::save_calls arranged_table()
     };
     t.pread = [](int fd, void* b, size_t n, off_t at) -> ssize_t { return fails("pread") ? -1 : sys().pread(fd, b, n, at); };
     t.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
-        return fails("pwrite") ? -1 : sys().pwrite(fd, b, n, at);
+        return fails("pwrite") ? -1 : sys().pwrite(fd, b, arranged.short_writes ? std::min<size_t>(n, 7) : n, at);
     };
     t.reserve = [](int fd, off_t n) { return fails("reserve") ? arranged.error : sys().reserve(fd, n); };
     t.ftruncate = [](int fd, off_t n) { return fails("ftruncate") ? -1 : sys().ftruncate(fd, n); };
@@ -842,7 +855,93 @@ enum class save_way { aside, in_place_closed_folder, in_place_sticky_folder };
 
 } // namespace
 
-TEST(SaveFile, WhicheverCallOfASaveFailsTheFileAndTheStoreStayAsTheyWere)
+namespace {
+
+// Where a save in place is killed: after `cut` bytes of the new content reached the file (the
+// whole content: after the file was synced, the copy not yet gone).
+qint64 crash_cut = 0;
+ino_t crash_inode = 0;
+
+// A save in place of `data` over `path` (its folder refusing a rename onto it, as a sticky folder
+// does) in a child that is killed part way, as `kill -9` would: nothing of the save's own undo
+// runs. False when the child did not die so.
+bool save_killed(const QString& path, const QByteArray& data, qint64 cut, const std::function<bool()>& become = {})
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (become && !become())
+            ::_exit(2);
+        arranged = arranged_calls{};
+        arranged.no_rename_onto = native(path);
+        platform::save_call_table() = arranged_table();
+        crash_cut = cut;
+        struct stat st {};
+        ::stat(native(path).constData(), &st);
+        crash_inode = st.st_ino;
+        platform::save_calls& t = platform::save_call_table();
+        if (cut < data.size())
+            // Only the file's own writes: the copy's and a temporary file's go through.
+            t.pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+                struct stat of {};
+                if (::fstat(fd, &of) != 0 || of.st_ino != crash_inode)
+                    return sys().pwrite(fd, b, n, at);
+                [[maybe_unused]] const ssize_t w = sys().pwrite(fd, b, std::min<size_t>(n, size_t(crash_cut)), at);
+                ::_exit(9);
+            };
+        else
+            t.unlink = [](const char* p) -> int {
+                if (QByteArray(p).contains(".vazazer-copy-"))
+                    ::_exit(9);
+                return sys().unlink(p);
+            };
+        platform::save_file(path, data);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 9;
+}
+
+QStringList copies_in(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.vazazer-copy-*")}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+namespace {
+
+// What is on the disk, read past the file layer, which would take the read as a store's.
+QByteArray on_disk(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+const QString not_restored = QStringLiteral("文件也没能恢复成保存前的样子");
+const QString changed_elsewhere = QStringLiteral("别的程序");
+
+// One more command on the store with the system's calls: it must be carried out and saved, with
+// no word of another program, and leave the store and the file agreeing.
+void next_command_is_done(t_s_dm& s, const QString& path, int32_t issue)
+{
+    auto& log = vztest::responder();
+    log.clear();
+    const int32_t count = s.recordcount();
+    {
+        store_undo undo(s);
+        s.append();
+        s.setfieldvalue(tdrawrec::issue, issue);
+        EXPECT_TRUE(s.post());
+    }
+    EXPECT_TRUE(log.texts().isEmpty()) << qPrintable(log.texts().join(u'\n'));
+    EXPECT_EQ(s.recordcount(), count + 1);
+    EXPECT_EQ(store_bytes(s), on_disk(path));
+}
+
+} // namespace
+
+TEST(SaveFile, WhicheverCallsOfASaveFailTheStoreAndTheFileAgreeAndTheNextCommandIsDone)
 {
     auto& log = vztest::responder();
     const struct {
@@ -864,87 +963,156 @@ TEST(SaveFile, WhicheverCallOfASaveFailsTheFileAndTheStoreStayAsTheyWere)
         {"in place with a copy, a draw deleted", save_way::in_place_sticky_folder, false,
          {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder", "unlink"}},
     };
+    // Each failure once, as a passing fault, and from then on, as a disk gone bad or full.
+    const struct {
+        const char* what;
+        int error;
+        bool persistent;
+        bool short_writes;
+    } faults[] = {
+        {"one call, a disk error", EIO, false, false},
+        {"every call from one on, a disk error", EIO, true, false},
+        {"one call, a full disk", ENOSPC, false, false},
+        {"every call from one on, a full disk", ENOSPC, true, false},
+        {"one call interrupted", EINTR, false, false},
+        {"every call from one on interrupted", EINTR, true, false},
+        {"one call, a disk error, every write short", EIO, false, true},
+    };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
-        QStringList failed;
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(fault.what);
+            QStringList failed;
+            for (int n = 1;; ++n) {
+                SCOPED_TRACE(n);
+                vztest::temp_folder dir;
+                const QString path = dir.file(QStringLiteral("basedata0.rec"));
+                const QByteArray old = draw_file_of({2009001, 2009002, 2009003});
+                {
+                    QFile f(path);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    ASSERT_EQ(f.write(old), old.size());
+                }
+                // Another owner, so a save written aside gives the file back; an attribute of the
+                // user's, which it carries over.
+                if (::geteuid() == 0) {
+                    ASSERT_EQ(::chown(native(path).constData(), stranger, strangers), 0);
+                }
+                const char value[] = "kept";
+                const bool has_attribute = ::setxattr(native(path).constData(), "user.vazazer-test", value, 4, 0) == 0;
+                const file_facts before = facts_of(path);
+                t_s_dm s;
+                s.setfilename(path);
+                ASSERT_TRUE(s.open());
+                log.clear();
+                arranged = arranged_calls{};
+                arranged.fail_at = n;
+                arranged.persistent = fault.persistent;
+                arranged.error = fault.error;
+                arranged.short_writes = fault.short_writes;
+                arranged.folder_takes_no_file = r.way == save_way::in_place_closed_folder;
+                if (r.way == save_way::in_place_sticky_folder)
+                    arranged.no_rename_onto = native(path);
+                bool saved = false;
+                {
+                    arranged_scope calls;
+                    store_undo undo(s);
+                    if (r.adds) {
+                        s.append();
+                        s.setfieldvalue(tdrawrec::issue, 2009004);
+                        saved = s.post();
+                    } else {
+                        s.setrecno(2);
+                        saved = s.del();
+                    }
+                }
+                const QByteArray now = on_disk(path);
+                const bool damaged = !log.texts().isEmpty() && log.texts().front().contains(not_restored);
+                if (saved) {
+                    EXPECT_TRUE(log.texts().isEmpty()) << qPrintable(log.texts().join(u'\n'));
+                    EXPECT_EQ(now.size(), old.size() + (r.adds ? 1 : -1) * tdrawrec::byte_size);
+                    EXPECT_EQ(store_bytes(s), now);
+                } else {
+                    // Refused: what the program holds is what it held; the file is as it was, or
+                    // the user was told it could not be put back.
+                    EXPECT_EQ(store_bytes(s), old);
+                    if (!damaged) {
+                        EXPECT_EQ(now, old);
+                    }
+                    ASSERT_EQ(log.texts().size(), 1) << qPrintable(log.texts().join(u'\n'));
+                    EXPECT_TRUE(log.texts().front().contains(platform::os_error_text(fault.error)))
+                        << qPrintable(log.texts().front());
+                }
+                if (!damaged || r.way != save_way::aside) {
+                    const file_facts after = facts_of(path);
+                    EXPECT_EQ(after.owner, before.owner);
+                    EXPECT_EQ(after.group, before.group);
+                    EXPECT_EQ(after.mode, before.mode);
+                    if (r.way != save_way::aside) {
+                        EXPECT_EQ(after.inode, before.inode);
+                    }
+                    if (has_attribute) {
+                        char back[16] = {};
+                        EXPECT_EQ(::getxattr(native(path).constData(), "user.vazazer-test", back, sizeof back), 4);
+                        EXPECT_EQ(QByteArray(back), QByteArray("kept"));
+                    }
+                }
+                // Whatever the failure, the next command is carried out on what the store holds.
+                next_command_is_done(s, path, 2009010);
+                // Only a removal that itself failed can leave a name behind, and the next start
+                // removes it.
+                platform::remove_leftover_saves(dir.path());
+                EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+                if (arranged.failed.isEmpty()) {
+                    EXPECT_TRUE(saved);
+                    break;
+                }
+                failed << arranged.failed;
+                ASSERT_LT(n, 200) << "a save makes no more calls than this";
+            }
+            failed.removeDuplicates();
+            for (const QString& call : r.calls_failed)
+                EXPECT_TRUE(failed.contains(call)) << qPrintable(call) << " never failed: " << qPrintable(failed.join(u' '));
+        }
+    }
+}
+
+TEST(SaveFile, WhicheverCallOfAStartsPuttingBackFailsTheCopyStaysUntilItIsPutBack)
+{
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003}).repeated(100);
+    const QByteArray longer = draw_file_of({2008001}) + old;
+    for (const bool persistent : {false, true}) {
+        SCOPED_TRACE(persistent ? "every call from one on" : "one call");
         for (int n = 1;; ++n) {
             SCOPED_TRACE(n);
             vztest::temp_folder dir;
             const QString path = dir.file(QStringLiteral("basedata0.rec"));
-            const QByteArray old = draw_file_of({2009001, 2009002, 2009003});
-            {
-                QFile f(path);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                ASSERT_EQ(f.write(old), old.size());
-            }
-            // Another owner, so a save written aside gives the file back; an attribute of the
-            // user's, which it carries over.
-            if (::geteuid() == 0) {
-                ASSERT_EQ(::chown(native(path).constData(), stranger, strangers), 0);
-            }
-            const char value[] = "kept";
-            const bool has_attribute = ::setxattr(native(path).constData(), "user.vazazer-test", value, 4, 0) == 0;
-            const file_facts before = facts_of(path);
-            t_s_dm s;
-            s.setfilename(path);
-            ASSERT_TRUE(s.open());
-            log.clear();
+            ASSERT_EQ(platform::save_file(path, old), QString());
+            ASSERT_TRUE(save_killed(path, longer, 4096));
+            const QByteArray torn = on_disk(path);
             arranged = arranged_calls{};
             arranged.fail_at = n;
-            arranged.folder_takes_no_file = r.way == save_way::in_place_closed_folder;
-            if (r.way == save_way::in_place_sticky_folder)
-                arranged.no_rename_onto = native(path);
-            bool saved = false;
+            arranged.persistent = persistent;
+            platform::leftover_report report;
             {
                 arranged_scope calls;
-                store_undo undo(s);
-                if (r.adds) {
-                    s.append();
-                    s.setfieldvalue(tdrawrec::issue, 2009004);
-                    saved = s.post();
-                } else {
-                    s.setrecno(2);
-                    saved = s.del();
-                }
+                report = platform::remove_leftover_saves(dir.path());
             }
-            const QByteArray now = bytes_of(path);
-            EXPECT_EQ(store_bytes(s), now);
-            if (saved) {
-                EXPECT_TRUE(log.texts().isEmpty()) << qPrintable(log.texts().join(u'\n'));
-                EXPECT_EQ(now.size(), old.size() + (r.adds ? 1 : -1) * tdrawrec::byte_size);
-            } else {
+            const QByteArray now = on_disk(path);
+            ASSERT_EQ(report.told.size(), 1);
+            if (report.removed == 1) {
                 EXPECT_EQ(now, old);
-                ASSERT_EQ(log.texts().size(), 1) << qPrintable(log.texts().join(u'\n'));
-                EXPECT_TRUE(log.texts().front().contains(platform::os_error_text(EIO))) << qPrintable(log.texts().front());
-            }
-            const file_facts after = facts_of(path);
-            EXPECT_EQ(after.owner, before.owner);
-            EXPECT_EQ(after.group, before.group);
-            EXPECT_EQ(after.mode, before.mode);
-            if (r.way != save_way::aside) {
-                EXPECT_EQ(after.inode, before.inode);
-            }
-            if (has_attribute) {
-                char back[16] = {};
-                EXPECT_EQ(::getxattr(native(path).constData(), "user.vazazer-test", back, sizeof back), 4);
-                EXPECT_EQ(QByteArray(back), QByteArray("kept"));
-            }
-            // Only a removal that itself failed can leave a name behind, and the next start
-            // removes it.
-            if (arranged.failed == QStringLiteral("unlink") && saved) {
-                EXPECT_EQ(platform::remove_leftover_saves(dir.path()), 1);
+            } else {
+                // Not put back, or not wholly: told, and the copy is there for the next start.
+                EXPECT_EQ(copies_in(dir.path()).size(), 1);
+                EXPECT_EQ(platform::remove_leftover_saves(dir.path()).removed, 1);
+                EXPECT_EQ(on_disk(path), old);
             }
             EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
-            if (arranged.failed.isEmpty()) {
-                EXPECT_TRUE(saved);
+            if (arranged.failed.isEmpty())
                 break;
-            }
-            failed << arranged.failed;
-            ASSERT_LT(n, 200) << "a save makes no more calls than this";
+            ASSERT_LT(n, 100);
         }
-        failed.removeDuplicates();
-        for (const QString& call : r.calls_failed)
-            EXPECT_TRUE(failed.contains(call)) << qPrintable(call) << " never failed: " << qPrintable(failed.join(u' '));
     }
 }
 
@@ -1007,6 +1175,112 @@ TEST(SaveFile, AFullDiskRefusesASaveInPlaceBeforeAByteChanges)
 
 // ---- what a crash leaves ----
 
+
+TEST(SaveFile, ACopyLeftByACrashIsPutBackOnlyOverWhatItsSaveLeftAndEachUseIsTold)
+{
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003, 2009004, 2009005}).repeated(200);
+    const QByteArray longer = draw_file_of({2008001}) + old;  // every byte moves
+    const QByteArray shorter = old.mid(tdrawrec::byte_size * 3);
+    const auto overwrite = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::ReadWrite) && f.write(bytes) == bytes.size() && f.resize(bytes.size());
+    };
+    const struct {
+        const char* what;
+        QByteArray data;
+        qint64 cut;
+        std::function<bool(const QString&)> then;  // what happened to the file after the crash
+        QByteArray expected;                       // ends up in the file; empty: what `then` wrote
+        const char* told;                          // part of what the start tells; empty: nothing
+    } rows[] = {
+        {"killed before a byte changed", longer, 0, {}, old, ""},
+        {"killed in the middle, a longer content", longer, 8192, {}, old, "已经用保存前留下的备份把它恢复成了保存前的内容"},
+        {"killed after the first page, a shorter content", shorter, 4096, {}, old, "已经用保存前留下的备份把它恢复成了保存前的内容"},
+        {"killed after the write, before the cut", shorter, shorter.size(), {}, shorter, "文件保持新的内容"},
+        {"killed after the write, a longer content", longer, longer.size(), {}, longer, "文件保持新的内容"},
+        {"saved aside since (a new inode)", longer, 8192,
+         [](const QString& p) { return platform::save_file(p, QByteArray("saved since")).isEmpty(); }, {}, "过时备份已经删除"},
+        {"written over in place since, as cp does", longer, 8192,
+         [&](const QString& p) { return overwrite(p, QByteArray("copied over, same inode")); }, {}, "过时备份已经删除"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        ASSERT_TRUE(save_killed(path, r.data, r.cut));
+        ASSERT_EQ(copies_in(dir.path()).size(), 1);
+        if (r.then) {
+            ASSERT_TRUE(r.then(path));
+        }
+        const QByteArray before_start = bytes_of(path);
+        const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+        EXPECT_EQ(bytes_of(path), r.expected.isEmpty() ? before_start : r.expected);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+        if (*r.told == 0) {
+            EXPECT_TRUE(report.told.isEmpty()) << qPrintable(report.told.join(u'\n'));
+        } else {
+            ASSERT_EQ(report.told.size(), 1);
+            EXPECT_TRUE(report.told.front().contains(QString::fromUtf8(r.told))) << qPrintable(report.told.front());
+            EXPECT_TRUE(report.told.front().contains(path)) << qPrintable(report.told.front());
+        }
+        // Once is enough: the next start finds nothing.
+        EXPECT_TRUE(platform::remove_leftover_saves(dir.path()).told.isEmpty());
+    }
+}
+
+TEST(SaveFile, ACopyThatCannotBeUsedIsKeptAndToldAndOneInUseIsLeftAlone)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("hmsh0.txt"));
+    const QByteArray old = QByteArray("the old scheme, ").repeated(600);
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    ASSERT_TRUE(save_killed(path, QByteArray("new ").repeated(3000), 4096));
+    const QByteArray torn = bytes_of(path);
+    ASSERT_NE(torn, old);
+    const QString copy = dir.file(copies_in(dir.path()).value(0));
+
+    // Held by a save in place right now: that save's, not a crash's.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+    EXPECT_EQ(report.removed, 0);
+    EXPECT_TRUE(report.told.isEmpty());
+    EXPECT_EQ(bytes_of(path), torn);
+    ::close(fd);
+
+    // A copy cut short (a disk that lost its end) is no copy to put back: kept, and told.
+    QByteArray whole = bytes_of(copy);
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(whole.size() - 1));
+    }
+    report = platform::remove_leftover_saves(dir.path());
+    EXPECT_EQ(report.removed, 0);
+    ASSERT_EQ(report.told.size(), 1);
+    EXPECT_TRUE(report.told.front().contains(QStringLiteral("不完整或已损坏"))) << qPrintable(report.told.front());
+    EXPECT_EQ(bytes_of(path), torn);
+    ASSERT_TRUE(QFile::exists(copy));
+
+    // Whole again, with its file gone: kept and told.
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(whole), whole.size());
+    }
+    ASSERT_TRUE(QFile::rename(path, path + QStringLiteral(".moved")));
+    report = platform::remove_leftover_saves(dir.path());
+    ASSERT_EQ(report.told.size(), 1);
+    EXPECT_TRUE(report.told.front().contains(QStringLiteral("已经不在了"))) << qPrintable(report.told.front());
+    EXPECT_TRUE(QFile::exists(copy));
+    ASSERT_TRUE(QFile::rename(path + QStringLiteral(".moved"), path));
+    report = platform::remove_leftover_saves(dir.path());
+    EXPECT_EQ(report.removed, 1);
+    EXPECT_EQ(bytes_of(path), old);
+}
+
 TEST(SaveFile, LeftoversBesideTheEndOfALinkAreRemovedAndACopyIsPutBackFirst)
 {
     vztest::temp_folder dir;
@@ -1020,41 +1294,31 @@ TEST(SaveFile, LeftoversBesideTheEndOfALinkAreRemovedAndACopyIsPutBackFirst)
     };
     // The draw file is a link; a save cut off while writing its end left a temporary file there,
     // and one written in place left its copy with the file half-written.
-    const QByteArray old = draw_file_of({2009001, 2009002});
-    ASSERT_TRUE(put(elsewhere + QStringLiteral("/real.rec"), old.left(100)));
-    ASSERT_TRUE(put(elsewhere + QStringLiteral("/real.rec.vazazer-copy-89abcdef"), old));
+    const QByteArray old = draw_file_of({2009001, 2009002}).repeated(200);
+    const QString real = elsewhere + QStringLiteral("/real.rec");
+    ASSERT_TRUE(put(real, old));
+    ASSERT_TRUE(save_killed(real, draw_file_of({2009003}).repeated(400), 4096));
+    ASSERT_NE(bytes_of(real), old);
     ASSERT_TRUE(put(elsewhere + QStringLiteral("/real.rec.vazazer-save-0123abcd"), QByteArray(5000, 'x')));
-    // Not the program's: another file's leftover there, and a copy of a file that is gone.
-    const QStringList theirs{QStringLiteral("other.rec.vazazer-save-0123abcd"), QStringLiteral("gone.rec.vazazer-copy-01234567"),
-                             QStringLiteral("real.rec")};
+    // Not the program's: another file's leftover there.
+    const QStringList theirs{QStringLiteral("other.rec.vazazer-save-0123abcd"), QStringLiteral("real.rec")};
     ASSERT_TRUE(put(elsewhere + u'/' + theirs[0], QByteArray("y")));
-    ASSERT_TRUE(put(elsewhere + u'/' + theirs[1], QByteArray("z")));
     ASSERT_EQ(::symlink("../elsewhere/real.rec", native(database + QStringLiteral("/basedata0.rec"))), 0);
     // A copy in the folder itself is put back too.
-    ASSERT_TRUE(put(database + QStringLiteral("/cpstyle.txt"), QByteArray("half")));
-    ASSERT_TRUE(put(database + QStringLiteral("/cpstyle.txt.vazazer-copy-00000001"), QByteArray("the whole type file")));
+    const QString types = database + QStringLiteral("/cpstyle.txt");
+    ASSERT_TRUE(put(types, QByteArray("the whole type file").repeated(300)));
+    ASSERT_TRUE(save_killed(types, QByteArray("half").repeated(2000), 4096));
 
-    EXPECT_EQ(platform::remove_leftover_saves(database), 3);
-    EXPECT_EQ(bytes_of(elsewhere + QStringLiteral("/real.rec")), old);
-    EXPECT_EQ(bytes_of(database + QStringLiteral("/cpstyle.txt")), QByteArray("the whole type file"));
+    const platform::leftover_report report = platform::remove_leftover_saves(database);
+    EXPECT_EQ(report.removed, 3);
+    EXPECT_EQ(report.told.size(), 2);
+    EXPECT_EQ(bytes_of(real), old);
+    EXPECT_EQ(bytes_of(types), QByteArray("the whole type file").repeated(300));
     QStringList left = theirs;
     left.sort();
     EXPECT_EQ(entries(elsewhere), left);
     EXPECT_EQ(entries(database), (QStringList{QStringLiteral("basedata0.rec"), QStringLiteral("cpstyle.txt")}));
     EXPECT_TRUE(QFileInfo(database + QStringLiteral("/basedata0.rec")).isSymLink());
-
-    // A copy whose file a save in place holds right now is that save's, not a crash's.
-    const QString held = database + QStringLiteral("/hmsh0.txt");
-    ASSERT_TRUE(put(held, QByteArray("being written")));
-    ASSERT_TRUE(put(held + QStringLiteral(".vazazer-copy-00000002"), QByteArray("old")));
-    const int fd = ::open(native(held).constData(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    EXPECT_EQ(platform::remove_leftover_saves(database), 0);
-    EXPECT_EQ(bytes_of(held), QByteArray("being written"));
-    ::close(fd);
-    EXPECT_EQ(platform::remove_leftover_saves(database), 1);
-    EXPECT_EQ(bytes_of(held), QByteArray("old"));
 }
 
 TEST(SaveFile, AFileTheSystemLetsGrowNoFurtherIsKeptWhenWrittenInPlace)
@@ -1082,4 +1346,296 @@ TEST(SaveFile, AFileTheSystemLetsGrowNoFurtherIsKeptWhenWrittenInPlace)
     EXPECT_EQ(bytes_of(path), old);
     EXPECT_EQ(facts_of(path).inode, before.inode);
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+}
+
+// ---- a refused save in place, and one that could not put the old content back ----
+
+TEST(SaveFile, ARefusedSaveInPlaceLeavesTheFileAsReadAndTheNextSaveIsDone)
+{
+    auto& log = vztest::responder();
+    // Which call refuses, counted among the calls of its name: the temporary file written aside
+    // first (the folder then refuses its rename), the copy (its header, then the old content),
+    // then the file.
+    const struct {
+        const char* what;
+        const char* call;
+        int at;
+        int error;
+    } rows[] = {
+        {"a full disk at the reservation", "reserve", 1, ENOSPC},
+        {"the copy refused", "fsync", 2, EIO},
+        {"the file's write refused", "pwrite", 4, ENOSPC},
+        {"the file's sync failing after the write", "fsync", 3, EIO},
+    };
+    const platform::file_kind kinds[] = {platform::file_kind::draws, platform::file_kind::types, platform::file_kind::own,
+                                         platform::file_kind::list};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        for (const platform::file_kind kind : kinds) {
+            SCOPED_TRACE(int(kind));
+            vztest::temp_folder dir;
+            const QString path = dir.file(QStringLiteral("kept.bin"));
+            const QByteArray old = QByteArray("as it was read. ").repeated(500);
+            ASSERT_EQ(platform::save_file(path, old), QString());
+            // An hour ago, so a time the save moved would show.
+            const struct timespec hour_ago[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, native(path).constData(), hour_ago, 0), 0);
+            const platform::file_store store(path, kind);
+            QByteArray read;
+            ASSERT_TRUE(store.read(read).ok());
+            log.clear();
+            arranged = arranged_calls{};
+            arranged.no_rename_onto = native(path);
+            arranged.error = r.error;
+            int seen = 0;
+            arranged.rule = [&](const QString& call) { return call == QLatin1String(r.call) && ++seen == r.at; };
+            platform::save_result refused;
+            {
+                arranged_scope calls;
+                refused = store.save(QByteArray("the new content, longer than the old one ").repeated(500));
+            }
+            EXPECT_EQ(refused.fault, platform::save_fault::write_failed);
+            EXPECT_EQ(refused.text, platform::os_error_text(r.error));
+            EXPECT_EQ(on_disk(path), old);
+            struct stat st {};
+            ASSERT_EQ(::stat(native(path).constData(), &st), 0);
+            EXPECT_EQ(st.st_mtim.tv_sec, hour_ago[1].tv_sec);
+            EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("kept.bin")});
+            // The store is in step with the file: the next command is carried out.
+            bool reloaded = false;
+            EXPECT_EQ(store.before_save([&] { reloaded = true; }), platform::file_store::verdict::carry_on);
+            EXPECT_FALSE(reloaded);
+            EXPECT_TRUE(store.save(QByteArray("saved at last")).ok());
+            EXPECT_EQ(on_disk(path), QByteArray("saved at last"));
+            EXPECT_TRUE(log.texts().isEmpty()) << qPrintable(log.texts().join(u'\n'));
+        }
+    }
+}
+
+TEST(SaveFile, ASaveThatCouldNotPutTheOldContentBackIsToldAndMemoryIsTheCopyTheNextSaveWrites)
+{
+    auto& log = vztest::responder();
+    const struct {
+        const char* what;
+        save_way way;
+        bool program_folder_takes_copy;
+        // The copy's two (its header, the old content), then the file's; every call after them
+        // fails (beside the file, a temporary file written aside comes first). Written aside: the rename
+        // lands and every call after it fails; 0: only the hard link and the folder's sync fail.
+        int writes_that_land;
+    } rows[] = {
+        {"in place, no folder takes a copy", save_way::in_place_closed_folder, false, 1},
+        {"in place, the copy in the program's folder", save_way::in_place_closed_folder, true, 3},
+        {"in place, the copy beside the file", save_way::in_place_sticky_folder, false, 4},
+        {"written aside, the rename not taken back", save_way::aside, false, 1},
+        {"written aside where no hard link can be made, the folder's sync failing", save_way::aside, false, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir, program;
+        platform::keep_copies_in(r.program_folder_takes_copy ? program.path() : QString());
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        const QByteArray old = draw_file_of({2009001, 2009002, 2009003});
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        t_s_dm s;
+        s.setfilename(path);
+        ASSERT_TRUE(s.open());
+        log.clear();
+        arranged = arranged_calls{};
+        arranged.folder_takes_no_file = r.way == save_way::in_place_closed_folder;
+        arranged.but_files_in = native(program.path());
+        if (r.way == save_way::in_place_sticky_folder)
+            arranged.no_rename_onto = native(path);
+        int writes = 0;
+        bool after = false;
+        const int landing = r.writes_that_land;
+        const bool aside = r.way == save_way::aside;
+        // Written aside, the rename lands and everything after it fails: the folder's sync, and
+        // the rename that would take it back.
+        arranged.rule = [&](const QString& call) {
+            if (aside && landing == 0)
+                return call == QLatin1String("link") || call == QLatin1String("fsync folder");
+            if (aside)
+                return after || (call == QLatin1String("rename") && ((after = true), false));
+            if (after)
+                return true;
+            if (call == QLatin1String("pwrite") && ++writes == landing)
+                after = true;
+            return false;
+        };
+        {
+            arranged_scope calls;
+            store_undo undo(s);
+            s.setrecno(1);
+            EXPECT_FALSE(s.del());
+        }
+        ASSERT_EQ(log.texts().size(), 1);
+        const QString told = log.texts().front();
+        EXPECT_TRUE(told.contains(not_restored)) << qPrintable(told);
+        EXPECT_TRUE(told.contains(QStringLiteral("程序中的开奖数据仍是完整的"))) << qPrintable(told);
+        EXPECT_EQ(store_bytes(s), old);
+        EXPECT_NE(on_disk(path), old);
+        // The old content on disk wherever a folder took it, and named.
+        const QStringList kept = copies_in(r.program_folder_takes_copy ? program.path() : dir.path());
+        EXPECT_EQ(kept.size(), r.program_folder_takes_copy || r.way == save_way::in_place_sticky_folder ? 1 : 0);
+        if (!kept.isEmpty()) {
+            EXPECT_TRUE(told.contains(kept.front())) << qPrintable(told);
+        }
+        // Not taken for a change made elsewhere: memory is kept, and the next command writes it.
+        next_command_is_done(s, path, 2009010);
+        EXPECT_EQ(on_disk(path).left(old.size()), old);
+        EXPECT_EQ(s.recordcount(), 4);
+        EXPECT_TRUE(copies_in(program.path()).isEmpty());
+        EXPECT_TRUE(copies_in(dir.path()).isEmpty());
+        platform::keep_copies_in(QString());
+    }
+}
+
+TEST(SaveFile, ACopyInTheProgramsFolderIsPutBackAtItsNextStart)
+{
+    vztest::temp_folder dir, program;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002}).repeated(200);
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        platform::keep_copies_in(program.path());
+        arranged = arranged_calls{};
+        arranged.folder_takes_no_file = true;
+        arranged.but_files_in = native(program.path());
+        platform::save_call_table() = arranged_table();
+        crash_cut = 4096;
+        struct stat st {};
+        ::stat(native(path).constData(), &st);
+        crash_inode = st.st_ino;
+        platform::save_call_table().pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+            struct stat of {};
+            if (::fstat(fd, &of) != 0 || of.st_ino != crash_inode)
+                return sys().pwrite(fd, b, n, at);
+            [[maybe_unused]] const ssize_t w = sys().pwrite(fd, b, std::min<size_t>(n, size_t(crash_cut)), at);
+            ::_exit(9);
+        };
+        platform::save_file(path, draw_file_of({2008001}) + old);
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+    ASSERT_NE(on_disk(path), old);
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+    ASSERT_EQ(copies_in(program.path()).size(), 1);
+    const platform::leftover_report report = platform::remove_leftover_saves(program.path());
+    EXPECT_EQ(report.removed, 1);
+    ASSERT_EQ(report.told.size(), 1);
+    EXPECT_TRUE(report.told.front().contains(path)) << qPrintable(report.told.front());
+    EXPECT_EQ(on_disk(path), old);
+    EXPECT_TRUE(entries(program.path()).isEmpty());
+}
+
+// ---- what identifies a file, and the save's own calls ----
+
+TEST(SaveFile, AWriteThatTakesNothingAndALockHeldElsewhereAreRefusedNotWaitedOnForEver)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002});
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    {
+        arranged = arranged_calls{};
+        arranged_scope calls;
+        platform::save_call_table().pwrite = [](int, const void*, size_t, off_t) -> ssize_t { return 0; };
+        EXPECT_EQ(platform::save_file(path, QByteArray("new")), platform::os_error_text(ENOSPC));
+    }
+    EXPECT_EQ(on_disk(path), old);
+
+    // Another program's save in place holds the file: a save in place waits briefly, then says so.
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    {
+        arranged = arranged_calls{};
+        arranged.no_rename_onto = native(path);
+        arranged_scope calls;
+        const QString why = platform::save_file(path, QByteArray("new"));
+        EXPECT_TRUE(why.contains(QStringLiteral("另一个程序正在保存这个文件"))) << qPrintable(why);
+    }
+    ::close(fd);
+    EXPECT_EQ(on_disk(path), old);
+    EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+}
+
+TEST(SaveFile, AnotherUsersSaveKilledInPlaceIsPutBackByWhoeverStartsNextAndNoDrawOfTheOwnersIsLost)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give test files other owners and act as another user";
+    // A owns the file and its folder; B may write both through their access lists.
+    constexpr uid_t owner = 4001;
+    constexpr gid_t owners = 4001;
+    const std::vector<acl_entry> file_acl{{user_obj, 6}, {named_user, 6, stranger}, {group_obj, 4}, {mask, 6}, {other, 4}};
+    const std::vector<acl_entry> folder_acl{{user_obj, 7}, {named_user, 7, stranger}, {group_obj, 5}, {mask, 7}, {other, 5}};
+    const auto as_b = [] {
+        const gid_t g = strangers;
+        return ::setgroups(1, &g) == 0 && ::setgid(strangers) == 0 && ::setuid(stranger) == 0;
+    };
+    QByteArray old;
+    for (int32_t k = 0; k < 900; ++k)
+        old += draw_file_of({2009001 + k});
+    const QByteArray early = draw_file_of({2008001}) + old;  // every byte moves
+    for (const bool owner_starts_first : {true, false}) {
+        SCOPED_TRACE(owner_starts_first ? "A starts first" : "B starts first");
+        vztest::temp_folder dir;
+        ASSERT_EQ(::chown(native(dir.path()).constData(), owner, owners), 0);
+        ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+        if (!set_acl(dir.path(), folder_acl))
+            GTEST_SKIP() << "this file system keeps no access lists";
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        ASSERT_EQ(::chown(native(path).constData(), owner, owners), 0);
+        ASSERT_TRUE(set_acl(path, file_acl));
+        const file_facts before = facts_of(path);
+
+        ASSERT_TRUE(save_killed(path, early, 8192, as_b));
+        const QStringList copies = copies_in(dir.path());
+        ASSERT_EQ(copies.size(), 1);
+        // The copy is B's, with the file's mode and access list, and A may read it.
+        const file_facts copy = facts_of(dir.file(copies.front()));
+        EXPECT_EQ(copy.owner, stranger);
+        EXPECT_EQ(copy.mode & 0777, before.mode & 0777);
+        const std::optional<QString> a_reads = as_user(owner, {owners}, dir.path(), [&] {
+            QFile f(copies.front());
+            return f.open(QIODevice::ReadOnly) ? QStringLiteral("read") : QStringLiteral("refused");
+        });
+        ASSERT_TRUE(a_reads.has_value());
+        EXPECT_EQ(*a_reads, QStringLiteral("read"));
+
+        const auto start_as = [&](uid_t uid, gid_t gid) {
+            return as_user(uid, {gid}, dir.path(), [&] { return platform::remove_leftover_saves(dir.path()).told.join(u'\n'); });
+        };
+        const std::optional<QString> first = owner_starts_first ? start_as(owner, owners) : start_as(stranger, strangers);
+        ASSERT_TRUE(first.has_value());
+        EXPECT_TRUE(first->contains(QStringLiteral("恢复成了保存前的内容"))) << qPrintable(*first);
+        EXPECT_EQ(on_disk(path), old);
+        // A adds a draw, then the other starts: nothing goes back over it.
+        const std::optional<QString> added = as_user(owner, {owners}, dir.path(), [&] {
+            t_s_dm s;
+            s.setfilename(path);
+            if (!s.open())
+                return QStringLiteral("not read");
+            s.append();
+            s.setfieldvalue(tdrawrec::issue, 2019001);
+            return s.post() ? QString() : QStringLiteral("not saved");
+        });
+        ASSERT_TRUE(added.has_value());
+        EXPECT_EQ(*added, QString());
+        const std::optional<QString> second = owner_starts_first ? start_as(stranger, strangers) : start_as(owner, owners);
+        ASSERT_TRUE(second.has_value());
+        EXPECT_EQ(*second, QString());
+        const QByteArray now = on_disk(path);
+        EXPECT_EQ(now.size(), old.size() + tdrawrec::byte_size);
+        EXPECT_EQ(now.left(old.size()), old);
+        const file_facts after = facts_of(path);
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_EQ(after.group, before.group);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+    }
 }
