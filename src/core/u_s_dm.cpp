@@ -2,7 +2,6 @@
 
 #include "core/checks.h"
 #include "platform/dialogs.h"
-#include "platform/file_errors.h"
 #include "platform/file_read.h"
 #include "platform/file_store.h"
 #include "platform/files.h"
@@ -235,10 +234,8 @@ bool t_s_dm::check_writable()
 
 namespace {
 
-// What the user does about a write the system refused, by its reason. The file layer words the
-// reason with os_error_text of the system's error, so the error is found again through that same
-// function: the words of a reason are never matched here.
-QString write_way_out(const QString& reason)
+// What the user does about a write the system refused, by the system's reason.
+QString write_way_out(int error)
 {
     struct way {
         int error;
@@ -246,6 +243,7 @@ QString write_way_out(const QString& reason)
     };
     static const way ways[] = {
         {EACCES, "请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序）"},
+        {EPERM, "请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序）"},
         {EROFS, "请先把这个磁盘重新挂载为可写的，或者把程序文件夹复制到可以写入的磁盘上再运行程序"},
         {ENOSPC, "请先在这个磁盘上腾出一些空间"},
 #ifdef EDQUOT
@@ -254,7 +252,7 @@ QString write_way_out(const QString& reason)
         {EIO, "请先检查这个磁盘是否有故障"},
     };
     for (const way& w : ways)
-        if (reason == platform::os_error_text(w.error))
+        if (error == w.error)
             return QString::fromUtf8(w.text);
     return QStringLiteral("请先检查这个文件和它所在的文件夹");
 }
@@ -323,7 +321,7 @@ bool t_s_dm::write_file()
     }
     platform::show_message(refusal + QStringLiteral("。开奖数据没有改动，") +
                            (unsaved.what.isEmpty() ? QStringLiteral("这次的改动没有保存") : unsaved.what) +
-                           QStringLiteral("。") + write_way_out(saved.text) + QStringLiteral("，然后") +
+                           QStringLiteral("。") + write_way_out(saved.error) + QStringLiteral("，然后") +
                            (unsaved.again.isEmpty() ? QStringLiteral("再做一次这个操作") : unsaved.again) +
                            QStringLiteral("。"));
     return false;

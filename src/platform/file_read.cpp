@@ -17,6 +17,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -33,6 +34,9 @@ struct file_record {
     QString reason;
     read_fault fault = read_fault::none;
     std::optional<file_identity> seen;
+    // What the file held as last read or saved, summed: a change of its change time alone (its
+    // mode or owner set, a link added) is then told from a change of its content.
+    std::optional<quint64> content;
     // Left by a save of the program's own that failed part way and could not put the old
     // content back: what the program holds is the good copy, and the next save writes it.
     bool damaged = false;
@@ -58,8 +62,40 @@ std::array<qint64, std::size(file_limits)>& limits_for_tests()
     return limits;
 }
 
+// A sum of a content, taken in pieces whose lengths are multiples of eight but for the last, to
+// tell whether a file still holds what the program read; no one is expected to choose contents
+// against it.
+class content_sum {
+public:
+    void add(const char* p, qint64 n)
+    {
+        qint64 i = 0;
+        for (; i + 8 <= n; i += 8) {
+            quint64 w = 0;
+            std::memcpy(&w, p + i, 8);
+            h_ = (h_ ^ w) * 0x100000001b3ull;
+            h_ ^= h_ >> 31;
+        }
+        for (; i < n; ++i)
+            h_ = (h_ ^ quint64(uint8_t(p[i]))) * 0x100000001b3ull;
+        length_ += n;
+    }
+    quint64 value() const { return h_ ^ quint64(length_); }
+
+private:
+    quint64 h_ = 0xcbf29ce484222325ull;
+    qint64 length_ = 0;
+};
+
+quint64 sum_of(const char* p, qint64 n)
+{
+    content_sum s;
+    s.add(p, n);
+    return s.value();
+}
+
 read_status note(const QString& path, read_status::kind_t kind, const QString& reason, read_fault fault,
-                 const file_identity& identity = {})
+                 const file_identity& identity = {}, std::optional<quint64> content = std::nullopt)
 {
     read_status s;
     s.kind = kind;
@@ -74,6 +110,7 @@ read_status note(const QString& path, read_status::kind_t kind, const QString& r
     } else if (kind == read_status::read) {
         file_record r;
         r.seen = identity;
+        r.content = content;
         records()[key] = r;
     } else {
         // Missing when read: there is nothing of it to keep.
@@ -254,11 +291,12 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
             refusal = too_large_text;
             fault = read_fault::too_large;
         }
+        char* at = nullptr;
         if (refusal.isEmpty()) {
             qint64 capacity = o.size;
             qint64 got = 0;
             try {
-                char* at = room(capacity);
+                at = room(capacity);
                 for (;;) {
                     if (got == capacity) {
                         // Where the file ended when it was opened: more only if it grew meanwhile.
@@ -310,7 +348,8 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
         // Still changing after the last try: the identity at the opening, so the next look before
         // a save sees the change and reads the file again.
         if (same || attempt == reads_max)
-            return note(path, read_status::read, QString(), read_fault::none, o.identity);
+            return note(path, read_status::read, QString(), read_fault::none, o.identity,
+                        same ? std::optional<quint64>(sum_of(at, size)) : std::nullopt);
     }
 }
 
@@ -389,6 +428,44 @@ void note_identity(const QString& path)
     }
 }
 
+bool only_its_change_time_moved(const QString& path, const file_identity& now)
+{
+    const QString key = key_of(path);
+    const file_record r = records().value(key);
+    if (!r.seen || !r.content)
+        return false;
+    file_identity as_seen = *r.seen;
+    as_seen.changed_ns = now.changed_ns;
+    if (as_seen != now)
+        return false;
+    // Read in pieces: a large file is summed without holding it twice.
+    const opening o = open_regular(path);
+    if (o.fd < 0)
+        return false;
+    content_sum sum;
+    std::vector<char> piece(1 << 20);
+    int failed = 0;
+    for (;;) {
+        const ssize_t n = ::read(o.fd, piece.data(), piece.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failed = errno;
+        if (n <= 0)
+            break;
+        // A regular file reads short only at its end; a piece cut short before it would only
+        // make the file count as changed, which is the safe side.
+        sum.add(piece.data(), n);
+    }
+    struct stat st {};
+    const bool same = ::fstat(o.fd, &st) == 0 && identity_of(st) == now;
+    ::close(o.fd);
+    if (failed != 0 || !same || sum.value() != *r.content)
+        return false;
+    records()[key].seen = now;
+    return true;
+}
+
 void note_damaged(const QString& path, const QString& copy)
 {
     file_record& r = records()[key_of(path)];
@@ -401,13 +478,14 @@ bool is_damaged(const QString& path) { return records().value(key_of(path)).dama
 
 QString damage_copy(const QString& path) { return records().value(key_of(path)).damage_copy; }
 
-void note_saved(const QString& path)
+void note_saved(const QString& path, const QByteArray& data)
 {
     const opening o = open_regular(path);
     file_record r;
     if (o.fd >= 0) {
         ::close(o.fd);
         r.seen = o.identity;
+        r.content = sum_of(data.constData(), data.size());
     }
     records().insert(key_of(path), r);
 }

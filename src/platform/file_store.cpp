@@ -45,7 +45,7 @@ file_store::verdict file_store::before_save(const std::function<void()>& reload)
     }
     const bool was_unreadable = !unread_reason(path_).isEmpty();
     const std::optional<file_identity> seen = identity_seen(path_);
-    if (!was_unreadable && (!seen || *seen == now.identity))
+    if (!was_unreadable && (!seen || *seen == now.identity || only_its_change_time_moved(path_, now.identity)))
         return verdict::carry_on;
     // Readable again, or changed by someone else: the store takes what the file holds now, and
     // the command is not carried out on what memory held.
@@ -86,7 +86,8 @@ save_result file_store::save(const QByteArray& data) const
         note_unreadable(path_, now.reason, now.fault);
         return {save_fault::unreadable, refusal() + QStringLiteral("，再做一次这个操作时程序会先从文件重新读入它")};
     }
-    if (!damaged && seen && now.kind == read_status::read && *seen != now.identity)
+    if (!damaged && seen && now.kind == read_status::read && *seen != now.identity &&
+        !only_its_change_time_moved(path_, now.identity))
         return {save_fault::changed, QStringLiteral("这个文件在程序读入之后被别的程序改动过，为了不覆盖这些改动，没有写入它。"
                                                     "再做一次这个操作时程序会先从文件重新读入它")};
     const save_outcome done = save_file_with_code(path_, data);
@@ -94,20 +95,21 @@ save_result file_store::save(const QByteArray& data) const
         if (!done.restored) {
             note_damaged(path_, done.copy);
             const QString copy = damage_copy(path_);
-            return {save_fault::write_failed,
+            return {save_fault::damaged,
                     done.reason + QStringLiteral("；文件也没能恢复成保存前的样子，可能只写了一部分。程序中的") + content_words_ +
                         QStringLiteral("仍是完整的，下次保存时会把它们整个写入这个文件") +
-                        (copy.isEmpty() ? QString() : QStringLiteral("；保存前的文件另存在“") + copy + QStringLiteral("”"))};
+                        (copy.isEmpty() ? QString() : QStringLiteral("；保存前的文件另存在“") + copy + QStringLiteral("”")),
+                    done.error};
         }
         // Left as it was read, though its times may have moved: still the file the store holds,
         // so the next command is carried out.
         if (!damaged && now.kind == read_status::read && seen)
             note_identity(path_);
         note_if_unreadable(path_);
-        return {save_fault::write_failed, done.reason};
+        return {save_fault::write_failed, done.reason, done.error};
     }
     const QString stale_copy = damage_copy(path_);
-    note_saved(path_);
+    note_saved(path_, data);
     if (!stale_copy.isEmpty())
         QFile::remove(stale_copy);
     if (gone)

@@ -106,7 +106,11 @@ file_look look_at(const QString& path, qint64 max_bytes);
 // was missing then, or never read).
 std::optional<file_identity> identity_seen(const QString& path);
 // A save of `path` succeeded: what the program holds is what the file holds now.
-void note_saved(const QString& path);
+void note_saved(const QString& path, const QByteArray& data);
+// True when the file differs from its identity as read or saved in its change time alone and
+// still holds what the program read or saved (its mode, owner or links changed, not its content):
+// its identity is then noted anew. A file whose content is not known is taken as changed.
+bool only_its_change_time_moved(const QString& path, const file_identity& now);
 // A save that did not happen left the file as it was read, though its change time (or more)
 // moved: its identity now is the one the store knows, so the next command is carried out.
 void note_identity(const QString& path);
@@ -130,11 +134,13 @@ enum class save_fault : uint8_t {
     unreadable,   // the file was found unreadable and has not been read since
     changed,      // changed by someone else since the store read it
     too_large,    // the file would pass what its reader takes
-    write_failed, // the system refused or failed the write
+    write_failed, // the system refused or failed the write; the file is as it was read
+    damaged,      // the write failed part way and the old content could not be put back
 };
 struct save_result {
     save_fault fault = save_fault::none;
     QString text;
+    int error = 0;  // the system's errno of a failed write, for the way out that fits it
     bool ok() const { return fault == save_fault::none; }
 };
 

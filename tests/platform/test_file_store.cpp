@@ -146,6 +146,46 @@ TEST(FileStore, AFileChangedElsewhereIsReadAgainToldOnceAndNotWrittenOver)
     }
 }
 
+// A change of the file's mode or links moves its change time but not its content: the user who
+// made a file read-only (or gave it back its write bit) is not told of a change by another
+// program, and the command is carried out, or refused for its own reason.
+TEST(FileStore, AFileWhoseModeOrLinksAloneChangedIsNoChangeOfItsContent)
+{
+    vztest::temp_folder tmp;
+    const QString path = tmp.file(QStringLiteral("list.txt"));
+    const QByteArray native = QFile::encodeName(path);
+    struct change {
+        const char* name;
+        std::function<void()> make;
+    };
+    const change changes[] = {
+        {"its mode set", [&] { ASSERT_EQ(::chmod(native.constData(), 0640), 0); }},
+        {"a link added", [&] { ASSERT_EQ(::link(native.constData(), QFile::encodeName(tmp.file("other name")).constData()), 0); }},
+    };
+    for (const bool after_a_save : {false, true}) {
+        for (const change& c : changes) {
+            SCOPED_TRACE(std::string(c.name) + (after_a_save ? ", after a save" : ", after a read"));
+            QFile::remove(tmp.file(QStringLiteral("other name")));
+            ASSERT_EQ(platform::save_file(path, "as read\n"), QString());
+            const file_store store(path, file_kind::own);
+            QByteArray memory;
+            bool reloaded = false;
+            ASSERT_TRUE(store.read(memory).ok());
+            if (after_a_save)
+                ASSERT_TRUE(store.save("as saved\n").ok());
+            ::usleep(10000);
+            c.make();
+            vztest::responder().clear();
+            EXPECT_EQ(store.before_save([&] { reloaded = true; }), file_store::verdict::carry_on);
+            EXPECT_FALSE(reloaded);
+            EXPECT_TRUE(store.save("the command's\n").ok());
+            EXPECT_EQ(on_disk(path), QByteArray("the command's\n"));
+            EXPECT_TRUE(vztest::responder().texts().isEmpty()) << qPrintable(vztest::responder().texts().join(u'\n'));
+            ASSERT_EQ(::chmod(native.constData(), 0644), 0);
+        }
+    }
+}
+
 TEST(FileStore, AFileGrownPastItsReadersLimitSinceItWasReadIsNeverWrittenOver)
 {
     vztest::temp_folder tmp;
