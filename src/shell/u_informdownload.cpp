@@ -63,10 +63,13 @@ void Tf_informdownload::FormShow()
     shown_at_ = now();
 
     // A notice announcing a newer program stays on show on every start until that version is
-    // installed, even when this start could not reach the page.
+    // installed, even when this start could not reach the page. A start that reached it holds its
+    // notice already, or what stands in its place (the draws a refused save left out), which
+    // the stored notice must not cover.
     const platform::settings_store& s = platform::settings_store::instance();
     if (s.value_exists(QStringLiteral("newbbh")) && s.read_integer(QStringLiteral("newbbh")) > app_version) {
-        notice_text = s.read_string(QStringLiteral("inform"));
+        if (notice_text.isEmpty())
+            notice_text = s.read_string(QStringLiteral("inform"));
         notice_downloads = s.read_string(QStringLiteral("downloadie"));
     }
     if (notice_text.isEmpty())

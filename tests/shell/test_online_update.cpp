@@ -516,14 +516,15 @@ TEST_F(OnlineUpdate, ARefusedMergeNamesThePagesDrawsAndTheNoticeClaimsNoUpdate)
     struct row {
         int count;  // of new draws on the page
         const char* named;
+        const char* version;  // a newer program announced keeps the page's notice on show
     };
-    const row rows[] = {{2, "公告页上第2019011期、第2019012期的开奖数据没有存入"},
-                        {7, "公告页上第2019011期至第2019017期共7期的开奖数据没有存入"}};
+    const row rows[] = {{2, "公告页上第2019011期、第2019012期的开奖数据没有存入", ""},
+                        {7, "公告页上第2019011期至第2019017期共7期的开奖数据没有存入", "新版本号:0099\r\n"}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.count);
         set_store(draws);
         const std::vector<int32_t> before = issues(dm);
-        QString page = QStringLiteral("公共提示:本期开奖数据已更新。:公共提示\r\n中奖数据");
+        QString page = QString::fromUtf8(r.version) + QStringLiteral("公共提示:本期开奖数据已更新。:公共提示\r\n中奖数据");
         for (int n = 1; n <= r.count; ++n)
             page += entry(n, year_draw(2019010 + n));
         notice_server server(gbk(page));
