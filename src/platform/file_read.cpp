@@ -62,36 +62,18 @@ std::array<qint64, std::size(file_limits)>& limits_for_tests()
     return limits;
 }
 
-// A sum of a content, taken in pieces whose lengths are multiples of eight but for the last, to
-// tell whether a file still holds what the program read; no one is expected to choose contents
-// against it.
-class content_sum {
-public:
-    void add(const char* p, qint64 n)
-    {
-        qint64 i = 0;
-        for (; i + 8 <= n; i += 8) {
-            quint64 w = 0;
-            std::memcpy(&w, p + i, 8);
-            h_ = (h_ ^ w) * 0x100000001b3ull;
-            h_ ^= h_ >> 31;
-        }
-        for (; i < n; ++i)
-            h_ = (h_ ^ quint64(uint8_t(p[i]))) * 0x100000001b3ull;
-        length_ += n;
-    }
-    quint64 value() const { return h_ ^ quint64(length_); }
-
-private:
-    quint64 h_ = 0xcbf29ce484222325ull;
-    qint64 length_ = 0;
-};
-
-quint64 sum_of(const char* p, qint64 n)
+// One read of up to `n` bytes, made again when a signal cut it off: the bytes read, 0 at the
+// end, or -1 with the system's error in `failed`.
+ssize_t read_piece(int fd, char* to, size_t n, int& failed)
 {
-    content_sum s;
-    s.add(p, n);
-    return s.value();
+    for (;;) {
+        const ssize_t got = ::read(fd, to, n);
+        if (got >= 0 || errno != EINTR) {
+            if (got < 0)
+                failed = errno;
+            return got;
+        }
+    }
 }
 
 read_status note(const QString& path, read_status::kind_t kind, const QString& reason, read_fault fault,
@@ -127,6 +109,27 @@ file_identity identity_of(const struct stat& st)
 }
 
 } // namespace
+
+void content_sum::add(const char* p, qint64 n)
+{
+    qint64 i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 w = 0;
+        std::memcpy(&w, p + i, 8);
+        h_ = (h_ ^ w) * 0x100000001b3ull;
+        h_ ^= h_ >> 31;
+    }
+    for (; i < n; ++i)
+        h_ = (h_ ^ quint64(uint8_t(p[i]))) * 0x100000001b3ull;
+    length_ += n;
+}
+
+quint64 content_sum_of(const char* p, qint64 n)
+{
+    content_sum s;
+    s.add(p, n);
+    return s.value();
+}
 
 qint64 max_bytes(file_kind kind)
 {
@@ -301,11 +304,7 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
                     if (got == capacity) {
                         // Where the file ended when it was opened: more only if it grew meanwhile.
                         char more[1 << 16];
-                        const ssize_t n = ::read(fd, more, sizeof more);
-                        if (n < 0 && errno == EINTR)
-                            continue;
-                        if (n < 0)
-                            failed = errno;
+                        const ssize_t n = read_piece(fd, more, sizeof more, failed);
                         if (n <= 0)
                             break;
                         if (got + n > max_bytes) {
@@ -319,11 +318,7 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
                         got += n;
                         continue;
                     }
-                    const ssize_t n = ::read(fd, at + got, size_t(std::min<qint64>(capacity - got, 1 << 30)));
-                    if (n < 0 && errno == EINTR)
-                        continue;
-                    if (n < 0)
-                        failed = errno;
+                    const ssize_t n = read_piece(fd, at + got, size_t(std::min<qint64>(capacity - got, 1 << 30)), failed);
                     if (n <= 0)
                         break;  // shorter now than when it was opened: what is there is the file
                     got += n;
@@ -349,7 +344,7 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
         // a save sees the change and reads the file again.
         if (same || attempt == reads_max)
             return note(path, read_status::read, QString(), read_fault::none, o.identity,
-                        same ? std::optional<quint64>(sum_of(at, size)) : std::nullopt);
+                        same ? std::optional<quint64>(content_sum_of(at, size)) : std::nullopt);
     }
 }
 
@@ -446,11 +441,7 @@ bool only_its_change_time_moved(const QString& path, const file_identity& now)
     std::vector<char> piece(1 << 20);
     int failed = 0;
     for (;;) {
-        const ssize_t n = ::read(o.fd, piece.data(), piece.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            failed = errno;
+        const ssize_t n = read_piece(o.fd, piece.data(), piece.size(), failed);
         if (n <= 0)
             break;
         // A regular file reads short only at its end; a piece cut short before it would only
@@ -485,7 +476,7 @@ void note_saved(const QString& path, const QByteArray& data)
     if (o.fd >= 0) {
         ::close(o.fd);
         r.seen = o.identity;
-        r.content = sum_of(data.constData(), data.size());
+        r.content = content_sum_of(data.constData(), data.size());
     }
     records().insert(key_of(path), r);
 }

@@ -85,4 +85,18 @@ QString guarded_save_text(const QString& path, const QString& text);
 // read the answer is true, and the save that follows refuses with its reason and the way out.
 bool read_again_before_save(const QString& path, const std::function<void()>& reload);
 
+// A sum of a content, taken in pieces whose lengths are multiples of eight but for the last, to
+// tell whether a file still holds what the program read or wrote; no one is expected to choose
+// contents against it.
+class content_sum {
+public:
+    void add(const char* p, qint64 n);
+    quint64 value() const { return h_ ^ quint64(length_); }
+
+private:
+    quint64 h_ = 0xcbf29ce484222325ull;
+    qint64 length_ = 0;
+};
+quint64 content_sum_of(const char* p, qint64 n);
+
 } // namespace platform

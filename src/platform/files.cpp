@@ -378,23 +378,6 @@ constexpr char copy_magic[8] = {'V', 'Z', 'C', 'O', 'P', 'Y', '0', '1'};
 // A page: a write cut off by a signal or a power cut ends on a page's edge.
 constexpr qsizetype copy_block = 4096;
 
-// A checksum to tell contents apart, not to withstand anyone choosing them.
-quint64 checksum(const char* p, qsizetype n)
-{
-    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(n);
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w = 0;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 0xff51afd7ed558ccdull;
-        h ^= h >> 29;
-    }
-    quint64 tail = 0;
-    std::memcpy(&tail, p + i, size_t(n - i));
-    h = (h ^ tail) * 0xc4ceb9fe1a85ec53ull;
-    return h ^ (h >> 32);
-}
-
 qsizetype blocks_of(qint64 size) { return qsizetype((size + copy_block - 1) / copy_block); }
 
 struct copy_header {
@@ -450,7 +433,7 @@ bool decode_copy(const QByteArray& bytes, copy_header& h, QByteArrayView& old)
         if (!u64(v))
             return false;
     old = QByteArrayView(bytes).sliced(at);
-    return old.size() == h.old_size && checksum(old.data(), old.size()) == h.old_sum;
+    return old.size() == h.old_size && content_sum_of(old.data(), old.size()) == h.old_sum;
 }
 
 // The access list entries the copy needs: the file's own (or its mode as one), and reading for
@@ -570,10 +553,10 @@ int keep_copy(const QByteArray& target, const struct stat& file, const QByteArra
     h.inode = quint64(file.st_ino);
     h.old_size = old_content.size();
     h.new_size = data.size();
-    h.old_sum = checksum(old_content.constData(), old_content.size());
+    h.old_sum = content_sum_of(old_content.constData(), old_content.size());
     h.new_sums.resize(size_t(blocks_of(data.size())));
     for (qsizetype b = 0; b < qsizetype(h.new_sums.size()); ++b)
-        h.new_sums[size_t(b)] = checksum(data.constData() + b * copy_block, std::min(copy_block, data.size() - b * copy_block));
+        h.new_sums[size_t(b)] = content_sum_of(data.constData() + b * copy_block, std::min(copy_block, data.size() - b * copy_block));
 
     copy = copy_name(target);
     int failed = copy.isEmpty() ? refused_by_folder : write_copy(copy, target, file, target, encode_header(h), old_content);
@@ -859,7 +842,7 @@ left_as judge(const QByteArray& file, const copy_header& h, QByteArrayView old)
         const qsizetype at = b * copy_block;
         const qsizetype n = std::min(copy_block, size - at);
         const bool is_new = at < h.new_size && n == std::min(copy_block, qsizetype(h.new_size) - at) &&
-                            checksum(file.constData() + at, n) == h.new_sums[size_t(b)];
+                            content_sum_of(file.constData() + at, n) == h.new_sums[size_t(b)];
         all_new = all_new && is_new;
         if (is_new)
             continue;
