@@ -179,6 +179,30 @@ void run(const workload& w, int pool)
     }
 }
 
+// The fastest of a few one-thread runs by processor time: the figure a busy machine disturbs
+// least, for comparing two builds.
+void best_of_one_thread(const workload& w, int pool, int runs)
+{
+    red_max = pool;
+    init_zones();
+    t_s_dm& history = vzbench::shared_history();
+    const filter_conditions c = conditions(w, history);
+    std::vector<uint8_t> kx;
+    for (int n = 1; n <= pool; ++n)
+        kx.push_back(uint8_t(n));
+    const enumeration_plan plan = plan_enumeration(kx, c.fixed);
+    double best = 1e9;
+    int64_t passed = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double cpu0 = thread_cpu_seconds();
+        passed = run_enumeration(c, history, plan, 1).passed;
+        best = std::min(best, thread_cpu_seconds() - cpu0);
+    }
+    std::printf("%-3s %2d numbers  1 thread(s): best of %d runs %.4f s processor, %lld results\n", w.name, pool, runs,
+                best, (long long)passed);
+    std::fflush(stdout);
+}
+
 // 保存组号 and 载入组号 of every combination of 33 numbers, and one full result page.
 void lists_and_pages()
 {
@@ -260,6 +284,7 @@ int main(int argc, char** argv)
     const workload workloads[] = {{"W0", false, true}, {"W1", false}, {"W2", true}};
     if (argc > 1 && QByteArray(argv[1]) == "--w0") {
         run(workloads[0], 33);
+        best_of_one_thread(workloads[0], 33, 7);
         return 0;
     }
     if (argc > 1 && QByteArray(argv[1]) == "--w2") {

@@ -144,10 +144,11 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
 
     uint64_t bits = 0;
     uint16_t tail_bits = 0;
-    for (uint8_t n : x) {
-        bits |= uint64_t(1) << (n & 63);
-        tail_bits |= uint16_t(1u << (n % 10));
-    }
+    if (!c_.groups.empty() || !c_.tails.empty())
+        for (uint8_t n : x) {
+            bits |= uint64_t(1) << (n & 63);
+            tail_bits |= uint16_t(1u << (n % 10));
+        }
     for (const auto& g : c_.groups) {
         const int32_t hits = std::popcount(bits & g.members);
         if (!g.counts.contains(hits) && !miss(g.rc, code_group, last_lists))

@@ -129,13 +129,19 @@ void enum_combos(const enumeration_plan& plan, int64_t first, int64_t last, Visi
         return;
     const int r = plan.need;
     six_numbers x{};
+    const bool no_fixed = plan.fixed.empty();
     for (int64_t t = first; t < last; ++t) {
-        // Fixed and chosen numbers are both ascending: merge them.
-        size_t fi = 0, ci = 1, o = 0;
-        while (o < 6) {
-            const bool take_fixed =
-                fi < plan.fixed.size() && (ci > size_t(r) || plan.fixed[fi] < plan.free[size_t(c[ci] - 1)]);
-            x[o++] = take_fixed ? plan.fixed[fi++] : plan.free[size_t(c[ci++] - 1)];
+        if (no_fixed) {
+            for (size_t o = 0; o < 6; ++o)
+                x[o] = plan.free[size_t(c[o + 1] - 1)];
+        } else {
+            // Fixed and chosen numbers are both ascending: merge them.
+            size_t fi = 0, ci = 1, o = 0;
+            while (o < 6) {
+                const bool take_fixed =
+                    fi < plan.fixed.size() && (ci > size_t(r) || plan.fixed[fi] < plan.free[size_t(c[ci] - 1)]);
+                x[o++] = take_fixed ? plan.fixed[fi++] : plan.free[size_t(c[ci++] - 1)];
+            }
         }
         visit(x);
         if (t + 1 == last)

@@ -169,10 +169,12 @@ inline std::array<int32_t, 5> gaps_of(const std::array<int32_t, 6>& r)
 
 } // namespace
 
-int32_t row_context::value(int32_t slot, const prepared& c) const
+// Inlined into the set's test, where the value of a row is a few instructions.
+[[gnu::always_inline]] inline int32_t row_context::computed(int32_t slot, const prepared& c) const
 {
     const std::array<int32_t, 6>& r = c.r;
-    auto sum = [&](int l) {
+    // Forced inline: a call per row value would cost as much as the value.
+    auto sum = [&](int l) __attribute__((always_inline)) {
         const size_t i = size_t(l);
         return lanes_[size_t(r[0])][i] + lanes_[size_t(r[1])][i] + lanes_[size_t(r[2])][i] + lanes_[size_t(r[3])][i] +
                lanes_[size_t(r[4])][i] + lanes_[size_t(r[5])][i];
@@ -319,11 +321,13 @@ int32_t row_context::value(int32_t slot, const prepared& c) const
     }
 }
 
+int32_t row_context::value(int32_t slot, const prepared& c) const { return computed(slot, c); }
+
 void row_context::values(const six_numbers& candidate, row_values& out) const
 {
     const prepared c = prepare(candidate);
     for (int32_t slot = 0; slot < cond_slot_limit; ++slot)
-        out[size_t(slot)] = value(slot, c);
+        out[size_t(slot)] = computed(slot, c);
 }
 
 void row_membership::assign(const tseqlist& list)
@@ -398,7 +402,7 @@ bool row_checks::test(const row_context& ctx, const six_numbers& candidate, int3
         return true;
     const row_context::prepared c = row_context::prepare(candidate);
     for (const list_check& l : lists_)
-        if (!l.allowed.contains(ctx.value(l.slot, c)) && !miss(l.slot, l.tolerant))
+        if (!l.allowed.contains(ctx.computed(l.slot, c)) && !miss(l.slot, l.tolerant))
             return false;
     return true;
 }

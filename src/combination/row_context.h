@@ -43,11 +43,13 @@ public:
     };
     static prepared prepare(const six_numbers& numbers)
     {
-        prepared c{};
+        prepared c;
+        uint64_t mask = 0;
         for (int k = 0; k < 6; ++k) {
             c.r[size_t(k)] = numbers[size_t(k)] & 63;
-            c.mask |= uint64_t(1) << uint32_t(c.r[size_t(k)]);
+            mask |= uint64_t(1) << uint32_t(c.r[size_t(k)]);
         }
+        c.mask = mask;
         return c;
     }
     // One row's value for the candidate, worked out from it alone: a set reads only the rows it
@@ -59,6 +61,9 @@ public:
     int32_t history_length() const { return n_; }
 
 private:
+    friend class row_checks;
+    int32_t computed(int32_t slot, const prepared& c) const;
+
     // Omission bases, in the order of the omission tables.
     enum base : uint8_t { b_num1, b_num2, b_num3, b_num4, b_num5, b_num6, b_pd, b_sd, b_aver, b_hz, b_hw, b_wh, base_count };
     static constexpr int32_t value_span = 256;  // base values of a candidate of 1..40 stay below
