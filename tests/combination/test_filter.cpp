@@ -10,6 +10,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 using namespace filter_fixture;
 
@@ -466,6 +467,26 @@ TEST(FilterThreads, AFormulaThatRaisesIsMetPastTheToleratedCount)
     uint8_t code = 0;
     EXPECT_THROW(w.test(combo({1, 2, 3, 4, 5, 6}), 0, code), platform::platform_error);
     EXPECT_EQ(w.store().recordcount(), 2);
+}
+
+TEST(FilterThreads, AsManyWorkersAsCoresTheProcessMayUse)
+{
+    // Confined to one core (taskset, a container's share) a run takes one worker, however many
+    // cores the machine has.
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(filter_thread_count(), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(filter_thread_count(), CPU_COUNT(&before));
 }
 
 // ---- result lists -----------------------------------------------------------------------------
