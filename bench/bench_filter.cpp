@@ -2,6 +2,8 @@
 // tested, with workloads that make nearly every combination reach every condition (each list
 // holds every value the condition took over the history).
 //
+//   W0: nine rows a player checks most, with the values a player keeps (most candidates miss
+//       one of them, a few hundred thousand pass all).
 //   W1: all 118 list rows, 标准差 1..20, 离散系数 1..99, the three switches.
 //   W2: W1 and 20 custom formulas.
 // Each for 33 numbers (1,107,568 combinations) and a 40-number pool (3,838,380), on one thread
@@ -56,6 +58,23 @@ double thread_cpu_seconds()
 struct workload {
     const char* name;
     bool formulas;
+    bool common = false;
+};
+
+// W0's rows: slot and allowed values from..to.
+struct common_row {
+    int32_t slot, from, to;
+};
+constexpr common_row common_rows[] = {
+    {1, 2, 4},     // 大数个数
+    {2, 2, 4},     // 奇数个数
+    {3, 1, 3},     // 质数个数
+    {4, 4, 6},     // 尾组个数
+    {5, 0, 1},     // 连号组数
+    {6, 0, 2},     // 重号个数
+    {8, 1, 3},     // 一区个数
+    {25, 80, 130}, // 和值
+    {29, 15, 30},  // 极差
 };
 
 std::vector<tseqlist>& custom_lists()
@@ -70,8 +89,18 @@ filter_conditions conditions(const workload& w, t_s_dm& history)
     c.red_max = red_max;
     for (int n = 1; n <= red_max; ++n)
         c.selectable[size_t(n)] = true;
-    // Every list row allows every value it took over the history.
     static std::vector<tseqlist> row_lists(cond_slot_limit);
+    if (w.common) {
+        for (const common_row& r : common_rows) {
+            tseqlist& l = row_lists[size_t(r.slot)];
+            l.clear();
+            for (int32_t v = r.from; v <= r.to; ++v)
+                l.add(v);
+            c.rows.add_list_row(r.slot, false, l);
+        }
+        return c;
+    }
+    // Every list row allows every value it took over the history.
     for (const cond_row& row : cond_row_table()) {
         if (row.is_range() || row.seventh)
             continue;
@@ -148,6 +177,30 @@ void run(const workload& w, int pool)
                     double(r.tested) / s, plain, plain / ns);
         std::fflush(stdout);
     }
+}
+
+// The fastest of a few one-thread runs by processor time: the figure a busy machine disturbs
+// least, for comparing two builds.
+void best_of_one_thread(const workload& w, int pool, int runs)
+{
+    red_max = pool;
+    init_zones();
+    t_s_dm& history = vzbench::shared_history();
+    const filter_conditions c = conditions(w, history);
+    std::vector<uint8_t> kx;
+    for (int n = 1; n <= pool; ++n)
+        kx.push_back(uint8_t(n));
+    const enumeration_plan plan = plan_enumeration(kx, c.fixed);
+    double best = 1e9;
+    int64_t passed = 0;
+    for (int i = 0; i < runs; ++i) {
+        const double cpu0 = thread_cpu_seconds();
+        passed = run_enumeration(c, history, plan, 1).passed;
+        best = std::min(best, thread_cpu_seconds() - cpu0);
+    }
+    std::printf("%-3s %2d numbers  1 thread(s): best of %d runs %.4f s processor, %lld results\n", w.name, pool, runs,
+                best, (long long)passed);
+    std::fflush(stdout);
 }
 
 // 保存组号 and 载入组号 of every combination of 33 numbers, and one full result page.
@@ -228,9 +281,14 @@ int main(int argc, char** argv)
         lists_and_pages();
         return 0;
     }
-    const workload workloads[] = {{"W1", false}, {"W2", true}};
+    const workload workloads[] = {{"W0", false, true}, {"W1", false}, {"W2", true}};
+    if (argc > 1 && QByteArray(argv[1]) == "--w0") {
+        run(workloads[0], 33);
+        best_of_one_thread(workloads[0], 33, 7);
+        return 0;
+    }
     if (argc > 1 && QByteArray(argv[1]) == "--w2") {
-        run(workloads[1], 33);
+        run(workloads[2], 33);
         return 0;
     }
     for (int pool : {33, 40})

@@ -1,6 +1,6 @@
 // Speed of the red kill back-test on the real history: K = 60 formulas from the first issue to
 // the prediction row (2,514 rows), once with the default scheme and once with formulas of the
-// formula search's shape. Timed are the evaluation alone, the whole run as rules (table built),
+// formula search's shape; the evaluation also over as many rows at the end of 100,000 draws. Timed are the evaluation alone, the whole run as rules (table built),
 // the whole command of the page (grid filled and sized) and a repaint of the filled grid. The
 // plain baseline evaluates each formula from its text at every row, the way a screen reading
 // the formula anew would.
@@ -42,14 +42,19 @@ QStringList scheme_formulas(bool search_shape)
     return out;
 }
 
-void prepare(bool search_shape)
+// The shipped history, or `draws` draws made of it repeated under issues of their own.
+void prepare(bool search_shape, int32_t draws = 0)
 {
     dm.setfilename(QString());
     dm.setrecordcount(0);
     t_s_dm& h = vzbench::shared_history();
-    dm.setrecordcount(h.recordcount());
-    for (int32_t r = 1; r <= h.recordcount(); ++r)
-        dm.record(r) = h.record(r);
+    const int32_t n = draws > 0 ? draws : h.recordcount();
+    dm.setrecordcount(n);
+    for (int32_t r = 1; r <= n; ++r) {
+        dm.record(r) = h.record((r - 1) % h.recordcount() + 1);
+        if (draws > 0)
+            dm.record(r)[tdrawrec::issue] = 1000000 + r;
+    }
     dm.last();
     const QStringList f = scheme_formulas(search_shape);
     for (int i = 0; i < formula_count; ++i)
@@ -78,6 +83,24 @@ void evaluation(benchmark::State& state, bool search_shape, int threads = 4)
         benchmark::DoNotOptimize(v.values.data());
     }
     state.counters["evaluations"] = double(formula_count) * dm.recordcount();
+}
+
+// The evaluation of the newest 2,514 rows of a history of 100,000 draws: as many rows as above,
+// with the copies of a long history to make.
+void long_history_evaluation(benchmark::State& state, bool search_shape, int threads = 4)
+{
+    constexpr int32_t draws = 100000;
+    const int32_t rows = vzbench::shared_history().recordcount();
+    prepare(search_shape, draws);
+    for (auto _ : state) {
+        std::vector<formula_ptr> forms;
+        for (int i = 1; i <= formula_count; ++i)
+            forms.push_back(compile_formula(hmsh_gs.formula(1, i)));
+        tdsh_values v = tdsh_evaluate(forms, dm, draws - rows + 1, rows, threads);
+        benchmark::DoNotOptimize(v.values.data());
+    }
+    state.counters["evaluations"] = double(formula_count) * rows;
+    prepare(search_shape);
 }
 
 // The plain baseline: each text read anew by the plain reading of the rules at every row.
@@ -153,6 +176,8 @@ BENCHMARK_CAPTURE(evaluation, default_scheme, false)->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(evaluation, search_shape, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(evaluation, default_scheme_one_thread, false, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(evaluation, search_shape_one_thread, true, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(long_history_evaluation, default_scheme_100000_draws, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(long_history_evaluation, search_shape_100000_draws, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plain_evaluation, default_scheme, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(plain_evaluation, search_shape, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run_as_rules, default_scheme, false)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <exception>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 
 // ---------------------------------------------------------------------------------------------
@@ -98,7 +99,8 @@ filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history)
 
 bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
 {
-    const six_numbers x = sorted_combo(combo);
+    // The enumeration and the stored results hand their numbers ascending already.
+    const six_numbers x = std::is_sorted(combo.begin(), combo.end()) ? combo : sorted_combo(combo);
     code = code_exact;
     if (mode == 1) {
         int32_t fixed = 0;
@@ -132,7 +134,11 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
     if (rows_) {
         int32_t row_code = 0;
         const int32_t before = tolerated;
-        if (!c_.rows.test(*rows_, x, tolerated, row_code))
+        // Past the total's upper bound the candidate has failed whatever follows; with custom
+        // indicators it still meets them as it always did, since a formula may raise the
+        // platform error that stops the run.
+        const int32_t most = c_.total_on && c_.customs.empty() ? c_.total_to : INT32_MAX;
+        if (!c_.rows.test(*rows_, x, tolerated, row_code, most))
             return false;
         if (tolerated > before)
             last_rows = uint8_t(row_code);
@@ -140,10 +146,11 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
 
     uint64_t bits = 0;
     uint16_t tail_bits = 0;
-    for (uint8_t n : x) {
-        bits |= uint64_t(1) << (n & 63);
-        tail_bits |= uint16_t(1u << (n % 10));
-    }
+    if (!c_.groups.empty() || !c_.tails.empty())
+        for (uint8_t n : x) {
+            bits |= uint64_t(1) << (n & 63);
+            tail_bits |= uint16_t(1u << (n % 10));
+        }
     for (const auto& g : c_.groups) {
         const int32_t hits = std::popcount(bits & g.members);
         if (!g.counts.contains(hits) && !miss(g.rc, code_group, last_lists))
@@ -235,17 +242,15 @@ enumeration_plan plan_enumeration(const std::vector<uint8_t>& kx_list, const std
     return p;
 }
 
-void enum_combos(const enumeration_plan& plan, int64_t first, int64_t last,
-                 const std::function<void(const six_numbers&)>& visit)
+bool enumeration_start(const enumeration_plan& plan, int64_t first, int64_t last, std::array<int, 7>& c)
 {
-    last = std::min(last, plan.total);
-    if (first >= last)
-        return;
+    if (first >= std::min(last, plan.total))
+        return false;
     const int r = plan.need;
     const binomials& b = binom();
     // The order is the co-lexicographic order of the chosen free positions, read backwards:
     // index t is colex rank total - 1 - t. c[1..r] are 1-based positions in `free`, ascending.
-    std::array<int, 7> c{};
+    c = {};
     int64_t rank = plan.total - 1 - first;
     int top = int(plan.free.size());
     for (int j = r; j >= 1; --j) {
@@ -256,29 +261,17 @@ void enum_combos(const enumeration_plan& plan, int64_t first, int64_t last,
         rank -= b(v - 1, j);
         top = v - 1;
     }
-    six_numbers x{};
-    for (int64_t t = first; t < last; ++t) {
-        // Fixed and chosen numbers are both ascending: merge them.
-        size_t fi = 0, ci = 1, o = 0;
-        while (o < 6) {
-            const bool take_fixed =
-                fi < plan.fixed.size() && (ci > size_t(r) || plan.fixed[fi] < plan.free[size_t(c[ci] - 1)]);
-            x[o++] = take_fixed ? plan.fixed[fi++] : plan.free[size_t(c[ci++] - 1)];
-        }
-        visit(x);
-        if (t + 1 == last)
-            break;
-        int j = 1;
-        while (j <= r && c[size_t(j)] == j)
-            ++j;
-        --c[size_t(j)];
-        for (int i = j - 1; i >= 1; --i)
-            c[size_t(i)] = c[size_t(i + 1)] - 1;
-    }
+    return true;
 }
 
 int filter_thread_count()
 {
+    // The cores this process may run on, not those of the machine: a run confined to a few
+    // cores (taskset, a container's share) would only make its workers take turns.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0)
+        return std::max(1, CPU_COUNT(&allowed));
     return std::max(1, int(std::thread::hardware_concurrency()));
 }
 

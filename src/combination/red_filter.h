@@ -14,6 +14,7 @@
 #include "core/formula.h"
 #include "core/u_s_dm.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -110,12 +111,49 @@ struct enumeration_plan {
 };
 enumeration_plan plan_enumeration(const std::vector<uint8_t>& kx_list, const std::array<bool, 81>& fixed);
 
+// The chosen positions of combination index `first` (c[1..need], 1-based in `free`, ascending);
+// false when first..last-1 holds none.
+bool enumeration_start(const enumeration_plan& plan, int64_t first, int64_t last, std::array<int, 7>& c);
+
 // Calls `visit` for combinations index first..last-1 of the enumeration order: the fixed numbers
 // with the largest free ones first, each combination read from its largest number down in
 // decreasing order (for 1..8: 3 4 5 6 7 8, 2 4 5 6 7 8, 1 4 5 6 7 8, 2 3 5 6 7 8 … 1 2 3 4 5 6).
-// The combination is handed over ascending.
-void enum_combos(const enumeration_plan& plan, int64_t first, int64_t last,
-                 const std::function<void(const six_numbers&)>& visit);
+// The combination is handed over ascending. A template, so a run's test of every candidate is
+// a direct call.
+template <class Visit>
+void enum_combos(const enumeration_plan& plan, int64_t first, int64_t last, Visit&& visit)
+{
+    last = std::min(last, plan.total);
+    std::array<int, 7> c;
+    if (!enumeration_start(plan, first, last, c))
+        return;
+    const int r = plan.need;
+    six_numbers x{};
+    const bool no_fixed = plan.fixed.empty();
+    for (int64_t t = first; t < last; ++t) {
+        if (no_fixed) {
+            for (size_t o = 0; o < 6; ++o)
+                x[o] = plan.free[size_t(c[o + 1] - 1)];
+        } else {
+            // Fixed and chosen numbers are both ascending: merge them.
+            size_t fi = 0, ci = 1, o = 0;
+            while (o < 6) {
+                const bool take_fixed =
+                    fi < plan.fixed.size() && (ci > size_t(r) || plan.fixed[fi] < plan.free[size_t(c[ci] - 1)]);
+                x[o++] = take_fixed ? plan.fixed[fi++] : plan.free[size_t(c[ci++] - 1)];
+            }
+        }
+        visit(x);
+        if (t + 1 == last)
+            break;
+        int j = 1;
+        while (j <= r && c[size_t(j)] == j)
+            ++j;
+        --c[size_t(j)];
+        for (int i = j - 1; i >= 1; --i)
+            c[size_t(i)] = c[size_t(i + 1)] - 1;
+    }
+}
 
 // The whole enumeration of a run: every combination that passes, in enumeration order, ascending;
 // codes are not kept (a fresh run leaves them 0). `threads` workers (1 = this thread only)
@@ -144,7 +182,7 @@ retest_outcome run_retest(const filter_conditions& c, const t_s_dm& history, con
 // `exactend` is the 0-based partition index, starting at 0.
 void exact_partition(result_list& r, int64_t p, int64_t& exactend);
 
-// The worker count a run uses: every core, at least one.
+// The worker count a run uses: every core the process may run on, at least one.
 int filter_thread_count();
 
 // 机选组号: n tickets from the whole pool 1..red_max, each the last six numbers of the working

@@ -25,6 +25,7 @@
 #include "core/lists.h"
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -34,19 +35,41 @@ public:
     // as they are now. The cursor of `history` ends where it was.
     explicit row_context(t_s_dm& history);
 
-    // Every list row's value for the candidate (ascending, distinct, within 1..red_max); the
-    // range rows, slot 37 and the seventh-number rows hold no_row_value.
+    // A candidate (ascending, distinct, within 1..red_max) as the rows read it, made once and
+    // read by every row a set checks.
+    struct prepared {
+        std::array<int32_t, 6> r;
+        uint64_t mask;
+    };
+    static prepared prepare(const six_numbers& numbers)
+    {
+        prepared c;
+        uint64_t mask = 0;
+        for (int k = 0; k < 6; ++k) {
+            c.r[size_t(k)] = numbers[size_t(k)] & 63;
+            mask |= uint64_t(1) << uint32_t(c.r[size_t(k)]);
+        }
+        c.mask = mask;
+        return c;
+    }
+    // One row's value for the candidate, worked out from it alone: a set reads only the rows it
+    // checks. The range rows, slot 37 and the seventh-number rows give no_row_value.
+    int32_t value(int32_t slot, const prepared& c) const;
+    // Every row's value, as value() gives each.
     void values(const six_numbers& candidate, row_values& out) const;
 
     int32_t history_length() const { return n_; }
 
 private:
+    friend class row_checks;
+    int32_t computed(int32_t slot, const prepared& c) const;
+
     // Omission bases, in the order of the omission tables.
     enum base : uint8_t { b_num1, b_num2, b_num3, b_num4, b_num5, b_num6, b_pd, b_sd, b_aver, b_hz, b_hw, b_wh, base_count };
     static constexpr int32_t value_span = 256;  // base values of a candidate of 1..40 stay below
 
-    // What one number adds to the candidate's sums and counts, by lane; the six numbers' lanes
-    // added up give most row values at once.
+    // What one number adds to the candidate's sums and counts, by lane; a lane of the six
+    // numbers added up gives most row values.
     enum lane : uint8_t {
         l_value, l_tail, l_high_tail_sum, l_odd_sum, l_prime_sum, l_dxq_big_sum, l_dzxq_big_sum,
         l_dzxq_mid_sum, l_dzxq_small_sum, l_mod3_sum, l_mod4_sum, l_mod5_sum, l_route0_sum,
@@ -101,9 +124,11 @@ public:
     bool empty() const { return lists_.empty() && ranges_.empty(); }
 
     // Tests a candidate (ascending, distinct, within 1..red_max): the range rows first, then
-    // 不同间距个数, then the other rows in slot order. False at the first miss that is not
-    // tolerated; each tolerated miss adds one to `tolerated` and leaves its slot in `code`.
-    bool test(const row_context& ctx, const six_numbers& candidate, int32_t& tolerated, int32_t& code) const;
+    // 不同间距个数, then the other rows in slot order, each row valued only when its turn
+    // comes. False at the first miss that is not tolerated, or as soon as `tolerated` passes
+    // `most_tolerated`; each tolerated miss adds one to `tolerated` and leaves its slot in `code`.
+    bool test(const row_context& ctx, const six_numbers& candidate, int32_t& tolerated, int32_t& code,
+              int32_t most_tolerated = INT32_MAX) const;
 
 private:
     struct list_check {

@@ -1,14 +1,19 @@
 #include "combination/zh_state.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "core/random.h"
 
 #include <algorithm>
 
 tzh_state::tzh_state()
     : results(std::make_unique_for_overwrite<tcombo[]>(size_t(result_room) + 1)),
-      codes(std::make_unique<uint8_t[]>(size_t(result_room) + 1)),
+      codes(static_cast<uint8_t*>(std::calloc(size_t(result_room) + 1, 1))),
       tickets(std::make_unique<tticket[]>(size_t(ticket_room) + 1))
 {
+    if (!codes)
+        throw std::bad_alloc();
 }
 
 void tzh_state::select_all_numbers(int32_t max)

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 // Six main numbers in ascending order, one byte each.
@@ -57,7 +58,13 @@ struct tzh_state {
     tcombo curzh{};                   // the combination under test
     std::unique_ptr<tcombo[]> results;  // 1..resultcount
     int32_t resultcount = 0;
-    std::unique_ptr<uint8_t[]> codes;   // per result: 0 exact, else the code of a tolerated miss
+    // Per result: 0 exact, else the code of a tolerated miss. Held in memory the system zeroes as
+    // it is first touched: zeroing a code for every combination of the largest pool at once was
+    // a good part of the start-up, for codes most runs never reach.
+    struct free_codes {
+        void operator()(uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<uint8_t[], free_codes> codes;
     uint8_t curcode = 0;
     int32_t passcount = 0;
     int32_t exactend = 0;

@@ -272,18 +272,15 @@ tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int3
         }
         return m;
     }
-    // The workers' copies of the history are made here, before any of them starts: a worker
-    // reads nothing that another thread may still be writing.
-    std::vector<t_s_dm> locals(static_cast<size_t>(workers));
-    for (t_s_dm& local : locals) {
-        local.setrecordcount(s.recordcount());
-        for (int32_t r = 1; r <= s.recordcount(); ++r)
-            local.record(r) = s.record(r);
-    }
+    // `s` is the workers' one snapshot: nothing writes it until they have all ended (the calling
+    // thread waits for them below), so each copies it on its own thread, side by side, and then
+    // moves the cursor and writes the fields of its own copy only.
+    const t_s_dm& snapshot = s;
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w)
         threads.emplace_back([&, w] {
-            t_s_dm& local = locals[size_t(w)];
+            t_s_dm local(snapshot);
+            local.filename.clear();
             tgs g;
             std::vector<int32_t> column(static_cast<size_t>(rows));
             for (int32_t i = w; i < m.k; i += workers)

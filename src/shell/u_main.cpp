@@ -365,7 +365,9 @@ void Tf_main::FormShow()
         };
         for (const auto& [screen, sheet] : docked)
             screen->dock_into(sheet);
-        for (int i = 0; i < pagecontrol1->count(); ++i)
+        // The current tab last: hiding it makes the next visible tab current, and front to back
+        // every docked screen in turn would be shown and laid out only to be hidden again.
+        for (int i = pagecontrol1->count() - 1; i >= 0; --i)
             pagecontrol1->setTabVisible(i, false);
     }
 

@@ -380,8 +380,10 @@ void Tf_fxd::build_timers()
 
 void Tf_fxd::FormCreate()
 {
+    // A new picture comes white: only the pens are set, the four million pixels are not
+    // whitened a second time.
     i_zbzs->picture().set_size(2000, 2000);
-    platform::begin_picture(i_zbzs->picture(), i_zbzs->picture().bounds());
+    platform::begin_picture(i_zbzs->picture(), QRect());
     fill_combo(cb_zbzs_zjz, platform::number_items(1, 1000), QStringLiteral("17"));
     zbzs_chart = std::make_unique<t_s_zsd>();
     zbzs_feature_chart = std::make_unique<t_s_zsd>();

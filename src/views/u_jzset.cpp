@@ -27,21 +27,11 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
 
     panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("panel"));
+    // The boxes offer the same cells and never add to them: one list serves them all.
     QStringList items{empty_box};
     for (int n = 0; n <= 99; ++n)
         items << QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    for (int32_t i = 0; i < int32_t(boxes.size()); ++i) {
-        auto* b = new QComboBox(panel);
-        b->setObjectName(QStringLiteral("boxes") + QString::number(i));
-        b->setEditable(true);
-        b->setInsertPolicy(QComboBox::NoInsert);
-        b->addItems(items);
-        platform::take_as_typed(b);  // a typed 9 is the cell 09, not the list's 90
-        b->setMaxVisibleItems(20);
-        b->setGeometry(0, 0, box_width, box_height);
-        b->setEditText(empty_box);
-        boxes[size_t(i)] = b;
-    }
+    cells_.set_items(items);
 
     group = new QWidget(this);
     group->setObjectName(QStringLiteral("group"));
@@ -93,8 +83,9 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
     connect(b_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(b_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(b_reset, &QPushButton::clicked, this, [this] {
-        for (QComboBox* b : boxes)
-            b->setEditText(empty_box);
+        for (QComboBox* b : boxes_)
+            if (b)
+                b->setEditText(empty_box);
     });
     // Checked before the dialog closes, so a refusal keeps every box as typed. A size outside
     // the boxes would read cells the dialog does not have.
@@ -117,6 +108,36 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
         return true;
     };
     arrange_boxes();
+}
+
+QComboBox* Tf_jzset::box(int32_t column, int32_t row) const
+{
+    QComboBox*& b = boxes_[size_t(column * 10 + row)];
+    if (b)
+        return b;
+    b = new QComboBox(panel);
+    b->setObjectName(QStringLiteral("boxes") + QString::number(column * 10 + row));
+    b->setEditable(true);
+    // Hidden until arranged inside the size: a box made before the dialog is shown would
+    // otherwise be shown with it wherever it stands.
+    b->hide();
+    auto& cells = const_cast<platform::shared_items&>(cells_);
+    cells.attach(b);
+    platform::take_as_typed(b);  // a typed 9 is the cell 09, not the list's 90
+    b->setMaxVisibleItems(20);
+    b->setGeometry(0, 0, box_width, box_height);
+    b->setEditText(empty_box);
+    // Tab goes through the boxes column by column and then to the size, however late a box
+    // was made: it goes in before the next box made, or before the size when none is.
+    QWidget* next = cb_jz_c;
+    for (size_t i = size_t(column * 10 + row) + 1; i < boxes_.size(); ++i)
+        if (boxes_[i]) {
+            next = boxes_[i];
+            break;
+        }
+    if (QWidget* before = next->previousInFocusChain(); before != b)
+        QWidget::setTabOrder(before, b);
+    return b;
 }
 
 bool Tf_jzset::size_of(int32_t& cols, int32_t& rows) const
@@ -154,8 +175,11 @@ void Tf_jzset::arrange_boxes()
         return;
     for (int32_t x = 0; x < jz_max_side; ++x)
         for (int32_t y = 0; y < jz_max_side; ++y) {
-            QComboBox* b = box(x, y);
             const bool inside = x < c && y < r;
+            // The boxes are made when the dialog shows them, not when it is only sized.
+            QComboBox* b = inside && isVisible() ? box(x, y) : boxes_[size_t(x * 10 + y)];
+            if (!b)
+                continue;  // never made: empty and hidden already
             if (inside)
                 b->move(x * (box_width + 10) + 2, y * (box_height + 10) + 2);
             else

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/form.h"
+#include "platform/shared_items.h"
 
 #include <array>
 #include <cstdint>
@@ -17,9 +18,9 @@ public:
 
     static constexpr int32_t box_width = 50, box_height = 25;
 
-    // Box index = column × 10 + row (both 0..9).
-    std::array<QComboBox*, 100> boxes{};
-    QComboBox* box(int32_t column, int32_t row) const { return boxes[size_t(column * 10 + row)]; }
+    // The box of a cell (column and row 0..9), made when it is first asked for: a box never
+    // made reads 空, and an order seldom needs all hundred, each an editable box of its own.
+    QComboBox* box(int32_t column, int32_t row) const;
     QWidget* panel = nullptr;
     QWidget* group = nullptr;
     QComboBox *cb_jz_c = nullptr, *cb_jz_r = nullptr;
@@ -39,6 +40,10 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    platform::shared_items cells_{this};
+    mutable std::array<QComboBox*, 100> boxes_{};  // index column × 10 + row
 };
 
 extern Tf_jzset* f_jzset;

@@ -10,6 +10,7 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 using namespace filter_fixture;
 
@@ -207,6 +208,46 @@ TEST(FilterTest, EdgeCases)
              c.total_on = true, c.total_from = 0, c.total_to = 1;
          },
          combo({1, 2, 3, 4, 5, 6}), false, 0},
+        // The rows stop as soon as the total's upper bound is passed; the bound must still count
+        // every tolerated miss, those of the rows and those after them.
+        {"tolerated row misses up to the total's upper bound pass with the last slot",
+         [](filter_conditions& c) {
+             c.rows.add_list_row(29, true, list_of({4}));
+             c.rows.add_list_row(25, true, list_of({20}));
+             c.rows.add_list_row(83, false, list_of({1}));
+             c.total_on = true, c.total_from = 0, c.total_to = 2;
+         },
+         combo({1, 2, 3, 4, 5, 6}), true, 29},
+        {"a tolerated row miss past the upper bound fails though the rest is met",
+         [](filter_conditions& c) {
+             c.rows.add_list_row(1, true, list_of({3}));
+             c.rows.add_list_row(25, true, list_of({20}));
+             c.rows.add_list_row(29, true, list_of({4}));
+             c.total_on = true, c.total_from = 0, c.total_to = 2;
+         },
+         combo({1, 2, 3, 4, 5, 6}), false, 0},
+        {"row misses at the upper bound and a group miss past it fail",
+         [](filter_conditions& c) {
+             c.rows.add_list_row(25, true, list_of({20}));
+             c.rows.add_list_row(29, true, list_of({4}));
+             add_group(c, {1}, list_of({0}), true);
+             c.total_on = true, c.total_from = 0, c.total_to = 2;
+         },
+         combo({1, 2, 3, 4, 5, 6}), false, 0},
+        {"a lower bound the rows alone miss is reached by a later tolerated miss",
+         [](filter_conditions& c) {
+             c.rows.add_list_row(25, true, list_of({20}));
+             add_tail(c, {0}, list_of({1}), false, true);
+             c.total_on = true, c.total_from = 2, c.total_to = 2;
+         },
+         combo({1, 2, 3, 4, 5, 6}), true, 124},
+        {"without the total every tolerated miss is taken",
+         [](filter_conditions& c) {
+             c.rows.add_list_row(1, true, list_of({3}));
+             c.rows.add_list_row(25, true, list_of({20}));
+             c.rows.add_list_row(29, true, list_of({4}));
+         },
+         combo({1, 2, 3, 4, 5, 6}), true, 29},
         {"group hit counts met",
          [](filter_conditions& c) { add_group(c, {1, 2, 3, 10}, list_of({2}), false); },
          combo({1, 3, 12, 20, 25, 30}), true, 0},
@@ -410,6 +451,42 @@ TEST(FilterThreads, DivisionByZeroAbandonsTheRun)
     const enumeration_plan plan = plan_enumeration(numbers(1, 12), c.fixed);
     for (int threads : {1, 3})
         EXPECT_THROW(run_enumeration(c, history, plan, threads), platform::platform_error);
+}
+
+TEST(FilterThreads, AFormulaThatRaisesIsMetPastTheToleratedCount)
+{
+    // The rows alone fail the candidate on the total, yet the formula after them raises the
+    // platform error, as a run has always stopped on it.
+    const t_s_dm history = small_history();
+    filter_conditions c = all_selectable();
+    c.rows.add_list_row(25, true, list_of({20}));
+    c.rows.add_list_row(29, true, list_of({4}));
+    add_custom(c, "z_hz/(z_num1-1)", list_of({1}), true);
+    c.total_on = true, c.total_from = 0, c.total_to = 1;
+    filter_worker w(c, history);
+    uint8_t code = 0;
+    EXPECT_THROW(w.test(combo({1, 2, 3, 4, 5, 6}), 0, code), platform::platform_error);
+    EXPECT_EQ(w.store().recordcount(), 2);
+}
+
+TEST(FilterThreads, AsManyWorkersAsCoresTheProcessMayUse)
+{
+    // Confined to one core (taskset, a container's share) a run takes one worker, however many
+    // cores the machine has.
+    cpu_set_t before;
+    CPU_ZERO(&before);
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &before)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(filter_thread_count(), 1);
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(filter_thread_count(), CPU_COUNT(&before));
 }
 
 // ---- result lists -----------------------------------------------------------------------------

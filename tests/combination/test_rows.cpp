@@ -354,6 +354,41 @@ TEST(RowChecks, MembershipToleranceAndSkippedRows)
     }
 }
 
+// The rows stop once the tolerated count is passed, and not before: a row after the bound is
+// never valued, one within it still is.
+TEST(RowChecks, StopOnlyPastTheMostTolerated)
+{
+    settings_scope settings(33, 30, 2, 8);
+    t_s_dm s;
+    build(s, {prev_draw});
+    const row_context ctx(s);
+    const six_numbers cand = numbers({1, 5, 12, 20, 28, 33});  // sum 99, span 32, tail sum 9
+    row_checks checks;
+    checks.add_list_row(25, true, list_of({98}));
+    checks.add_list_row(26, true, list_of({1}));
+    checks.add_list_row(29, true, list_of({31}));
+    struct row {
+        int32_t most;
+        bool pass;
+        int32_t tolerated, code;
+    };
+    const row rows[] = {
+        {INT32_MAX, true, 3, 29}, {3, true, 3, 29}, {2, false, 3, 29}, {1, false, 2, 26}, {0, false, 1, 25},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.most);
+        int32_t tolerated = 0, code = 0;
+        EXPECT_EQ(checks.test(ctx, cand, tolerated, code, r.most), r.pass);
+        EXPECT_EQ(tolerated, r.tolerated);
+        EXPECT_EQ(code, r.code);
+    }
+    // A hard miss within the bound still decides.
+    checks.add_list_row(83, false, list_of({0}));
+    int32_t tolerated = 0, code = 0;
+    EXPECT_FALSE(checks.test(ctx, cand, tolerated, code, 3));
+    EXPECT_EQ(tolerated, 3);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Stored draws (the condition check).
 

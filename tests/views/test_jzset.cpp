@@ -98,6 +98,29 @@ TEST(jzset, typed_boxes_are_taken_as_typed)
     EXPECT_EQ(d.cell_texts(2, 1), QStringList({QStringLiteral("09"), QStringLiteral("03")}));
 }
 
+// The boxes are made as they are needed; Tab still goes down each column, then to the next one,
+// then to the size, whichever box was made first.
+TEST(jzset, tab_goes_through_the_boxes_column_by_column)
+{
+    Tf_jzset d;
+    d.box(3, 2)->setEditText(QStringLiteral("17"));  // made before every other box
+    d.show();
+    QApplication::setActiveWindow(&d);
+    choose(d.cb_jz_c, 4);
+    choose(d.cb_jz_r, 3);
+    const std::pair<int, int> order[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2},
+                                         {2, 0}, {2, 1}, {2, 2}, {3, 0}, {3, 1}, {3, 2}};
+    d.box(0, 0)->setFocus();
+    for (size_t i = 1; i < std::size(order); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), d.box(order[i].first, order[i].second))
+            << order[i].first << "," << order[i].second;
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d.cb_jz_c);
+    EXPECT_EQ(d.box(3, 2)->currentText(), QStringLiteral("17"));
+}
+
 TEST(jzset, prepare_starts_a_new_six_by_six_order)
 {
     Tf_jzset d;
