@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 namespace chart_labels {
@@ -17,6 +19,14 @@ value_tally* tally = nullptr;
 constexpr int column_of(int x, int shift) { return std::max(x, 0) >> shift; }
 
 QRect grown(const QRect& r, int space) { return r.adjusted(-space, -space, space, space); }
+
+// A box's centre in half pixels, and the square of a distance.
+QPoint centre2(const QRect& r) { return {r.left() + r.right(), r.top() + r.bottom()}; }
+long long squared(QPoint a, QPoint b)
+{
+    const long long dx = a.x() - b.x(), dy = a.y() - b.y();
+    return dx * dx + dy * dy;
+}
 
 // QRect's own test is a call into the library; this is asked millions of times a repaint.
 bool meet(const QRect& a, const QRect& b)
@@ -69,6 +79,37 @@ void set_rule_enabled(bool on) { enabled = on; }
 bool rule_enabled() { return enabled; }
 
 int side_gap(const platform::canvas& c) { return c.text_width(QStringLiteral(" ")) + 2; }
+
+int line_gap(const platform::canvas& c)
+{
+    const QString digits = QStringLiteral("0123456789");
+    return std::max(c.text_height(digits) - c.text_box(0, 0, digits).height(), 0);
+}
+
+bool too_close(const QRect& a, const QRect& b, int across, int down)
+{
+    // The steps from a pixel of one to the nearest of the other along each axis (0: overlapping).
+    const long long dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
+    const long long dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
+    const long long w = across + 1, h = down + 1;
+    return dx * dx * h * h + dy * dy * w * w < w * w * h * h;
+}
+
+std::vector<QPoint> spaced_boxes(int across, int down)
+{
+    std::vector<QPoint> out;
+    const long long w = across + 1, h = down + 1;
+    for (int dy = 0; dy <= down; ++dy) {
+        int dx = across;
+        while (dx > 0 && (long long)dx * dx * h * h + (long long)dy * dy * w * w >= w * w * h * h)
+            --dx;
+        if (!out.empty() && out.back().x() == dx)
+            out.back().setY(dy);
+        else
+            out.emplace_back(dx, dy);
+    }
+    return out;
+}
 
 int box_distance(const QRect& a, const QRect& b)
 {
@@ -133,6 +174,7 @@ void text_room::take_marker(const QRect& box)
         return;
     markers_.push_back(box);
     sums_stale_ = true;
+    centres_stale_ = true;
     each_square(box, [&box](square& s) { s.markers.push_back(box); });
 }
 
@@ -177,12 +219,6 @@ bool text_room::summed() const
                 line[x] = along + above[x];
             }
         }
-    sorted_markers_ = markers_;
-    const auto order = [](const QRect& a, const QRect& b) {
-        return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
-    };
-    std::sort(sorted_markers_.begin(), sorted_markers_.end(), order);
-    own_asked_ = QRect();
     return true;
 }
 
@@ -210,28 +246,82 @@ bool text_room::clear_of_markers(const QRect& box, int space) const
     });
 }
 
-bool text_room::nearest_to(const QRect& box, const QRect& own) const
+void text_room::index_centres() const
 {
-    if (markers_.empty() || own.isEmpty())
-        return true;
-    // A marker no farther than `own` meets the box grown by own's distance.
-    const QRect g = grown(box, box_distance(box, own));
-    if (summed()) {
-        if (own != own_asked_) {
-            const auto order = [](const QRect& a, const QRect& b) {
-                return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
-            };
-            const auto same = std::equal_range(sorted_markers_.begin(), sorted_markers_.end(), own, order);
-            own_asked_ = own;
-            own_count_ = int(same.second - same.first);
-        }
-        const int w = std::min(own.right(), g.right()) - std::max(own.left(), g.left()) + 1;
-        const int h = std::min(own.bottom(), g.bottom()) - std::max(own.top(), g.top()) + 1;
-        const int own_pixels = w > 0 && h > 0 ? own_count_ * w * h : 0;
-        return marker_pixels(g) == own_pixels;
+    if (!centres_stale_)
+        return;
+    centres_stale_ = false;
+    centre_starts_.clear();
+    centres_.clear();
+    if (markers_.empty())
+        return;
+    QRect bound;  // of the centres, in half pixels
+    for (const QRect& m : markers_)
+        bound |= QRect(centre2(m), QSize(1, 1));
+    centre_origin_ = bound.topLeft();
+    centre_columns_ = (bound.width() >> centre_shift) + 1;
+    centre_rows_ = (bound.height() >> centre_shift) + 1;
+    const auto cell = [&](QPoint c) {
+        return size_t((c.y() - centre_origin_.y()) >> centre_shift) * size_t(centre_columns_) + size_t((c.x() - centre_origin_.x()) >> centre_shift);
+    };
+    centre_starts_.assign(size_t(centre_columns_) * size_t(centre_rows_) + 1, 0);
+    for (const QRect& m : markers_)
+        ++centre_starts_[cell(centre2(m)) + 1];
+    for (size_t k = 1; k < centre_starts_.size(); ++k)
+        centre_starts_[k] += centre_starts_[k - 1];
+    centres_.resize(markers_.size());
+    std::vector<int> filled(centre_starts_.begin(), centre_starts_.end() - 1);
+    for (size_t i = 0; i < markers_.size(); ++i) {
+        const QPoint c = centre2(markers_[i]);
+        centres_[size_t(filled[cell(c)]++)] = {c, int(i)};
     }
-    return !any_square(g, [&](const square& s) {
-        return std::any_of(s.markers.begin(), s.markers.end(), [&](const QRect& m) { return m != own && meet(m, g); });
+}
+
+template <class F> bool text_room::any_centre(const QRect& r, F&& f) const
+{
+    index_centres();
+    if (centres_.empty())
+        return false;
+    const int left = std::max((r.left() - centre_origin_.x()) >> centre_shift, 0);
+    const int right = std::min((r.right() - centre_origin_.x()) >> centre_shift, centre_columns_ - 1);
+    const int top = std::max((r.top() - centre_origin_.y()) >> centre_shift, 0);
+    const int bottom = std::min((r.bottom() - centre_origin_.y()) >> centre_shift, centre_rows_ - 1);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const size_t k = size_t(y) * size_t(centre_columns_) + size_t(x);
+            for (int i = centre_starts_[k]; i < centre_starts_[k + 1]; ++i)
+                if (f(centres_[size_t(i)]))
+                    return true;
+        }
+    return false;
+}
+
+bool text_room::reads_as(const QRect& box, QPoint point, const QRect& own, QPoint* nearer) const
+{
+    if (markers_.empty() || own.isEmpty() || (box.left() <= point.x() && point.x() <= box.right()))
+        return true;
+    // Centres in half pixels, so that a box of even size has one too: no other marker's as near
+    // the box's as own's.
+    const QPoint c = centre2(box);
+    const long long mine = squared(c, centre2(own));
+    const int r = int(std::sqrt(double(mine))) + 1;
+    return !any_centre(QRect(c - QPoint(r, r), c + QPoint(r, r)), [&](const centre& m) {
+        if (squared(c, m.at) > mine || markers_[size_t(m.marker)] == own)
+            return false;
+        if (nearer)
+            *nearer = m.at;
+        return true;
+    });
+}
+
+bool text_room::over_other_column(const QRect& box, QPoint point, const QRect& own, int reach) const
+{
+    if (markers_.empty() || (box.left() <= point.x() && point.x() <= box.right()))
+        return false;  // over its own column, whoever else's it covers
+    // The centres (in half pixels) of the columns the box covers, in the rows of its reach.
+    const QRect column(QPoint(2 * box.left(), 2 * (box.top() - reach)), QPoint(2 * box.right(), 2 * (box.bottom() + reach)));
+    return any_centre(column, [&](const centre& m) {
+        return column.contains(m.at) && std::abs(m.at.x() - 2 * point.x()) > 1 && markers_[size_t(m.marker)] != own;
     });
 }
 
@@ -376,10 +466,12 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     std::vector<item> items = std::move(items_);
     const std::vector<QString> label_texts = std::move(texts_);
     const std::vector<style> label_styles = std::move(styles_);
+    const std::vector<QRect> unlabelled = std::move(unlabelled_);
     items_.clear();
     texts_.clear();
     text_index_.clear();
     styles_.clear();
+    unlabelled_.clear();
     if (!enabled) {
         for (const item& it : items)
             draw_as(canvas_, label_styles[size_t(it.style)].font, label_styles[size_t(it.style)].brush, it.at.x(), it.at.y(),
@@ -393,6 +485,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         area &= plot;
     for (const item& it : items)
         room.take_marker(it.marker);
+    for (const QRect& m : unlabelled)
+        room.take_marker(m);
     // Along a series whose points run left to right only the segments under a text can cross it.
     // (The points on their own, packed: the test walks dozens of them for every place tried.)
     struct joint {
@@ -562,7 +656,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
     struct known_places {
         QSize size;
-        int across;
+        int across, down;
         terms t;
         std::vector<uint64_t> taken;
         size_t texts_noted = 0;  // the room's texts noted so far, in the order it took them
@@ -616,17 +710,22 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             std::memcpy(at, &word, sizeof word);
         }
     };
-    // The blank kept above and below a text, and off the lines, by the terms.
-    const auto text_down = [](terms t) { return t == terms::apart ? gap : 1; };
+    // The blank kept off the lines, by the terms.
     const auto line_space = [](terms t) { return t == terms::apart ? gap - 1 : 0; };
-    const auto note_text = [&](known_places& k, const QRect& box) { block(k, box, k.across, text_down(k.t)); };
+    // A text keeps its blanks beside, above and below another and round the corners between (a
+    // text a pixel down and across from another reads with it as one number): the corners kept
+    // off are those of an ellipse as wide and high as the blanks, a box per height it narrows at.
+    const auto note_text = [&](known_places& k, const QRect& box) {
+        for (const QPoint& r : spaced_boxes(k.across, k.down))
+            block(k, box, r.x(), r.y());
+    };
     size_t last_known = 0;
-    const auto places_known = [&](QSize size, int across, terms t) -> known_places& {
-        const auto is = [&](const known_places& k) { return k.size == size && k.across == across && k.t == t; };
+    const auto places_known = [&](QSize size, int across, int down, terms t) -> known_places& {
+        const auto is = [&](const known_places& k) { return k.size == size && k.across == across && k.down == down && k.t == t; };
         if (last_known >= known.size() || !is(known[last_known]))
             last_known = size_t(std::find_if(known.begin(), known.end(), is) - known.begin());
         if (last_known == known.size()) {
-            known.push_back({size, across, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)) + 1, 0)});
+            known.push_back({size, across, down, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)) + 1, 0)});
             known_places& k = known.back();
             for (const QRect& m : room.markers())
                 block(k, m, 0, 0);
@@ -672,15 +771,17 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         return slanted.empty() || !crosses_slanted(b, line_space(k.t));
     };
     // What the tests' check of the picture is told of a label, drawn at `box` or left out.
-    const auto noted = [&](const item& it, const QRect& box, int across, int least) {
+    const auto noted = [&](const item& it, const QRect& box, int across, int down, int least) {
         const QSize smallest = measure(it, least).box.size();
-        return value_drop{label_texts[size_t(it.text)], box, it.point, it.marker, smallest, area, across, &canvas_, canvas_.sheet()};
+        return value_drop{label_texts[size_t(it.text)], box, it.point, it.marker, smallest, area, across, down, &canvas_, canvas_.sheet()};
     };
-    // The blank beside a text and its smallest size, by its font: the labels of a series share one.
+    // The blanks beside and above a text and its smallest size, by its font: the labels of a
+    // series share one.
     platform::font_t spaced_font;
-    int spaced_across = 0;
+    int spaced_across = 0, spaced_down = 0;
     bool spaced = false;
     std::vector<int> rows;
+    std::vector<QPoint> beaten;
     for (size_t at = 0; at < items.size(); ++at) {
         const item& it = items[at];
         const platform::font_t& font_of_it = label_styles[size_t(it.style)].font;
@@ -690,19 +791,50 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             canvas_.font = font_of_it;
             spaced_font = font_of_it;
             spaced_across = std::max(side_gap(canvas_), gap);
+            spaced_down = std::max(line_gap(canvas_), gap);
             least = std::min(font_of_it.size, platform::min_cell_text_points(font_of_it));
             spaced = true;
         }
-        const int across = spaced_across;
+        const int across = spaced_across, down = spaced_down;
         const QRect preferred = measure(it, font_of_it.size).box.translated(it.at);
         if (preferred.isEmpty())
             continue;
         if (tally)
             ++tally->asked;
-        // Every place is off the markers, and nearer its own point than any other: a value by
-        // another point's marker reads as that point's. (Its own marker stands as close as the
-        // preferred place.)
+        // Every place is off the markers and reads as its own point's: a value nearer another
+        // point's marker reads as that point's. A place over another point's column seems to give
+        // that point a second value, and is taken only where no other is.
         bool placed = false;
+        const int other_reach = 2 * preferred.height();
+        const auto over_other = [&](const QRect& b) { return room.over_other_column(b, it.point, it.marker, other_reach); };
+        // The centres of the markers found nearer a place than the label's own, asked first of
+        // the next places: where markers crowd, the same few are nearer nearly every place.
+        beaten.clear();
+        const QPoint own_centre(it.marker.left() + it.marker.right(), it.marker.top() + it.marker.bottom());
+        const auto reads_own = [&](const QRect& b) {
+            if (!it.marker.isEmpty() && !(b.left() <= it.point.x() && it.point.x() <= b.right())) {
+                const QPoint c(b.left() + b.right(), b.top() + b.bottom());
+                const QPoint o = c - own_centre;
+                const long long mine = (long long)o.x() * o.x() + (long long)o.y() * o.y();
+                for (const QPoint& n : beaten) {
+                    const QPoint d = c - n;
+                    if ((long long)d.x() * d.x() + (long long)d.y() * d.y() <= mine)
+                        return false;
+                }
+            }
+            QPoint nearer;
+            if (room.reads_as(b, it.point, it.marker, &nearer))
+                return true;
+            if (beaten.size() < 8)
+                beaten.push_back(nearer);
+            return false;
+        };
+        struct deferred_place {
+            bool found = false;
+            int size = 0;
+            QPoint shift;
+            QRect box;
+        } deferred;
         const auto place = [&](int size, QPoint shift, const QRect& box) {
             // (The canvas's font and brush are put back once the series is drawn.)
             canvas_.font = font_of_it;
@@ -712,7 +844,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             room.take(box);
             placed = true;
             if (tally)
-                tally->drawn.push_back(noted(it, box, across, least));
+                tally->drawn.push_back(noted(it, box, across, down, least));
         };
         // The places of every size are judged on one map, of boxes a pixel wide and as high as the
         // text's lowest box in the sizes it may take: a place is taken where one of them inside it is.
@@ -730,14 +862,25 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             const QSize box_size = measure(it, size).box.size();
             if (box_size.width() > area.width() || box_size.height() > area.height())
                 continue;  // no place of this size is inside the area
-            known_places& k = places_known(judged, across, terms::apart);
+            known_places& k = places_known(judged, across, down, terms::apart);
             const auto free_place = free_places(k, box_size);
+            // A place over another point's column, the first clear of the series kept before
+            // the first that crosses it.
+            bool deferred_clear = false;
             const bool found = visit_places(at, preferred, size, [&](QPoint d, const QRect& b) {
                 if (!free_place(b) || !clear_of_slanted(k, b))
                     return false;
-                if (!room.nearest_to(b, it.marker))
+                if (!reads_own(b))
                     return false;
-                if (!crosses_series(grown(b, gap - 1), at)) {
+                const bool clear = !crosses_series(grown(b, gap - 1), at);
+                if (over_other(b)) {
+                    if (!deferred.found || (clear && !deferred_clear && deferred.size == size)) {
+                        deferred = {true, size, d, b};
+                        deferred_clear = clear;
+                    }
+                    return false;
+                }
+                if (clear) {
                     shift = d;
                     box = b;
                     return true;
@@ -763,7 +906,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 // a map of its own size).
                 const int width = small.width();
                 const bool narrow = width < 64;
-                known_places& k = places_known(narrow ? QSize(1, small.height()) : small.size(), across, terms::least);
+                known_places& k = places_known(narrow ? QSize(1, small.height()) : small.size(), across, down, terms::least);
                 // The corners inside the area, in steps of two from the nearest one.
                 const int x0 = corner.x() - reach, y0 = corner.y() - reach;
                 const int first_x = x0 + std::max(0, (area.left() - x0 + 1) / 2 * 2);
@@ -788,8 +931,9 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                         }
                     }
                 }
-                QPoint best;
-                long long best_key = -1;
+                // (The nearest place over another point's column is kept apart, for where no other is.)
+                QPoint best, best_other;
+                long long best_key = -1, other_key = -1;
                 for (const int y : rows) {
                     const int dy = y - corner.y();
                     if (best_key >= 0 && (long long)(dy * dy) > (best_key >> 32))
@@ -815,9 +959,14 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                             if (best_key >= 0 && key >= best_key)
                                 continue;
                             const QRect b(QPoint(x, y), small.size());
-                            if (clear_of_slanted(k, b) && room.nearest_to(b, it.marker)) {
+                            if (!clear_of_slanted(k, b) || !reads_own(b))
+                                continue;
+                            if (!over_other(b)) {
                                 best = b.topLeft();
                                 best_key = key;
+                            } else if (other_key < 0 || key < other_key) {
+                                best_other = b.topLeft();
+                                other_key = key;
                             }
                         }
                     }
@@ -825,11 +974,18 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 if (best_key >= 0) {
                     const QRect b(best, small.size());
                     place(least, b.topLeft() - small.topLeft(), b);
+                } else if (deferred.found) {
+                    place(deferred.size, deferred.shift, deferred.box);
+                } else if (other_key >= 0) {
+                    const QRect b(best_other, small.size());
+                    place(least, b.topLeft() - small.topLeft(), b);
                 }
             }
         }
+        if (!placed && deferred.found)
+            place(deferred.size, deferred.shift, deferred.box);
         if (!placed && tally)
-            tally->dropped.push_back(noted(it, preferred, across, least));
+            tally->dropped.push_back(noted(it, preferred, across, down, least));
     }
     canvas_.font = font;
     canvas_.brush = brush;

@@ -15,9 +15,11 @@
 // below, beside or a line up and down, then in smaller sizes down to the smallest that reads; it
 // may come closer to the line it labels, and is left out only where no place within two text
 // heights of its point is clear of the other texts, the chart's lines and the markers. Two texts
-// side by side on one line stand a blank of their font and two pixels apart, or they read as one
-// number; a value stays nearer its own point than any other point's marker, or it reads as that
-// point's. Where everything fits, every text is drawn where it always was.
+// near each other stand a blank of their font and two pixels apart every way (side by side, one
+// over the other, corner to corner), or they read as one number; a value stands over its own
+// point's column or nearer its own point than any other point's marker, or it reads as that
+// point's, and a place over another point's column is tried last. Where everything fits, every
+// text is drawn where it always was.
 
 namespace chart_labels {
 
@@ -32,6 +34,18 @@ bool rule_enabled();
 // The blank pixels two texts side by side on one line keep between them in the canvas's font: a
 // blank of the font and two pixels (inside a number the digits stand closer).
 int side_gap(const platform::canvas& c);
+
+// The blank pixels between two lines of text in the canvas's font, as its digits stand: a text a
+// line over another keeps them, and reads as a line of its own.
+int line_gap(const platform::canvas& c);
+
+// Whether two texts stand closer than `across` blank pixels side by side or `down` one over the
+// other, or, corner to corner, inside the ellipse those two make round the corner ("2" and "3" a
+// pixel apart both ways read as "23").
+bool too_close(const QRect& a, const QRect& b, int across, int down);
+// The boxes, grown by x to the sides and y above and below, whose union is what too_close keeps
+// a text off (the first grown by `across`, the last by `down`).
+std::vector<QPoint> spaced_boxes(int across, int down);
 
 // The pixels apart, along the larger of the two axes, of two boxes (0 where they meet, 1 where
 // they only touch).
@@ -53,9 +67,16 @@ public:
     void take_marker(const QRect& box);
     // Whether `box`, grown by `space` pixels on every side, touches no marker held.
     bool clear_of_markers(const QRect& box, int space) const;
-    // Whether every marker held but `own` (and those drawn on the same pixels) stands farther
-    // from `box` than `own` does: a value nearer another point reads as that point's.
-    bool nearest_to(const QRect& box, const QRect& own) const;
+    // Whether a value text at `box` reads as the point at `point`, whose marker is `own`: it does
+    // where it stands over that point's column (straight above or below it), and beside it where
+    // its centre is nearer own's centre than any other marker's (those drawn on own's pixels are
+    // own). True where `own` is empty; where false, `nearer` (if given) gets the centre, in half
+    // pixels, of a marker as near as own or nearer.
+    bool reads_as(const QRect& box, QPoint point, const QRect& own, QPoint* nearer = nullptr) const;
+    // Whether `box` stands over the column of a point other than the one at `point` (marker
+    // `own`), whose marker is at most `reach` pixels above or below it, and not over its own: such
+    // a place seems to give that point a second value, and is tried after every other.
+    bool over_other_column(const QRect& box, QPoint point, const QRect& own, int reach) const;
     // Draws a text that every later label has to give way to (a title, a caption).
     void draw_fixed(platform::canvas& c, int x, int y, const QString& text);
 
@@ -82,13 +103,23 @@ private:
     // Over a whole history the markers overlap by the hundred on a square: then a table of sums
     // of the pixels they cover, by the pixels up and left of each, answers in four looks.
     mutable std::vector<int> marker_sums_;
-    mutable std::vector<QRect> sorted_markers_;
     mutable QRect summed_;
     mutable bool sums_stale_ = false;
-    // The markers on the pixels of the one nearest_to asked about last: every place tried for a
-    // label asks about the same one.
-    mutable QRect own_asked_;
-    mutable int own_count_ = 0;
+    // The markers' centres (in half pixels) by squares of 8 pixels, rows then columns, each with
+    // its marker's index: whose a place reads as is told by the few centres around it.
+    static constexpr int centre_shift = 4;
+    struct centre {
+        QPoint at;
+        int marker;
+    };
+    mutable std::vector<centre> centres_;
+    mutable std::vector<int> centre_starts_;  // of each square's, and one past the last
+    mutable QPoint centre_origin_;
+    mutable int centre_columns_ = 0, centre_rows_ = 0;
+    mutable bool centres_stale_ = false;
+    // Whether `f` says yes for a centre of the squares `r` (in half pixels) covers.
+    template <class F> bool any_centre(const QRect& r, F&& f) const;
+    void index_centres() const;
     // The marker pixels inside `box` (each marker's counted once per pixel it covers).
     int marker_pixels(const QRect& box) const;
     bool summed() const;
@@ -155,16 +186,19 @@ public:
     // The text of `point` with its preferred top-left at `at` (above the point, usually), in the
     // canvas's font, colour and brush as they are now. Points are added in the order the line
     // joins them; `joined` false starts a new line at this point. `marker` is the box of the
-    // point's marker as drawn (none when empty): every label keeps off the markers and stays
-    // nearer its own point than any other.
+    // point's marker as drawn (none when empty): every label keeps off the markers and reads as
+    // its own point's.
     void add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined = true,
              const QRect& marker = QRect());
+    // The marker of a point that carries no value, which the labels keep off all the same.
+    void mark(const QRect& marker) { unlabelled_.push_back(marker); }
     // Each text at its preferred place when that is clear of the room's texts and lines, of the
     // texts already drawn, of the line and of `lines` (the chart's axes), and inside `allowed`
     // (the picture when empty, and within the plot frame open, if any); else at the first other
     // place the rule above finds; else at the nearest place within two text heights of the point
     // (in steps of two pixels, in the smallest size) that is clear of the texts by the gaps, of
-    // the lines and of the markers, and nearer its point than any other; else left out. Texts
+    // the lines and of the markers, and reads as its point's; else left out. Of the places the
+    // rule would take, one over another point's column is taken only where no other is. Texts
     // drawn are taken into the room, and so are the markers.
     void draw(platform::canvas& c, text_room* room = nullptr, const QRect& allowed = QRect(),
               const std::vector<std::pair<QPoint, QPoint>>& lines = {});
@@ -187,6 +221,7 @@ private:
     std::vector<QString> texts_;
     QHash<QString, int> text_index_;
     std::vector<style> styles_;
+    std::vector<QRect> unlabelled_;
     moves moves_ = moves::around;
 };
 
@@ -200,7 +235,8 @@ struct value_drop {
     QRect marker;     // that point's marker as drawn (empty: none)
     QSize least;      // its box in the smallest size it may take
     QRect area;       // the room it was given
-    int across = 0;   // the blank pixels it keeps from a text beside it on its line
+    int across = 0;   // the blank pixels it keeps from a text beside it
+    int down = 0;     // and from one above or below it
     const void* picture = nullptr;
     quint64 sheet = 0;
 };
