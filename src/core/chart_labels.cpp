@@ -2,6 +2,7 @@
 #include "platform/cell_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -781,7 +782,11 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     int spaced_across = 0, spaced_down = 0;
     bool spaced = false;
     std::vector<int> rows;
-    std::vector<QPoint> beaten;
+    // (Filled with a centre no place is near before any is found.)
+    std::array<QPoint, 8> beaten;
+    beaten.fill(QPoint(std::numeric_limits<int>::min() / 4, std::numeric_limits<int>::min() / 4));
+    size_t beaten_next = 0;
+    std::vector<int> open_x;
     for (size_t at = 0; at < items.size(); ++at) {
         const item& it = items[at];
         const platform::font_t& font_of_it = label_styles[size_t(it.style)].font;
@@ -807,9 +812,9 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         bool placed = false;
         const int other_reach = 2 * preferred.height();
         const auto over_other = [&](const QRect& b) { return room.over_other_column(b, it.point, it.marker, other_reach); };
-        // The centres of the markers found nearer a place than the label's own, asked first of
-        // the next places: where markers crowd, the same few are nearer nearly every place.
-        beaten.clear();
+        // The centres of the markers lately found nearer a place than its label's own, asked
+        // first of the next places: where markers crowd, the same few are nearer nearly every
+        // place of a label and of its neighbours. (Those on the label's own centre are its own.)
         const QPoint own_centre(it.marker.left() + it.marker.right(), it.marker.top() + it.marker.bottom());
         const auto reads_own = [&](const QRect& b) {
             if (!it.marker.isEmpty() && !(b.left() <= it.point.x() && it.point.x() <= b.right())) {
@@ -818,15 +823,15 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 const long long mine = (long long)o.x() * o.x() + (long long)o.y() * o.y();
                 for (const QPoint& n : beaten) {
                     const QPoint d = c - n;
-                    if ((long long)d.x() * d.x() + (long long)d.y() * d.y() <= mine)
+                    if (n != own_centre && (long long)d.x() * d.x() + (long long)d.y() * d.y() <= mine)
                         return false;
                 }
             }
             QPoint nearer;
             if (room.reads_as(b, it.point, it.marker, &nearer))
                 return true;
-            if (beaten.size() < 8)
-                beaten.push_back(nearer);
+            beaten[beaten_next] = nearer;
+            beaten_next = (beaten_next + 1) % beaten.size();
             return false;
         };
         struct deferred_place {
@@ -952,24 +957,34 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                             for (int c = 1; c < width; ++c)
                                 taken |= (own >> c) | (next << (64 - c));
                         }
-                        for (uint64_t open = ~taken & span & every_second; open; open &= open - 1) {
-                            const int x = area.left() + w * 64 + std::countr_zero(open);
-                            const int dx = x - corner.x();
-                            const long long key = (((long long)(dx * dx + dy * dy)) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
-                            if (best_key >= 0 && key >= best_key)
-                                continue;
-                            const QRect b(QPoint(x, y), small.size());
-                            if (!clear_of_slanted(k, b) || !reads_own(b))
-                                continue;
-                            if (!over_other(b)) {
-                                best = b.topLeft();
-                                best_key = key;
-                            } else if (other_key < 0 || key < other_key) {
-                                best_other = b.topLeft();
-                                other_key = key;
-                            }
+                        for (uint64_t open = ~taken & span & every_second; open; open &= open - 1)
+                            open_x.push_back(area.left() + w * 64 + std::countr_zero(open));
+                    }
+                    // The free corners of the row nearest first: the first that will do ends the row
+                    // (where markers crowd, most of the others read as another point's).
+                    const auto key_of = [&](int x) {
+                        const int dx = x - corner.x();
+                        return (((long long)(dx * dx + dy * dy)) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
+                    };
+                    std::sort(open_x.begin(), open_x.end(), [&](int a, int b) { return key_of(a) < key_of(b); });
+                    for (const int x : open_x) {
+                        const long long key = key_of(x);
+                        if (best_key >= 0 && key >= best_key)
+                            break;
+                        const QRect b(QPoint(x, y), small.size());
+                        if (!clear_of_slanted(k, b) || !reads_own(b))
+                            continue;
+                        if (!over_other(b)) {
+                            best = b.topLeft();
+                            best_key = key;
+                            break;
+                        }
+                        if (other_key < 0 || key < other_key) {
+                            best_other = b.topLeft();
+                            other_key = key;
                         }
                     }
+                    open_x.clear();
                 }
                 if (best_key >= 0) {
                     const QRect b(best, small.size());
