@@ -433,6 +433,126 @@ void label_row::draw()
     }
 }
 
+namespace {
+
+// The bits of a row from a corner on, as a word read from the byte that holds that corner's bit:
+// the few dozen corners of a text's box in one read, whatever word they start in (a map ends in a
+// spare word, so that no read leaves it).
+static_assert(std::endian::native == std::endian::little, "the bits of a row are read bytewise");
+constexpr int bytewise = 57;  // the most corners a read holds whatever bit of its byte it starts at
+uint64_t read_word(const unsigned char* from)
+{
+    uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
+}
+
+} // namespace
+
+place_map::place_map(const QRect& area, QSize box, int across, int down)
+    : area_(area), box_(box), across_(across), down_(down), words_((std::max(area.width(), 0) + 63) / 64),
+      taken_(size_t(words_) * size_t(std::max(area.height(), 0)) + 1, 0)
+{
+}
+
+template <class W, class F> bool place_map::each_word(W* bits, int words, int l, int t, int r, int b, F&& f)
+{
+    for (int w = l / 64; w <= r / 64; ++w) {
+        const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
+        const uint64_t mask = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+        W* word = bits + size_t(t) * size_t(words) + size_t(w);
+        for (int y = t; y <= b; ++y, word += words)
+            if (f(*word, mask))
+                return true;
+    }
+    return false;
+}
+
+void place_map::block(const QRect& o, int ax, int ay)
+{
+    const int l = std::max(o.left() - ax - box_.width() + 1, area_.left()) - area_.left();
+    const int r = std::min(o.right() + ax, area_.right()) - area_.left();
+    const int t = std::max(o.top() - ay - box_.height() + 1, area_.top()) - area_.top();
+    const int b = std::min(o.bottom() + ay, area_.bottom()) - area_.top();
+    if (l > r || t > b)
+        return;
+    if (r - l + 1 > bytewise) {
+        each_word(taken_.data(), words_, l, t, r, b, [](uint64_t& word, uint64_t mask) {
+            word |= mask;
+            return false;
+        });
+        return;
+    }
+    const size_t row_bytes = size_t(words_) * sizeof(uint64_t);
+    const uint64_t mask = ((uint64_t(1) << (r - l + 1)) - 1) << (l & 7);
+    auto* at = reinterpret_cast<unsigned char*>(taken_.data()) + size_t(t) * row_bytes + size_t(l >> 3);
+    for (int y = t; y <= b; ++y, at += row_bytes) {
+        const uint64_t word = read_word(at) | mask;
+        std::memcpy(at, &word, sizeof word);
+    }
+}
+
+void place_map::note_text(const QRect& text)
+{
+    // (An ellipse as wide and high as the blanks round the corners, a box per height it narrows at.)
+    for (const QPoint& r : spaced_boxes(across_, down_))
+        block(text, r.x(), r.y());
+}
+
+bool place_map::free(const QRect& place) const
+{
+    const int l = place.left() - area_.left(), t = place.top() - area_.top();
+    if ((unsigned(l) > unsigned(area_.width() - place.width())) | (unsigned(t) > unsigned(area_.height() - place.height())))
+        return false;
+    const int extra_rows = place.height() - box_.height(), span = place.width() - box_.width() + 1;
+    if (span > bytewise)
+        return !each_word(taken_.data(), words_, l, t, l + span - 1, t + extra_rows,
+                          [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
+    const uint64_t pattern = (uint64_t(1) << span) - 1;
+    const size_t row_bytes = size_t(words_) * sizeof(uint64_t);
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(taken_.data()) + size_t(t) * row_bytes + size_t(l >> 3);
+    const int shift = l & 7;
+    if (((read_word(at) >> shift) & pattern) != 0)
+        return false;
+    // The other rows without a branch on each: where a place is taken is no pattern.
+    uint64_t met = 0;
+    for (int y = 0; y < extra_rows; ++y) {
+        at += row_bytes;
+        met |= read_word(at);
+    }
+    return ((met >> shift) & pattern) == 0;
+}
+
+void value_labels::places_tried(const QRect& sized, QPoint point, int space, int line, const QRect& area, moves how,
+                                std::vector<QRect>& out)
+{
+    out.clear();
+    const QPoint p = point;
+    const int below = p.y() + space - sized.top();
+    const int right = p.x() + space + 1 - sized.left(), left = p.x() - space - 1 - sized.right();
+    const int level = p.y() - sized.height() / 2 - sized.top(), up = p.y() - space - sized.bottom();
+    const QPoint around[] = {{0, 0},     {0, below},    {right, level},     {left, level},     {0, -line},
+                             {0, below + line}, {right, up}, {left, up}, {right, up - line}, {left, up - line}};
+    // A text cut by a side of its room moves along it, back inside, off the side's line.
+    const int inner_left = area.left() + gap, inner_right = area.right() - gap;
+    const int w = sized.width(), h = sized.height();
+    const auto add = [&](QPoint d) {
+        int x = sized.left() + d.x();
+        if (x < inner_left)
+            x = inner_left;
+        else if (x + w - 1 > inner_right)
+            x = inner_right - w + 1;
+        out.emplace_back(QPoint(x, sized.top() + d.y()), QSize(w, h));
+    };
+    if (how == moves::upwards) {
+        for (int d = 0; sized.top() - d >= area.top() && line > 0; d += line)
+            add(QPoint(0, -d));
+        return;
+    }
+    for (const QPoint& d : around)
+        add(d);
+}
+
 void value_labels::add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined,
                        const QRect& marker)
 {
@@ -595,10 +715,10 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         return by_size[i];
     };
-    std::vector<QPoint> upward;
-    // The places the rule tries for label `at` (its box `full` at the preferred place) in font
-    // size `size`, in order, until `take(shift, box)` says done (`shift` the move of the text's
+    // The places tried for label `at` (its box `full` at the preferred place) in font size
+    // `size`, in order, until `take(shift, box)` says done (`shift` the move of the text's
     // top-left, `box` its box there); whether it did.
+    std::vector<QRect> tried;
     const auto visit_places = [&](size_t at, const QRect& full, int size, const auto& take) {
         const item& it = items[at];
         const measured m = measure(it, size);
@@ -611,161 +731,49 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             resize = QPoint(full.center().x() - b0.center().x(), full.bottom() - b0.bottom());
             b0.translate(resize);
         }
-        const QPoint p = it.point;
-        const int line = m.line;
         // The room the preferred place leaves between the text and its point, kept on every side.
-        const int space = std::max(p.y() - full.bottom(), gap + 1);
-        const int below = p.y() + space - b0.top();
-        const int right = p.x() + space + 1 - b0.left(), left = p.x() - space - 1 - b0.right();
-        const int level = p.y() - b0.height() / 2 - b0.top(), up = p.y() - space - b0.bottom();
-        const QPoint around[] = {{0, 0},     {0, below},    {right, level},     {left, level},     {0, -line},
-                                 {0, below + line}, {right, up}, {left, up}, {right, up - line}, {left, up - line}};
-        const QPoint* tried = around;
-        size_t count = std::size(around);
-        if (moves_ == moves::upwards) {
-            upward.clear();
-            for (int d = 0; b0.top() - d >= area.top(); d += line)
-                upward.emplace_back(0, -d);
-            tried = upward.data();
-            count = upward.size();
-        }
-        // A text cut by a side of its room moves along it, back inside, off the side's line.
-        const int inner_left = area.left() + gap, inner_right = area.right() - gap;
-        const int w = b0.width(), h = b0.height();
-        for (size_t i = 0; i < count; ++i) {
-            int x = b0.left() + tried[i].x();
-            if (x < inner_left)
-                x = inner_left;
-            else if (x + w - 1 > inner_right)
-                x = inner_right - w + 1;
-            const QPoint corner(x, b0.top() + tried[i].y());
-            if (take(resize + corner - b0.topLeft(), QRect(corner, QSize(w, h))))
+        const int space = std::max(it.point.y() - full.bottom(), gap + 1);
+        places_tried(b0, it.point, space, m.line, area, moves_, tried);
+        for (const QRect& b : tried)
+            if (take(resize + b.topLeft() - b0.topLeft(), b))
                 return true;
-        }
         return false;
     };
-    // The places taken by a text, a line or a marker, by the size of a box, the blank it keeps
-    // and the terms, a bit per top-left corner of such a box in rows of the area: noted at once
-    // for everything the room holds when the size is first asked about, and for the labels drawn
-    // meanwhile when it is asked about again, so that a place is judged by its bits (a whole
-    // history's labels try thousands of places, each near hundreds of markers). The places of the
-    // usual moves are judged by boxes a pixel wide and as high as the text's lowest box, which
-    // serve every size at once and tell a place by a row or two of bits; the nearest-place scan,
-    // which tries every corner around a point, by boxes a pixel wide and as high as its text. Only
-    // the slanted lines, the series and the nearest marker are looked at place by place.
+    // The maps of the places taken (see place_map), by box size, blanks and terms: made at once
+    // for everything the room holds when first asked about, and told of the labels drawn
+    // meanwhile when asked about again. The usual moves are judged on a map of boxes a pixel wide
+    // and as high as the text's lowest box; the nearest-place scan, which tries every corner
+    // around a point, on one of boxes a pixel wide and as high as its text. Only the slanted
+    // lines, the series and whose a place reads as are looked at place by place.
     enum class terms { apart, least };
-    const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
     struct known_places {
-        QSize size;
-        int across, down;
+        place_map map;
         terms t;
-        std::vector<uint64_t> taken;
-        size_t texts_noted = 0;  // the room's texts noted so far, in the order it took them
     };
     std::vector<known_places> known;
-    // Calls `f(word, mask)` for the words and bits of the corners from (l, t) to (r, b) (from the
-    // area's top left), a column of words at a time; stops where `f` says so (and says so).
-    const auto each_word = [&](known_places& k, int l, int t, int r, int b, const auto& f) {
-        for (int w = l / 64; w <= r / 64; ++w) {
-            const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
-            const uint64_t mask = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
-            uint64_t* word = k.taken.data() + size_t(t) * size_t(words) + size_t(w);
-            for (int y = t; y <= b; ++y, word += words)
-                if (f(*word, mask))
-                    return true;
-        }
-        return false;
-    };
-    // The bits of a row from its corner `column` on, as a word read from the byte that holds that
-    // corner's bit: the few dozen corners of a text's box in one read, whatever word they start in
-    // (the map ends in a spare word, so that no read leaves it).
-    static_assert(std::endian::native == std::endian::little, "the bits of a row are read bytewise");
-    const size_t row_bytes = size_t(words) * sizeof(uint64_t);
-    constexpr int bytewise = 57;  // the most corners a read holds whatever bit of its byte it starts at
-    const auto byte_at = [&](int column, int row) { return size_t(row) * row_bytes + size_t(column >> 3); };
-    const auto read_word = [](const unsigned char* from) {
-        uint64_t word;
-        std::memcpy(&word, from, sizeof word);
-        return word;
-    };
-    // Sets the bits of the corners whose box, grown by `ax` to the sides and `ay` above and below,
-    // meets `o`.
-    const auto block = [&](known_places& k, const QRect& o, int ax, int ay) {
-        const int l = std::max(o.left() - ax - k.size.width() + 1, area.left()) - area.left();
-        const int r = std::min(o.right() + ax, area.right()) - area.left();
-        const int t = std::max(o.top() - ay - k.size.height() + 1, area.top()) - area.top();
-        const int b = std::min(o.bottom() + ay, area.bottom()) - area.top();
-        if (l > r || t > b)
-            return;
-        if (r - l + 1 > bytewise) {
-            each_word(k, l, t, r, b, [](uint64_t& word, uint64_t mask) {
-                word |= mask;
-                return false;
-            });
-            return;
-        }
-        const uint64_t mask = ((uint64_t(1) << (r - l + 1)) - 1) << (l & 7);
-        auto* at = reinterpret_cast<unsigned char*>(k.taken.data()) + byte_at(l, t);
-        for (int y = t; y <= b; ++y, at += row_bytes) {
-            const uint64_t word = read_word(at) | mask;
-            std::memcpy(at, &word, sizeof word);
-        }
-    };
     // The blank kept off the lines, by the terms.
     const auto line_space = [](terms t) { return t == terms::apart ? gap - 1 : 0; };
-    // A text keeps its blanks beside, above and below another and round the corners between (a
-    // text a pixel down and across from another reads with it as one number): the corners kept
-    // off are those of an ellipse as wide and high as the blanks, a box per height it narrows at.
-    const auto note_text = [&](known_places& k, const QRect& box) {
-        for (const QPoint& r : spaced_boxes(k.across, k.down))
-            block(k, box, r.x(), r.y());
-    };
     size_t last_known = 0;
     const auto places_known = [&](QSize size, int across, int down, terms t) -> known_places& {
-        const auto is = [&](const known_places& k) { return k.size == size && k.across == across && k.down == down && k.t == t; };
+        const auto is = [&](const known_places& k) {
+            return k.map.box() == size && k.map.across() == across && k.map.down() == down && k.t == t;
+        };
         if (last_known >= known.size() || !is(known[last_known]))
             last_known = size_t(std::find_if(known.begin(), known.end(), is) - known.begin());
         if (last_known == known.size()) {
-            known.push_back({size, across, down, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)) + 1, 0)});
-            known_places& k = known.back();
+            known.push_back({place_map(area, size, across, down), t});
+            place_map& k = known.back().map;
             for (const QRect& m : room.markers())
-                block(k, m, 0, 0);
+                k.block(m, 0, 0);
             for (const QRect& r : straight)
-                block(k, r, line_space(t), line_space(t));
+                k.block(r, line_space(t), line_space(t));
         }
         // The texts taken since this size was last asked about (the labels drawn meanwhile).
         known_places& k = known[last_known];
         const std::vector<QRect>& texts = room.texts();
-        for (; k.texts_noted < texts.size(); ++k.texts_noted)
-            note_text(k, texts[k.texts_noted]);
+        for (; k.map.texts_noted < texts.size(); ++k.map.texts_noted)
+            k.map.note_text(texts[k.map.texts_noted]);
         return k;
-    };
-    // Whether a place of the box size `s` (at least as large as the boxes of `k`, and no larger
-    // than the area) is inside the area and not known taken, asked of every place of one size: no
-    // box of `k` inside it meets anything. A place is told by a row or two of bits, the first row
-    // alone for most of them.
-    const auto free_places = [&](known_places& k, QSize s) {
-        const int x_room = area.width() - s.width(), y_room = area.height() - s.height();
-        const int extra_rows = s.height() - k.size.height(), span = s.width() - k.size.width() + 1;
-        const uint64_t pattern = span >= 64 ? ~uint64_t(0) : (uint64_t(1) << span) - 1;
-        return [=, &k](const QRect& b) {
-            const int l = b.left() - area.left(), t = b.top() - area.top();
-            if ((unsigned(l) > unsigned(x_room)) | (unsigned(t) > unsigned(y_room)))
-                return false;
-            if (span > bytewise)
-                return !each_word(k, l, t, l + span - 1, t + extra_rows, [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
-            const unsigned char* at = reinterpret_cast<const unsigned char*>(k.taken.data()) + byte_at(l, t);
-            const int shift = l & 7;
-            if (((read_word(at) >> shift) & pattern) != 0)
-                return false;
-            // The other rows without a branch on each: where a place is taken is no pattern.
-            uint64_t met = 0;
-            for (int y = 0; y < extra_rows; ++y) {
-                at += row_bytes;
-                met |= read_word(at);
-            }
-            return ((met >> shift) & pattern) == 0;
-        };
     };
     // Whether a place not known taken is clear of the slanted lines.
     const auto clear_of_slanted = [&](const known_places& k, const QRect& b) {
@@ -781,12 +789,10 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     platform::font_t spaced_font;
     int spaced_across = 0, spaced_down = 0;
     bool spaced = false;
-    std::vector<int> rows;
     // (Filled with a centre no place is near before any is found.)
     std::array<QPoint, 8> beaten;
     beaten.fill(QPoint(std::numeric_limits<int>::min() / 4, std::numeric_limits<int>::min() / 4));
     size_t beaten_next = 0;
-    std::vector<int> open_x;
     for (size_t at = 0; at < items.size(); ++at) {
         const item& it = items[at];
         const platform::font_t& font_of_it = label_styles[size_t(it.style)].font;
@@ -868,12 +874,11 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             if (box_size.width() > area.width() || box_size.height() > area.height())
                 continue;  // no place of this size is inside the area
             known_places& k = places_known(judged, across, down, terms::apart);
-            const auto free_place = free_places(k, box_size);
             // A place over another point's column, the first clear of the series kept before
             // the first that crosses it.
             bool deferred_clear = false;
             const bool found = visit_places(at, preferred, size, [&](QPoint d, const QRect& b) {
-                if (!free_place(b) || !clear_of_slanted(k, b))
+                if (!k.map.free(b) || !clear_of_slanted(k, b))
                     return false;
                 if (!reads_own(b))
                     return false;
@@ -906,94 +911,23 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             if (!small.isEmpty()) {
                 const QPoint corner = it.point - QPoint(small.width() / 2, small.height() / 2);
                 const int reach = 2 * small.height();
-                // Judged on one map for the texts of a height, of boxes a pixel wide: a corner is
-                // free where every column of its text is (a text as wide as a word of bits keeps
-                // a map of its own size).
-                const int width = small.width();
-                const bool narrow = width < 64;
+                // Judged on one map for the texts of a height, of boxes a pixel wide (a text as
+                // wide as a word of bits keeps a map of its own size).
+                const bool narrow = small.width() < 64;
                 known_places& k = places_known(narrow ? QSize(1, small.height()) : small.size(), across, down, terms::least);
-                // The corners inside the area, in steps of two from the nearest one.
-                const int x0 = corner.x() - reach, y0 = corner.y() - reach;
-                const int first_x = x0 + std::max(0, (area.left() - x0 + 1) / 2 * 2);
-                const int first_y = y0 + std::max(0, (area.top() - y0 + 1) / 2 * 2);
-                const int last_x = std::min(corner.x() + reach, area.right() - small.width() + 1);
-                const int last_y = std::min(corner.y() + reach, area.bottom() - small.height() + 1);
-                // Every corner not known taken, the rows nearest the point first (the upper one of
-                // two as near), the nearest that is free kept (the first row, then the first column,
-                // of those as near); a row farther than the nearest found holds none nearer.
-                rows.clear();
-                if (first_y <= last_y) {
-                    const int last_row = first_y + (last_y - first_y) / 2 * 2;
-                    int below = first_y + std::max(0, (corner.y() - first_y + 1) / 2 * 2);
-                    int above = std::min(below - 2, last_row);
-                    while (above >= first_y || below <= last_y) {
-                        if (below > last_y || (above >= first_y && corner.y() - above <= below - corner.y())) {
-                            rows.push_back(above);
-                            above -= 2;
-                        } else {
-                            rows.push_back(below);
-                            below += 2;
-                        }
-                    }
-                }
-                // (The nearest place over another point's column is kept apart, for where no other is.)
-                QPoint best, best_other;
-                long long best_key = -1, other_key = -1;
-                for (const int y : rows) {
-                    const int dy = y - corner.y();
-                    if (best_key >= 0 && (long long)(dy * dy) > (best_key >> 32))
-                        break;
-                    const uint64_t* row = k.taken.data() + size_t(y - area.top()) * size_t(words);
-                    const int l = first_x - area.left(), r = last_x - area.left();
-                    const uint64_t every_second = l % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull;
-                    for (int w = l / 64; w <= r / 64 && l <= r; ++w) {
-                        const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
-                        const uint64_t span = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
-                        uint64_t taken = row[w];
-                        if ((~taken & span & every_second) == 0)
-                            continue;  // no corner of the row free, before its columns are asked
-                        if (narrow) {
-                            const uint64_t next = w + 1 < words ? row[w + 1] : 0, own = taken;
-                            for (int c = 1; c < width; ++c)
-                                taken |= (own >> c) | (next << (64 - c));
-                        }
-                        for (uint64_t open = ~taken & span & every_second; open; open &= open - 1)
-                            open_x.push_back(area.left() + w * 64 + std::countr_zero(open));
-                    }
-                    // The free corners of the row nearest first: the first that will do ends the row
-                    // (where markers crowd, most of the others read as another point's).
-                    const auto key_of = [&](int x) {
-                        const int dx = x - corner.x();
-                        return (((long long)(dx * dx + dy * dy)) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
-                    };
-                    std::sort(open_x.begin(), open_x.end(), [&](int a, int b) { return key_of(a) < key_of(b); });
-                    for (const int x : open_x) {
-                        const long long key = key_of(x);
-                        if (best_key >= 0 && key >= best_key)
-                            break;
-                        const QRect b(QPoint(x, y), small.size());
-                        if (!clear_of_slanted(k, b) || !reads_own(b))
-                            continue;
-                        if (!over_other(b)) {
-                            best = b.topLeft();
-                            best_key = key;
-                            break;
-                        }
-                        if (other_key < 0 || key < other_key) {
-                            best_other = b.topLeft();
-                            other_key = key;
-                        }
-                    }
-                    open_x.clear();
-                }
-                if (best_key >= 0) {
-                    const QRect b(best, small.size());
-                    place(least, b.topLeft() - small.topLeft(), b);
+                // The nearest free corner that reads as its point's (one over another point's
+                // column kept apart, for where no other is).
+                const nearest_places n = nearest_place(k.map, corner, small.size(), reach, [&](const QRect& b) {
+                    if (!clear_of_slanted(k, b) || !reads_own(b))
+                        return 0;
+                    return over_other(b) ? 2 : 1;
+                });
+                if (n.found) {
+                    place(least, n.at - small.topLeft(), QRect(n.at, small.size()));
                 } else if (deferred.found) {
                     place(deferred.size, deferred.shift, deferred.box);
-                } else if (other_key >= 0) {
-                    const QRect b(best_other, small.size());
-                    place(least, b.topLeft() - small.topLeft(), b);
+                } else if (n.last_found) {
+                    place(least, n.last - small.topLeft(), QRect(n.last, small.size()));
                 }
             }
         }

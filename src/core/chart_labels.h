@@ -5,6 +5,9 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <vector>
 
 // The one placement rule of the texts a chart draws: every text drawn is whole and apart from
@@ -173,6 +176,82 @@ private:
     bool open_ = false;
 };
 
+// The places a text of one box size may take in an area, a bit per top-left corner in rows of
+// the area, set where a box of that size there meets something noted (a text, kept its blanks; a
+// line or a marker, kept a few pixels or none). A series' labels try thousands of places, each
+// near hundreds of markers: a place is judged by a row or two of bits. A map of boxes a pixel
+// wide and as high as a text's lowest box serves every size of it at once.
+class place_map {
+public:
+    // The map of an area for boxes of `box` size, texts kept `across` and `down` apart.
+    place_map(const QRect& area, QSize box, int across, int down);
+    const QRect& area() const { return area_; }
+    QSize box() const { return box_; }
+    int across() const { return across_; }
+    int down() const { return down_; }
+    // Sets the bits of the corners whose box, grown by `ax` to the sides and `ay` above and below,
+    // meets `o`.
+    void block(const QRect& o, int ax, int ay);
+    // A text's: its blanks kept beside, above and below it and round its corners (spaced_boxes).
+    void note_text(const QRect& text);
+    // Whether a place at least as large as the map's boxes (and no larger than the area) is inside
+    // the area and meets nothing noted: no box of the map inside it does.
+    bool free(const QRect& place) const;
+    // The corners of row y (of the picture) whose box meets nothing noted, from column `from` to
+    // `to` (of the picture, inside the area), every second one from `from`, for a text `width`
+    // wide (the map's boxes a pixel wide, or as wide as the text): calls `f(x)` for each, left to
+    // right.
+    template <class F> void free_corners(int y, int from, int to, int width, F&& f) const;
+    // The room's texts noted so far, in the order it took them.
+    size_t texts_noted = 0;
+
+private:
+    QRect area_;
+    QSize box_;
+    int across_, down_;
+    int words_;  // per row
+    std::vector<uint64_t> taken_;
+    // Calls `f(word, mask)` for the words and bits of the corners from (l, t) to (r, b) (from the
+    // area's top left), a column of words at a time; stops where `f` says so (and says so).
+    template <class W, class F> static bool each_word(W* bits, int words, int l, int t, int r, int b, F&& f);
+};
+
+template <class F> void place_map::free_corners(int y, int from, int to, int width, F&& f) const
+{
+    if (y < area_.top() || y > area_.bottom())
+        return;
+    const uint64_t* row = taken_.data() + size_t(y - area_.top()) * size_t(words_);
+    const int l = std::max(from, area_.left()) - area_.left(), r = std::min(to, area_.right()) - area_.left();
+    const uint64_t every_second = (from - area_.left()) % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull;
+    for (int w = l / 64; w <= r / 64 && l <= r; ++w) {
+        const int lo = std::max(l - w * 64, 0), hi = std::min(r - w * 64, 63);
+        const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & ~((uint64_t(1) << lo) - 1);
+        uint64_t taken = row[w];
+        if ((~taken & span & every_second) == 0)
+            continue;  // no corner of the row free, before its columns are asked
+        if (box_.width() == 1) {
+            // A corner is free where every column of its text is.
+            const uint64_t next = w + 1 < words_ ? row[w + 1] : 0, own = taken;
+            for (int c = 1; c < width; ++c)
+                taken |= (own >> c) | (next << (64 - c));
+        }
+        for (uint64_t open = ~taken & span & every_second; open; open &= open - 1)
+            f(area_.left() + w * 64 + std::countr_zero(open));
+    }
+}
+
+// The nearest-place scan: the corners of a text of `size` within `reach` of `corner`, in steps of
+// two pixels, that `map` holds free, nearest first (the upper of two rows as near, then the left
+// of two corners), judged by `judge(box)`: 0 no, 1 yes, 2 only where no place says yes. The first
+// yes ends the scan, and the nearest of the others is kept.
+struct nearest_places {
+    bool found = false;
+    QPoint at;             // the top-left of the nearest that said yes
+    bool last_found = false;
+    QPoint last;           // of the nearest that said "only where no other"
+};
+template <class Judge> nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, Judge&& judge);
+
 // The value texts of the points of one series, drawn at once by draw() when the line through the
 // points is known.
 class value_labels {
@@ -192,6 +271,13 @@ public:
              const QRect& marker = QRect());
     // The marker of a point that carries no value, which the labels keep off all the same.
     void mark(const QRect& marker) { unlabelled_.push_back(marker); }
+    // The places tried for a text whose box is `sized` (at the preferred place, in the size
+    // tried) labelling `point`, `space` pixels kept from it and `line` its line height, in order,
+    // into `out`: around the point, the preferred place first, then below, beside, a line up and
+    // down and up beside, each moved back inside `area` along a side it is cut by; or, for texts
+    // over bars, only upwards a line at a time.
+    static void places_tried(const QRect& sized, QPoint point, int space, int line, const QRect& area, moves how,
+                             std::vector<QRect>& out);
     // Each text at its preferred place when that is clear of the room's texts and lines, of the
     // texts already drawn, of the line and of `lines` (the chart's axes), and inside `allowed`
     // (the picture when empty, and within the plot frame open, if any); else at the first other
@@ -249,5 +335,68 @@ void record_value_labels(value_tally* tally);  // nullptr stops
 
 // Whether the segment from a to b passes through r.
 bool segment_crosses(QPoint a, QPoint b, const QRect& r);
+
+template <class Judge> nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, Judge&& judge)
+{
+    nearest_places out;
+    const QRect& area = map.area();
+    // The corners inside the area, in steps of two from the nearest one.
+    const int x0 = corner.x() - reach, y0 = corner.y() - reach;
+    const int first_x = x0 + std::max(0, (area.left() - x0 + 1) / 2 * 2);
+    const int first_y = y0 + std::max(0, (area.top() - y0 + 1) / 2 * 2);
+    const int last_x = std::min(corner.x() + reach, area.right() - size.width() + 1);
+    const int last_y = std::min(corner.y() + reach, area.bottom() - size.height() + 1);
+    if (first_y > last_y || first_x > last_x)
+        return out;
+    // The rows nearest the point first (the upper one of two as near).
+    thread_local std::vector<int> rows, open;
+    rows.clear();
+    const int last_row = first_y + (last_y - first_y) / 2 * 2;
+    int below = first_y + std::max(0, (corner.y() - first_y + 1) / 2 * 2);
+    int above = std::min(below - 2, last_row);
+    while (above >= first_y || below <= last_y) {
+        if (below > last_y || (above >= first_y && corner.y() - above <= below - corner.y())) {
+            rows.push_back(above);
+            above -= 2;
+        } else {
+            rows.push_back(below);
+            below += 2;
+        }
+    }
+    long long best_key = -1, last_key = -1;
+    for (const int y : rows) {
+        const int dy = y - corner.y();
+        if (best_key >= 0 && (long long)(dy * dy) > (best_key >> 32))
+            break;  // a row farther than the nearest found holds none nearer
+        const auto key_of = [&](int x) {
+            const int dx = x - corner.x();
+            return (((long long)(dx * dx + dy * dy)) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
+        };
+        // The free corners of the row nearest first: the first that will do ends the row (where
+        // markers crowd, most of the others read as another point's).
+        open.clear();
+        map.free_corners(y, first_x, last_x, size.width(), [&](int x) { open.push_back(x); });
+        std::sort(open.begin(), open.end(), [&](int a, int b) { return key_of(a) < key_of(b); });
+        for (const int x : open) {
+            const long long key = key_of(x);
+            if (best_key >= 0 && key >= best_key)
+                break;
+            const QRect b(QPoint(x, y), size);
+            const int verdict = judge(b);
+            if (verdict == 1) {
+                out.found = true;
+                out.at = b.topLeft();
+                best_key = key;
+                break;
+            }
+            if (verdict == 2 && (last_key < 0 || key < last_key)) {
+                out.last_found = true;
+                out.last = b.topLeft();
+                last_key = key;
+            }
+        }
+    }
+    return out;
+}
 
 } // namespace chart_labels

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using platform::canvas;
 using platform::drawn_text;
 
@@ -553,4 +555,116 @@ TEST(ChartLabels, AxisLabelsKeepTheBlankApart)
     const std::vector<QRect> boxes = {QRect(0, 0, 40, 10), QRect(44, 0, 40, 10), QRect(88, 0, 40, 10), QRect(132, 0, 40, 10)};
     EXPECT_EQ(chart_labels::thinned_row(boxes), (std::vector<int>{0, 1, 2, 3})) << "the plain gap";
     EXPECT_EQ(chart_labels::thinned_row(boxes, 5), (std::vector<int>{0, 3}));
+}
+
+// A map of places tells a place free exactly where it keeps the blanks from every text noted,
+// meets no marker and keeps its pixels from a line, for every size of place at once; the free
+// corners of a row are those whose place is free.
+TEST(ChartLabels, APlaceMapTellsFreePlacesAsOneByOne)
+{
+    const QRect area(10, 20, 200, 100);
+    const int across = 6, down = 5;
+    chart_labels::place_map map(area, QSize(1, 7), across, down);
+    const QRect text(80, 60, 14, 9), marker(140, 70, 8, 8), line(20, 100, 150, 1);
+    map.note_text(text);
+    map.block(marker, 0, 0);
+    map.block(line, 2, 2);
+    for (int h = 7; h <= 10; ++h)
+        for (int w = 3; w <= 12; w += 3)
+            for (int y = 15; y < 125; ++y)
+                for (int x = 5; x < 215; x += 1) {
+                    const QRect place(x, y, w, h);
+                    const bool free = area.contains(place) && !chart_labels::too_close(place, text, across, down) &&
+                                      !place.intersects(marker) && !place.intersects(line.adjusted(-2, -2, 2, 2));
+                    ASSERT_EQ(map.free(place), free) << x << "," << y << " " << w << "x" << h;
+                }
+    for (int width : {1, 6, 14})
+        for (int y = 20; y < 114; ++y) {
+            std::vector<int> corners, expected;
+            map.free_corners(y, 11, area.right() - width + 1, width, [&](int x) { corners.push_back(x); });
+            for (int x = 11; x <= area.right() - width + 1; x += 2)
+                if (map.free(QRect(x, y, width, 7)))
+                    expected.push_back(x);
+            ASSERT_EQ(corners, expected) << "row " << y << ", width " << width;
+        }
+}
+
+// The places tried run around the point in their order, each inside the area; texts over bars
+// only go up, a line at a time, as far as the area's top.
+TEST(ChartLabels, ThePlacesTriedRunAroundThePoint)
+{
+    const QRect area(40, 10, 200, 150);
+    const QPoint p(120, 100);
+    const QRect sized(117, 83, 6, 9);  // its preferred place, 8 pixels over the point
+    const int space = 8, line = 14;
+    std::vector<QRect> out;
+    chart_labels::value_labels::places_tried(sized, p, space, line, area, chart_labels::value_labels::moves::around, out);
+    ASSERT_EQ(out.size(), 10u);
+    EXPECT_EQ(out[0], sized) << "the preferred place first";
+    EXPECT_EQ(out[1].top(), p.y() + space) << "then below";
+    EXPECT_EQ(out[2].left(), p.x() + space + 1) << "then right";
+    EXPECT_EQ(out[3].right(), p.x() - space - 1) << "then left";
+    EXPECT_EQ(out[4], sized.translated(0, -line)) << "then a line up";
+    for (const QRect& b : out)
+        EXPECT_EQ(b.size(), sized.size());
+    // Near the area's left side the places beside move back inside it, off its edge.
+    chart_labels::value_labels::places_tried(sized.translated(-75, 0), p - QPoint(75, 0), space, line, area,
+                                             chart_labels::value_labels::moves::around, out);
+    for (const QRect& b : out)
+        EXPECT_GE(b.left(), area.left() + chart_labels::gap);
+    chart_labels::value_labels::places_tried(sized, p, space, line, area, chart_labels::value_labels::moves::upwards, out);
+    ASSERT_FALSE(out.empty());
+    for (size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(out[i], sized.translated(0, -line * int(i)));
+        EXPECT_GE(out[i].top(), area.top());
+    }
+    EXPECT_LT(out.back().top() - line, area.top()) << "as far as the top";
+}
+
+// The nearest-place scan takes the nearest free corner that will do, in steps of two from the
+// point's, the upper row of two as near and the left corner of two first; a corner that will
+// do only where no other does is kept apart.
+TEST(ChartLabels, TheNearestPlaceIsTheNearestFreeCornerThatWillDo)
+{
+    const QRect area(0, 0, 300, 200);
+    chart_labels::place_map map(area, QSize(1, 9), 6, 5);
+    map.note_text(QRect(140, 90, 20, 20));
+    map.block(QRect(120, 80, 60, 4), 0, 0);
+    const QPoint corner(147, 95);
+    const QSize size(6, 9);
+    const int reach = 18;
+    // The nearest free corner found one by one.
+    const auto nearest = [&](const std::function<bool(QPoint)>& will_do) {
+        QPoint best;
+        long long best_key = -1;
+        for (int dy = -reach; dy <= reach; dy += 2)
+            for (int dx = -reach; dx <= reach; dx += 2) {
+                const QPoint at = corner + QPoint(dx, dy);
+                if (!map.free(QRect(at, size)) || !will_do(at))
+                    continue;
+                const long long key = ((long long)(dx * dx + dy * dy) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
+                if (best_key < 0 || key < best_key) {
+                    best_key = key;
+                    best = at;
+                }
+            }
+        return std::make_pair(best_key >= 0, best);
+    };
+    const auto any = [](QPoint) { return true; };
+    const auto right_of = [&](QPoint at) { return at.x() > corner.x(); };
+    chart_labels::nearest_places n = chart_labels::nearest_place(map, corner, size, reach, [](const QRect&) { return 1; });
+    ASSERT_TRUE(nearest(any).first);
+    EXPECT_TRUE(n.found);
+    EXPECT_EQ(n.at, nearest(any).second);
+    // Only those right of the point will do; the others only where none does.
+    n = chart_labels::nearest_place(map, corner, size, reach, [&](const QRect& b) { return right_of(b.topLeft()) ? 1 : 2; });
+    EXPECT_TRUE(n.found);
+    EXPECT_EQ(n.at, nearest(right_of).second);
+    // None will do: the nearest kept apart is the nearest free one.
+    n = chart_labels::nearest_place(map, corner, size, reach, [](const QRect&) { return 2; });
+    EXPECT_FALSE(n.found);
+    EXPECT_TRUE(n.last_found);
+    EXPECT_EQ(n.last, nearest(any).second);
+    n = chart_labels::nearest_place(map, corner, size, reach, [](const QRect&) { return 0; });
+    EXPECT_FALSE(n.found || n.last_found);
 }
