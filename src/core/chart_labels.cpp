@@ -451,7 +451,7 @@ uint64_t read_word(const unsigned char* from)
 
 place_map::place_map(const QRect& area, QSize box, int across, int down)
     : area_(area), box_(box), across_(across), down_(down), words_((std::max(area.width(), 0) + 63) / 64),
-      taken_(size_t(words_) * size_t(std::max(area.height(), 0)) + 1, 0)
+      taken_(size_t(words_) * size_t(std::max(area.height(), 0)) + 1, 0), spaced_(spaced_boxes(across, down))
 {
 }
 
@@ -495,7 +495,7 @@ void place_map::block(const QRect& o, int ax, int ay)
 void place_map::note_text(const QRect& text)
 {
     // (An ellipse as wide and high as the blanks round the corners, a box per height it narrows at.)
-    for (const QPoint& r : spaced_boxes(across_, down_))
+    for (const QPoint& r : spaced_)
         block(text, r.x(), r.y());
 }
 
