@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -445,6 +446,13 @@ void canvas::line_to(int x, int y)
 
 void canvas::rectangle(int left, int top, int right, int bottom)
 {
+    // A chart of a huge value asks for edges far off the picture (a bar to the top of two
+    // thousand million): kept well outside it, the pixels drawn are the same and no size overflows.
+    constexpr int far = 1 << 24;
+    left = std::clamp(left, -far, far);
+    right = std::clamp(right, -far, far);
+    top = std::clamp(top, -far, far);
+    bottom = std::clamp(bottom, -far, far);
     if (right < left)
         std::swap(left, right);
     if (bottom < top)
