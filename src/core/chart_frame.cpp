@@ -86,6 +86,7 @@ void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& tit
     coord_calc(c);
     // A chart's texts keep clear of those drawn with its axes, not of another chart's.
     c.texts = {};
+    c.markers.clear();
     if (!title.isEmpty())
         c.texts.draw_fixed(canvas, c.x0 + coord_round(c.width / 2.0) - canvas.text_width(title) / 2,
                            c.y0 - coord_round(c.height) - 20, title);
@@ -140,6 +141,8 @@ QPoint coord_drawpoint(const tcoordinate& c, platform::canvas& canvas, int32_t x
     canvas.pen = {Qt::black, 1, platform::pen_style::solid};
     canvas.brush = {Qt::blue, platform::brush_style::solid};
     canvas.ellipse(px - radius, py - radius, px + radius, py + radius);
+    if (radius > 0 && chart_labels::rule_enabled())
+        c.markers.emplace_back(QPoint(px - radius, py - radius), QPoint(px + radius - 1, py + radius - 1));
     canvas.brush.color = Qt::white;
     return {px, py};
 }

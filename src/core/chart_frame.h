@@ -48,6 +48,9 @@ struct tcoordinate {
     // and the value texts waiting for coord_drawvalues.
     chart_labels::text_room texts;
     chart_labels::value_labels values;
+    // The markers coord_drawpoint drew since the axes, which the value texts keep off (mutable:
+    // charts that only draw points hold their frame const).
+    mutable std::vector<QRect> markers;
 };
 
 // Pixel positions of the frame round to the nearest integer, halves to even.
@@ -69,8 +72,9 @@ void coord_drawaxes(tcoordinate& c, platform::canvas& canvas, const QString& tit
 void coord_take_lines(const tcoordinate& c, chart_labels::text_room& room);
 
 // One point of a series at the current draw of the store (x its record number, y its value): a blue
-// disc with a black outline. When the current draw is the store's last and is the prediction
-// row, its column gets a dotted red box over the full plot height. The cursor stays where it
-// was; the canvas is left with a solid white brush and a solid black pen.
+// disc with a black outline, noted in the frame's markers for its value texts to keep off. When
+// the current draw is the store's last and is the prediction row, its column gets a dotted red
+// box over the full plot height. The cursor stays where it was; the canvas is left with a solid
+// white brush and a solid black pen.
 QPoint coord_drawpoint(const tcoordinate& c, platform::canvas& canvas, int32_t x, int32_t y, int32_t radius,
                        t_s_dm& store = dm);

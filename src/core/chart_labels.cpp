@@ -2,8 +2,11 @@
 #include "platform/cell_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <tuple>
 
 namespace chart_labels {
@@ -17,6 +20,14 @@ value_tally* tally = nullptr;
 constexpr int column_of(int x, int shift) { return std::max(x, 0) >> shift; }
 
 QRect grown(const QRect& r, int space) { return r.adjusted(-space, -space, space, space); }
+
+// A box's centre in half pixels, and the square of a distance.
+QPoint centre2(const QRect& r) { return {r.left() + r.right(), r.top() + r.bottom()}; }
+long long squared(QPoint a, QPoint b)
+{
+    const long long dx = a.x() - b.x(), dy = a.y() - b.y();
+    return dx * dx + dy * dy;
+}
 
 // QRect's own test is a call into the library; this is asked millions of times a repaint.
 bool meet(const QRect& a, const QRect& b)
@@ -69,6 +80,37 @@ void set_rule_enabled(bool on) { enabled = on; }
 bool rule_enabled() { return enabled; }
 
 int side_gap(const platform::canvas& c) { return c.text_width(QStringLiteral(" ")) + 2; }
+
+int line_gap(const platform::canvas& c)
+{
+    const QString digits = QStringLiteral("0123456789");
+    return std::max(c.text_height(digits) - c.text_box(0, 0, digits).height(), 0);
+}
+
+bool too_close(const QRect& a, const QRect& b, int across, int down)
+{
+    // The steps from a pixel of one to the nearest of the other along each axis (0: overlapping).
+    const long long dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
+    const long long dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
+    const long long w = across + 1, h = down + 1;
+    return dx * dx * h * h + dy * dy * w * w < w * w * h * h;
+}
+
+std::vector<QPoint> spaced_boxes(int across, int down)
+{
+    std::vector<QPoint> out;
+    const long long w = across + 1, h = down + 1;
+    for (int dy = 0; dy <= down; ++dy) {
+        int dx = across;
+        while (dx > 0 && (long long)dx * dx * h * h + (long long)dy * dy * w * w >= w * w * h * h)
+            --dx;
+        if (!out.empty() && out.back().x() == dx)
+            out.back().setY(dy);
+        else
+            out.emplace_back(dx, dy);
+    }
+    return out;
+}
 
 int box_distance(const QRect& a, const QRect& b)
 {
@@ -133,6 +175,7 @@ void text_room::take_marker(const QRect& box)
         return;
     markers_.push_back(box);
     sums_stale_ = true;
+    centres_stale_ = true;
     each_square(box, [&box](square& s) { s.markers.push_back(box); });
 }
 
@@ -177,12 +220,6 @@ bool text_room::summed() const
                 line[x] = along + above[x];
             }
         }
-    sorted_markers_ = markers_;
-    const auto order = [](const QRect& a, const QRect& b) {
-        return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
-    };
-    std::sort(sorted_markers_.begin(), sorted_markers_.end(), order);
-    own_asked_ = QRect();
     return true;
 }
 
@@ -210,28 +247,82 @@ bool text_room::clear_of_markers(const QRect& box, int space) const
     });
 }
 
-bool text_room::nearest_to(const QRect& box, const QRect& own) const
+void text_room::index_centres() const
 {
-    if (markers_.empty() || own.isEmpty())
-        return true;
-    // A marker no farther than `own` meets the box grown by own's distance.
-    const QRect g = grown(box, box_distance(box, own));
-    if (summed()) {
-        if (own != own_asked_) {
-            const auto order = [](const QRect& a, const QRect& b) {
-                return std::make_tuple(a.left(), a.top(), a.right(), a.bottom()) < std::make_tuple(b.left(), b.top(), b.right(), b.bottom());
-            };
-            const auto same = std::equal_range(sorted_markers_.begin(), sorted_markers_.end(), own, order);
-            own_asked_ = own;
-            own_count_ = int(same.second - same.first);
-        }
-        const int w = std::min(own.right(), g.right()) - std::max(own.left(), g.left()) + 1;
-        const int h = std::min(own.bottom(), g.bottom()) - std::max(own.top(), g.top()) + 1;
-        const int own_pixels = w > 0 && h > 0 ? own_count_ * w * h : 0;
-        return marker_pixels(g) == own_pixels;
+    if (!centres_stale_)
+        return;
+    centres_stale_ = false;
+    centre_starts_.clear();
+    centres_.clear();
+    if (markers_.empty())
+        return;
+    QRect bound;  // of the centres, in half pixels
+    for (const QRect& m : markers_)
+        bound |= QRect(centre2(m), QSize(1, 1));
+    centre_origin_ = bound.topLeft();
+    centre_columns_ = (bound.width() >> centre_shift) + 1;
+    centre_rows_ = (bound.height() >> centre_shift) + 1;
+    const auto cell = [&](QPoint c) {
+        return size_t((c.y() - centre_origin_.y()) >> centre_shift) * size_t(centre_columns_) + size_t((c.x() - centre_origin_.x()) >> centre_shift);
+    };
+    centre_starts_.assign(size_t(centre_columns_) * size_t(centre_rows_) + 1, 0);
+    for (const QRect& m : markers_)
+        ++centre_starts_[cell(centre2(m)) + 1];
+    for (size_t k = 1; k < centre_starts_.size(); ++k)
+        centre_starts_[k] += centre_starts_[k - 1];
+    centres_.resize(markers_.size());
+    std::vector<int> filled(centre_starts_.begin(), centre_starts_.end() - 1);
+    for (size_t i = 0; i < markers_.size(); ++i) {
+        const QPoint c = centre2(markers_[i]);
+        centres_[size_t(filled[cell(c)]++)] = {c, int(i)};
     }
-    return !any_square(g, [&](const square& s) {
-        return std::any_of(s.markers.begin(), s.markers.end(), [&](const QRect& m) { return m != own && meet(m, g); });
+}
+
+template <class F> bool text_room::any_centre(const QRect& r, F&& f) const
+{
+    index_centres();
+    if (centres_.empty())
+        return false;
+    const int left = std::max((r.left() - centre_origin_.x()) >> centre_shift, 0);
+    const int right = std::min((r.right() - centre_origin_.x()) >> centre_shift, centre_columns_ - 1);
+    const int top = std::max((r.top() - centre_origin_.y()) >> centre_shift, 0);
+    const int bottom = std::min((r.bottom() - centre_origin_.y()) >> centre_shift, centre_rows_ - 1);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            const size_t k = size_t(y) * size_t(centre_columns_) + size_t(x);
+            for (int i = centre_starts_[k]; i < centre_starts_[k + 1]; ++i)
+                if (f(centres_[size_t(i)]))
+                    return true;
+        }
+    return false;
+}
+
+bool text_room::reads_as(const QRect& box, QPoint point, const QRect& own, QPoint* nearer) const
+{
+    if (markers_.empty() || own.isEmpty() || (box.left() <= point.x() && point.x() <= box.right()))
+        return true;
+    // Centres in half pixels, so that a box of even size has one too: no other marker's as near
+    // the box's as own's.
+    const QPoint c = centre2(box);
+    const long long mine = squared(c, centre2(own));
+    const int r = int(std::sqrt(double(mine))) + 1;
+    return !any_centre(QRect(c - QPoint(r, r), c + QPoint(r, r)), [&](const centre& m) {
+        if (squared(c, m.at) > mine || markers_[size_t(m.marker)] == own)
+            return false;
+        if (nearer)
+            *nearer = m.at;
+        return true;
+    });
+}
+
+bool text_room::over_other_column(const QRect& box, QPoint point, const QRect& own, int reach) const
+{
+    if (markers_.empty() || (box.left() <= point.x() && point.x() <= box.right()))
+        return false;  // over its own column, whoever else's it covers
+    // The centres (in half pixels) of the columns the box covers, in the rows of its reach.
+    const QRect column(QPoint(2 * box.left(), 2 * (box.top() - reach)), QPoint(2 * box.right(), 2 * (box.bottom() + reach)));
+    return any_centre(column, [&](const centre& m) {
+        return column.contains(m.at) && std::abs(m.at.x() - 2 * point.x()) > 1 && markers_[size_t(m.marker)] != own;
     });
 }
 
@@ -342,6 +433,126 @@ void label_row::draw()
     }
 }
 
+namespace {
+
+// The bits of a row from a corner on, as a word read from the byte that holds that corner's bit:
+// the few dozen corners of a text's box in one read, whatever word they start in (a map ends in a
+// spare word, so that no read leaves it).
+static_assert(std::endian::native == std::endian::little, "the bits of a row are read bytewise");
+constexpr int bytewise = 57;  // the most corners a read holds whatever bit of its byte it starts at
+uint64_t read_word(const unsigned char* from)
+{
+    uint64_t word;
+    std::memcpy(&word, from, sizeof word);
+    return word;
+}
+
+} // namespace
+
+place_map::place_map(const QRect& area, QSize box, int across, int down)
+    : area_(area), box_(box), across_(across), down_(down), words_((std::max(area.width(), 0) + 63) / 64),
+      taken_(size_t(words_) * size_t(std::max(area.height(), 0)) + 1, 0), spaced_(spaced_boxes(across, down))
+{
+}
+
+template <class W, class F> bool place_map::each_word(W* bits, int words, int l, int t, int r, int b, F&& f)
+{
+    for (int w = l / 64; w <= r / 64; ++w) {
+        const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
+        const uint64_t mask = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
+        W* word = bits + size_t(t) * size_t(words) + size_t(w);
+        for (int y = t; y <= b; ++y, word += words)
+            if (f(*word, mask))
+                return true;
+    }
+    return false;
+}
+
+void place_map::block(const QRect& o, int ax, int ay)
+{
+    const int l = std::max(o.left() - ax - box_.width() + 1, area_.left()) - area_.left();
+    const int r = std::min(o.right() + ax, area_.right()) - area_.left();
+    const int t = std::max(o.top() - ay - box_.height() + 1, area_.top()) - area_.top();
+    const int b = std::min(o.bottom() + ay, area_.bottom()) - area_.top();
+    if (l > r || t > b)
+        return;
+    if (r - l + 1 > bytewise) {
+        each_word(taken_.data(), words_, l, t, r, b, [](uint64_t& word, uint64_t mask) {
+            word |= mask;
+            return false;
+        });
+        return;
+    }
+    const size_t row_bytes = size_t(words_) * sizeof(uint64_t);
+    const uint64_t mask = ((uint64_t(1) << (r - l + 1)) - 1) << (l & 7);
+    auto* at = reinterpret_cast<unsigned char*>(taken_.data()) + size_t(t) * row_bytes + size_t(l >> 3);
+    for (int y = t; y <= b; ++y, at += row_bytes) {
+        const uint64_t word = read_word(at) | mask;
+        std::memcpy(at, &word, sizeof word);
+    }
+}
+
+void place_map::note_text(const QRect& text)
+{
+    // (An ellipse as wide and high as the blanks round the corners, a box per height it narrows at.)
+    for (const QPoint& r : spaced_)
+        block(text, r.x(), r.y());
+}
+
+bool place_map::free(const QRect& place) const
+{
+    const int l = place.left() - area_.left(), t = place.top() - area_.top();
+    if ((unsigned(l) > unsigned(area_.width() - place.width())) | (unsigned(t) > unsigned(area_.height() - place.height())))
+        return false;
+    const int extra_rows = place.height() - box_.height(), span = place.width() - box_.width() + 1;
+    if (span > bytewise)
+        return !each_word(taken_.data(), words_, l, t, l + span - 1, t + extra_rows,
+                          [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
+    const uint64_t pattern = (uint64_t(1) << span) - 1;
+    const size_t row_bytes = size_t(words_) * sizeof(uint64_t);
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(taken_.data()) + size_t(t) * row_bytes + size_t(l >> 3);
+    const int shift = l & 7;
+    if (((read_word(at) >> shift) & pattern) != 0)
+        return false;
+    // The other rows without a branch on each: where a place is taken is no pattern.
+    uint64_t met = 0;
+    for (int y = 0; y < extra_rows; ++y) {
+        at += row_bytes;
+        met |= read_word(at);
+    }
+    return ((met >> shift) & pattern) == 0;
+}
+
+void value_labels::places_tried(const QRect& sized, QPoint point, int space, int line, const QRect& area, moves how,
+                                std::vector<QRect>& out)
+{
+    out.clear();
+    const QPoint p = point;
+    const int below = p.y() + space - sized.top();
+    const int right = p.x() + space + 1 - sized.left(), left = p.x() - space - 1 - sized.right();
+    const int level = p.y() - sized.height() / 2 - sized.top(), up = p.y() - space - sized.bottom();
+    const QPoint around[] = {{0, 0},     {0, below},    {right, level},     {left, level},     {0, -line},
+                             {0, below + line}, {right, up}, {left, up}, {right, up - line}, {left, up - line}};
+    // A text cut by a side of its room moves along it, back inside, off the side's line.
+    const int inner_left = area.left() + gap, inner_right = area.right() - gap;
+    const int w = sized.width(), h = sized.height();
+    const auto add = [&](QPoint d) {
+        int x = sized.left() + d.x();
+        if (x < inner_left)
+            x = inner_left;
+        else if (x + w - 1 > inner_right)
+            x = inner_right - w + 1;
+        out.emplace_back(QPoint(x, sized.top() + d.y()), QSize(w, h));
+    };
+    if (how == moves::upwards) {
+        for (int d = 0; sized.top() - d >= area.top() && line > 0; d += line)
+            add(QPoint(0, -d));
+        return;
+    }
+    for (const QPoint& d : around)
+        add(d);
+}
+
 void value_labels::add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined,
                        const QRect& marker)
 {
@@ -376,10 +587,12 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     std::vector<item> items = std::move(items_);
     const std::vector<QString> label_texts = std::move(texts_);
     const std::vector<style> label_styles = std::move(styles_);
+    const std::vector<QRect> unlabelled = std::move(unlabelled_);
     items_.clear();
     texts_.clear();
     text_index_.clear();
     styles_.clear();
+    unlabelled_.clear();
     if (!enabled) {
         for (const item& it : items)
             draw_as(canvas_, label_styles[size_t(it.style)].font, label_styles[size_t(it.style)].brush, it.at.x(), it.at.y(),
@@ -393,6 +606,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         area &= plot;
     for (const item& it : items)
         room.take_marker(it.marker);
+    for (const QRect& m : unlabelled)
+        room.take_marker(m);
     // Along a series whose points run left to right only the segments under a text can cross it.
     // (The points on their own, packed: the test walks dozens of them for every place tried.)
     struct joint {
@@ -500,10 +715,10 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         return by_size[i];
     };
-    std::vector<QPoint> upward;
-    // The places the rule tries for label `at` (its box `full` at the preferred place) in font
-    // size `size`, in order, until `take(shift, box)` says done (`shift` the move of the text's
+    // The places tried for label `at` (its box `full` at the preferred place) in font size
+    // `size`, in order, until `take(shift, box)` says done (`shift` the move of the text's
     // top-left, `box` its box there); whether it did.
+    std::vector<QRect> tried;
     const auto visit_places = [&](size_t at, const QRect& full, int size, const auto& take) {
         const item& it = items[at];
         const measured m = measure(it, size);
@@ -516,171 +731,68 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             resize = QPoint(full.center().x() - b0.center().x(), full.bottom() - b0.bottom());
             b0.translate(resize);
         }
-        const QPoint p = it.point;
-        const int line = m.line;
         // The room the preferred place leaves between the text and its point, kept on every side.
-        const int space = std::max(p.y() - full.bottom(), gap + 1);
-        const int below = p.y() + space - b0.top();
-        const int right = p.x() + space + 1 - b0.left(), left = p.x() - space - 1 - b0.right();
-        const int level = p.y() - b0.height() / 2 - b0.top(), up = p.y() - space - b0.bottom();
-        const QPoint around[] = {{0, 0},     {0, below},    {right, level},     {left, level},     {0, -line},
-                                 {0, below + line}, {right, up}, {left, up}, {right, up - line}, {left, up - line}};
-        const QPoint* tried = around;
-        size_t count = std::size(around);
-        if (moves_ == moves::upwards) {
-            upward.clear();
-            for (int d = 0; b0.top() - d >= area.top(); d += line)
-                upward.emplace_back(0, -d);
-            tried = upward.data();
-            count = upward.size();
-        }
-        // A text cut by a side of its room moves along it, back inside, off the side's line.
-        const int inner_left = area.left() + gap, inner_right = area.right() - gap;
-        const int w = b0.width(), h = b0.height();
-        for (size_t i = 0; i < count; ++i) {
-            int x = b0.left() + tried[i].x();
-            if (x < inner_left)
-                x = inner_left;
-            else if (x + w - 1 > inner_right)
-                x = inner_right - w + 1;
-            const QPoint corner(x, b0.top() + tried[i].y());
-            if (take(resize + corner - b0.topLeft(), QRect(corner, QSize(w, h))))
+        const int space = std::max(it.point.y() - full.bottom(), gap + 1);
+        places_tried(b0, it.point, space, m.line, area, moves_, tried);
+        for (const QRect& b : tried)
+            if (take(resize + b.topLeft() - b0.topLeft(), b))
                 return true;
-        }
         return false;
     };
-    // The places taken by a text, a line or a marker, by the size of a box, the blank it keeps
-    // and the terms, a bit per top-left corner of such a box in rows of the area: noted at once
-    // for everything the room holds when the size is first asked about, and for the labels drawn
-    // meanwhile when it is asked about again, so that a place is judged by its bits (a whole
-    // history's labels try thousands of places, each near hundreds of markers). The places of the
-    // usual moves are judged by boxes a pixel wide and as high as the text's lowest box, which
-    // serve every size at once and tell a place by a row or two of bits; the nearest-place scan,
-    // which tries every corner around a point, by boxes a pixel wide and as high as its text. Only
-    // the slanted lines, the series and the nearest marker are looked at place by place.
+    // The maps of the places taken (see place_map), by box size, blanks and terms: made at once
+    // for everything the room holds when first asked about, and told of the labels drawn
+    // meanwhile when asked about again. The usual moves are judged on a map of boxes a pixel wide
+    // and as high as the text's lowest box; the nearest-place scan, which tries every corner
+    // around a point, on one of boxes a pixel wide and as high as its text. Only the slanted
+    // lines, the series and whose a place reads as are looked at place by place.
     enum class terms { apart, least };
-    const int words = (std::max(area.width(), 0) + 63) / 64;  // per row of the area
     struct known_places {
-        QSize size;
-        int across;
+        place_map map;
         terms t;
-        std::vector<uint64_t> taken;
-        size_t texts_noted = 0;  // the room's texts noted so far, in the order it took them
     };
     std::vector<known_places> known;
-    // Calls `f(word, mask)` for the words and bits of the corners from (l, t) to (r, b) (from the
-    // area's top left), a column of words at a time; stops where `f` says so (and says so).
-    const auto each_word = [&](known_places& k, int l, int t, int r, int b, const auto& f) {
-        for (int w = l / 64; w <= r / 64; ++w) {
-            const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
-            const uint64_t mask = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
-            uint64_t* word = k.taken.data() + size_t(t) * size_t(words) + size_t(w);
-            for (int y = t; y <= b; ++y, word += words)
-                if (f(*word, mask))
-                    return true;
-        }
-        return false;
-    };
-    // The bits of a row from its corner `column` on, as a word read from the byte that holds that
-    // corner's bit: the few dozen corners of a text's box in one read, whatever word they start in
-    // (the map ends in a spare word, so that no read leaves it).
-    static_assert(std::endian::native == std::endian::little, "the bits of a row are read bytewise");
-    const size_t row_bytes = size_t(words) * sizeof(uint64_t);
-    constexpr int bytewise = 57;  // the most corners a read holds whatever bit of its byte it starts at
-    const auto byte_at = [&](int column, int row) { return size_t(row) * row_bytes + size_t(column >> 3); };
-    const auto read_word = [](const unsigned char* from) {
-        uint64_t word;
-        std::memcpy(&word, from, sizeof word);
-        return word;
-    };
-    // Sets the bits of the corners whose box, grown by `ax` to the sides and `ay` above and below,
-    // meets `o`.
-    const auto block = [&](known_places& k, const QRect& o, int ax, int ay) {
-        const int l = std::max(o.left() - ax - k.size.width() + 1, area.left()) - area.left();
-        const int r = std::min(o.right() + ax, area.right()) - area.left();
-        const int t = std::max(o.top() - ay - k.size.height() + 1, area.top()) - area.top();
-        const int b = std::min(o.bottom() + ay, area.bottom()) - area.top();
-        if (l > r || t > b)
-            return;
-        if (r - l + 1 > bytewise) {
-            each_word(k, l, t, r, b, [](uint64_t& word, uint64_t mask) {
-                word |= mask;
-                return false;
-            });
-            return;
-        }
-        const uint64_t mask = ((uint64_t(1) << (r - l + 1)) - 1) << (l & 7);
-        auto* at = reinterpret_cast<unsigned char*>(k.taken.data()) + byte_at(l, t);
-        for (int y = t; y <= b; ++y, at += row_bytes) {
-            const uint64_t word = read_word(at) | mask;
-            std::memcpy(at, &word, sizeof word);
-        }
-    };
-    // The blank kept above and below a text, and off the lines, by the terms.
-    const auto text_down = [](terms t) { return t == terms::apart ? gap : 1; };
+    // The blank kept off the lines, by the terms.
     const auto line_space = [](terms t) { return t == terms::apart ? gap - 1 : 0; };
-    const auto note_text = [&](known_places& k, const QRect& box) { block(k, box, k.across, text_down(k.t)); };
     size_t last_known = 0;
-    const auto places_known = [&](QSize size, int across, terms t) -> known_places& {
-        const auto is = [&](const known_places& k) { return k.size == size && k.across == across && k.t == t; };
+    const auto places_known = [&](QSize size, int across, int down, terms t) -> known_places& {
+        const auto is = [&](const known_places& k) {
+            return k.map.box() == size && k.map.across() == across && k.map.down() == down && k.t == t;
+        };
         if (last_known >= known.size() || !is(known[last_known]))
             last_known = size_t(std::find_if(known.begin(), known.end(), is) - known.begin());
         if (last_known == known.size()) {
-            known.push_back({size, across, t, std::vector<uint64_t>(size_t(words) * size_t(std::max(area.height(), 0)) + 1, 0)});
-            known_places& k = known.back();
+            known.push_back({place_map(area, size, across, down), t});
+            place_map& k = known.back().map;
             for (const QRect& m : room.markers())
-                block(k, m, 0, 0);
+                k.block(m, 0, 0);
             for (const QRect& r : straight)
-                block(k, r, line_space(t), line_space(t));
+                k.block(r, line_space(t), line_space(t));
         }
         // The texts taken since this size was last asked about (the labels drawn meanwhile).
         known_places& k = known[last_known];
         const std::vector<QRect>& texts = room.texts();
-        for (; k.texts_noted < texts.size(); ++k.texts_noted)
-            note_text(k, texts[k.texts_noted]);
+        for (; k.map.texts_noted < texts.size(); ++k.map.texts_noted)
+            k.map.note_text(texts[k.map.texts_noted]);
         return k;
-    };
-    // Whether a place of the box size `s` (at least as large as the boxes of `k`, and no larger
-    // than the area) is inside the area and not known taken, asked of every place of one size: no
-    // box of `k` inside it meets anything. A place is told by a row or two of bits, the first row
-    // alone for most of them.
-    const auto free_places = [&](known_places& k, QSize s) {
-        const int x_room = area.width() - s.width(), y_room = area.height() - s.height();
-        const int extra_rows = s.height() - k.size.height(), span = s.width() - k.size.width() + 1;
-        const uint64_t pattern = span >= 64 ? ~uint64_t(0) : (uint64_t(1) << span) - 1;
-        return [=, &k](const QRect& b) {
-            const int l = b.left() - area.left(), t = b.top() - area.top();
-            if ((unsigned(l) > unsigned(x_room)) | (unsigned(t) > unsigned(y_room)))
-                return false;
-            if (span > bytewise)
-                return !each_word(k, l, t, l + span - 1, t + extra_rows, [](uint64_t word, uint64_t mask) { return (word & mask) != 0; });
-            const unsigned char* at = reinterpret_cast<const unsigned char*>(k.taken.data()) + byte_at(l, t);
-            const int shift = l & 7;
-            if (((read_word(at) >> shift) & pattern) != 0)
-                return false;
-            // The other rows without a branch on each: where a place is taken is no pattern.
-            uint64_t met = 0;
-            for (int y = 0; y < extra_rows; ++y) {
-                at += row_bytes;
-                met |= read_word(at);
-            }
-            return ((met >> shift) & pattern) == 0;
-        };
     };
     // Whether a place not known taken is clear of the slanted lines.
     const auto clear_of_slanted = [&](const known_places& k, const QRect& b) {
         return slanted.empty() || !crosses_slanted(b, line_space(k.t));
     };
     // What the tests' check of the picture is told of a label, drawn at `box` or left out.
-    const auto noted = [&](const item& it, const QRect& box, int across, int least) {
+    const auto noted = [&](const item& it, const QRect& box, int across, int down, int least) {
         const QSize smallest = measure(it, least).box.size();
-        return value_drop{label_texts[size_t(it.text)], box, it.point, it.marker, smallest, area, across, &canvas_, canvas_.sheet()};
+        return value_drop{label_texts[size_t(it.text)], box, it.point, it.marker, smallest, area, across, down, &canvas_, canvas_.sheet()};
     };
-    // The blank beside a text and its smallest size, by its font: the labels of a series share one.
+    // The blanks beside and above a text and its smallest size, by its font: the labels of a
+    // series share one.
     platform::font_t spaced_font;
-    int spaced_across = 0;
+    int spaced_across = 0, spaced_down = 0;
     bool spaced = false;
-    std::vector<int> rows;
+    // (Filled with a centre no place is near before any is found.)
+    std::array<QPoint, 8> beaten;
+    beaten.fill(QPoint(std::numeric_limits<int>::min() / 4, std::numeric_limits<int>::min() / 4));
+    size_t beaten_next = 0;
     for (size_t at = 0; at < items.size(); ++at) {
         const item& it = items[at];
         const platform::font_t& font_of_it = label_styles[size_t(it.style)].font;
@@ -690,19 +802,50 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             canvas_.font = font_of_it;
             spaced_font = font_of_it;
             spaced_across = std::max(side_gap(canvas_), gap);
+            spaced_down = std::max(line_gap(canvas_), gap);
             least = std::min(font_of_it.size, platform::min_cell_text_points(font_of_it));
             spaced = true;
         }
-        const int across = spaced_across;
+        const int across = spaced_across, down = spaced_down;
         const QRect preferred = measure(it, font_of_it.size).box.translated(it.at);
         if (preferred.isEmpty())
             continue;
         if (tally)
             ++tally->asked;
-        // Every place is off the markers, and nearer its own point than any other: a value by
-        // another point's marker reads as that point's. (Its own marker stands as close as the
-        // preferred place.)
+        // Every place is off the markers and reads as its own point's: a value nearer another
+        // point's marker reads as that point's. A place over another point's column seems to give
+        // that point a second value, and is taken only where no other is.
         bool placed = false;
+        const int other_reach = 2 * preferred.height();
+        const auto over_other = [&](const QRect& b) { return room.over_other_column(b, it.point, it.marker, other_reach); };
+        // The centres of the markers lately found nearer a place than its label's own, asked
+        // first of the next places: where markers crowd, the same few are nearer nearly every
+        // place of a label and of its neighbours. (Those on the label's own centre are its own.)
+        const QPoint own_centre(it.marker.left() + it.marker.right(), it.marker.top() + it.marker.bottom());
+        const auto reads_own = [&](const QRect& b) {
+            if (!it.marker.isEmpty() && !(b.left() <= it.point.x() && it.point.x() <= b.right())) {
+                const QPoint c(b.left() + b.right(), b.top() + b.bottom());
+                const QPoint o = c - own_centre;
+                const long long mine = (long long)o.x() * o.x() + (long long)o.y() * o.y();
+                for (const QPoint& n : beaten) {
+                    const QPoint d = c - n;
+                    if (n != own_centre && (long long)d.x() * d.x() + (long long)d.y() * d.y() <= mine)
+                        return false;
+                }
+            }
+            QPoint nearer;
+            if (room.reads_as(b, it.point, it.marker, &nearer))
+                return true;
+            beaten[beaten_next] = nearer;
+            beaten_next = (beaten_next + 1) % beaten.size();
+            return false;
+        };
+        struct deferred_place {
+            bool found = false;
+            int size = 0;
+            QPoint shift;
+            QRect box;
+        } deferred;
         const auto place = [&](int size, QPoint shift, const QRect& box) {
             // (The canvas's font and brush are put back once the series is drawn.)
             canvas_.font = font_of_it;
@@ -712,7 +855,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             room.take(box);
             placed = true;
             if (tally)
-                tally->drawn.push_back(noted(it, box, across, least));
+                tally->drawn.push_back(noted(it, box, across, down, least));
         };
         // The places of every size are judged on one map, of boxes a pixel wide and as high as the
         // text's lowest box in the sizes it may take: a place is taken where one of them inside it is.
@@ -730,14 +873,24 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             const QSize box_size = measure(it, size).box.size();
             if (box_size.width() > area.width() || box_size.height() > area.height())
                 continue;  // no place of this size is inside the area
-            known_places& k = places_known(judged, across, terms::apart);
-            const auto free_place = free_places(k, box_size);
+            known_places& k = places_known(judged, across, down, terms::apart);
+            // A place over another point's column, the first clear of the series kept before
+            // the first that crosses it.
+            bool deferred_clear = false;
             const bool found = visit_places(at, preferred, size, [&](QPoint d, const QRect& b) {
-                if (!free_place(b) || !clear_of_slanted(k, b))
+                if (!k.map.free(b) || !clear_of_slanted(k, b))
                     return false;
-                if (!room.nearest_to(b, it.marker))
+                if (!reads_own(b))
                     return false;
-                if (!crosses_series(grown(b, gap - 1), at)) {
+                const bool clear = !crosses_series(grown(b, gap - 1), at);
+                if (over_other(b)) {
+                    if (!deferred.found || (clear && !deferred_clear && deferred.size == size)) {
+                        deferred = {true, size, d, b};
+                        deferred_clear = clear;
+                    }
+                    return false;
+                }
+                if (clear) {
                     shift = d;
                     box = b;
                     return true;
@@ -758,78 +911,30 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             if (!small.isEmpty()) {
                 const QPoint corner = it.point - QPoint(small.width() / 2, small.height() / 2);
                 const int reach = 2 * small.height();
-                // Judged on one map for the texts of a height, of boxes a pixel wide: a corner is
-                // free where every column of its text is (a text as wide as a word of bits keeps
-                // a map of its own size).
-                const int width = small.width();
-                const bool narrow = width < 64;
-                known_places& k = places_known(narrow ? QSize(1, small.height()) : small.size(), across, terms::least);
-                // The corners inside the area, in steps of two from the nearest one.
-                const int x0 = corner.x() - reach, y0 = corner.y() - reach;
-                const int first_x = x0 + std::max(0, (area.left() - x0 + 1) / 2 * 2);
-                const int first_y = y0 + std::max(0, (area.top() - y0 + 1) / 2 * 2);
-                const int last_x = std::min(corner.x() + reach, area.right() - small.width() + 1);
-                const int last_y = std::min(corner.y() + reach, area.bottom() - small.height() + 1);
-                // Every corner not known taken, the rows nearest the point first (the upper one of
-                // two as near), the nearest that is free kept (the first row, then the first column,
-                // of those as near); a row farther than the nearest found holds none nearer.
-                rows.clear();
-                if (first_y <= last_y) {
-                    const int last_row = first_y + (last_y - first_y) / 2 * 2;
-                    int below = first_y + std::max(0, (corner.y() - first_y + 1) / 2 * 2);
-                    int above = std::min(below - 2, last_row);
-                    while (above >= first_y || below <= last_y) {
-                        if (below > last_y || (above >= first_y && corner.y() - above <= below - corner.y())) {
-                            rows.push_back(above);
-                            above -= 2;
-                        } else {
-                            rows.push_back(below);
-                            below += 2;
-                        }
-                    }
-                }
-                QPoint best;
-                long long best_key = -1;
-                for (const int y : rows) {
-                    const int dy = y - corner.y();
-                    if (best_key >= 0 && (long long)(dy * dy) > (best_key >> 32))
-                        break;
-                    const uint64_t* row = k.taken.data() + size_t(y - area.top()) * size_t(words);
-                    const int l = first_x - area.left(), r = last_x - area.left();
-                    const uint64_t every_second = l % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull;
-                    for (int w = l / 64; w <= r / 64 && l <= r; ++w) {
-                        const int from = std::max(l - w * 64, 0), to = std::min(r - w * 64, 63);
-                        const uint64_t span = (to == 63 ? ~uint64_t(0) : (uint64_t(1) << (to + 1)) - 1) & ~((uint64_t(1) << from) - 1);
-                        uint64_t taken = row[w];
-                        if ((~taken & span & every_second) == 0)
-                            continue;  // no corner of the row free, before its columns are asked
-                        if (narrow) {
-                            const uint64_t next = w + 1 < words ? row[w + 1] : 0, own = taken;
-                            for (int c = 1; c < width; ++c)
-                                taken |= (own >> c) | (next << (64 - c));
-                        }
-                        for (uint64_t open = ~taken & span & every_second; open; open &= open - 1) {
-                            const int x = area.left() + w * 64 + std::countr_zero(open);
-                            const int dx = x - corner.x();
-                            const long long key = (((long long)(dx * dx + dy * dy)) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
-                            if (best_key >= 0 && key >= best_key)
-                                continue;
-                            const QRect b(QPoint(x, y), small.size());
-                            if (clear_of_slanted(k, b) && room.nearest_to(b, it.marker)) {
-                                best = b.topLeft();
-                                best_key = key;
-                            }
-                        }
-                    }
-                }
-                if (best_key >= 0) {
-                    const QRect b(best, small.size());
-                    place(least, b.topLeft() - small.topLeft(), b);
+                // Judged on one map for the texts of a height, of boxes a pixel wide (a text as
+                // wide as a word of bits keeps a map of its own size).
+                const bool narrow = small.width() < 64;
+                known_places& k = places_known(narrow ? QSize(1, small.height()) : small.size(), across, down, terms::least);
+                // The nearest free corner that reads as its point's (one over another point's
+                // column kept apart, for where no other is).
+                const nearest_places n = nearest_place(k.map, corner, small.size(), reach, [&](const QRect& b) {
+                    if (!clear_of_slanted(k, b) || !reads_own(b))
+                        return 0;
+                    return over_other(b) ? 2 : 1;
+                });
+                if (n.found) {
+                    place(least, n.at - small.topLeft(), QRect(n.at, small.size()));
+                } else if (deferred.found) {
+                    place(deferred.size, deferred.shift, deferred.box);
+                } else if (n.last_found) {
+                    place(least, n.last - small.topLeft(), QRect(n.last, small.size()));
                 }
             }
         }
+        if (!placed && deferred.found)
+            place(deferred.size, deferred.shift, deferred.box);
         if (!placed && tally)
-            tally->dropped.push_back(noted(it, preferred, across, least));
+            tally->dropped.push_back(noted(it, preferred, across, down, least));
     }
     canvas_.font = font;
     canvas_.brush = brush;

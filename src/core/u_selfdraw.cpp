@@ -33,7 +33,15 @@ void coord_drawvalue(tcoordinate& c, platform::canvas& canvas, const QString& ti
         canvas.text_out(at.x(), at.y(), text);
         return;
     }
-    c.values.add(canvas, point, at, text);
+    // The point's marker is the one drawn last around it, usually the last one drawn.
+    QRect marker;
+    for (size_t k = c.markers.size(); k-- > 0;)
+        if (c.markers[k].contains(point)) {
+            marker = c.markers[k];
+            c.markers.erase(c.markers.begin() + std::ptrdiff_t(k));
+            break;
+        }
+    c.values.add(canvas, point, at, text, true, marker);
 }
 
 QRect coord_value_area(const tcoordinate& c, const platform::canvas& canvas)
@@ -50,6 +58,10 @@ void coord_drawvalues(tcoordinate& c, platform::canvas& canvas, chart_labels::va
                                                          {{c.x0, c.y0}, {c.x0, c.y0 - coord_round(c.height)}}};
     const QRect area = coord_value_area(c, canvas);
     const platform::plot_frame_scope plot(area);
+    // The points without a value text are in the way all the same.
+    for (const QRect& m : c.markers)
+        values.mark(m);
+    c.markers.clear();
     values.draw(canvas, &c.texts, area, axis);
 }
 

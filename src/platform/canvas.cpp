@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -66,6 +67,8 @@ thread_local QRect current_plot;
 std::atomic<std::vector<drawn_line>*> line_sink{nullptr};
 std::mutex line_sink_mutex;
 thread_local int current_line_role = -1;  // none open
+std::atomic<std::vector<drawn_mark>*> mark_sink{nullptr};
+std::mutex mark_sink_mutex;
 
 } // namespace
 
@@ -76,6 +79,8 @@ text_cell_scope::text_cell_scope(const QRect& cell) : previous_(current_text_cel
 text_cell_scope::~text_cell_scope() { current_text_cell = previous_; }
 
 void record_drawn_lines(std::vector<drawn_line>* sink) { line_sink.store(sink, std::memory_order_release); }
+
+void record_drawn_marks(std::vector<drawn_mark>* sink) { mark_sink.store(sink, std::memory_order_release); }
 
 line_role_scope::line_role_scope(line_role r) : previous_(current_line_role) { current_line_role = int(r); }
 
@@ -386,6 +391,18 @@ void canvas::record_box(int left, int top, int right, int bottom)
     record_path(corners, 4, true);
 }
 
+void canvas::record_mark(int left, int top, int right, int bottom, bool round)
+{
+    if (current_line_role >= 0)
+        return;
+    // A pen wider than a pixel spreads its outline half its width beyond the box.
+    const int spread = pen.style == pen_style::clear ? 0 : std::max(pen.width, 1) / 2;
+    const QRect box(QPoint(left - spread, top - spread), QPoint(right - 1 + spread, bottom - 1 + spread));
+    const std::lock_guard lock(mark_sink_mutex);
+    if (std::vector<drawn_mark>* sink = mark_sink.load(std::memory_order_acquire))
+        sink->push_back({box, round, this, sheet_});
+}
+
 void canvas::move_to(int x, int y) { pen_pos_ = QPoint(x, y); }
 
 void canvas::line_to(int x, int y)
@@ -429,6 +446,13 @@ void canvas::line_to(int x, int y)
 
 void canvas::rectangle(int left, int top, int right, int bottom)
 {
+    // A chart of a huge value asks for edges far off the picture (a bar to the top of two
+    // thousand million): kept well outside it, the pixels drawn are the same and no size overflows.
+    constexpr int far = 1 << 24;
+    left = std::clamp(left, -far, far);
+    right = std::clamp(right, -far, far);
+    top = std::clamp(top, -far, far);
+    bottom = std::clamp(bottom, -far, far);
     if (right < left)
         std::swap(left, right);
     if (bottom < top)
@@ -440,6 +464,8 @@ void canvas::rectangle(int left, int top, int right, int bottom)
         return;
     if (pen.style != pen_style::clear && line_sink.load(std::memory_order_relaxed))
         record_box(left, top, right, bottom);
+    if (mark_sink.load(std::memory_order_relaxed))
+        record_mark(left, top, right, bottom, false);
     if (pen.style == pen_style::clear) {
         if (brush.style == brush_style::solid && right - left > 1 && bottom - top > 1)
             p->fillRect(QRect(left, top, right - left - 1, bottom - top - 1), opaque(brush.color));
@@ -495,6 +521,8 @@ void canvas::ellipse(int left, int top, int right, int bottom)
         std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1)
         return;
+    if (mark_sink.load(std::memory_order_relaxed))
+        record_mark(left, top, right, bottom, true);
     if (QPainter* p = shape_painter(true, true))
         p->drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }

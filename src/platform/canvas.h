@@ -98,6 +98,18 @@ struct drawn_line {
 // open is appended to `sink` with that role; nullptr stops. Costs one pointer test when off.
 void record_drawn_lines(std::vector<drawn_line>* sink);
 
+// A disc, circle or box a canvas drew outside every role scope (a point's marker, as a rule), for
+// the tests that check drawn pictures: value texts keep off the marks and read as the point of
+// the one they stand by. `box` covers the pixels drawn, outline included.
+struct drawn_mark {
+    QRect box;
+    bool round = false;             // an ellipse (else a rectangle)
+    const void* picture = nullptr;  // the canvas drawn on
+    quint64 sheet = 0;              // its picture then, as drawn_text::sheet
+};
+// Like record_drawn_lines, for the marks; nullptr stops.
+void record_drawn_marks(std::vector<drawn_mark>* sink);
+
 // Lines drawn while one lives are recorded with this role (scopes nest; the innermost wins).
 // Lines drawn with no scope open are not recorded.
 class line_role_scope {
@@ -265,6 +277,8 @@ private:
     void record_line(QPoint a, QPoint b);
     void record_path(const QPoint* points, int count, bool closed);
     void record_box(int left, int top, int right, int bottom);  // its four edges, right/bottom exclusive
+    // Appends a shape right/bottom exclusive to the mark sink when no role scope is open.
+    void record_mark(int left, int top, int right, int bottom, bool round);
 
     // Under a text sink: a fill that covers the whole canvas begins a new picture.
     void note_fill(const QRect& r);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using platform::canvas;
 using platform::drawn_text;
 
@@ -337,7 +339,7 @@ TEST(ChartLabels, AValueFindsAFreePlaceTheUsualMovesMiss)
     chart_labels::text_room room;
     // Everything around the point taken but a band down on the left, off every usual place.
     const QRect taken[] = {QRect(QPoint(100, 40), QPoint(200, 96)), QRect(QPoint(156, 97), QPoint(200, 160)),
-                           QRect(QPoint(100, 97), QPoint(155, 107)), QRect(QPoint(100, 130), QPoint(155, 160))};
+                           QRect(QPoint(100, 97), QPoint(155, 101)), QRect(QPoint(100, 130), QPoint(155, 160))};
     for (const QRect& t : taken)
         room.take(t);
     chart_labels::value_labels v;
@@ -345,11 +347,10 @@ TEST(ChartLabels, AValueFindsAFreePlaceTheUsualMovesMiss)
     v.draw(c, &room);
     ASSERT_EQ(s.tally.drawn.size(), 1u) << "not left out";
     const QRect b = s.tally.drawn[0].box;
-    const int side = chart_labels::side_gap(c);
     for (const QRect& t : taken)
-        EXPECT_FALSE(t.intersects(b.adjusted(-side, -1, side, 1))) << "clear of the room";
+        EXPECT_FALSE(chart_labels::too_close(t, b, s.tally.drawn[0].across, s.tally.drawn[0].down)) << "clear of the room";
     EXPECT_LT(b.right(), 156 - chart_labels::side_gap(c));
-    EXPECT_GT(b.top(), 107);
+    EXPECT_GT(b.top(), 101);
     EXPECT_LT(b.bottom(), 130);
     EXPECT_LE(std::abs(b.center().y() - p.y()), 2 * b.height());
 }
@@ -364,17 +365,187 @@ TEST(ChartLabels, ManyMarkersAnswerAsFewDo)
     chart_labels::text_room many;
     for (const QRect& m : markers)
         many.take_marker(m);
+    const auto centre2 = [](const QRect& r) { return QPoint(r.left() + r.right(), r.top() + r.bottom()); };
+    const auto squared = [](QPoint a, QPoint b) { return (long long)(a.x() - b.x()) * (a.x() - b.x()) + (long long)(a.y() - b.y()) * (a.y() - b.y()); };
     for (int k = 0; k < 300; ++k) {
         const QRect box(QPoint((k * 71) % 520 - 10, (k * 29) % 320 - 10), QSize(4 + k % 13, 5 + k % 7));
         const QRect& own = markers[size_t(k) % markers.size()];
+        const QPoint point = own.center();
         bool clear = true, nearest = true;
         for (const QRect& m : markers) {
             clear = clear && !m.intersects(box.adjusted(-1, -1, 1, 1));
-            nearest = nearest && (m == own || chart_labels::box_distance(box, m) > chart_labels::box_distance(box, own));
+            nearest = nearest && (m == own || squared(centre2(box), centre2(m)) > squared(centre2(box), centre2(own)));
         }
+        const bool over_column = box.left() <= point.x() && point.x() <= box.right();
         EXPECT_EQ(many.clear_of_markers(box, 1), clear) << k;
-        EXPECT_EQ(many.nearest_to(box, own), nearest) << k;
+        EXPECT_EQ(many.reads_as(box, point, own), nearest || over_column) << k;
     }
+}
+
+// Whose a value reads as: over its own point's column it is that point's, however near the
+// others stand (points of equal values eleven pixels apart, the text a few pixels over its own);
+// beside it, it is the point's whose marker's centre is nearer, a tie being no one's.
+TEST(ChartLabels, AValueOverItsOwnColumnIsItsOwn)
+{
+    const auto marker = [](QPoint p) { return QRect(p - QPoint(4, 4), QSize(8, 8)); };
+    const QPoint own(100, 100), left(89, 100), right(111, 100), above(100, 80);
+    chart_labels::text_room room;
+    for (QPoint p : {own, left, right})
+        room.take_marker(marker(p));
+    struct owner_case {
+        QRect box;
+        bool own;
+        const char* what;
+    };
+    const owner_case cases[] = {
+        {QRect(97, 86, 6, 9), true, "straight above, 3 px off its marker and as near the neighbours'"},
+        {QRect(99, 105, 6, 9), true, "below, over its column by a pixel"},
+        {QRect(102, 83, 7, 9), false, "beside it, as near the right neighbour's centre as its own"},
+        {QRect(107, 84, 6, 9), false, "nearer the right neighbour"},
+        {QRect(91, 84, 6, 8), false, "nearer the left neighbour"},
+    };
+    for (const owner_case& oc : cases)
+        EXPECT_EQ(room.reads_as(oc.box, own, marker(own)), oc.own) << oc.what;
+    EXPECT_TRUE(room.reads_as(QRect(90, 60, 6, 9), own, QRect())) << "a point without a marker tells nothing";
+    // A place over another point's column, within reach above or below it.
+    room.take_marker(marker(above));
+    EXPECT_TRUE(room.over_other_column(QRect(108, 84, 6, 9), own, marker(own), 18)) << "over the right neighbour";
+    EXPECT_FALSE(room.over_other_column(QRect(97, 84, 6, 9), own, marker(own), 18)) << "over its own, and the point above it";
+    EXPECT_FALSE(room.over_other_column(QRect(108, 30, 6, 9), own, marker(own), 18)) << "far above the right neighbour";
+}
+
+// A row of points of equal values eleven pixels apart, each with its value straight above it: no
+// value is left out on an empty plot, and each stands over its own point's column.
+TEST(ChartLabels, EqualValuesCloseTogetherAreAllDrawn)
+{
+    canvas c(300, 200, Qt::white);
+    c.brush.style = platform::brush_style::clear;
+    labelled_series s;
+    chart_labels::value_labels v;
+    const int h = c.text_height(QStringLiteral("偶"));
+    const int w = c.text_width(QStringLiteral("偶"));
+    for (int i = 0; i < 11; ++i) {
+        const QPoint p(40 + 11 * i, 120);
+        v.add(c, p, QPoint(p.x() - w / 2, p.y() - 4 - 2 - h), QStringLiteral("偶"), true, QRect(p - QPoint(4, 4), QSize(8, 8)));
+    }
+    v.draw(c, nullptr, QRect(30, 20, 260, 160));
+    EXPECT_EQ(s.tally.asked, 11);
+    EXPECT_TRUE(s.tally.dropped.empty()) << s.tally.dropped.size() << " left out";
+    for (const chart_labels::value_drop& d : s.tally.drawn)
+        for (const chart_labels::value_drop& e : s.tally.drawn)
+            if (&d != &e) {
+                EXPECT_FALSE(chart_labels::too_close(d.box, e.box, d.across, d.down)) << d.point.x() << " and " << e.point.x();
+            }
+}
+
+// A value that must move goes to a place of its own point before one over another point's column:
+// with the places over its own column and level with it crossed by lines, it goes up on the left
+// rather than up on the right, under a neighbour standing higher.
+TEST(ChartLabels, AMovedValueStandsOverNoOtherPoint)
+{
+    canvas c(300, 200, Qt::white);
+    c.brush.style = platform::brush_style::clear;
+    const int up = c.text_height(QStringLiteral("100")) + 5;
+    const auto marker = [](QPoint p) { return QRect(p - QPoint(4, 4), QSize(8, 8)); };
+    labelled_series s;
+    chart_labels::text_room room;
+    const QPoint own(150, 100), neighbour(162, 66);
+    room.take_line(QPoint(own.x(), 40), QPoint(own.x(), 160));  // through every place over its column
+    room.take_line(QPoint(110, own.y()), QPoint(190, own.y()));  // and the places level with it
+    chart_labels::value_labels v;
+    v.add(c, own, own - QPoint(3, up), QStringLiteral("2"), false, marker(own));
+    v.mark(marker(neighbour));
+    v.draw(c, &room);
+    ASSERT_EQ(s.tally.drawn.size(), 1u);
+    const QRect b = s.tally.drawn[0].box;
+    EXPECT_FALSE(b.left() <= neighbour.x() && neighbour.x() <= b.right()) << "not under the neighbour";
+    EXPECT_LT(b.right(), own.x()) << "up on the left: " << b.x() << "," << b.y() << " " << b.width() << "x" << b.height();
+    EXPECT_LT(b.bottom(), own.y());
+    EXPECT_TRUE(room.reads_as(b, own, marker(own)));
+}
+
+// The gap two texts keep holds every way: side by side, one over the other and round the corner,
+// where a text a pixel across and down from another would read with it as one number.
+TEST(ChartLabels, TheGapHoldsInEveryDirection)
+{
+    const int across = 6, down = 5;
+    struct gap_case {
+        QRect other;  // against a 6x9 box at (100, 100)
+        bool close;
+        const char* what;
+    };
+    const QRect one(100, 100, 6, 9);
+    const gap_case cases[] = {
+        {QRect(112, 100, 6, 9), false, "six blank pixels on one line"},
+        {QRect(111, 100, 6, 9), true, "five on one line"},
+        {QRect(100, 114, 6, 9), false, "five blank rows below"},
+        {QRect(100, 113, 6, 9), true, "four below"},
+        {QRect(107, 110, 6, 9), true, "a pixel across and down"},
+        {QRect(109, 114, 6, 9), false, "three across and five down (a count a line up beside another)"},
+        {QRect(110, 112, 6, 9), true, "four across and three down, inside the corner"},
+    };
+    for (const gap_case& gc : cases) {
+        EXPECT_EQ(chart_labels::too_close(one, gc.other, across, down), gc.close) << gc.what;
+        EXPECT_EQ(chart_labels::too_close(gc.other, one, across, down), gc.close) << gc.what;
+    }
+    // What the maps keep a text off is exactly what too_close tells, box by box.
+    const std::vector<QPoint> boxes = chart_labels::spaced_boxes(across, down);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().x(), across);
+    EXPECT_EQ(boxes.back().y(), down);
+    for (int y = 80; y < 130; ++y)
+        for (int x = 80; x < 130; ++x) {
+            const QRect b(x, y, 3, 4);
+            const bool kept_off = std::any_of(boxes.begin(), boxes.end(), [&](QPoint r) {
+                return one.adjusted(-r.x(), -r.y(), r.x(), r.y()).intersects(b);
+            });
+            ASSERT_EQ(kept_off, chart_labels::too_close(one, b, across, down)) << x << "," << y;
+        }
+    // Two values asked a pixel apart across and down: the second moves off the first's corner.
+    canvas c(300, 200, Qt::white);
+    c.brush.style = platform::brush_style::clear;
+    labelled_series s;
+    chart_labels::value_labels v;
+    const int up = c.text_height(QStringLiteral("100")) + 5;
+    v.add(c, QPoint(100, 120), QPoint(97, 120 - up), QStringLiteral("2"), false, QRect(96, 116, 8, 8));
+    const QRect first = c.text_box(97, 120 - up, QStringLiteral("2"));
+    const QPoint second_at(first.right() + 2, first.bottom() + 2 - (c.text_box(0, 0, QStringLiteral("3")).top()));
+    v.add(c, QPoint(second_at.x() + 3, second_at.y() + up), second_at, QStringLiteral("3"), false,
+          QRect(second_at + QPoint(-1, up - 4), QSize(8, 8)));
+    v.draw(c);
+    ASSERT_EQ(s.tally.drawn.size(), 2u);
+    EXPECT_FALSE(chart_labels::too_close(s.tally.drawn[0].box, s.tally.drawn[1].box, s.tally.drawn[0].across, s.tally.drawn[0].down));
+}
+
+// Every point a chart of the frame draws hands its marker to the value texts: a value keeps off
+// the disc of its neighbour, also of one that carries no value.
+TEST(ChartLabels, AFramesPointsGiveTheirMarkers)
+{
+    canvas c(300, 200, Qt::white);
+    labelled_series s;
+    tcoordinate k;
+    k.x0 = 30;
+    k.y0 = 170;
+    k.width = 260;
+    k.height = 150;
+    k.xmin = 0;
+    k.xmax = 10;
+    k.ymin = 0;
+    k.ymax = 10;
+    k.xstep = 1;
+    k.ystep = 1;
+    coord_drawframe(k, c, QString());
+    c.font.color = Qt::black;
+    c.brush.style = platform::brush_style::clear;
+    const QPoint first = coord_drawpoint(k, c, 2, 5, 5);  // no value
+    const QPoint p = coord_drawpoint(k, c, 3, 5, 5);
+    coord_drawvalue(k, c, QString(), QPoint(p.x() - 3, p.y() - c.text_height(QStringLiteral("100")) - 5), p, QStringLiteral("5"));
+    coord_drawvalues(k, c);
+    ASSERT_EQ(s.tally.drawn.size(), 1u);
+    const chart_labels::value_drop& d = s.tally.drawn[0];
+    EXPECT_EQ(d.marker, QRect(QPoint(p.x() - 5, p.y() - 5), QPoint(p.x() + 4, p.y() + 4))) << "its own disc";
+    EXPECT_FALSE(d.box.intersects(QRect(QPoint(first.x() - 5, first.y() - 5), QPoint(first.x() + 4, first.y() + 4))));
+    EXPECT_FALSE(d.box.intersects(d.marker));
 }
 
 // Labels of one axis keep the blank of their font between them: issue numbers 4 px apart read as
@@ -384,4 +555,116 @@ TEST(ChartLabels, AxisLabelsKeepTheBlankApart)
     const std::vector<QRect> boxes = {QRect(0, 0, 40, 10), QRect(44, 0, 40, 10), QRect(88, 0, 40, 10), QRect(132, 0, 40, 10)};
     EXPECT_EQ(chart_labels::thinned_row(boxes), (std::vector<int>{0, 1, 2, 3})) << "the plain gap";
     EXPECT_EQ(chart_labels::thinned_row(boxes, 5), (std::vector<int>{0, 3}));
+}
+
+// A map of places tells a place free exactly where it keeps the blanks from every text noted,
+// meets no marker and keeps its pixels from a line, for every size of place at once; the free
+// corners of a row are those whose place is free.
+TEST(ChartLabels, APlaceMapTellsFreePlacesAsOneByOne)
+{
+    const QRect area(10, 20, 200, 100);
+    const int across = 6, down = 5;
+    chart_labels::place_map map(area, QSize(1, 7), across, down);
+    const QRect text(80, 60, 14, 9), marker(140, 70, 8, 8), line(20, 100, 150, 1);
+    map.note_text(text);
+    map.block(marker, 0, 0);
+    map.block(line, 2, 2);
+    for (int h = 7; h <= 10; ++h)
+        for (int w = 3; w <= 12; w += 3)
+            for (int y = 15; y < 125; ++y)
+                for (int x = 5; x < 215; x += 1) {
+                    const QRect place(x, y, w, h);
+                    const bool free = area.contains(place) && !chart_labels::too_close(place, text, across, down) &&
+                                      !place.intersects(marker) && !place.intersects(line.adjusted(-2, -2, 2, 2));
+                    ASSERT_EQ(map.free(place), free) << x << "," << y << " " << w << "x" << h;
+                }
+    for (int width : {1, 6, 14})
+        for (int y = 20; y < 114; ++y) {
+            std::vector<int> corners, expected;
+            map.free_corners(y, 11, area.right() - width + 1, width, [&](int x) { corners.push_back(x); });
+            for (int x = 11; x <= area.right() - width + 1; x += 2)
+                if (map.free(QRect(x, y, width, 7)))
+                    expected.push_back(x);
+            ASSERT_EQ(corners, expected) << "row " << y << ", width " << width;
+        }
+}
+
+// The places tried run around the point in their order, each inside the area; texts over bars
+// only go up, a line at a time, as far as the area's top.
+TEST(ChartLabels, ThePlacesTriedRunAroundThePoint)
+{
+    const QRect area(40, 10, 200, 150);
+    const QPoint p(120, 100);
+    const QRect sized(117, 83, 6, 9);  // its preferred place, 8 pixels over the point
+    const int space = 8, line = 14;
+    std::vector<QRect> out;
+    chart_labels::value_labels::places_tried(sized, p, space, line, area, chart_labels::value_labels::moves::around, out);
+    ASSERT_EQ(out.size(), 10u);
+    EXPECT_EQ(out[0], sized) << "the preferred place first";
+    EXPECT_EQ(out[1].top(), p.y() + space) << "then below";
+    EXPECT_EQ(out[2].left(), p.x() + space + 1) << "then right";
+    EXPECT_EQ(out[3].right(), p.x() - space - 1) << "then left";
+    EXPECT_EQ(out[4], sized.translated(0, -line)) << "then a line up";
+    for (const QRect& b : out)
+        EXPECT_EQ(b.size(), sized.size());
+    // Near the area's left side the places beside move back inside it, off its edge.
+    chart_labels::value_labels::places_tried(sized.translated(-75, 0), p - QPoint(75, 0), space, line, area,
+                                             chart_labels::value_labels::moves::around, out);
+    for (const QRect& b : out)
+        EXPECT_GE(b.left(), area.left() + chart_labels::gap);
+    chart_labels::value_labels::places_tried(sized, p, space, line, area, chart_labels::value_labels::moves::upwards, out);
+    ASSERT_FALSE(out.empty());
+    for (size_t i = 0; i < out.size(); ++i) {
+        EXPECT_EQ(out[i], sized.translated(0, -line * int(i)));
+        EXPECT_GE(out[i].top(), area.top());
+    }
+    EXPECT_LT(out.back().top() - line, area.top()) << "as far as the top";
+}
+
+// The nearest-place scan takes the nearest free corner that will do, in steps of two from the
+// point's, the upper row of two as near and the left corner of two first; a corner that will
+// do only where no other does is kept apart.
+TEST(ChartLabels, TheNearestPlaceIsTheNearestFreeCornerThatWillDo)
+{
+    const QRect area(0, 0, 300, 200);
+    chart_labels::place_map map(area, QSize(1, 9), 6, 5);
+    map.note_text(QRect(140, 90, 20, 20));
+    map.block(QRect(120, 80, 60, 4), 0, 0);
+    const QPoint corner(147, 95);
+    const QSize size(6, 9);
+    const int reach = 18;
+    // The nearest free corner found one by one.
+    const auto nearest = [&](const std::function<bool(QPoint)>& will_do) {
+        QPoint best;
+        long long best_key = -1;
+        for (int dy = -reach; dy <= reach; dy += 2)
+            for (int dx = -reach; dx <= reach; dx += 2) {
+                const QPoint at = corner + QPoint(dx, dy);
+                if (!map.free(QRect(at, size)) || !will_do(at))
+                    continue;
+                const long long key = ((long long)(dx * dx + dy * dy) << 32) + (long long)(dy + reach) * 65536 + (dx + reach);
+                if (best_key < 0 || key < best_key) {
+                    best_key = key;
+                    best = at;
+                }
+            }
+        return std::make_pair(best_key >= 0, best);
+    };
+    const auto any = [](QPoint) { return true; };
+    const auto right_of = [&](QPoint at) { return at.x() > corner.x(); };
+    chart_labels::nearest_places n = chart_labels::nearest_place(map, corner, size, reach, [](const QRect&) { return 1; });
+    ASSERT_TRUE(nearest(any).first);
+    EXPECT_TRUE(n.found);
+    EXPECT_EQ(n.at, nearest(any).second);
+    // Only those right of the point will do; the others only where none does.
+    n = chart_labels::nearest_place(map, corner, size, reach, [&](const QRect& b) { return right_of(b.topLeft()) ? 1 : 2; });
+    EXPECT_TRUE(n.found);
+    EXPECT_EQ(n.at, nearest(right_of).second);
+    // None will do: the nearest kept apart is the nearest free one.
+    n = chart_labels::nearest_place(map, corner, size, reach, [](const QRect&) { return 2; });
+    EXPECT_FALSE(n.found);
+    EXPECT_TRUE(n.last_found);
+    EXPECT_EQ(n.last, nearest(any).second);
+    n = chart_labels::nearest_place(map, corner, size, reach, [](const QRect&) { return 0; });
+    EXPECT_FALSE(n.found || n.last_found);
 }

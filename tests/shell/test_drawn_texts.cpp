@@ -1,13 +1,14 @@
 // Every text the program draws itself, on every chart and owner-drawn grid of every form, at the
-// small screens it has to work on: on the shipped history and on a short one whose numbers have
-// mostly never been drawn, no two texts of one picture touch, none leaves its cell or its picture
-// (but where a table's scroll bars bring its cell in), none is drawn too small to read, none
-// crosses a frame, axis, tick or guide line of its picture or leaves the plot frame it belongs
-// to. Of the value labels, no two on one line stand closer than a blank of their font and two
-// pixels (or they read as one number), none stands on another point's marker or nearer another
-// point than its own, and none is left out where a place within two text heights of its point is
-// free of all that, looked for in steps of two pixels. Grid cells are told apart from charts by
-// their clip: a cell text is drawn into its cell.
+// small screens it has to work on: on the shipped history, on a short one whose numbers have
+// mostly never been drawn and on one whose last draw holds a value of two thousand million, no
+// two texts of one picture touch, none leaves its cell or its picture (but where a table's scroll
+// bars bring its cell in), none is drawn too small to read, none crosses a frame, axis, tick or
+// guide line of its picture or leaves the plot frame it belongs to. A value label stands a blank
+// of its font and two pixels from every other text, in every direction (or they read as one
+// number), stays off every point's marker and reads as its own point's, and is left out only
+// where no place within two text heights of its point, looked for in steps of two pixels, is
+// free of all that. The markers are the discs and boxes the canvases drew, whoever asked for
+// them. Grid cells are told apart from charts by their clip: a cell text is drawn into its cell.
 #include "form_walk.h"
 #include "program_folder.h"
 
@@ -44,6 +45,17 @@ std::vector<tdrawrec> short_history()
     }
     return out;
 }
+
+// The shipped history with a last draw whose first red is two thousand million: a chart of it
+// spans a range whose labels stand one per pixel row.
+std::vector<tdrawrec> huge_history()
+{
+    std::vector<tdrawrec> out = history();
+    out.back()[tdrawrec::red1] = 2000000000;
+    return out;
+}
+
+enum class drawn_history { shipped, short3, huge };
 
 bool in_cell(const drawn_text& t) { return !t.cell.isEmpty() || t.clip != t.area; }
 QRect cell_of(const drawn_text& t) { return !t.cell.isEmpty() ? t.cell : t.clip; }
@@ -98,23 +110,82 @@ const char* role_name(platform::line_role r)
 
 using picture_key = std::pair<const void*, quint64>;
 
-// The pixels apart of two boxes along the larger of the two axes: 0 where they meet, 1 where
-// they only touch.
-int apart(const QRect& a, const QRect& b)
+// The blank pixels between two boxes across and down (0 where they overlap that way).
+QPoint blanks(const QRect& a, const QRect& b)
 {
-    const int dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
-    const int dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
-    return std::max(dx, dy);
+    return {std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1}),
+            std::max({0, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1})};
 }
 
-// The blank pixels between two boxes side by side on one line; -1 where they do not share a line.
-int blank_between(const QRect& a, const QRect& b)
+// Whether two texts stand closer than `across` blank pixels side by side, `down` one over the
+// other, or, corner to corner, than the ellipse those two make round the corner (between their
+// nearest pixels): "2" and "3" a pixel apart both ways read as "23". (Two texts a line of their
+// font apart read as two lines, and keep `down`.)
+bool too_close(const QRect& a, const QRect& b, int across, int down)
 {
-    if (a.bottom() < b.top() || b.bottom() < a.top())
-        return -1;
-    return std::max({0, b.left() - a.right() - 1, a.left() - b.right() - 1});
+    const auto reach = [](int from_low, int from_high) { return (long long)std::max({0, from_low, from_high}); };
+    // The steps from a pixel of one to the nearest of the other, along each axis (0: overlapping).
+    const long long dx = reach(b.left() - a.right(), a.left() - b.right());
+    const long long dy = reach(b.top() - a.bottom(), a.top() - b.bottom());
+    const long long w = across + 1, h = down + 1;
+    return dx * dx * h * h + dy * dy * w * w < w * w * h * h;
 }
 
+// The markers drawn on a picture, and whose point a value text there reads as: a text over its
+// point's column is that point's; one beside it is where its centre is nearer its point's marker
+// than any other point's. (Markers drawn on the same pixels, the points of equal draws, are one.)
+class point_marks {
+public:
+    explicit point_marks(std::vector<QRect> marks) : marks_(std::move(marks)) {}
+    const std::vector<QRect>& all() const { return marks_; }
+    // The marker of the point at `p`: the one drawn around it with its centre nearest; empty when
+    // none is.
+    QRect of(QPoint p) const
+    {
+        QRect best;
+        long long nearest = -1;
+        for (const QRect& m : marks_)
+            if (m.contains(p)) {
+                const long long d = squared(centre2(m), 2 * p);
+                if (nearest < 0 || d < nearest) {
+                    nearest = d;
+                    best = m;
+                }
+            }
+        return best;
+    }
+    // Another point's marker the text at `box` would read as, or nullptr when it reads as the
+    // point at `p`'s.
+    const QRect* other_owner(const QRect& box, QPoint p) const
+    {
+        if (box.left() <= p.x() && p.x() <= box.right())
+            return nullptr;
+        const QRect own = of(p);
+        if (own.isEmpty())
+            return nullptr;  // a text with no marker to tell by (the counts over bars)
+        const long long mine = squared(centre2(box), centre2(own));
+        for (const QRect& m : marks_)
+            if (m != own && !m.contains(p) && squared(centre2(box), centre2(m)) <= mine)
+                return &m;
+        return nullptr;
+    }
+
+private:
+    static QPoint centre2(const QRect& r) { return {r.left() + r.right(), r.top() + r.bottom()}; }
+    static long long squared(QPoint a, QPoint b)
+    {
+        const long long dx = a.x() - b.x(), dy = a.y() - b.y();
+        return dx * dx + dy * dy;
+    }
+    std::vector<QRect> marks_;
+};
+
+// A drawn mark is a point's marker where it is round or a small square: a bar or a frame is not.
+bool is_marker(const platform::drawn_mark& m)
+{
+    constexpr int largest_square = 24;
+    return m.round || (m.box.width() == m.box.height() && m.box.width() <= largest_square);
+}
 
 // What a finding is, for the counts by chart.
 enum class finding { other, too_close, over_marker, nearer_other, left_out };
@@ -127,12 +198,14 @@ public:
     {
         platform::record_drawn_texts(&sink_);
         platform::record_drawn_lines(&lines_);
+        platform::record_drawn_marks(&marks_);
         chart_labels::record_value_labels(&values_);
     }
     ~text_check()
     {
         platform::record_drawn_texts(nullptr);
         platform::record_drawn_lines(nullptr);
+        platform::record_drawn_marks(nullptr);
         chart_labels::record_value_labels(nullptr);
     }
     text_check(const text_check&) = delete;
@@ -156,13 +229,12 @@ public:
         for (chart_labels::value_drop& d : values_.drawn)
             values[{d.picture, d.sheet}].push_back(std::move(d));
         values_.drawn.clear();
-        // The markers of the points labelled, drawn or not.
+        // The markers as drawn, whether the charts told the rule of them or not.
         std::map<picture_key, std::vector<QRect>> markers;
-        for (const auto* list : {&drops, &values})
-            for (const auto& [key, labels] : *list)
-                for (const chart_labels::value_drop& d : labels)
-                    if (!d.marker.isEmpty())
-                        markers[key].push_back(d.marker);
+        for (const platform::drawn_mark& m : marks_)
+            if (is_marker(m))
+                markers[{m.picture, m.sheet}].push_back(m.box);
+        marks_.clear();
         asked_[where] += values_.asked;
         values_.asked = 0;
         for (auto& [key, texts] : pictures) {
@@ -221,46 +293,49 @@ public:
                         break;
                     }
             }
-            const std::vector<QRect>& marks = markers[key];
-            // Another point's marker no farther from `box` than the value's own point's.
-            const auto nearer_other = [&](const chart_labels::value_drop& v, const QRect& box) -> const QRect* {
-                if (v.marker.isEmpty())
-                    return nullptr;
-                const int own = apart(box, v.marker);
-                for (const QRect& m : marks)
-                    if (m != v.marker && apart(box, m) <= own)
-                        return &m;
-                return nullptr;
-            };
-            // The value labels still shown, each against the others on its line and the markers.
+            const point_marks marks(std::move(markers[key]));
+            // The value labels still shown, each against every other text and the markers.
             std::vector<const chart_labels::value_drop*> shown_values;
+            std::vector<bool> is_value(once.size(), false);
             for (const chart_labels::value_drop& v : values[key])
-                if (std::any_of(once.begin(), once.end(), [&](const drawn_text& t) { return t.box == v.box && t.text == v.text; }))
-                    shown_values.push_back(&v);
+                for (size_t i = 0; i < once.size(); ++i)
+                    if (once[i].box == v.box && once[i].text == v.text) {
+                        is_value[i] = true;
+                        shown_values.push_back(&v);
+                        break;
+                    }
             for (size_t i = 0; i < shown_values.size(); ++i) {
                 const chart_labels::value_drop& v = *shown_values[i];
                 for (size_t j = i + 1; j < shown_values.size(); ++j) {
                     const chart_labels::value_drop& u = *shown_values[j];
-                    const int blank = blank_between(v.box, u.box);
-                    if (blank >= 0 && blank < std::max(v.across, u.across))
+                    if (too_close(v.box, u.box, std::max(v.across, u.across), std::max(v.down, u.down))) {
+                        const QPoint b = blanks(v.box, u.box);
                         note(shown(v.text, v.box) + QStringLiteral(" and ") + shown(u.text, u.box) +
-                                 QStringLiteral(" stand %1 px apart on one line").arg(blank),
+                                 QStringLiteral(" stand %1 px apart across and %2 px down, of %3 and %4").arg(b.x()).arg(b.y()).arg(std::max(v.across, u.across)).arg(std::max(v.down, u.down)),
                              finding::too_close);
+                    }
                 }
-                for (const QRect& m : marks)
-                    if (m != v.marker && m.intersects(v.box)) {
+                for (size_t k = 0; k < once.size(); ++k)
+                    if (!is_value[k] && too_close(v.box, once[k].box, v.across, v.down)) {
+                        const QPoint b = blanks(v.box, once[k].box);
+                        note(shown(v.text, v.box) + QStringLiteral(" and the text ") + shown(once[k]) +
+                                 QStringLiteral(" stand %1 px apart across and %2 px down, of %3 and %4").arg(b.x()).arg(b.y()).arg(v.across).arg(v.down),
+                             finding::too_close);
+                    }
+                for (const QRect& m : marks.all())
+                    if (!m.contains(v.point) && m.intersects(v.box)) {
                         note(shown(v.text, v.box) + QStringLiteral(" stands over another point's marker ") + shown(QString(), m),
                              finding::over_marker);
                         break;
                     }
-                if (const QRect* m = nearer_other(v, v.box))
-                    note(shown(v.text, v.box) + QStringLiteral(" is no nearer its point ") + shown(QString(), v.marker) +
-                             QStringLiteral(" than another's ") + shown(QString(), *m),
+                if (const QRect* m = marks.other_owner(v.box, v.point))
+                    note(shown(v.text, v.box) + QStringLiteral(" reads as the point of ") + shown(QString(), *m) +
+                             QStringLiteral(", not of its own ") + shown(QString(), marks.of(v.point)),
                          finding::nearer_other);
             }
             // A value label left out although a place within two text heights of its point, in
-            // its smallest size, is free of the texts (by the gap beside it), of the picture's
-            // lines and of the markers, and nearer its point than any other.
+            // its smallest size, stands the gap from every text, crosses none of the picture's
+            // lines, meets no marker and reads as its own point's.
             for (const chart_labels::value_drop& d : drops[key]) {
                 const QString what = shown(d.text, d.box);
                 QSet<QString>& counted = dropped_[where];
@@ -275,7 +350,7 @@ public:
                 for (const drawn_text& t : once)
                     if (t.box.intersects(near))
                         texts_near.push_back(t.box);
-                for (const QRect& m : marks)
+                for (const QRect& m : marks.all())
                     if (m.intersects(near))
                         marks_near.push_back(m);
                 std::vector<const platform::drawn_line*> lines_near;
@@ -285,20 +360,13 @@ public:
                 const auto free = [&](const QRect& box) {
                     if (!d.area.contains(box))
                         return false;
-                    const QRect beside = box.adjusted(-d.across, -1, d.across, 1);
-                    if (std::any_of(texts_near.begin(), texts_near.end(), [&](const QRect& t) { return t.intersects(beside); }))
+                    if (std::any_of(texts_near.begin(), texts_near.end(), [&](const QRect& t) { return too_close(box, t, d.across, d.down); }))
                         return false;
                     if (std::any_of(marks_near.begin(), marks_near.end(), [&](const QRect& m) { return m.intersects(box); }))
                         return false;
                     if (std::any_of(lines_near.begin(), lines_near.end(), [&](const platform::drawn_line* l) { return crosses(*l, box); }))
                         return false;
-                    if (!d.marker.isEmpty()) {
-                        const int own = apart(box, d.marker);
-                        if (std::any_of(marks_near.begin(), marks_near.end(),
-                                        [&](const QRect& m) { return m != d.marker && apart(box, m) <= own; }))
-                            return false;
-                    }
-                    return true;
+                    return marks.other_owner(box, d.point) == nullptr;
                 };
                 bool found = false;
                 for (int dy = -reach; dy <= reach && !found; dy += 2)
@@ -341,8 +409,8 @@ public:
     // The findings of each kind, by where they were seen.
     QString finding_counts() const
     {
-        static const char* const names[] = {"other", "closer than the gap", "over another marker", "nearer another point",
-                                            "left out where free"};
+        static const char* const names[] = {"other", "closer than the gap", "over another marker",
+                                            "reads as another point's", "left out where free"};
         QStringList out;
         for (const auto& [where, counts] : kinds_) {
             QStringList parts;
@@ -359,6 +427,7 @@ public:
 private:
     std::vector<drawn_text> sink_;
     std::vector<platform::drawn_line> lines_;
+    std::vector<platform::drawn_mark> marks_;
     chart_labels::value_tally values_;
     std::map<QString, int> asked_;
     std::map<QString, QSet<QString>> dropped_;
@@ -378,14 +447,25 @@ const QStringList pictured_pages = {QStringLiteral("ts_dgqzylzs"), QStringLitera
 
 struct screen_and_history {
     QSize screen;
-    bool shipped;
+    drawn_history drawn;
+    bool shipped() const { return drawn == drawn_history::shipped; }
+    std::string name() const
+    {
+        switch (drawn) {
+        case drawn_history::short3: return "short";
+        case drawn_history::huge: return "huge";
+        case drawn_history::shipped: break;
+        }
+        return "shipped";
+    }
 };
 
 class drawn_texts : public testing::TestWithParam<screen_and_history> {
 protected:
     void SetUp() override
     {
-        pf.write_draws(0, GetParam().shipped ? history() : short_history());
+        const drawn_history h = GetParam().drawn;
+        pf.write_draws(0, h == drawn_history::shipped ? history() : h == drawn_history::huge ? huge_history() : short_history());
         shell::create_forms({pf.path(), false});
         f_main->show();
         f_main->setWindowState(Qt::WindowNoState);
@@ -407,17 +487,20 @@ protected:
             for (QWidget* p = page; p && form.isEmpty(); p = p->parentWidget())
                 if (qobject_cast<QDialog*>(p))
                     form = p->objectName();
-            const bool pictured = GetParam().screen.width() == 1024 && GetParam().shipped;
-            // The pictures at the larger screen are told apart by their width.
+            const bool pictured = GetParam().screen.width() == 1024 && GetParam().shipped();
+            // The pictures at the larger screen and of the other histories are told apart by
+            // their width and history.
             const QString screen_suffix =
-                GetParam().screen.width() == 1024 ? QString() : QStringLiteral("_%1").arg(GetParam().screen.width());
+                (GetParam().shipped() ? QString() : QStringLiteral("_") + QString::fromStdString(GetParam().name())) +
+                (GetParam().screen.width() == 1024 ? QString() : QStringLiteral("_%1").arg(GetParam().screen.width()));
+            const bool indicators = page->objectName() == QLatin1String("ts_zbzs");
             const auto picture = [&](const QString& suffix) {
                 EXPECT_TRUE(vztest::write_screenshot(
                     QStringLiteral("drawn_texts/") + file_part(form + u'_' + page->objectName()) + suffix + screen_suffix +
                         QStringLiteral(".png"),
                     page->grab().toImage()));
             };
-            if ((pictured || (GetParam().shipped && page->objectName() == QLatin1String("ts_zbzs"))) &&
+            if ((pictured || indicators) &&
                 pictured_pages.contains(page->objectName()))
                 picture(QString());
             // The counts over 统计区's bars at two ranges, of the reds and of the blues: the longer
@@ -441,7 +524,7 @@ protected:
                         settle(page);
                         const QString which = QStringLiteral(" 近%1 %2").arg(QLatin1String(count), choice->text());
                         check.look(at + which);
-                        if (GetParam().shipped)
+                        if (GetParam().shipped())
                             picture(QStringLiteral("_%1_%2").arg(QLatin1String(count), QLatin1String(colour)));
                     }
                 if (auto* red = form_widget->findChild<QRadioButton*>(QStringLiteral("rb_hhtj")))
@@ -454,8 +537,7 @@ protected:
                 zoom_out->click();
                 settle(page);
                 check.look(at + QStringLiteral(" 缩小×2"));
-                if (pictured || GetParam().shipped)
-                    picture(QStringLiteral("_zoomed_out"));
+                picture(QStringLiteral("_zoomed_out"));
             }
         };
         walk.pages(w, window, where);
@@ -487,10 +569,10 @@ TEST_P(drawn_texts, every_drawn_text_is_whole_apart_and_readable)
         vztest::responder().clear();
     }
 
-    std::cout << "value labels at " << screen.width() << (GetParam().shipped ? " shipped" : " short") << ":\n"
+    std::cout << "value labels at " << screen.width() << " " << GetParam().name() << ":\n"
               << check.value_counts().toStdString() << "\n";
     if (const QString counts = check.finding_counts(); !counts.isEmpty())
-        std::cout << "findings at " << screen.width() << (GetParam().shipped ? " shipped" : " short") << ":\n"
+        std::cout << "findings at " << screen.width() << " " << GetParam().name() << ":\n"
                   << counts.toStdString() << "\n";
     EXPECT_TRUE(check.charts().isEmpty()) << check.charts().size() << " chart findings:\n"
                                           << check.charts().join(u'\n').toStdString();
@@ -500,10 +582,14 @@ TEST_P(drawn_texts, every_drawn_text_is_whole_apart_and_readable)
 }
 
 INSTANTIATE_TEST_SUITE_P(screens, drawn_texts,
-                         testing::Values(screen_and_history{{1024, 768}, true}, screen_and_history{{1366, 768}, true},
-                                         screen_and_history{{1024, 768}, false}, screen_and_history{{1366, 768}, false}),
+                         testing::Values(screen_and_history{{1024, 768}, drawn_history::shipped},
+                                         screen_and_history{{1366, 768}, drawn_history::shipped},
+                                         screen_and_history{{1024, 768}, drawn_history::short3},
+                                         screen_and_history{{1366, 768}, drawn_history::short3},
+                                         screen_and_history{{1024, 768}, drawn_history::huge},
+                                         screen_and_history{{1366, 768}, drawn_history::huge}),
                          [](const testing::TestParamInfo<screen_and_history>& p) {
-                             return "at_" + std::to_string(p.param.screen.width()) + (p.param.shipped ? "_shipped" : "_short");
+                             return "at_" + std::to_string(p.param.screen.width()) + "_" + p.param.name();
                          });
 
 } // namespace
