@@ -150,16 +150,31 @@ double literal_rows_ns(t_s_dm& history, const enumeration_plan& plan)
     return double(platform::microseconds() - t0) * 1000.0 / double(sample);
 }
 
-void run(const workload& w, int pool)
+// The conditions of `w` over every number of a pool of `pool`, with the shared history.
+struct prepared_run {
+    t_s_dm& history;
+    filter_conditions c;
+    enumeration_plan plan;
+};
+prepared_run prepare(const workload& w, int pool)
 {
     red_max = pool;
     init_zones();
     t_s_dm& history = vzbench::shared_history();
-    const filter_conditions c = conditions(w, history);
+    filter_conditions c = conditions(w, history);
     std::vector<uint8_t> kx;
     for (int n = 1; n <= pool; ++n)
         kx.push_back(uint8_t(n));
-    const enumeration_plan plan = plan_enumeration(kx, c.fixed);
+    enumeration_plan plan = plan_enumeration(kx, c.fixed);
+    return {history, std::move(c), std::move(plan)};
+}
+
+void run(const workload& w, int pool)
+{
+    const prepared_run p = prepare(w, pool);
+    t_s_dm& history = p.history;
+    const filter_conditions& c = p.c;
+    const enumeration_plan& plan = p.plan;
     const double plain = literal_rows_ns(history, plan);
     for (int threads : {1, filter_thread_count()}) {
         const int64_t t0 = platform::microseconds();
@@ -183,14 +198,10 @@ void run(const workload& w, int pool)
 // least, for comparing two builds.
 void best_of_one_thread(const workload& w, int pool, int runs)
 {
-    red_max = pool;
-    init_zones();
-    t_s_dm& history = vzbench::shared_history();
-    const filter_conditions c = conditions(w, history);
-    std::vector<uint8_t> kx;
-    for (int n = 1; n <= pool; ++n)
-        kx.push_back(uint8_t(n));
-    const enumeration_plan plan = plan_enumeration(kx, c.fixed);
+    const prepared_run p = prepare(w, pool);
+    t_s_dm& history = p.history;
+    const filter_conditions& c = p.c;
+    const enumeration_plan& plan = p.plan;
     double best = 1e9;
     int64_t passed = 0;
     for (int i = 0; i < runs; ++i) {

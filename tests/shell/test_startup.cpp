@@ -92,7 +92,8 @@ TEST_F(startup, loads_the_current_type_and_its_draw_file)
     EXPECT_EQ(f_main->open_tabs, 1);
 }
 
-TEST_F(startup, a_stored_prediction_row_is_removed_and_the_latest_draw_copied)
+// The shipped history and the row a last run left behind it (issue 9999999, mark 2).
+std::vector<tdrawrec> history_with_a_prediction_row()
 {
     std::vector<tdrawrec> draws = history();
     tdrawrec predicted;
@@ -101,6 +102,12 @@ TEST_F(startup, a_stored_prediction_row_is_removed_and_the_latest_draw_copied)
         predicted[i] = i;
     predicted[tdrawrec::mark] = 2;
     draws.push_back(predicted);
+    return draws;
+}
+
+TEST_F(startup, a_stored_prediction_row_is_removed_and_the_latest_draw_copied)
+{
+    const std::vector<tdrawrec> draws = history_with_a_prediction_row();
     pf.write_draws(0, draws);
 
     start();
@@ -117,13 +124,7 @@ TEST_F(startup, a_stored_prediction_row_is_removed_and_the_latest_draw_copied)
 // the row as the file holds it.
 TEST_F(startup, a_prediction_row_the_file_keeps_is_told_with_the_way_out)
 {
-    std::vector<tdrawrec> draws = history();
-    tdrawrec predicted;
-    predicted[tdrawrec::issue] = prediction_issue;
-    for (int i = 1; i <= 7; ++i)
-        predicted[i] = i;
-    predicted[tdrawrec::mark] = 2;
-    draws.push_back(predicted);
+    const std::vector<tdrawrec> draws = history_with_a_prediction_row();
     struct row {
         int error;  // 0: the file's write bits taken away
         const char* reason;
@@ -154,7 +155,7 @@ TEST_F(startup, a_prediction_row_the_file_keeps_is_told_with_the_way_out)
                               QString::fromUtf8(r.way_out) + QStringLiteral("，然后重新启动程序。")});
         EXPECT_EQ(vztest::file_bytes(path), before);
         EXPECT_EQ(dm.recordcount(), 2514);
-        EXPECT_EQ(dm.record(2514), predicted);
+        EXPECT_EQ(dm.record(2514), draws.back());
     }
 }
 
