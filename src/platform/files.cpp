@@ -580,6 +580,31 @@ bool put_back(int fd, const QByteArray& old_content)
            calls.fsync(fd) == 0;
 }
 
+// The `size` bytes of an open file (fewer when it shrank meanwhile: what is there is its
+// content) through `pread`; 0 or the errno of the read that failed.
+int read_whole(int fd, qint64 size, QByteArray& out, ssize_t (*pread)(int, void*, size_t, off_t))
+{
+    try {
+        out.resize(qsizetype(size));
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
+    qsizetype got = 0;
+    int interrupted = 0;
+    while (got < out.size()) {
+        const ssize_t r = pread(fd, out.data() + got, size_t(out.size() - got), off_t(got));
+        if (r < 0 && errno == EINTR && ++interrupted < interrupted_max)
+            continue;
+        if (r < 0)
+            return errno;
+        if (r == 0)
+            break;
+        got += r;
+    }
+    out.truncate(got);
+    return 0;
+}
+
 // A save in place waits for another one of the same file (another copy of the program, a start
 // putting a copy back) only briefly: the GUI thread is waiting too.
 bool lock_briefly(int fd)
@@ -618,28 +643,10 @@ int write_in_place(const QByteArray& target, const QByteArray& data, bool& resto
         return error;
     }
     QByteArray before;
-    try {
-        before.resize(qsizetype(now.st_size));
-    } catch (const std::bad_alloc&) {
+    if (const int error = read_whole(fd, now.st_size, before, calls.pread); error != 0) {
         calls.close(fd);
-        return ENOMEM;
+        return error;
     }
-    qsizetype got = 0;
-    int interrupted = 0;
-    while (got < before.size()) {
-        const ssize_t r = calls.pread(fd, before.data() + got, size_t(before.size() - got), off_t(got));
-        if (r < 0 && errno == EINTR && ++interrupted < interrupted_max)
-            continue;
-        if (r < 0) {
-            const int error = errno;
-            calls.close(fd);
-            return error;
-        }
-        if (r == 0)
-            break;  // shorter than it was a moment ago: what is there is the old content
-        got += r;
-    }
-    before.truncate(got);
 
     int failed = data.isEmpty() ? 0 : calls.reserve(fd, off_t(data.size()));
     QByteArray copy;
@@ -798,31 +805,8 @@ const QRegularExpression& copy_pattern()
 bool read_open_file(int fd, QByteArray& out, int& error)
 {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        error = errno;
-        return false;
-    }
-    try {
-        out.resize(qsizetype(st.st_size));
-    } catch (const std::bad_alloc&) {
-        error = ENOMEM;
-        return false;
-    }
-    qsizetype got = 0;
-    while (got < out.size()) {
-        const ssize_t r = ::pread(fd, out.data() + got, size_t(out.size() - got), off_t(got));
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r < 0) {
-            error = errno;
-            return false;
-        }
-        if (r == 0)
-            break;
-        got += r;
-    }
-    out.truncate(got);
-    return true;
+    error = ::fstat(fd, &st) != 0 ? errno : read_whole(fd, st.st_size, out, ::pread);
+    return error == 0;
 }
 
 // What a crashed save in place left of its file, judged block by block against the old content
