@@ -47,14 +47,6 @@ QLineEdit* blue_bound_edit(QWidget* parent, const QString& name)
     return e;
 }
 
-bool holds_prediction_row(const t_s_dm& s)
-{
-    for (int32_t r = 1; r <= s.recordcount(); ++r)
-        if (s.record(r)[tdrawrec::issue] == prediction_issue)
-            return true;
-    return false;
-}
-
 } // namespace
 
 void Tf_zh::build_blue_rows()

@@ -44,12 +44,6 @@ namespace {
 const QString prediction_message = QStringLiteral(
     "在过滤前，如果预测区存在，必须先清除预测区，否则条件设置可能存在错误。预测区已清除，请你重新设置条件。");
 
-bool has_prediction_row(const t_s_dm& s)
-{
-    // The store is sorted by issue, so a stored prediction row is its last draw.
-    return s.recordcount() > 0 && s.record(s.recordcount())[tdrawrec::issue] == prediction_issue;
-}
-
 // The history a run's workers copy theirs from: the cut store, copied here on the GUI thread
 // before they start, so whatever this thread does to `dm` while they run cannot reach them.
 t_s_dm run_history() { return dm; }
@@ -207,7 +201,7 @@ void Tf_zh::b_filterClick(QObject* sender)
 {
     // Where the file refuses the removal (told once), the row stays as the file holds it and the
     // run goes on over the real draws.
-    if (has_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
+    if (holds_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
         platform::show_message(prediction_message);
         return;
     }
@@ -295,7 +289,7 @@ void Tf_zh::b_contfilterClick()
 {
     // Where the file refuses the removal (told once), the row stays as the file holds it and the
     // run goes on over the real draws.
-    if (has_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
+    if (holds_prediction_row(dm) && clear_prediction_draw_before_run(dm)) {
         platform::show_message(prediction_message);
         return;
     }

@@ -12,15 +12,6 @@ bool find_prediction(t_s_dm& store)
     return store.gotokey();
 }
 
-bool holds_prediction(const t_s_dm& store)
-{
-    // It sorts last, so the look starts there.
-    for (int32_t r = store.recordcount(); r >= 1; --r)
-        if (store.record(r)[tdrawrec::issue] == prediction_issue)
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store, int32_t blue)
@@ -50,7 +41,7 @@ bool clear_prediction_draw(t_s_dm& store)
 {
     // Without the row there is nothing to ask of the file (a file that cannot be read is then
     // not told about again).
-    if (!holds_prediction(store))
+    if (!holds_prediction_row(store))
         return false;
     // A refused or failed delete puts every row back, so none is gone; the first refusal ends
     // the command, so the user hears of it once.
@@ -78,6 +69,15 @@ bool clear_prediction_draw_at_start(t_s_dm& store)
     const unsaved_change_scope words(
         store, {QStringLiteral("上次运行留下的预测区没有清除，它仍留在数据文件中"), QStringLiteral("重新启动程序")});
     return clear_prediction_draw(store);
+}
+
+bool holds_prediction_row(const t_s_dm& store)
+{
+    // The pseudo rows sort after every real draw, so the look goes back through them only.
+    for (int32_t r = store.recordcount(); r >= 1 && is_pseudo_issue(store.record(r)[tdrawrec::issue]); --r)
+        if (store.record(r)[tdrawrec::issue] == prediction_issue)
+            return true;
+    return false;
 }
 
 pseudo_rows_aside::pseudo_rows_aside(t_s_dm& store) : store_(store), real_(newest_real_draw(store))

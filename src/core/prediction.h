@@ -27,6 +27,8 @@ bool put_prediction_draw(const std::array<int32_t, 6>& reds, t_s_dm& store = dm,
 // none, and false when the save was refused or failed (told once, saying that the row stays):
 // the rows then stay in memory as they are in the file.
 bool clear_prediction_draw(t_s_dm& store = dm);
+// Whether the store holds a prediction row.
+bool holds_prediction_row(const t_s_dm& store);
 // The same before a run over past draws, whose refusal adds that the run goes on without the row.
 bool clear_prediction_draw_before_run(t_s_dm& store = dm);
 // The same at start-up, for the row the last run left: a refusal asks for the next start.

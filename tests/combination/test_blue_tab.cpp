@@ -217,8 +217,9 @@ TEST_F(blue_tab, a_refusing_file_keeps_its_row_and_the_run_sees_the_real_draws)
                         {refusal::disk_full, true}};
     for (const row& r : rows) {
         SCOPED_TRACE(std::to_string(int(r.how)) + " " + std::to_string(r.stored_prediction));
-        if (r.stored_prediction)
+        if (r.stored_prediction) {
             ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}));
+        }
         const QByteArray before = choicetest::file_bytes(history->path);
         if (r.how == refusal::read_only)
             QFile(history->path).setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);

@@ -165,8 +165,9 @@ TEST_P(prediction_row_windows, every_open_window_shows_what_a_fresh_showing_woul
     shell::create_forms({pf.path(), false});
     f_main->show();
     // The start-up removes a row the last run left; this one is the user's own, put back.
-    if (c.stored_row)
+    if (c.stored_row) {
         ASSERT_TRUE(put_prediction_draw({3, 9, 14, 21, 27, 32}));
+    }
     f_main->n_fxd->trigger();
     show_afresh();
     const windows_state before = state_now();
