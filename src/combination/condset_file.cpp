@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <new>
+#include <type_traits>
 
 namespace condset {
 
@@ -99,7 +101,13 @@ QString check_list_head(const tglcondrec& r, int32_t slot, int32_t most)
 
 } // namespace
 
-image::image() : recs_(new tglcondrec[size_t(slot_count)]) { std::memset(recs_.get(), 0, size_t(file_size)); }
+static_assert(std::is_trivial_v<tglcondrec>, "records come zeroed from calloc, with no constructor to run");
+
+image::image() : recs_(static_cast<tglcondrec*>(std::calloc(size_t(slot_count), sizeof(tglcondrec))))
+{
+    if (!recs_)
+        throw std::bad_alloc();
+}
 
 QByteArray image::bytes() const { return QByteArray(reinterpret_cast<const char*>(recs_.get()), qsizetype(file_size)); }
 

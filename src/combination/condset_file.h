@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -98,7 +99,12 @@ public:
     void assign(const QByteArray& file);
 
 private:
-    std::unique_ptr<tglcondrec[]> recs_;
+    // Ten megabytes the system zeroes as they are first touched: the combination tab holds one
+    // image from start-up on, and most of its records are never written.
+    struct free_records {
+        void operator()(tglcondrec* p) const { std::free(p); }
+    };
+    std::unique_ptr<tglcondrec[], free_records> recs_;
 };
 
 // ".zh" appended unless the name holds ".zh" anywhere (case-sensitive): "a.ZH" -> "a.ZH.zh".
