@@ -120,10 +120,16 @@ void canvas::set_size(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width == image_.width() && height == image_.height())
+    if (width == this->width() && height == this->height())
         return;
     end_paint();
     sheet_ = ++sheets;
+    if (image_.isNull()) {
+        // Nothing to keep: the picture is white, and made when first drawn or read.
+        blank_ = QSize(width, height);
+        own_pixels_ = false;
+        return;
+    }
     QImage resized(width, height, QImage::Format_RGB32);
     if (!resized.isNull()) {
         resized.fill(Qt::white);
@@ -137,15 +143,28 @@ void canvas::set_size(int width, int height)
     own_pixels_ = false;
 }
 
-int canvas::width() const { return image_.width(); }
-int canvas::height() const { return image_.height(); }
+int canvas::width() const { return blank_.isEmpty() ? image_.width() : blank_.width(); }
+int canvas::height() const { return blank_.isEmpty() ? image_.height() : blank_.height(); }
+
+QImage& canvas::pixels() const
+{
+    if (!blank_.isEmpty()) {
+        QImage made(blank_, QImage::Format_RGB32);
+        blank_ = QSize();
+        if (!made.isNull())
+            made.fill(Qt::white);
+        image_ = made;
+        own_pixels_ = false;
+    }
+    return image_;
+}
 
 QPainter* canvas::painter()
 {
-    if (image_.isNull())
+    if (pixels().isNull())
         return nullptr;
     if (!painter_) {
-        painter_ = std::make_unique<QPainter>(&image_);
+        painter_ = std::make_unique<QPainter>(&pixels());
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setRenderHint(QPainter::TextAntialiasing, false);
         painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -166,8 +185,8 @@ void canvas::end_paint() const
 QRgb* canvas::row(int y)
 {
     if (!own_pixels_) {
-        pixels_ = image_.bits();  // detaches
-        stride_ = image_.bytesPerLine();
+        pixels_ = pixels().bits();  // detaches
+        stride_ = pixels().bytesPerLine();
         own_pixels_ = true;
     }
     return reinterpret_cast<QRgb*>(pixels_ + qsizetype(y) * stride_);
@@ -177,7 +196,7 @@ QRgb* canvas::row(int y)
 // border runs per paint, where the painter's own per-call cost was most of the time.
 void canvas::note_fill(const QRect& r)
 {
-    if (r.contains(image_.rect()))
+    if (r.contains(bounds()))
         sheet_ = ++sheets;
 }
 
@@ -185,7 +204,7 @@ void canvas::fill_solid(QRect r, QColor colour)
 {
     if (text_sink.load(std::memory_order_relaxed))
         note_fill(r);
-    r &= image_.rect();
+    r &= bounds();
     if (r.isEmpty())
         return;
     const QRgb px = opaque(colour).rgb();
@@ -324,11 +343,11 @@ const std::vector<QPoint>& line_pixels(QPoint to)
 
 void canvas::thin_line(QPoint from, QPoint to, int& phase)
 {
-    if (image_.isNull() || from == to)
+    if (pixels().isNull() || from == to)
         return;
     const QRgb colour = opaque(pen.color).rgb();
-    const int w = image_.width();
-    const int h = image_.height();
+    const int w = pixels().width();
+    const int h = pixels().height();
     for (const QPoint& step : line_pixels(to - from)) {
         const int x = from.x() + step.x(), y = from.y() + step.y();
         bool on = true;
@@ -562,26 +581,26 @@ void canvas::text_out(int x, int y, const QString& text)
     laid_text& lt = fc.laid(text);
     const int w = lt.width;
     pen_pos_ = QPoint(x + w, y);
-    if (image_.isNull())
+    if (pixels().isNull())
         return;
     if (brush.style == brush_style::solid && w > 0)
         fill_solid(QRect(x, y, w, fc.height), brush.color);
-    draw_laid(fc, lt, text, x, y, image_.rect());
+    draw_laid(fc, lt, text, x, y, pixels().rect());
     if (text_sink.load(std::memory_order_relaxed))
-        record_text(fc, lt, text, x, y, image_.rect());
+        record_text(fc, lt, text, x, y, pixels().rect());
 }
 
 void canvas::text_rect(const QRect& r, int x, int y, const QString& text)
 {
-    if (image_.isNull() || r.isEmpty())
+    if (pixels().isNull() || r.isEmpty())
         return;
     const font_cache& fc = cached_font();
     if (brush.style == brush_style::solid)
         fill_solid(r, brush.color);
     laid_text& lt = fc.laid(text);
-    draw_laid(fc, lt, text, x, y, r & image_.rect());
+    draw_laid(fc, lt, text, x, y, r & pixels().rect());
     if (text_sink.load(std::memory_order_relaxed))
-        record_text(fc, lt, text, x, y, r & image_.rect());
+        record_text(fc, lt, text, x, y, r & pixels().rect());
 }
 
 void canvas::prepare(const font_cache& fc, laid_text& lt, const QString& text)
@@ -637,7 +656,7 @@ void canvas::record_text(const font_cache& fc, const laid_text& lt, const QStrin
     d.scrolls = current_scrolls;
     d.window = current_window;
     d.picture = this;
-    d.area = image_.rect();
+    d.area = pixels().rect();
     d.sheet = sheet_;
     d.clip = clip;
     d.plot = current_plot;
@@ -723,17 +742,17 @@ int canvas::text_height(const QString&) const { return cached_font().height; }
 
 void canvas::set_pixel(int x, int y, QColor c)
 {
-    if (!image_.valid(x, y))
+    if (!pixels().valid(x, y))
         return;
     row(y)[x] = opaque(c).rgb();
 }
 
 QColor canvas::pixel(int x, int y) const
 {
-    if (!image_.valid(x, y))
+    if (!pixels().valid(x, y))
         return QColor();
     end_paint();
-    return QColor::fromRgb(image_.pixel(x, y));
+    return QColor::fromRgb(pixels().pixel(x, y));
 }
 
 void canvas::copy_rect(const QRect& dest, const canvas& src, const QRect& src_rect, copy_mode mode)
@@ -793,7 +812,7 @@ const QImage& canvas::image() const
 {
     end_paint();
     own_pixels_ = false;  // the caller may keep a copy that shares the pixels
-    return image_;
+    return pixels();
 }
 
 } // namespace platform

@@ -285,6 +285,12 @@ private:
     quint64 sheet_ = 0;
 
     mutable QImage image_;
+    // A picture sized up from none is white, and its pixels are made and whitened when first
+    // drawn or read instead: a screen sizes pictures at start-up that nobody looks at for a
+    // long time, sixteen megabytes for one of 2000 x 2000.
+    mutable QSize blank_;  // the size of the white picture not made yet; empty once made
+    // image_, made first while it is still blank.
+    QImage& pixels() const;
     mutable std::unique_ptr<QPainter> painter_;
     mutable bool own_pixels_ = false;  // image_ is not shared with a copy handed out
     uchar* pixels_ = nullptr;          // image_'s pixels and row length while own_pixels_
