@@ -155,12 +155,13 @@ t_s_grid::t_s_grid(int32_t columns, int32_t rows)
       cells_(size_t(colcount) * size_t(rowcount)),
       picture_(std::make_unique<platform::canvas>())
 {
-    reset();
+    // The cells are new, as reset() would leave them.
+    reset_view();
 }
 
 t_s_grid::~t_s_grid() = default;
 
-void t_s_grid::reset()
+void t_s_grid::reset_view()
 {
     fixedrows = 1;
     fixedcols = 1;
@@ -168,6 +169,11 @@ void t_s_grid::reset()
     firstrow = 0;
     hilite = 0;
     groupcount = 0;
+}
+
+void t_s_grid::reset()
+{
+    reset_view();
     for (t_s_cell& c : cells_)
         c.reset();
     for (t_s_cell& c : sparerow)

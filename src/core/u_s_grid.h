@@ -41,7 +41,7 @@ class t_s_cell {
 public:
     uint8_t tag = 0;
     QString text;
-    t_s_font font;
+    t_s_font font{QStringLiteral("MS Sans Serif"), 8, Qt::black};
     t_s_pen lborder, rborder, tborder, bborder;
     QColor linecolor = Qt::black;
     int32_t linewidth = 1;
@@ -67,7 +67,8 @@ public:
     uint8_t merged = 0;
     t_s_cell* mergetarget = nullptr;
 
-    t_s_cell() { reset(); }
+    // The members start as reset() leaves them: a grid makes thousands of cells at once.
+    t_s_cell() = default;
     // The defaults; width and the border pens keep what they had.
     void reset();
     // No shape, no connecting line, no text, tag 0.
@@ -159,6 +160,8 @@ public:
     void restorerow(int32_t row);
 
 private:
+    // The fixed rows and columns, scroll place, highlight and groups as reset() sets them.
+    void reset_view();
     int32_t fixedwidth() const;
     bool regular_column(int32_t col) const;
     bool covers_left_edge(int32_t col, int32_t row) const;
