@@ -20,6 +20,9 @@ public:
     // Shown and not closed since: true as soon as show() was called, even while
     // the sheet it is docked in is not on screen yet.
     bool is_open() const { return !isHidden(); }
+    // The show handler ran (and the form was not closed since): a resize before the first showing
+    // has no page to draw yet, the show handler draws the page it opens on.
+    bool show_handler_ran() const { return shown_; }
 
     // Makes the form a borderless child that fills `sheet`. It stays hidden until shown.
     void dock_into(QWidget* sheet);
