@@ -108,8 +108,12 @@ text_scroll_scope::~text_scroll_scope()
 canvas::canvas() = default;
 
 canvas::canvas(int width, int height, QColor fill)
-    : image_(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32)
 {
+    if (opaque(fill).rgb() == QColor(Qt::white).rgb()) {
+        blank_ = QSize(std::max(width, 0), std::max(height, 0));
+        return;
+    }
+    image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
     if (!image_.isNull())
         image_.fill(opaque(fill));
 }
@@ -125,7 +129,7 @@ void canvas::set_size(int width, int height)
     end_paint();
     sheet_ = ++sheets;
     if (image_.isNull()) {
-        // Nothing to keep: the picture is white, and made when first drawn or read.
+        // Nothing drawn to keep: the picture is white, and made when first drawn or read.
         blank_ = QSize(width, height);
         own_pixels_ = false;
         return;
@@ -146,12 +150,12 @@ void canvas::set_size(int width, int height)
 int canvas::width() const { return blank_.isEmpty() ? image_.width() : blank_.width(); }
 int canvas::height() const { return blank_.isEmpty() ? image_.height() : blank_.height(); }
 
-QImage& canvas::pixels() const
+QImage& canvas::pixels(bool whiten) const
 {
     if (!blank_.isEmpty()) {
         QImage made(blank_, QImage::Format_RGB32);
         blank_ = QSize();
-        if (!made.isNull())
+        if (!made.isNull() && whiten)
             made.fill(Qt::white);
         image_ = made;
         own_pixels_ = false;
@@ -206,6 +210,9 @@ void canvas::fill_solid(QRect r, QColor colour)
         note_fill(r);
     r &= bounds();
     if (r.isEmpty())
+        return;
+    // A fill of the whole of a picture not made yet need not whiten it first.
+    if (pixels(r != bounds()).isNull())
         return;
     const QRgb px = opaque(colour).rgb();
     uchar* line = reinterpret_cast<uchar*>(row(r.top()) + r.left());

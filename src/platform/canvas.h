@@ -285,12 +285,13 @@ private:
     quint64 sheet_ = 0;
 
     mutable QImage image_;
-    // A picture sized up from none is white, and its pixels are made and whitened when first
-    // drawn or read instead: a screen sizes pictures at start-up that nobody looks at for a
-    // long time, sixteen megabytes for one of 2000 x 2000.
+    // A white picture that nothing has drawn on yet (made white, or sized up from one) has its
+    // pixels made and whitened when first drawn or read: a screen sizes pictures at start-up that
+    // nobody looks at for a long time, sixteen megabytes for one of 2000 x 2000.
     mutable QSize blank_;  // the size of the white picture not made yet; empty once made
-    // image_, made first while it is still blank.
-    QImage& pixels() const;
+    // image_, made first while it is still blank (and whitened, unless the caller is about to
+    // paint every pixel).
+    QImage& pixels(bool whiten = true) const;
     mutable std::unique_ptr<QPainter> painter_;
     mutable bool own_pixels_ = false;  // image_ is not shared with a copy handed out
     uchar* pixels_ = nullptr;          // image_'s pixels and row length while own_pixels_

@@ -419,6 +419,57 @@ TEST(Canvas, PixelsSizeAndFlushing)
     EXPECT_TRUE(empty.image().isNull());
 }
 
+// A white picture nothing has drawn on yet is made when first drawn or read; whichever way it
+// is first touched, it reads as a white picture of its size with the drawing on it.
+TEST(Canvas, AWhitePictureNotDrawnYetReadsWhiteWhateverTouchesItFirst)
+{
+    struct touch {
+        const char* name;
+        void (*draw)(canvas&);
+        QRgb at_1_1;  // after the touch
+    };
+    static const touch touches[] = {
+        {"read a pixel", [](canvas&) {}, 0xFFFFFF},
+        {"set a pixel", [](canvas& c) { c.set_pixel(1, 1, QColor::fromRgb(0x123456)); }, 0x123456},
+        {"fill a part", [](canvas& c) { c.brush.color = QColor::fromRgb(0x00FF00); c.fill_rect(QRect(1, 1, 2, 2)); }, 0x00FF00},
+        {"fill the whole", [](canvas& c) { c.brush.color = QColor::fromRgb(0x0000FF); c.fill_rect(c.bounds()); }, 0x0000FF},
+        {"draw a line", [](canvas& c) { c.pen.color = Qt::black; c.move_to(0, 1); c.line_to(4, 1); }, 0x000000},
+        {"draw a text", [](canvas& c) { c.text_out(0, 0, QString()); }, 0xFFFFFF},
+    };
+    for (const touch& t : touches) {
+        SCOPED_TRACE(t.name);
+        for (const bool sized_up : {false, true}) {
+            canvas made(sized_up ? 1 : 5, sized_up ? 1 : 4);
+            canvas sized;  // no pixels, then sized up as an image view fits its picture
+            canvas& c = sized_up ? sized : made;
+            if (sized_up)
+                c.set_size(5, 4);
+            EXPECT_EQ(c.width(), 5);
+            EXPECT_EQ(c.height(), 4);
+            t.draw(c);
+            EXPECT_EQ(rgb_at(c, 1, 1), t.at_1_1);
+            EXPECT_EQ(c.image().size(), QSize(5, 4));
+            EXPECT_EQ(c.image().format(), QImage::Format_RGB32);
+            const bool whole = std::string(t.name) == "fill the whole";
+            EXPECT_EQ(rgb_at(c, 4, 3), whole ? 0x0000FFu : 0xFFFFFFu);
+            // Sized again after the touch, what was drawn stays and the new part is white.
+            c.set_size(7, 6);
+            EXPECT_EQ(rgb_at(c, 1, 1), t.at_1_1);
+            EXPECT_EQ(rgb_at(c, 6, 5), 0xFFFFFFu);
+        }
+    }
+    // Sized up twice before any drawing, and down to nothing.
+    canvas c(1, 1);
+    c.set_size(3, 3);
+    c.set_size(2, 6);
+    EXPECT_EQ(c.image().size(), QSize(2, 6));
+    EXPECT_EQ(rgb_at(c, 1, 5), 0xFFFFFFu);
+    canvas gone(3, 3);
+    gone.set_size(0, 0);
+    EXPECT_EQ(gone.width(), 0);
+    EXPECT_TRUE(gone.image().isNull());
+}
+
 // Aliased text is laid out in whole pixels: each character advances by its own width, so the
 // digits of an issue number sit at even distances and a text measures what its characters
 // measure. Fractional advances rounded glyph by glyph leave gaps after narrow digits.
