@@ -148,8 +148,11 @@ void begin_picture(canvas& c, const QRect& area, const QColor& back)
 
 canvas& begin_picture(image_view& view, const QColor& back)
 {
-    view.fit_picture();
     canvas& c = view.picture();
+    // Every pixel is painted anew: at a new size nothing is kept, nor whitened first.
+    if (c.width() != std::max(1, view.width()) || c.height() != std::max(1, view.height()))
+        c.set_size(0, 0);
+    view.fit_picture();
     begin_picture(c, c.bounds(), back);
     return c;
 }
