@@ -20,6 +20,9 @@ void bind_condition_lists()
 
 void clear_condlists(int32_t first, int32_t last)
 {
+    // Only a list that holds values is written: the lists are ten megabytes that the system
+    // gives as zeroes, and a write to each would make it find and zero every page at start-up.
     for (int32_t i = first; i <= last; ++i)
-        condlists[i].clear();
+        if (condlists[i].count() != 0)
+            condlists[i].clear();
 }
