@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -439,6 +440,12 @@ void Tf_fxd::FormShow()
     dm.return_to(home_recno, home_issue);
     show_special_parts();
 
+    // A tab opened on the main window makes room for its strip after this handler; drawn before
+    // that, the page would be drawn again at once for the smaller size.
+    {
+        const QScopedValueRollback<bool> settling(settling_layout_, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
     QWidget* page = pc_redfxd->currentWidget();
     const QWidget* rerun[] = {ts_hns, ts_fbd, ts_zhyltb, ts_fqyltb, ts_ws_zqyltb, ts_ysd, ts_jgd, ts_dgqzylzs, ts_zbzs};
     if (std::find(std::begin(rerun), std::end(rerun), page) != std::end(rerun))

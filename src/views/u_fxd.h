@@ -428,6 +428,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // While the show handler lets the layout settle: the page it opens on is drawn once, at its
+    // final size, by the show handler itself.
+    bool settling_layout_ = false;
     void FormCreate();
     void build_pages();
     void build_later_page_controls();

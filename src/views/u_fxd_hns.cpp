@@ -147,7 +147,7 @@ void Tf_fxd::build_hns_page()
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& pos) { i_hnsMouseDown(button, pos); });
     // The page the window opens on: its show handler draws it, after the layout's first resizes.
     connect(i_hns, &platform::image_view::resized, this, [this] {
-        if (show_handler_ran() && pc_redfxd->currentWidget() == ts_hns && i_hns->isVisible())
+        if (show_handler_ran() && !settling_layout_ && pc_redfxd->currentWidget() == ts_hns && i_hns->isVisible())
             draw_hns();
     });
 
