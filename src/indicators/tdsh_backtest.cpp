@@ -11,9 +11,10 @@
 #include <array>
 #include <atomic>
 #include <exception>
-#include <latch>
 #include <limits>
+#include <new>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -226,8 +227,8 @@ namespace {
 
 // Rows go to the workers in blocks of this many, taken in order as each worker becomes free: a
 // worker that starts late or loses its core for a while takes fewer blocks and holds up nobody.
-// A block of 16 rows is 64 bytes per formula, so two workers never write the same cache line of
-// the matrix (beyond the allocator's offset of its start).
+// A multiple of 16 rows fills whole 64-byte lines of the matrix whatever the number of formulas,
+// so two workers share a line only where the allocator's offset of its start puts a block's edge.
 constexpr int32_t rows_per_block = 32;
 
 // What the workers of one evaluation share: the blocks not yet taken and the earliest row a
@@ -284,6 +285,40 @@ void evaluate_blocks(evaluation_blocks& b, t_s_dm& s, worker_raise& raised)
     }
 }
 
+// The workers beside the calling thread. Each starts the next before it copies the draws, so no
+// thread spends its time starting all the others, and waits for it before it ends. A thread the
+// system will not give, or a copy there is no memory for, only leaves the blocks to the others:
+// the calling thread takes blocks on the history itself whatever happens.
+struct worker_chain {
+    evaluation_blocks& blocks;
+    const t_s_dm& snapshot;
+    std::vector<worker_raise>& raised;
+
+    std::thread start(int w)
+    {
+        if (size_t(w) >= raised.size())
+            return {};
+        try {
+            return std::thread(&worker_chain::run, this, w);
+        } catch (const std::system_error&) {
+            return {};
+        } catch (const std::bad_alloc&) {
+            return {};
+        }
+    }
+    void run(int w)
+    {
+        std::thread next = start(w + 1);
+        try {
+            t_s_dm local = t_s_dm::copy_of_draws(snapshot);
+            evaluate_blocks(blocks, local, raised[size_t(w)]);
+        } catch (const std::bad_alloc&) {
+        }
+        if (next.joinable())
+            next.join();
+    }
+};
+
 } // namespace
 
 tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int32_t start_rec, int32_t rows,
@@ -316,46 +351,17 @@ tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int3
     // The other workers each copy the draws of `s` on their own thread, side by side, and then
     // move the cursor of their own copy only. The calling thread evaluates on `s` itself: it
     // moves only the cursor, which the copies do not read, and nothing changes the draws until
-    // all have ended (evaluation only reads them). The matrix is made while the threads start;
-    // they write it once it stands.
+    // all have ended (evaluation only reads them).
     const t_s_dm& snapshot = s;
     evaluation_blocks b{forms, start_rec, rows, m};
     std::vector<worker_raise> raised(static_cast<size_t>(workers));
-    std::latch matrix_made(1);
-    auto work = [&](int w) {
-        t_s_dm local = t_s_dm::copy_of_draws(snapshot);
-        matrix_made.wait();
-        evaluate_blocks(b, local, raised[size_t(w)]);
-    };
+    m.values.assign(size_t(rows) * size_t(m.k), 0);
+    worker_chain chain{b, snapshot, raised};
     {
-        // However the calling thread leaves (no memory for the matrix, no further thread to be
-        // had), the started workers are let go and waited for.
-        struct started_workers {
-            std::latch& made;
-            evaluation_blocks& blocks;
-            bool released = false;
-            std::vector<std::thread> threads;
-            void release()
-            {
-                released = true;
-                made.count_down();
-            }
-            ~started_workers()
-            {
-                if (!released) {
-                    blocks.raised_by = 0;  // no block to take: there may be no matrix
-                    release();
-                }
-                for (std::thread& t : threads)
-                    t.join();
-            }
-        } started{matrix_made, b, false, {}};
-        started.threads.reserve(size_t(workers - 1));
-        for (int w = 1; w < workers; ++w)
-            started.threads.emplace_back(work, w);
-        m.values.assign(size_t(rows) * size_t(m.k), 0);
-        started.release();
+        std::thread started = chain.start(1);
         evaluate_blocks(b, s, raised[0]);
+        if (started.joinable())
+            started.join();
     }
     const worker_raise* first = nullptr;
     for (const worker_raise& r : raised)
