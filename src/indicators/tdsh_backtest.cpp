@@ -285,40 +285,6 @@ void evaluate_blocks(evaluation_blocks& b, t_s_dm& s, worker_raise& raised)
     }
 }
 
-// The workers beside the calling thread. Each starts the next before it copies the draws, so no
-// thread spends its time starting all the others, and waits for it before it ends. A thread the
-// system will not give, or a copy there is no memory for, only leaves the blocks to the others:
-// the calling thread takes blocks on the history itself whatever happens.
-struct worker_chain {
-    evaluation_blocks& blocks;
-    const t_s_dm& snapshot;
-    std::vector<worker_raise>& raised;
-
-    std::thread start(int w)
-    {
-        if (size_t(w) >= raised.size())
-            return {};
-        try {
-            return std::thread(&worker_chain::run, this, w);
-        } catch (const std::system_error&) {
-            return {};
-        } catch (const std::bad_alloc&) {
-            return {};
-        }
-    }
-    void run(int w)
-    {
-        std::thread next = start(w + 1);
-        try {
-            t_s_dm local = t_s_dm::copy_of_draws(snapshot);
-            evaluate_blocks(blocks, local, raised[size_t(w)]);
-        } catch (const std::bad_alloc&) {
-        }
-        if (next.joinable())
-            next.join();
-    }
-};
-
 } // namespace
 
 tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int32_t start_rec, int32_t rows,
@@ -356,12 +322,33 @@ tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int3
     evaluation_blocks b{forms, start_rec, rows, m};
     std::vector<worker_raise> raised(static_cast<size_t>(workers));
     m.values.assign(size_t(rows) * size_t(m.k), 0);
-    worker_chain chain{b, snapshot, raised};
     {
-        std::thread started = chain.start(1);
+        // A thread the system will not give, or a copy there is no memory for, only leaves the
+        // blocks to the others: the calling thread takes blocks on the history itself whatever
+        // happens.
+        struct started_workers {
+            std::vector<std::thread> threads;
+            ~started_workers()
+            {
+                for (std::thread& t : threads)
+                    t.join();
+            }
+        } started;
+        started.threads.reserve(size_t(workers - 1));
+        for (int w = 1; w < workers; ++w) {
+            try {
+                started.threads.emplace_back([&, w] {
+                    try {
+                        t_s_dm local = t_s_dm::copy_of_draws(snapshot);
+                        evaluate_blocks(b, local, raised[size_t(w)]);
+                    } catch (const std::bad_alloc&) {
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
         evaluate_blocks(b, s, raised[0]);
-        if (started.joinable())
-            started.join();
     }
     const worker_raise* first = nullptr;
     for (const worker_raise& r : raised)
