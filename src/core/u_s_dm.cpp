@@ -75,6 +75,17 @@ int32_t next_capacity(int32_t count, int32_t capacity, int32_t n)
 
 t_s_dm::t_s_dm() : records(size_t(capacity_step)) {}
 
+t_s_dm t_s_dm::copy_of_draws(const t_s_dm& from)
+{
+    // The slots are copied straight into fresh memory, not cleared first.
+    t_s_dm copy{without_slots{}};
+    copy.records.assign(from.records.begin(), from.records.begin() + from.capacity_);
+    copy.capacity_ = from.capacity_;
+    copy.count = from.count;
+    copy.check_invariants();
+    return copy;
+}
+
 void t_s_dm::setrecordcount(int32_t n)
 {
     if (n < 0)

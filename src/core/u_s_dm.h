@@ -58,6 +58,11 @@ public:
     static constexpr int32_t capacity_step = 1000;
 
     t_s_dm();
+    // A store holding the draws of `from` (every slot below its capacity, and its count) and
+    // nothing else: no file, no undo record, the cursor on nothing. It reads only those slots and
+    // the count and capacity of `from`, so another thread may go on moving the cursor of `from`
+    // meanwhile, as long as nothing changes its draws.
+    static t_s_dm copy_of_draws(const t_s_dm& from);
 
     void setfilename(const QString& name) { filename = name; }
     QString getfilename() const { return filename; }
@@ -216,6 +221,8 @@ public:
 
 private:
     friend class store_undo;
+    struct without_slots {};
+    explicit t_s_dm(without_slots) {}
     void setfieldvalue_slow(int i, int32_t v);
     bool write_file();
     // Slots from `slot` on are about to be written by something other than setfieldvalue.

@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <exception>
+#include <limits>
+#include <new>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -221,27 +225,64 @@ bool tdsh_right(tdsh_kind kind, int32_t value, const tdrawrec& draw, std::option
 
 namespace {
 
-// One formula down the rows into its own buffer: threads writing neighbouring cells of the shared
-// matrix row by row would fight over its cache lines.
-void evaluate_column(const compiled_formula& f, int32_t i, t_s_dm& s, int32_t start_rec, int32_t rows, tgs& g,
-                     std::vector<int32_t>& column, tdsh_values& m, int32_t& raised_row, std::exception_ptr& raised)
+// Rows go to the workers in blocks of this many, taken in order as each worker becomes free: a
+// worker that starts late or loses its core for a while takes fewer blocks and holds up nobody.
+// A multiple of 16 rows fills whole 64-byte lines of the matrix whatever the number of formulas,
+// so two workers share a line only where the allocator's offset of its start puts a block's edge.
+constexpr int32_t rows_per_block = 32;
+
+// What the workers of one evaluation share: the blocks not yet taken and the earliest row a
+// raise has been met at, past which no block is worth starting.
+struct evaluation_blocks {
+    const std::vector<formula_ptr>& forms;
+    int32_t start_rec = 0;
+    int32_t rows = 0;
+    tdsh_values& m;
+    std::atomic<int32_t> next{0};
+    std::atomic<int32_t> raised_by{std::numeric_limits<int32_t>::max()};
+};
+
+// The first raise a worker met, in row order within its blocks.
+struct worker_raise {
+    int32_t row = std::numeric_limits<int32_t>::max();
+    int32_t formula = 0;
+    std::exception_ptr error;
+    bool before(const worker_raise& o) const { return row < o.row || (row == o.row && formula < o.formula); }
+};
+
+// Takes blocks until none is left and evaluates every formula at each of their rows on `s`, the
+// worker's own store, writing each row of the matrix whole. A raise ends the worker: the rows
+// after it in its blocks come later in row order, and blocks before it are another worker's.
+void evaluate_blocks(evaluation_blocks& b, t_s_dm& s, worker_raise& raised)
 {
-    bool ok = false;
-    for (int32_t r = 1; r <= rows; ++r) {
-        s.setrecno(start_rec + r - 1);
-        int32_t v = 0;
-        try {
-            ok = g.calc(f, v, s);
-        } catch (...) {
-            raised_row = r;
-            raised = std::current_exception();
+    tgs g;
+    const int32_t k = b.m.k;
+    for (;;) {
+        const int32_t first = b.next.fetch_add(1, std::memory_order_relaxed) * rows_per_block + 1;
+        if (first > b.rows || first > b.raised_by.load(std::memory_order_relaxed))
             return;
+        const int32_t last = std::min(b.rows, first + rows_per_block - 1);
+        for (int32_t r = first; r <= last; ++r) {
+            s.setrecno(b.start_rec + r - 1);
+            int32_t* row = &b.m.value(r, 0);
+            for (int32_t i = 0; i < k; ++i) {
+                int32_t v = 0;
+                bool ok = false;
+                try {
+                    ok = g.calc(*b.forms[size_t(i)], v, s);
+                } catch (...) {
+                    raised = {r, i, std::current_exception()};
+                    int32_t seen = b.raised_by.load(std::memory_order_relaxed);
+                    while (r < seen && !b.raised_by.compare_exchange_weak(seen, r, std::memory_order_relaxed)) {
+                    }
+                    return;
+                }
+                row[i] = ok ? v : -1;
+                if (r == b.rows)
+                    b.m.ok[size_t(i)] = ok;
+            }
         }
-        column[size_t(r - 1)] = ok ? v : -1;
     }
-    m.ok[size_t(i)] = ok;
-    for (int32_t r = 1; r <= rows; ++r)
-        m.value(r, i) = column[size_t(r - 1)];
 }
 
 } // namespace
@@ -251,17 +292,18 @@ tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int3
 {
     tdsh_values m;
     m.k = int32_t(forms.size());
-    m.values.assign(size_t(rows) * size_t(m.k), 0);
     m.ok.assign(size_t(m.k), 0);
-    std::vector<int32_t> raised_row(size_t(m.k), 0);
-    std::vector<std::exception_ptr> raised(size_t(m.k));
 
     // Threads pay off from a few ten thousand evaluations on; below that the run stays on the
     // store itself.
     const int64_t evaluations = int64_t(rows) * m.k;
-    const int workers = evaluations < 20000 ? 1
-                                            : std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, max_threads));
+    const int64_t blocks = (int64_t(rows) + rows_per_block - 1) / rows_per_block;
+    const int workers =
+        evaluations < 20000
+            ? 1
+            : int(std::min<int64_t>(blocks, std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, max_threads))));
     if (workers == 1) {
+        m.values.assign(size_t(rows) * size_t(m.k), 0);
         for (int32_t r = 1; r <= rows; ++r) {
             s.setrecno(start_rec + r - 1);
             for (int32_t i = 0; i < m.k; ++i) {
@@ -272,29 +314,48 @@ tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int3
         }
         return m;
     }
-    // `s` is the workers' one snapshot: nothing writes it until they have all ended (the calling
-    // thread waits for them below), so each copies it on its own thread, side by side, and then
-    // moves the cursor and writes the fields of its own copy only.
+    // The other workers each copy the draws of `s` on their own thread, side by side, and then
+    // move the cursor of their own copy only. The calling thread evaluates on `s` itself: it
+    // moves only the cursor, which the copies do not read, and nothing changes the draws until
+    // all have ended (evaluation only reads them).
     const t_s_dm& snapshot = s;
-    std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w)
-        threads.emplace_back([&, w] {
-            t_s_dm local(snapshot);
-            local.filename.clear();
-            tgs g;
-            std::vector<int32_t> column(static_cast<size_t>(rows));
-            for (int32_t i = w; i < m.k; i += workers)
-                evaluate_column(*forms[size_t(i)], i, local, start_rec, rows, g, column, m, raised_row[size_t(i)],
-                                raised[size_t(i)]);
-        });
-    for (std::thread& t : threads)
-        t.join();
-    int first = -1;
-    for (int32_t i = 0; i < m.k; ++i)
-        if (raised[size_t(i)] && (first < 0 || raised_row[size_t(i)] < raised_row[size_t(first)]))
-            first = i;
-    if (first >= 0)
-        std::rethrow_exception(raised[size_t(first)]);
+    evaluation_blocks b{forms, start_rec, rows, m};
+    std::vector<worker_raise> raised(static_cast<size_t>(workers));
+    m.values.assign(size_t(rows) * size_t(m.k), 0);
+    {
+        // A thread the system will not give, or a copy there is no memory for, only leaves the
+        // blocks to the others: the calling thread takes blocks on the history itself whatever
+        // happens.
+        struct started_workers {
+            std::vector<std::thread> threads;
+            ~started_workers()
+            {
+                for (std::thread& t : threads)
+                    t.join();
+            }
+        } started;
+        started.threads.reserve(size_t(workers - 1));
+        for (int w = 1; w < workers; ++w) {
+            try {
+                started.threads.emplace_back([&, w] {
+                    try {
+                        t_s_dm local = t_s_dm::copy_of_draws(snapshot);
+                        evaluate_blocks(b, local, raised[size_t(w)]);
+                    } catch (const std::bad_alloc&) {
+                    }
+                });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        evaluate_blocks(b, s, raised[0]);
+    }
+    const worker_raise* first = nullptr;
+    for (const worker_raise& r : raised)
+        if (r.error && (!first || r.before(*first)))
+            first = &r;
+    if (first)
+        std::rethrow_exception(first->error);
     return m;
 }
 

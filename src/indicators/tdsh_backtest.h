@@ -48,11 +48,12 @@ QString tdsh_list_text(tdsh_kind kind, const std::vector<int32_t>& values, uint8
 
 // The values of formulas `forms` at `rows` draws from record `start_rec` on, with the shared
 // evaluator: values[(row - 1) * k + i], -1 where formula i failed (ok[i] false). Whether a formula
-// fails is a property of its text, not of the draw. A long run spreads the formulas over up to
-// `max_threads` threads, each on its own copy of the history (evaluation reads only the store it
-// is given and the shared settings), so the values are exactly those of evaluating in row order;
-// a formula that raises the platform error stops only its own column, and the call then raises
-// what the evaluation in row order would have met first. The cursor of `s` is left anywhere.
+// fails is a property of its text, not of the draw. A long run spreads its rows over up to
+// `max_threads` threads, the calling one among them, each on its own copy of the history
+// (evaluation reads only the store it is given and the shared settings), so the values are
+// exactly those of evaluating in row order; a formula that raises the platform error stops the
+// worker that met it, and the call then raises what the evaluation in row order would have met
+// first. The cursor of `s` is left anywhere.
 struct tdsh_values {
     int32_t k = 0;
     std::vector<int32_t> values;

@@ -469,6 +469,83 @@ TEST_F(tdsh_rules, ThreadedEvaluationMatchesTheRowOrder)
     }
 }
 
+// The evaluation alone over the whole shipped history: four threads give every value and every
+// failure of the one-thread run, and raise what the run in row order meets first, also where
+// that comes from the block of the first rows while the other blocks raise something else.
+TEST_F(tdsh_rules, ThreadedEvaluationOfTheWholeHistoryMatchesTheRowOrder)
+{
+    vztest::load_shared_history(dm);
+    std::vector<QString> texts;
+    for (int i = 0; i < 60; ++i)
+        texts.push_back(QStringLiteral("((%1*[-1]z_hw)+(%2*[-2]z_hz)+%3)%33+1").arg(i % 7 + 1).arg(i % 4).arg(i));
+    texts[9] = QStringLiteral("z_hw+");
+    texts[33] = QString();
+    const auto compiled = [&texts] {
+        std::vector<formula_ptr> forms;
+        for (const QString& t : texts)
+            forms.push_back(compile_formula(t));
+        return forms;
+    };
+    const int32_t n = dm.recordcount();
+    const tdsh_values one = tdsh_evaluate(compiled(), dm, 1, n, 1);
+    const tdsh_values four = tdsh_evaluate(compiled(), dm, 1, n, 4);
+    EXPECT_EQ(four.values, one.values);
+    EXPECT_EQ(four.ok, one.ok);
+    EXPECT_EQ(one.ok[9], 0);
+    EXPECT_EQ(one.ok[33], 0);
+    EXPECT_EQ(one.ok[10], 1);
+
+    // The raise the one-thread run meets, and the four-thread one.
+    const auto raised = [&](int32_t start, int threads) -> QString {
+        try {
+            tdsh_evaluate(compiled(), dm, start, n - start + 1, threads);
+        } catch (const platform::platform_error& e) {
+            return e.message();
+        }
+        return QStringLiteral("no raise");
+    };
+    const auto red_sum = [](const tdrawrec& d) {
+        int32_t t = 0;
+        for (int i = tdrawrec::red1; i <= tdrawrec::red6; ++i)
+            t += d[i];
+        return t;
+    };
+    // A draw whose reds do not sum to 100, and the next one whose reds do, with more rows after
+    // it than one thread takes.
+    int32_t plain = 1;
+    while (plain <= n && red_sum(dm.record(plain)) == 100)
+        ++plain;
+    int32_t hundred = plain;
+    while (hundred <= n && red_sum(dm.record(hundred)) != 100)
+        ++hundred;
+    ASSERT_LT(hundred, n - 2000);
+    const QString division = QStringLiteral("除数为零。");
+    const QString conversion = QStringLiteral("“99999999999”不是有效的整数。");
+
+    // A division by zero at the draws summing to 100 only, and a literal beyond 32 bits.
+    texts[7] = QStringLiteral("100/(z_hz-100)");
+    texts[50] = QStringLiteral("99999999999+z_hw");
+    // From a draw not summing to 100 the literal comes first; from one summing to 100 the
+    // division, on the first row only: every later block starts with the literal's raise.
+    struct raise_case {
+        int32_t start;
+        QString first;
+    };
+    for (const raise_case& c : {raise_case{plain, conversion}, raise_case{hundred, division}}) {
+        EXPECT_EQ(raised(c.start, 1), c.first) << c.start;
+        EXPECT_EQ(raised(c.start, 4), c.first) << c.start;
+    }
+    // The division after the literal in the row: the literal first, from any draw.
+    std::swap(texts[7], texts[50]);
+    EXPECT_EQ(raised(hundred, 1), conversion);
+    EXPECT_EQ(raised(hundred, 4), conversion);
+    // The division alone, from a draw before those summing to 100.
+    texts[7] = QStringLiteral("z_hw");
+    EXPECT_EQ(raised(plain, 1), division);
+    EXPECT_EQ(raised(plain, 4), division);
+    EXPECT_EQ(dm.recordcount(), n);
+}
+
 // ---- scheme files ----
 
 TEST_F(tdsh_rules, MissingSchemeFileIsCreatedWithTheDefault)
