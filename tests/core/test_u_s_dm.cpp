@@ -522,6 +522,30 @@ TEST(DrawStore, CapacityGrowsPastAThousandAndShrinksOneStepAtATime)
     EXPECT_EQ(s.record(999)[0], 2000999);
 }
 
+// A worker of a long run takes a copy of the draws alone: every slot below the capacity (a
+// shrink's dropped slots too, which read as zero), the count, and no file to write.
+TEST(DrawStore, ACopyOfTheDrawsHoldsTheSlotsAndCountAndNoFile)
+{
+    t_s_dm s;
+    for (int32_t k = 1; k <= 1500; ++k) {
+        s.append();
+        s.setfieldvalue(0, 2000000 + k);
+    }
+    s.post();
+    s.setrecordcount(1200);
+    s.setfilename(QStringLiteral("/nonexistent/basedata0.rec"));
+    s.setrecno(700);
+    const t_s_dm copy = t_s_dm::copy_of_draws(s);
+    EXPECT_EQ(copy.recordcount(), 1200);
+    EXPECT_EQ(copy.capacity(), s.capacity());
+    EXPECT_TRUE(copy.getfilename().isEmpty());
+    ASSERT_GE(copy.records.size(), size_t(copy.capacity()));
+    for (int32_t slot = 1; slot < s.capacity(); ++slot)
+        ASSERT_EQ(copy.records[size_t(slot)], s.records[size_t(slot)]) << slot;
+    EXPECT_EQ(copy.record(1200)[0], 2001200);
+    EXPECT_EQ(s.recno(), 700);  // the original's cursor is not touched
+}
+
 TEST(DrawStore, SetrecordcountMovesACursorBeyondTheNewCount)
 {
     t_s_dm s;
