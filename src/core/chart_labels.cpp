@@ -176,7 +176,6 @@ void text_room::take_marker(const QRect& box)
     markers_.push_back(box);
     sums_stale_ = true;
     centres_stale_ = true;
-    each_square(box, [&box](square& s) { s.markers.push_back(box); });
 }
 
 bool text_room::summed() const
@@ -242,6 +241,10 @@ bool text_room::clear_of_markers(const QRect& box, int space) const
     const QRect g = grown(box, space);
     if (summed())
         return marker_pixels(g) == 0;
+    for (; markers_in_squares_ < markers_.size(); ++markers_in_squares_) {
+        const QRect& m = markers_[markers_in_squares_];
+        each_square(m, [&m](square& s) { s.markers.push_back(m); });
+    }
     return !any_square(g, [&g](const square& s) {
         return std::any_of(s.markers.begin(), s.markers.end(), [&g](const QRect& m) { return meet(m, g); });
     });
@@ -619,6 +622,11 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     for (const item& it : items)
         series.push_back({it.point, it.joined});
     const bool rising = std::is_sorted(series.begin(), series.end(), [](const joint& a, const joint& b) { return a.p.x() < b.p.x(); });
+    std::vector<QRect> series_markers;
+    series_markers.reserve(items.size());
+    for (const item& it : items)
+        series_markers.push_back(it.marker);
+    constexpr int looked_level = 64;  // the markers looked at each way for a level one
     const auto crosses_series = [&](const QRect& g, size_t at) {
         const joint* const series_at = series.data();
         const size_t points = series.size();
@@ -864,6 +872,10 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             if (const int h = measure(it, size).box.height(); h > 0)
                 lowest = std::min(lowest, h);
         const QSize judged(1, lowest);
+        // A place beside the point halfway to a marker level with the point's, or farther, reads
+        // as that marker's point's (the points of a long history stand a few pixels apart): such
+        // places are not looked at.
+        const level_markers level = level_neighbours(series_markers, at, it.point.x(), rising, looked_level);
         for (int size = font_of_it.size; size >= least && !placed; --size) {
             // One walk finds the first place apart from everything and, failing that, the first
             // one that only crosses the series line.
@@ -878,7 +890,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             // the first that crosses it.
             bool deferred_clear = false;
             const bool found = visit_places(at, preferred, size, [&](QPoint d, const QRect& b) {
-                if (!k.map.free(b) || !clear_of_slanted(k, b))
+                if (level.beaten(b) || !k.map.free(b) || !clear_of_slanted(k, b))
                     return false;
                 if (!reads_own(b))
                     return false;
@@ -917,7 +929,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 known_places& k = places_known(narrow ? QSize(1, small.height()) : small.size(), across, down, terms::least);
                 // The nearest free corner that reads as its point's (one over another point's
                 // column kept apart, for where no other is).
-                const nearest_places n = nearest_place(k.map, corner, small.size(), reach, [&](const QRect& b) {
+                const int from = level.first_corner(small.width()), to = level.last_corner(small.width());
+                const nearest_places n = nearest_place(k.map, corner, small.size(), reach, from, to, [&](const QRect& b) {
                     if (!clear_of_slanted(k, b) || !reads_own(b))
                         return 0;
                     return over_other(b) ? 2 : 1;
@@ -938,6 +951,69 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     }
     canvas_.font = font;
     canvas_.brush = brush;
+}
+
+level_markers level_neighbours(const std::vector<QRect>& markers, size_t at, int point_x, bool rising, int looked)
+{
+    level_markers out;
+    out.point_x = point_x;
+    const QRect& own = markers[at];
+    if (own.isEmpty())
+        return out;
+    const QPoint o = centre2(own);
+    out.own = o.x();
+    const auto look = [&](size_t k) {
+        const QRect& m = markers[k];
+        if (m.isEmpty())
+            return false;
+        const QPoint c = centre2(m);  // (one on own's pixels stands on neither side)
+        if (c.y() != o.y())
+            return false;
+        if (c.x() > o.x() && c.x() < out.right) {
+            out.right = c.x();
+            return true;
+        }
+        if (c.x() < o.x() && c.x() > out.left) {
+            out.left = c.x();
+            return true;
+        }
+        return false;
+    };
+    const size_t n = markers.size(), many = size_t(std::max(looked, 0));
+    for (size_t k = at + 1; k < n && k - at <= many; ++k)
+        if (look(k) && rising && out.right < no_neighbour)
+            break;
+    for (size_t k = at; k-- > 0 && at - k <= many;)
+        if (look(k) && rising && out.left > -no_neighbour)
+            break;
+    return out;
+}
+
+// Level with the own centre o, a marker m is as near as o, or nearer, to every centre c past
+// halfway: (c.x - m.x)² - (c.x - o.x)² = (o.x - m.x)(2 c.x - m.x - o.x). A box's centre is its
+// left plus its right, in half pixels.
+bool level_markers::beaten(const QRect& box) const
+{
+    const long long c = 2LL * (box.left() + box.right());
+    return (box.left() > point_x && c >= (long long)own + right) || (box.right() < point_x && c <= (long long)own + left);
+}
+
+namespace {
+long long floor_quarter(long long v) { return v >= 0 ? v / 4 : -((-v + 3) / 4); }
+} // namespace
+
+int level_markers::last_corner(int width) const
+{
+    // The last x right of the point with 2 (2x + width - 1) < own + right.
+    const long long x = floor_quarter((long long)own + right - 2LL * width + 1);
+    return int(std::clamp<long long>(x, point_x, no_neighbour));
+}
+
+int level_markers::first_corner(int width) const
+{
+    // The first x left of the point with 2 (2x + width - 1) > own + left.
+    const long long x = floor_quarter((long long)own + left - 2LL * width + 2) + 1;
+    return int(std::clamp<long long>(x, -no_neighbour, (long long)point_x - width + 1));
 }
 
 void record_value_labels(value_tally* t) { tally = t; }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 // The one placement rule of the texts a chart draws: every text drawn is whole and apart from
@@ -100,6 +102,7 @@ private:
     // series look at the maps of their own run instead, and a whole history takes thousands.
     mutable std::vector<std::vector<square>> cells_;
     mutable size_t texts_in_squares_ = 0;
+    mutable size_t markers_in_squares_ = 0;  // (likewise, when first asked about: the labels ask the centres)
     std::vector<QRect> texts_;
     std::vector<std::pair<QPoint, QPoint>> lines_;
     std::vector<QRect> markers_;
@@ -252,6 +255,32 @@ struct nearest_places {
     QPoint last;           // of the nearest that said "only where no other"
 };
 template <class Judge> nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, Judge&& judge);
+// The same, looking only at the corners of columns `from` to `to` (of the picture): for a caller
+// that knows the judge says no to every other.
+template <class Judge>
+nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, int from, int to, Judge&& judge);
+
+// The markers level with a point's (their centres as high, and not on its pixels) nearest it on
+// its left and on its right. A place beside the point, its centre halfway to such a marker or
+// farther, reads as that marker's point's: the marker is as near it as the point's own, or
+// nearer, whatever their heights. Where points stand a few pixels apart, most places beside a
+// point are told so at once.
+constexpr int no_neighbour = std::numeric_limits<int>::max() / 4;
+struct level_markers {
+    int point_x = 0;  // the point's column
+    int own = 0;      // its marker's centre's x, in half pixels
+    int left = -no_neighbour, right = no_neighbour;  // theirs (no_neighbour where none)
+    // Whether `box`, beside the point, is such a place.
+    bool beaten(const QRect& box) const;
+    // The columns of the top-left corners of a text `width` wide that are not (from the first
+    // to the last), those over the point's column among them.
+    int first_corner(int width) const;
+    int last_corner(int width) const;
+};
+// Those of the point at `point_x` whose marker is markers[at], among the `looked` markers before
+// it and after it (empty ones skipped; in a series running left to right the first level one
+// each way is the nearest).
+level_markers level_neighbours(const std::vector<QRect>& markers, size_t at, int point_x, bool rising, int looked);
 
 // The value texts of the points of one series, drawn at once by draw() when the line through the
 // points is known.
@@ -339,13 +368,20 @@ bool segment_crosses(QPoint a, QPoint b, const QRect& r);
 
 template <class Judge> nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, Judge&& judge)
 {
+    return nearest_place(map, corner, size, reach, std::numeric_limits<int>::min() / 4, std::numeric_limits<int>::max() / 4,
+                         std::forward<Judge>(judge));
+}
+
+template <class Judge>
+nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, int from, int to, Judge&& judge)
+{
     nearest_places out;
     const QRect& area = map.area();
-    // The corners inside the area, in steps of two from the nearest one.
+    // The corners inside the area and the columns asked for, in steps of two from the nearest one.
     const int x0 = corner.x() - reach, y0 = corner.y() - reach;
-    const int first_x = x0 + std::max(0, (area.left() - x0 + 1) / 2 * 2);
+    const int first_x = x0 + std::max(0, (std::max(area.left(), from) - x0 + 1) / 2 * 2);
     const int first_y = y0 + std::max(0, (area.top() - y0 + 1) / 2 * 2);
-    const int last_x = std::min(corner.x() + reach, area.right() - size.width() + 1);
+    const int last_x = std::min({corner.x() + reach, area.right() - size.width() + 1, to});
     const int last_y = std::min(corner.y() + reach, area.bottom() - size.height() + 1);
     if (first_y > last_y || first_x > last_x)
         return out;
@@ -375,10 +411,15 @@ template <class Judge> nearest_places nearest_place(const place_map& map, QPoint
         };
         // The free corners of the row nearest first: the first that will do ends the row (where
         // markers crowd, most of the others read as another point's).
+        // (They come left to right: walked outwards from the point's column both ways, the left
+        // one of two as near first.)
         open.clear();
         map.free_corners(y, first_x, last_x, size.width(), [&](int x) { open.push_back(x); });
-        std::sort(open.begin(), open.end(), [&](int a, int b) { return key_of(a) < key_of(b); });
-        for (const int x : open) {
+        const size_t split = size_t(std::lower_bound(open.begin(), open.end(), corner.x()) - open.begin());
+        size_t left = split, right = split;
+        while (left > 0 || right < open.size()) {
+            const bool take_left = right == open.size() || (left > 0 && corner.x() - open[left - 1] <= open[right] - corner.x());
+            const int x = take_left ? open[--left] : open[right++];
             const long long key = key_of(x);
             if (best_key >= 0 && key >= best_key)
                 break;

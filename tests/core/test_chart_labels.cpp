@@ -668,3 +668,73 @@ TEST(ChartLabels, TheNearestPlaceIsTheNearestFreeCornerThatWillDo)
     n = chart_labels::nearest_place(map, corner, size, reach, [](const QRect&) { return 0; });
     EXPECT_FALSE(n.found || n.last_found);
 }
+
+// Where points stand a few pixels apart, a place beside a point halfway to a marker level with
+// its own, or farther, is told at once to read as another point's: every such place reads so
+// one by one, and the nearest-place scan over the other columns finds what the scan over all
+// finds, on rows of crowded markers, one of them drawn twice.
+TEST(ChartLabels, ALevelMarkerTellsPlacesBesideAsTheRoomDoes)
+{
+    std::vector<QPoint> points;
+    std::vector<QRect> markers;
+    unsigned seed = 7;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const int rows[] = {40, 41, 52, 61, 90};
+    for (int x = 20; x < 500; x += 1 + int(next(5))) {
+        points.emplace_back(x, rows[next(5)]);
+        markers.emplace_back(points.back() - QPoint(3, 3), QSize(7, 7));
+    }
+    points.insert(points.begin() + 41, points[40]);  // a point drawn twice
+    markers.insert(markers.begin() + 41, markers[40]);
+    chart_labels::text_room room;
+    for (const QRect& m : markers)
+        room.take_marker(m);
+    const QRect area(0, 0, 520, 130);
+    struct scan_case {
+        bool rising;
+        int looked;
+        QSize size;
+    };
+    const scan_case cases[] = {{true, 64, {5, 8}}, {true, 2, {7, 10}}, {false, 64, {6, 9}}, {false, 1, {5, 8}}};
+    for (const scan_case& t : cases) {
+        chart_labels::place_map map(area, QSize(1, t.size.height()), 6, 5);
+        for (const QRect& m : markers)
+            map.block(m, 0, 0);
+        int told = 0;
+        for (size_t at = 5; at + 5 < points.size(); at += 3) {
+            const QPoint p = points[at];
+            const QRect& own = markers[at];
+            const chart_labels::level_markers level = chart_labels::level_neighbours(markers, at, p.x(), t.rising, t.looked);
+            for (int dy = -20; dy <= 20; ++dy)
+                for (int dx = -20; dx <= 20; ++dx) {
+                    const QRect box(p + QPoint(dx, dy), t.size);
+                    if (!level.beaten(box))
+                        continue;
+                    ++told;
+                    ASSERT_FALSE(room.reads_as(box, p, own)) << at << ": " << dx << "," << dy;
+                }
+            const QPoint corner = p - QPoint(t.size.width() / 2, t.size.height() / 2);
+            const auto judge = [&](const QRect& b) {
+                if (!room.reads_as(b, p, own))
+                    return 0;
+                return room.over_other_column(b, p, own, 2 * t.size.height()) ? 2 : 1;
+            };
+            const int reach = 2 * t.size.height();
+            const chart_labels::nearest_places all = chart_labels::nearest_place(map, corner, t.size, reach, judge);
+            const chart_labels::nearest_places some = chart_labels::nearest_place(
+                map, corner, t.size, reach, level.first_corner(t.size.width()), level.last_corner(t.size.width()), judge);
+            ASSERT_EQ(some.found, all.found) << at;
+            ASSERT_EQ(some.last_found, all.last_found) << at;
+            if (all.found) {
+                EXPECT_EQ(some.at, all.at) << at;
+            }
+            if (all.last_found) {
+                EXPECT_EQ(some.last, all.last) << at;
+            }
+        }
+        EXPECT_GT(told, 1000) << "the level markers tell most places beside";
+    }
+}
