@@ -989,15 +989,6 @@ level_markers level_neighbours(const std::vector<QRect>& markers, size_t at, int
     return out;
 }
 
-// Level with the own centre o, a marker m is as near as o, or nearer, to every centre c past
-// halfway: (c.x - m.x)² - (c.x - o.x)² = (o.x - m.x)(2 c.x - m.x - o.x). A box's centre is its
-// left plus its right, in half pixels.
-bool level_markers::beaten(const QRect& box) const
-{
-    const long long c = 2LL * (box.left() + box.right());
-    return (box.left() > point_x && c >= (long long)own + right) || (box.right() < point_x && c <= (long long)own + left);
-}
-
 namespace {
 long long floor_quarter(long long v) { return v >= 0 ? v / 4 : -((-v + 3) / 4); }
 } // namespace

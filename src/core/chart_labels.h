@@ -204,7 +204,21 @@ public:
     // `to` (of the picture, inside the area), every second one from `from`, for a text `width`
     // wide (the map's boxes a pixel wide, or as wide as the text): calls `f(x)` for each, left to
     // right.
-    template <class F> void free_corners(int y, int from, int to, int width, F&& f) const;
+    template <class F> void free_corners(int y, int from, int to, int width, F&& f) const
+    {
+        free_corners(y, corners_between(from, to), width, std::forward<F>(f));
+    }
+    // The columns from `from` to `to` told once, for a caller asking row after row of them.
+    struct corner_span {
+        int l = 0, r = -1;  // from the area's left
+        uint64_t every_second = 0;
+    };
+    corner_span corners_between(int from, int to) const
+    {
+        return {std::max(from, area_.left()) - area_.left(), std::min(to, area_.right()) - area_.left(),
+                (from - area_.left()) % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull};
+    }
+    template <class F> void free_corners(int y, const corner_span& columns, int width, F&& f) const;
     // The room's texts noted so far, in the order it took them.
     size_t texts_noted = 0;
 
@@ -220,13 +234,13 @@ private:
     template <class W, class F> static bool each_word(W* bits, int words, int l, int t, int r, int b, F&& f);
 };
 
-template <class F> void place_map::free_corners(int y, int from, int to, int width, F&& f) const
+template <class F> void place_map::free_corners(int y, const corner_span& columns, int width, F&& f) const
 {
     if (y < area_.top() || y > area_.bottom())
         return;
     const uint64_t* row = taken_.data() + size_t(y - area_.top()) * size_t(words_);
-    const int l = std::max(from, area_.left()) - area_.left(), r = std::min(to, area_.right()) - area_.left();
-    const uint64_t every_second = (from - area_.left()) % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull;
+    const int l = columns.l, r = columns.r;
+    const uint64_t every_second = columns.every_second;
     for (int w = l / 64; w <= r / 64 && l <= r; ++w) {
         const int lo = std::max(l - w * 64, 0), hi = std::min(r - w * 64, 63);
         const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & ~((uint64_t(1) << lo) - 1);
@@ -270,8 +284,14 @@ struct level_markers {
     int point_x = 0;  // the point's column
     int own = 0;      // its marker's centre's x, in half pixels
     int left = -no_neighbour, right = no_neighbour;  // theirs (no_neighbour where none)
-    // Whether `box`, beside the point, is such a place.
-    bool beaten(const QRect& box) const;
+    // Whether `box`, beside the point, is such a place. (Level with the own centre o, a marker m
+    // is as near as o, or nearer, to every centre c past halfway: (c.x - m.x)² - (c.x - o.x)² =
+    // (o.x - m.x)(2 c.x - m.x - o.x). A box's centre is its left plus its right, in half pixels.)
+    bool beaten(const QRect& box) const
+    {
+        const long long c = 2LL * (box.left() + box.right());
+        return (box.left() > point_x && c >= (long long)own + right) || (box.right() < point_x && c <= (long long)own + left);
+    }
     // The columns of the top-left corners of a text `width` wide that are not (from the first
     // to the last), those over the point's column among them.
     int first_corner(int width) const;
@@ -401,6 +421,7 @@ nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, in
         }
     }
     long long best_key = -1, last_key = -1;
+    const place_map::corner_span columns = map.corners_between(first_x, last_x);
     for (const int y : rows) {
         const int dy = y - corner.y();
         if (best_key >= 0 && (long long)(dy * dy) > (best_key >> 32))
@@ -414,7 +435,7 @@ nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, in
         // (They come left to right: walked outwards from the point's column both ways, the left
         // one of two as near first.)
         open.clear();
-        map.free_corners(y, first_x, last_x, size.width(), [&](int x) { open.push_back(x); });
+        map.free_corners(y, columns, size.width(), [&](int x) { open.push_back(x); });
         const size_t split = size_t(std::lower_bound(open.begin(), open.end(), corner.x()) - open.begin());
         size_t left = split, right = split;
         while (left > 0 || right < open.size()) {
