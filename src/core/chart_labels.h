@@ -229,6 +229,8 @@ private:
     int words_;  // per row
     std::vector<uint64_t> taken_;
     std::vector<QPoint> spaced_;  // spaced_boxes(across_, down_)
+    // Sets the bits of the corners from (left, top) to (right, bottom), of the picture, inside the area.
+    void block_corners(int left, int top, int right, int bottom);
     // Calls `f(word, mask)` for the words and bits of the corners from (l, t) to (r, b) (from the
     // area's top left), a column of words at a time; stops where `f` says so (and says so).
     template <class W, class F> static bool each_word(W* bits, int words, int l, int t, int r, int b, F&& f);

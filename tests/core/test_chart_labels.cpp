@@ -589,6 +589,34 @@ TEST(ChartLabels, APlaceMapTellsFreePlacesAsOneByOne)
         }
 }
 
+// A text noted sets the corners of every box round it that too_close keeps off, whatever the
+// blanks and the box size, near the area's sides as in its middle, and no others.
+TEST(ChartLabels, ANotedTextTakesThePlacesItsBlanksKeep)
+{
+    const QRect area(10, 20, 120, 60);
+    struct row {
+        QSize box;
+        int across, down;
+        QRect text;
+    };
+    const row rows[] = {
+        {{1, 7}, 6, 5, {60, 40, 14, 9}},  {{1, 7}, 6, 5, {10, 20, 14, 9}},  {{1, 9}, 3, 3, {118, 72, 12, 8}},
+        {{1, 4}, 8, 2, {5, 50, 20, 6}},   {{12, 9}, 6, 5, {70, 15, 9, 9}},  {{1, 7}, 4, 9, {40, 76, 30, 10}},
+        {{70, 8}, 5, 4, {50, 45, 10, 7}}, {{1, 1}, 0, 0, {30, 30, 5, 5}},
+    };
+    for (const row& t : rows) {
+        chart_labels::place_map map(area, t.box, t.across, t.down);
+        map.note_text(t.text);
+        for (int y = area.top() - 2; y <= area.bottom() + 2; ++y)
+            for (int x = area.left() - 2; x <= area.right() + 2; ++x) {
+                const QRect place(QPoint(x, y), t.box);
+                const bool free = area.contains(place) && !chart_labels::too_close(place, t.text, t.across, t.down);
+                ASSERT_EQ(map.free(place), free) << x << "," << y << " box " << t.box.width() << "x" << t.box.height()
+                                                 << " blanks " << t.across << "," << t.down;
+            }
+    }
+}
+
 // The places tried run around the point in their order, each inside the area; texts over bars
 // only go up, a line at a time, as far as the area's top.
 TEST(ChartLabels, ThePlacesTriedRunAroundThePoint)
