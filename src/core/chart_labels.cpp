@@ -803,8 +803,22 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         if (last_known == known.size()) {
             known.push_back({place_map(area, size, across, down), t});
             place_map& k = known.back().map;
-            for (const QRect& m : room.markers())
-                k.block(m, 0, 0);
+            // (The markers of a whole history stand a pixel or less apart, many on the same
+            // pixels: a run of them level with one another is noted as one box.)
+            QRect run;
+            for (const QRect& m : room.markers()) {
+                if (!run.isEmpty() && m.top() == run.top() && m.bottom() == run.bottom() && m.left() <= run.right() + 1 &&
+                    m.right() >= run.left() - 1) {
+                    run.setLeft(std::min(run.left(), m.left()));
+                    run.setRight(std::max(run.right(), m.right()));
+                    continue;
+                }
+                if (!run.isEmpty())
+                    k.block(run, 0, 0);
+                run = m;
+            }
+            if (!run.isEmpty())
+                k.block(run, 0, 0);
             for (const QRect& r : straight)
                 k.block(r, line_space(t), line_space(t));
         }

@@ -249,11 +249,19 @@ template <class F> void place_map::free_corners(int y, const corner_span& column
         uint64_t taken = row[w];
         if ((~taken & span & every_second) == 0)
             continue;  // no corner of the row free, before its columns are asked
-        if (box_.width() == 1) {
-            // A corner is free where every column of its text is.
-            const uint64_t next = w + 1 < words_ ? row[w + 1] : 0, own = taken;
-            for (int c = 1; c < width; ++c)
-                taken |= (own >> c) | (next << (64 - c));
+        if (box_.width() == 1 && width > 1) {
+            // A corner is free where every column of its text is: the bits of the row from each
+            // on, as many as the text is wide, or'ed together by doubling runs.
+            const uint64_t next = w + 1 < words_ ? row[w + 1] : 0;
+            unsigned __int128 run = (unsigned __int128)next << 64 | taken;
+            int covered = 1;
+            while (2 * covered <= width) {
+                run |= run >> covered;
+                covered *= 2;
+            }
+            if (covered < width)
+                run |= run >> (width - covered);
+            taken = uint64_t(run);
         }
         for (uint64_t open = ~taken & span & every_second; open; open &= open - 1)
             f(area_.left() + w * 64 + std::countr_zero(open));

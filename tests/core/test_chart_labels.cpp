@@ -578,7 +578,7 @@ TEST(ChartLabels, APlaceMapTellsFreePlacesAsOneByOne)
                                       !place.intersects(marker) && !place.intersects(line.adjusted(-2, -2, 2, 2));
                     ASSERT_EQ(map.free(place), free) << x << "," << y << " " << w << "x" << h;
                 }
-    for (int width : {1, 6, 14})
+    for (int width : {1, 2, 6, 8, 14, 33, 63})
         for (int y = 20; y < 114; ++y) {
             std::vector<int> corners, expected;
             map.free_corners(y, 11, area.right() - width + 1, width, [&](int x) { corners.push_back(x); });
