@@ -928,6 +928,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         // as that marker's point's (the points of a long history stand a few pixels apart): such
         // places are not looked at.
         const level_markers level = level_neighbours(series_markers, at, it.point.x(), rising, looked_level);
+        // (One map for every size: nothing is drawn until a size finds its place.)
+        known_places& k = places_known(judged, across, down, terms::apart);
         for (int size = font_of_it.size; size >= least && !placed; --size) {
             // One walk finds the first place apart from everything and, failing that, the first
             // one that only crosses the series line.
@@ -938,7 +940,6 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
             const QSize box_size = m.box.size();
             if (box_size.width() > area.width() || box_size.height() > area.height())
                 continue;  // no place of this size is inside the area
-            known_places& k = places_known(judged, across, down, terms::apart);
             // A place over another point's column, the first clear of the series kept before
             // the first that crosses it.
             bool deferred_clear = false;
