@@ -176,7 +176,6 @@ void text_room::take_marker(const QRect& box)
     markers_.push_back(box);
     sums_stale_ = true;
     centres_stale_ = true;
-    each_square(box, [&box](square& s) { s.markers.push_back(box); });
 }
 
 bool text_room::summed() const
@@ -242,6 +241,10 @@ bool text_room::clear_of_markers(const QRect& box, int space) const
     const QRect g = grown(box, space);
     if (summed())
         return marker_pixels(g) == 0;
+    for (; markers_in_squares_ < markers_.size(); ++markers_in_squares_) {
+        const QRect& m = markers_[markers_in_squares_];
+        each_square(m, [&m](square& s) { s.markers.push_back(m); });
+    }
     return !any_square(g, [&g](const square& s) {
         return std::any_of(s.markers.begin(), s.markers.end(), [&g](const QRect& m) { return meet(m, g); });
     });
@@ -470,10 +473,15 @@ template <class W, class F> bool place_map::each_word(W* bits, int words, int l,
 
 void place_map::block(const QRect& o, int ax, int ay)
 {
-    const int l = std::max(o.left() - ax - box_.width() + 1, area_.left()) - area_.left();
-    const int r = std::min(o.right() + ax, area_.right()) - area_.left();
-    const int t = std::max(o.top() - ay - box_.height() + 1, area_.top()) - area_.top();
-    const int b = std::min(o.bottom() + ay, area_.bottom()) - area_.top();
+    block_corners(o.left() - ax - box_.width() + 1, o.top() - ay - box_.height() + 1, o.right() + ax, o.bottom() + ay);
+}
+
+void place_map::block_corners(int left, int top, int right, int bottom)
+{
+    const int l = std::max(left, area_.left()) - area_.left();
+    const int r = std::min(right, area_.right()) - area_.left();
+    const int t = std::max(top, area_.top()) - area_.top();
+    const int b = std::min(bottom, area_.bottom()) - area_.top();
     if (l > r || t > b)
         return;
     if (r - l + 1 > bytewise) {
@@ -494,9 +502,21 @@ void place_map::block(const QRect& o, int ax, int ay)
 
 void place_map::note_text(const QRect& text)
 {
-    // (An ellipse as wide and high as the blanks round the corners, a box per height it narrows at.)
-    for (const QPoint& r : spaced_)
-        block(text, r.x(), r.y());
+    // (An ellipse as wide and high as the blanks round the corners, a box per height it narrows at:
+    // each box is as wide as the last on the rows they share, and the narrower ones only add the
+    // rows over and under it, so each row is set once.)
+    const int bw = box_.width(), bh = box_.height();
+    int shared = -1;  // the rows the boxes so far reach over and under the text
+    for (const QPoint& r : spaced_) {
+        const int l = text.left() - r.x() - bw + 1, rr = text.right() + r.x();
+        if (shared < 0) {
+            block_corners(l, text.top() - r.y() - bh + 1, rr, text.bottom() + r.y());
+        } else {
+            block_corners(l, text.top() - r.y() - bh + 1, rr, text.top() - shared - bh);
+            block_corners(l, text.bottom() + shared + 1, rr, text.bottom() + r.y());
+        }
+        shared = r.y();
+    }
 }
 
 bool place_map::free(const QRect& place) const
@@ -523,34 +543,54 @@ bool place_map::free(const QRect& place) const
     return ((met >> shift) & pattern) == 0;
 }
 
-void value_labels::places_tried(const QRect& sized, QPoint point, int space, int line, const QRect& area, moves how,
-                                std::vector<QRect>& out)
+namespace {
+
+// The places tried for a text (see value_labels::places_tried), handed to `f(box)` in order until
+// it says done; whether it did. (The usual moves of a whole history try tens of thousands: they
+// are judged as they come, not gathered first.)
+template <class F>
+inline bool each_place_tried(const QRect& sized, QPoint point, int space, int line, const QRect& area,
+                             value_labels::moves how, F&& f)
 {
-    out.clear();
+    // A text cut by a side of its room moves along it, back inside, off the side's line.
+    const int inner_left = area.left() + gap, inner_right = area.right() - gap;
+    const int w = sized.width(), h = sized.height();
+    const auto at = [&](QPoint d) {
+        int x = sized.left() + d.x();
+        if (x < inner_left)
+            x = inner_left;
+        else if (x + w - 1 > inner_right)
+            x = inner_right - w + 1;
+        return QRect(QPoint(x, sized.top() + d.y()), QSize(w, h));
+    };
+    if (how == value_labels::moves::upwards) {
+        for (int d = 0; sized.top() - d >= area.top() && line > 0; d += line)
+            if (f(at(QPoint(0, -d))))
+                return true;
+        return false;
+    }
     const QPoint p = point;
     const int below = p.y() + space - sized.top();
     const int right = p.x() + space + 1 - sized.left(), left = p.x() - space - 1 - sized.right();
     const int level = p.y() - sized.height() / 2 - sized.top(), up = p.y() - space - sized.bottom();
     const QPoint around[] = {{0, 0},     {0, below},    {right, level},     {left, level},     {0, -line},
                              {0, below + line}, {right, up}, {left, up}, {right, up - line}, {left, up - line}};
-    // A text cut by a side of its room moves along it, back inside, off the side's line.
-    const int inner_left = area.left() + gap, inner_right = area.right() - gap;
-    const int w = sized.width(), h = sized.height();
-    const auto add = [&](QPoint d) {
-        int x = sized.left() + d.x();
-        if (x < inner_left)
-            x = inner_left;
-        else if (x + w - 1 > inner_right)
-            x = inner_right - w + 1;
-        out.emplace_back(QPoint(x, sized.top() + d.y()), QSize(w, h));
-    };
-    if (how == moves::upwards) {
-        for (int d = 0; sized.top() - d >= area.top() && line > 0; d += line)
-            add(QPoint(0, -d));
-        return;
-    }
     for (const QPoint& d : around)
-        add(d);
+        if (f(at(d)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void value_labels::places_tried(const QRect& sized, QPoint point, int space, int line, const QRect& area, moves how,
+                                std::vector<QRect>& out)
+{
+    out.clear();
+    each_place_tried(sized, point, space, line, area, how, [&out](const QRect& b) {
+        out.push_back(b);
+        return false;
+    });
 }
 
 void value_labels::add(const platform::canvas& c, QPoint point, QPoint at, const QString& text, bool joined,
@@ -619,6 +659,11 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     for (const item& it : items)
         series.push_back({it.point, it.joined});
     const bool rising = std::is_sorted(series.begin(), series.end(), [](const joint& a, const joint& b) { return a.p.x() < b.p.x(); });
+    std::vector<QRect> series_markers;
+    series_markers.reserve(items.size());
+    for (const item& it : items)
+        series_markers.push_back(it.marker);
+    constexpr int looked_level = 64;  // the markers looked at each way for a level one
     const auto crosses_series = [&](const QRect& g, size_t at) {
         const joint* const series_at = series.data();
         const size_t points = series.size();
@@ -718,10 +763,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     // The places tried for label `at` (its box `full` at the preferred place) in font size
     // `size`, in order, until `take(shift, box)` says done (`shift` the move of the text's
     // top-left, `box` its box there); whether it did.
-    std::vector<QRect> tried;
-    const auto visit_places = [&](size_t at, const QRect& full, int size, const auto& take) {
+    const auto visit_places = [&](size_t at, const QRect& full, int size, const measured& m, const auto& take) {
         const item& it = items[at];
-        const measured m = measure(it, size);
         QPoint resize;  // a smaller text keeps the centre and the bottom of the full one
         QRect b0 = full;
         if (size != label_styles[size_t(it.style)].font.size) {
@@ -733,11 +776,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         }
         // The room the preferred place leaves between the text and its point, kept on every side.
         const int space = std::max(it.point.y() - full.bottom(), gap + 1);
-        places_tried(b0, it.point, space, m.line, area, moves_, tried);
-        for (const QRect& b : tried)
-            if (take(resize + b.topLeft() - b0.topLeft(), b))
-                return true;
-        return false;
+        return each_place_tried(b0, it.point, space, m.line, area, moves_,
+                                [&](const QRect& b) { return take(resize + b.topLeft() - b0.topLeft(), b); });
     };
     // The maps of the places taken (see place_map), by box size, blanks and terms: made at once
     // for everything the room holds when first asked about, and told of the labels drawn
@@ -763,8 +803,22 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         if (last_known == known.size()) {
             known.push_back({place_map(area, size, across, down), t});
             place_map& k = known.back().map;
-            for (const QRect& m : room.markers())
-                k.block(m, 0, 0);
+            // (The markers of a whole history stand a pixel or less apart, many on the same
+            // pixels: a run of them level with one another is noted as one box.)
+            QRect run;
+            for (const QRect& m : room.markers()) {
+                if (!run.isEmpty() && m.top() == run.top() && m.bottom() == run.bottom() && m.left() <= run.right() + 1 &&
+                    m.right() >= run.left() - 1) {
+                    run.setLeft(std::min(run.left(), m.left()));
+                    run.setRight(std::max(run.right(), m.right()));
+                    continue;
+                }
+                if (!run.isEmpty())
+                    k.block(run, 0, 0);
+                run = m;
+            }
+            if (!run.isEmpty())
+                k.block(run, 0, 0);
             for (const QRect& r : straight)
                 k.block(r, line_space(t), line_space(t));
         }
@@ -793,6 +847,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     std::array<QPoint, 8> beaten;
     beaten.fill(QPoint(std::numeric_limits<int>::min() / 4, std::numeric_limits<int>::min() / 4));
     size_t beaten_next = 0;
+    std::vector<measured> sizes;  // the label's, from the least
     for (size_t at = 0; at < items.size(); ++at) {
         const item& it = items[at];
         const platform::font_t& font_of_it = label_styles[size_t(it.style)].font;
@@ -859,26 +914,37 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         };
         // The places of every size are judged on one map, of boxes a pixel wide and as high as the
         // text's lowest box in the sizes it may take: a place is taken where one of them inside it is.
+        // (Its boxes by size measured once: each is asked for again and again below.)
+        sizes.clear();
+        for (int size = least; size < font_of_it.size; ++size)
+            sizes.push_back(measure(it, size));
+        sizes.push_back(measure(it, font_of_it.size));
         int lowest = preferred.height();
         for (int size = least; size < font_of_it.size; ++size)
-            if (const int h = measure(it, size).box.height(); h > 0)
+            if (const int h = sizes[size_t(size - least)].box.height(); h > 0)
                 lowest = std::min(lowest, h);
         const QSize judged(1, lowest);
+        // A place beside the point halfway to a marker level with the point's, or farther, reads
+        // as that marker's point's (the points of a long history stand a few pixels apart): such
+        // places are not looked at.
+        const level_markers level = level_neighbours(series_markers, at, it.point.x(), rising, looked_level);
+        // (One map for every size: nothing is drawn until a size finds its place.)
+        known_places& k = places_known(judged, across, down, terms::apart);
         for (int size = font_of_it.size; size >= least && !placed; --size) {
             // One walk finds the first place apart from everything and, failing that, the first
             // one that only crosses the series line.
             QPoint shift;
             QRect box;
             bool over_series = false;
-            const QSize box_size = measure(it, size).box.size();
+            const measured& m = sizes[size_t(size - least)];
+            const QSize box_size = m.box.size();
             if (box_size.width() > area.width() || box_size.height() > area.height())
                 continue;  // no place of this size is inside the area
-            known_places& k = places_known(judged, across, down, terms::apart);
             // A place over another point's column, the first clear of the series kept before
             // the first that crosses it.
             bool deferred_clear = false;
-            const bool found = visit_places(at, preferred, size, [&](QPoint d, const QRect& b) {
-                if (!k.map.free(b) || !clear_of_slanted(k, b))
+            const bool found = visit_places(at, preferred, size, m, [&](QPoint d, const QRect& b) {
+                if (level.beaten(b) || !k.map.free(b) || !clear_of_slanted(k, b))
                     return false;
                 if (!reads_own(b))
                     return false;
@@ -917,7 +983,8 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
                 known_places& k = places_known(narrow ? QSize(1, small.height()) : small.size(), across, down, terms::least);
                 // The nearest free corner that reads as its point's (one over another point's
                 // column kept apart, for where no other is).
-                const nearest_places n = nearest_place(k.map, corner, small.size(), reach, [&](const QRect& b) {
+                const int from = level.first_corner(small.width()), to = level.last_corner(small.width());
+                const nearest_places n = nearest_place(k.map, corner, small.size(), reach, from, to, [&](const QRect& b) {
                     if (!clear_of_slanted(k, b) || !reads_own(b))
                         return 0;
                     return over_other(b) ? 2 : 1;
@@ -938,6 +1005,60 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     }
     canvas_.font = font;
     canvas_.brush = brush;
+}
+
+level_markers level_neighbours(const std::vector<QRect>& markers, size_t at, int point_x, bool rising, int looked)
+{
+    level_markers out;
+    out.point_x = point_x;
+    const QRect& own = markers[at];
+    if (own.isEmpty())
+        return out;
+    const QPoint o = centre2(own);
+    out.own = o.x();
+    const auto look = [&](size_t k) {
+        const QRect& m = markers[k];
+        if (m.isEmpty())
+            return false;
+        const QPoint c = centre2(m);  // (one on own's pixels stands on neither side)
+        if (c.y() != o.y())
+            return false;
+        if (c.x() > o.x() && c.x() < out.right) {
+            out.right = c.x();
+            return true;
+        }
+        if (c.x() < o.x() && c.x() > out.left) {
+            out.left = c.x();
+            return true;
+        }
+        return false;
+    };
+    const size_t n = markers.size(), many = size_t(std::max(looked, 0));
+    for (size_t k = at + 1; k < n && k - at <= many; ++k)
+        if (look(k) && rising && out.right < no_neighbour)
+            break;
+    for (size_t k = at; k-- > 0 && at - k <= many;)
+        if (look(k) && rising && out.left > -no_neighbour)
+            break;
+    return out;
+}
+
+namespace {
+long long floor_quarter(long long v) { return v >= 0 ? v / 4 : -((-v + 3) / 4); }
+} // namespace
+
+int level_markers::last_corner(int width) const
+{
+    // The last x right of the point with 2 (2x + width - 1) < own + right.
+    const long long x = floor_quarter((long long)own + right - 2LL * width + 1);
+    return int(std::clamp<long long>(x, point_x, no_neighbour));
+}
+
+int level_markers::first_corner(int width) const
+{
+    // The first x left of the point with 2 (2x + width - 1) > own + left.
+    const long long x = floor_quarter((long long)own + left - 2LL * width + 2) + 1;
+    return int(std::clamp<long long>(x, -no_neighbour, (long long)point_x - width + 1));
 }
 
 void record_value_labels(value_tally* t) { tally = t; }

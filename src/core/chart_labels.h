@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <vector>
 
 // The one placement rule of the texts a chart draws: every text drawn is whole and apart from
@@ -100,6 +102,7 @@ private:
     // series look at the maps of their own run instead, and a whole history takes thousands.
     mutable std::vector<std::vector<square>> cells_;
     mutable size_t texts_in_squares_ = 0;
+    mutable size_t markers_in_squares_ = 0;  // (likewise, when first asked about: the labels ask the centres)
     std::vector<QRect> texts_;
     std::vector<std::pair<QPoint, QPoint>> lines_;
     std::vector<QRect> markers_;
@@ -201,7 +204,21 @@ public:
     // `to` (of the picture, inside the area), every second one from `from`, for a text `width`
     // wide (the map's boxes a pixel wide, or as wide as the text): calls `f(x)` for each, left to
     // right.
-    template <class F> void free_corners(int y, int from, int to, int width, F&& f) const;
+    template <class F> void free_corners(int y, int from, int to, int width, F&& f) const
+    {
+        free_corners(y, corners_between(from, to), width, std::forward<F>(f));
+    }
+    // The columns from `from` to `to` told once, for a caller asking row after row of them.
+    struct corner_span {
+        int l = 0, r = -1;  // from the area's left
+        uint64_t every_second = 0;
+    };
+    corner_span corners_between(int from, int to) const
+    {
+        return {std::max(from, area_.left()) - area_.left(), std::min(to, area_.right()) - area_.left(),
+                (from - area_.left()) % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull};
+    }
+    template <class F> void free_corners(int y, const corner_span& columns, int width, F&& f) const;
     // The room's texts noted so far, in the order it took them.
     size_t texts_noted = 0;
 
@@ -212,29 +229,39 @@ private:
     int words_;  // per row
     std::vector<uint64_t> taken_;
     std::vector<QPoint> spaced_;  // spaced_boxes(across_, down_)
+    // Sets the bits of the corners from (left, top) to (right, bottom), of the picture, inside the area.
+    void block_corners(int left, int top, int right, int bottom);
     // Calls `f(word, mask)` for the words and bits of the corners from (l, t) to (r, b) (from the
     // area's top left), a column of words at a time; stops where `f` says so (and says so).
     template <class W, class F> static bool each_word(W* bits, int words, int l, int t, int r, int b, F&& f);
 };
 
-template <class F> void place_map::free_corners(int y, int from, int to, int width, F&& f) const
+template <class F> void place_map::free_corners(int y, const corner_span& columns, int width, F&& f) const
 {
     if (y < area_.top() || y > area_.bottom())
         return;
     const uint64_t* row = taken_.data() + size_t(y - area_.top()) * size_t(words_);
-    const int l = std::max(from, area_.left()) - area_.left(), r = std::min(to, area_.right()) - area_.left();
-    const uint64_t every_second = (from - area_.left()) % 2 == 0 ? 0x5555555555555555ull : 0xAAAAAAAAAAAAAAAAull;
+    const int l = columns.l, r = columns.r;
+    const uint64_t every_second = columns.every_second;
     for (int w = l / 64; w <= r / 64 && l <= r; ++w) {
         const int lo = std::max(l - w * 64, 0), hi = std::min(r - w * 64, 63);
         const uint64_t span = (hi == 63 ? ~uint64_t(0) : (uint64_t(1) << (hi + 1)) - 1) & ~((uint64_t(1) << lo) - 1);
         uint64_t taken = row[w];
         if ((~taken & span & every_second) == 0)
             continue;  // no corner of the row free, before its columns are asked
-        if (box_.width() == 1) {
-            // A corner is free where every column of its text is.
-            const uint64_t next = w + 1 < words_ ? row[w + 1] : 0, own = taken;
-            for (int c = 1; c < width; ++c)
-                taken |= (own >> c) | (next << (64 - c));
+        if (box_.width() == 1 && width > 1) {
+            // A corner is free where every column of its text is: the bits of the row from each
+            // on, as many as the text is wide, or'ed together by doubling runs.
+            const uint64_t next = w + 1 < words_ ? row[w + 1] : 0;
+            unsigned __int128 run = (unsigned __int128)next << 64 | taken;
+            int covered = 1;
+            while (2 * covered <= width) {
+                run |= run >> covered;
+                covered *= 2;
+            }
+            if (covered < width)
+                run |= run >> (width - covered);
+            taken = uint64_t(run);
         }
         for (uint64_t open = ~taken & span & every_second; open; open &= open - 1)
             f(area_.left() + w * 64 + std::countr_zero(open));
@@ -252,6 +279,38 @@ struct nearest_places {
     QPoint last;           // of the nearest that said "only where no other"
 };
 template <class Judge> nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, Judge&& judge);
+// The same, looking only at the corners of columns `from` to `to` (of the picture): for a caller
+// that knows the judge says no to every other.
+template <class Judge>
+nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, int from, int to, Judge&& judge);
+
+// The markers level with a point's (their centres as high, and not on its pixels) nearest it on
+// its left and on its right. A place beside the point, its centre halfway to such a marker or
+// farther, reads as that marker's point's: the marker is as near it as the point's own, or
+// nearer, whatever their heights. Where points stand a few pixels apart, most places beside a
+// point are told so at once.
+constexpr int no_neighbour = std::numeric_limits<int>::max() / 4;
+struct level_markers {
+    int point_x = 0;  // the point's column
+    int own = 0;      // its marker's centre's x, in half pixels
+    int left = -no_neighbour, right = no_neighbour;  // theirs (no_neighbour where none)
+    // Whether `box`, beside the point, is such a place. (Level with the own centre o, a marker m
+    // is as near as o, or nearer, to every centre c past halfway: (c.x - m.x)² - (c.x - o.x)² =
+    // (o.x - m.x)(2 c.x - m.x - o.x). A box's centre is its left plus its right, in half pixels.)
+    bool beaten(const QRect& box) const
+    {
+        const long long c = 2LL * (box.left() + box.right());
+        return (box.left() > point_x && c >= (long long)own + right) || (box.right() < point_x && c <= (long long)own + left);
+    }
+    // The columns of the top-left corners of a text `width` wide that are not (from the first
+    // to the last), those over the point's column among them.
+    int first_corner(int width) const;
+    int last_corner(int width) const;
+};
+// Those of the point at `point_x` whose marker is markers[at], among the `looked` markers before
+// it and after it (empty ones skipped; in a series running left to right the first level one
+// each way is the nearest).
+level_markers level_neighbours(const std::vector<QRect>& markers, size_t at, int point_x, bool rising, int looked);
 
 // The value texts of the points of one series, drawn at once by draw() when the line through the
 // points is known.
@@ -339,13 +398,20 @@ bool segment_crosses(QPoint a, QPoint b, const QRect& r);
 
 template <class Judge> nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, Judge&& judge)
 {
+    return nearest_place(map, corner, size, reach, std::numeric_limits<int>::min() / 4, std::numeric_limits<int>::max() / 4,
+                         std::forward<Judge>(judge));
+}
+
+template <class Judge>
+nearest_places nearest_place(const place_map& map, QPoint corner, QSize size, int reach, int from, int to, Judge&& judge)
+{
     nearest_places out;
     const QRect& area = map.area();
-    // The corners inside the area, in steps of two from the nearest one.
+    // The corners inside the area and the columns asked for, in steps of two from the nearest one.
     const int x0 = corner.x() - reach, y0 = corner.y() - reach;
-    const int first_x = x0 + std::max(0, (area.left() - x0 + 1) / 2 * 2);
+    const int first_x = x0 + std::max(0, (std::max(area.left(), from) - x0 + 1) / 2 * 2);
     const int first_y = y0 + std::max(0, (area.top() - y0 + 1) / 2 * 2);
-    const int last_x = std::min(corner.x() + reach, area.right() - size.width() + 1);
+    const int last_x = std::min({corner.x() + reach, area.right() - size.width() + 1, to});
     const int last_y = std::min(corner.y() + reach, area.bottom() - size.height() + 1);
     if (first_y > last_y || first_x > last_x)
         return out;
@@ -365,6 +431,7 @@ template <class Judge> nearest_places nearest_place(const place_map& map, QPoint
         }
     }
     long long best_key = -1, last_key = -1;
+    const place_map::corner_span columns = map.corners_between(first_x, last_x);
     for (const int y : rows) {
         const int dy = y - corner.y();
         if (best_key >= 0 && (long long)(dy * dy) > (best_key >> 32))
@@ -375,10 +442,15 @@ template <class Judge> nearest_places nearest_place(const place_map& map, QPoint
         };
         // The free corners of the row nearest first: the first that will do ends the row (where
         // markers crowd, most of the others read as another point's).
+        // (They come left to right: walked outwards from the point's column both ways, the left
+        // one of two as near first.)
         open.clear();
-        map.free_corners(y, first_x, last_x, size.width(), [&](int x) { open.push_back(x); });
-        std::sort(open.begin(), open.end(), [&](int a, int b) { return key_of(a) < key_of(b); });
-        for (const int x : open) {
+        map.free_corners(y, columns, size.width(), [&](int x) { open.push_back(x); });
+        const size_t split = size_t(std::lower_bound(open.begin(), open.end(), corner.x()) - open.begin());
+        size_t left = split, right = split;
+        while (left > 0 || right < open.size()) {
+            const bool take_left = right == open.size() || (left > 0 && corner.x() - open[left - 1] <= open[right] - corner.x());
+            const int x = take_left ? open[--left] : open[right++];
             const long long key = key_of(x);
             if (best_key >= 0 && key >= best_key)
                 break;

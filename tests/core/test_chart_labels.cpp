@@ -578,7 +578,7 @@ TEST(ChartLabels, APlaceMapTellsFreePlacesAsOneByOne)
                                       !place.intersects(marker) && !place.intersects(line.adjusted(-2, -2, 2, 2));
                     ASSERT_EQ(map.free(place), free) << x << "," << y << " " << w << "x" << h;
                 }
-    for (int width : {1, 6, 14})
+    for (int width : {1, 2, 6, 8, 14, 33, 63})
         for (int y = 20; y < 114; ++y) {
             std::vector<int> corners, expected;
             map.free_corners(y, 11, area.right() - width + 1, width, [&](int x) { corners.push_back(x); });
@@ -587,6 +587,34 @@ TEST(ChartLabels, APlaceMapTellsFreePlacesAsOneByOne)
                     expected.push_back(x);
             ASSERT_EQ(corners, expected) << "row " << y << ", width " << width;
         }
+}
+
+// A text noted sets the corners of every box round it that too_close keeps off, whatever the
+// blanks and the box size, near the area's sides as in its middle, and no others.
+TEST(ChartLabels, ANotedTextTakesThePlacesItsBlanksKeep)
+{
+    const QRect area(10, 20, 120, 60);
+    struct row {
+        QSize box;
+        int across, down;
+        QRect text;
+    };
+    const row rows[] = {
+        {{1, 7}, 6, 5, {60, 40, 14, 9}},  {{1, 7}, 6, 5, {10, 20, 14, 9}},  {{1, 9}, 3, 3, {118, 72, 12, 8}},
+        {{1, 4}, 8, 2, {5, 50, 20, 6}},   {{12, 9}, 6, 5, {70, 15, 9, 9}},  {{1, 7}, 4, 9, {40, 76, 30, 10}},
+        {{70, 8}, 5, 4, {50, 45, 10, 7}}, {{1, 1}, 0, 0, {30, 30, 5, 5}},
+    };
+    for (const row& t : rows) {
+        chart_labels::place_map map(area, t.box, t.across, t.down);
+        map.note_text(t.text);
+        for (int y = area.top() - 2; y <= area.bottom() + 2; ++y)
+            for (int x = area.left() - 2; x <= area.right() + 2; ++x) {
+                const QRect place(QPoint(x, y), t.box);
+                const bool free = area.contains(place) && !chart_labels::too_close(place, t.text, t.across, t.down);
+                ASSERT_EQ(map.free(place), free) << x << "," << y << " box " << t.box.width() << "x" << t.box.height()
+                                                 << " blanks " << t.across << "," << t.down;
+            }
+    }
 }
 
 // The places tried run around the point in their order, each inside the area; texts over bars
@@ -667,4 +695,74 @@ TEST(ChartLabels, TheNearestPlaceIsTheNearestFreeCornerThatWillDo)
     EXPECT_EQ(n.last, nearest(any).second);
     n = chart_labels::nearest_place(map, corner, size, reach, [](const QRect&) { return 0; });
     EXPECT_FALSE(n.found || n.last_found);
+}
+
+// Where points stand a few pixels apart, a place beside a point halfway to a marker level with
+// its own, or farther, is told at once to read as another point's: every such place reads so
+// one by one, and the nearest-place scan over the other columns finds what the scan over all
+// finds, on rows of crowded markers, one of them drawn twice.
+TEST(ChartLabels, ALevelMarkerTellsPlacesBesideAsTheRoomDoes)
+{
+    std::vector<QPoint> points;
+    std::vector<QRect> markers;
+    unsigned seed = 7;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const int rows[] = {40, 41, 52, 61, 90};
+    for (int x = 20; x < 500; x += 1 + int(next(5))) {
+        points.emplace_back(x, rows[next(5)]);
+        markers.emplace_back(points.back() - QPoint(3, 3), QSize(7, 7));
+    }
+    points.insert(points.begin() + 41, points[40]);  // a point drawn twice
+    markers.insert(markers.begin() + 41, markers[40]);
+    chart_labels::text_room room;
+    for (const QRect& m : markers)
+        room.take_marker(m);
+    const QRect area(0, 0, 520, 130);
+    struct scan_case {
+        bool rising;
+        int looked;
+        QSize size;
+    };
+    const scan_case cases[] = {{true, 64, {5, 8}}, {true, 2, {7, 10}}, {false, 64, {6, 9}}, {false, 1, {5, 8}}};
+    for (const scan_case& t : cases) {
+        chart_labels::place_map map(area, QSize(1, t.size.height()), 6, 5);
+        for (const QRect& m : markers)
+            map.block(m, 0, 0);
+        int told = 0;
+        for (size_t at = 5; at + 5 < points.size(); at += 3) {
+            const QPoint p = points[at];
+            const QRect& own = markers[at];
+            const chart_labels::level_markers level = chart_labels::level_neighbours(markers, at, p.x(), t.rising, t.looked);
+            for (int dy = -20; dy <= 20; ++dy)
+                for (int dx = -20; dx <= 20; ++dx) {
+                    const QRect box(p + QPoint(dx, dy), t.size);
+                    if (!level.beaten(box))
+                        continue;
+                    ++told;
+                    ASSERT_FALSE(room.reads_as(box, p, own)) << at << ": " << dx << "," << dy;
+                }
+            const QPoint corner = p - QPoint(t.size.width() / 2, t.size.height() / 2);
+            const auto judge = [&](const QRect& b) {
+                if (!room.reads_as(b, p, own))
+                    return 0;
+                return room.over_other_column(b, p, own, 2 * t.size.height()) ? 2 : 1;
+            };
+            const int reach = 2 * t.size.height();
+            const chart_labels::nearest_places all = chart_labels::nearest_place(map, corner, t.size, reach, judge);
+            const chart_labels::nearest_places some = chart_labels::nearest_place(
+                map, corner, t.size, reach, level.first_corner(t.size.width()), level.last_corner(t.size.width()), judge);
+            ASSERT_EQ(some.found, all.found) << at;
+            ASSERT_EQ(some.last_found, all.last_found) << at;
+            if (all.found) {
+                EXPECT_EQ(some.at, all.at) << at;
+            }
+            if (all.last_found) {
+                EXPECT_EQ(some.last, all.last) << at;
+            }
+        }
+        EXPECT_GT(told, 1000) << "the level markers tell most places beside";
+    }
 }
