@@ -664,6 +664,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     for (const item& it : items)
         series_markers.push_back(it.marker);
     constexpr int looked_level = 64;  // the markers looked at each way for a level one
+    const level_rows level_of(series_markers);
     const auto crosses_series = [&](const QRect& g, size_t at) {
         const joint* const series_at = series.data();
         const size_t points = series.size();
@@ -927,7 +928,7 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
         // A place beside the point halfway to a marker level with the point's, or farther, reads
         // as that marker's point's (the points of a long history stand a few pixels apart): such
         // places are not looked at.
-        const level_markers level = level_neighbours(series_markers, at, it.point.x(), rising, looked_level);
+        const level_markers level = level_of.neighbours(at, it.point.x(), rising, looked_level);
         // (One map for every size: nothing is drawn until a size finds its place.)
         known_places& k = places_known(judged, across, down, terms::apart);
         for (int size = font_of_it.size; size >= least && !placed; --size) {
@@ -1039,6 +1040,62 @@ level_markers level_neighbours(const std::vector<QRect>& markers, size_t at, int
             break;
     for (size_t k = at; k-- > 0 && at - k <= many;)
         if (look(k) && rising && out.left > -no_neighbour)
+            break;
+    return out;
+}
+
+level_rows::level_rows(const std::vector<QRect>& markers) : links_(markers.size())
+{
+    int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    for (size_t k = 0; k < markers.size(); ++k)
+        if (!markers[k].isEmpty()) {
+            const QPoint c = centre2(markers[k]);
+            links_[k] = {c.x(), -1, -1, false};
+            top = std::min(top, c.y());
+            bottom = std::max(bottom, c.y());
+        }
+    if (top > bottom)
+        return;
+    // The last marker met at each height, walking the series.
+    std::vector<int> last(size_t(bottom - top) + 1, -1);
+    for (size_t k = 0; k < markers.size(); ++k) {
+        if (links_[k].empty)
+            continue;
+        int& l = last[size_t(centre2(markers[k]).y() - top)];
+        links_[k].before = l;
+        if (l >= 0)
+            links_[size_t(l)].after = int(k);
+        l = int(k);
+    }
+}
+
+level_markers level_rows::neighbours(size_t at, int point_x, bool rising, int looked) const
+{
+    level_markers out;
+    out.point_x = point_x;
+    if (links_[at].empty)
+        return out;
+    // The markers at other heights are never level: the same walk as level_neighbours' over
+    // those at the own one alone.
+    const int ox = links_[at].x;
+    out.own = ox;
+    const auto look = [&](const link& e) {
+        if (e.x > ox && e.x < out.right) {
+            out.right = e.x;
+            return true;
+        }
+        if (e.x < ox && e.x > out.left) {
+            out.left = e.x;
+            return true;
+        }
+        return false;
+    };
+    const long long many = std::max(looked, 0), self = (long long)at;
+    for (int k = links_[at].after; k >= 0 && k - self <= many; k = links_[size_t(k)].after)
+        if (look(links_[size_t(k)]) && rising && out.right < no_neighbour)
+            break;
+    for (int k = links_[at].before; k >= 0 && self - k <= many; k = links_[size_t(k)].before)
+        if (look(links_[size_t(k)]) && rising && out.left > -no_neighbour)
             break;
     return out;
 }

@@ -311,6 +311,23 @@ struct level_markers {
 // it and after it (empty ones skipped; in a series running left to right the first level one
 // each way is the nearest).
 level_markers level_neighbours(const std::vector<QRect>& markers, size_t at, int point_x, bool rising, int looked);
+// The same for every point of a series in turn: each marker linked once to the markers before
+// and after it at the height of its centre, so that a point looks only at those level with its
+// own (a long history holds dozens of heights, and most of the markers around a point are at
+// others).
+class level_rows {
+public:
+    explicit level_rows(const std::vector<QRect>& markers);
+    level_markers neighbours(size_t at, int point_x, bool rising, int looked) const;
+
+private:
+    struct link {
+        int x = 0;                // the centre's column, in half pixels
+        int before = -1, after = -1;  // the nearest markers each way at its height (-1: none or empty)
+        bool empty = true;
+    };
+    std::vector<link> links_;
+};
 
 // The value texts of the points of one series, drawn at once by draw() when the line through the
 // points is known.

@@ -766,3 +766,48 @@ TEST(ChartLabels, ALevelMarkerTellsPlacesBesideAsTheRoomDoes)
         EXPECT_GT(told, 1000) << "the level markers tell most places beside";
     }
 }
+
+// The level markers of each point of a series, found from its markers sorted by height, are
+// those a walk over all the markers around it finds: on rows of crowded markers of two sizes
+// (their centres on half pixels), some empty, one drawn twice, in a series running left to
+// right and in one that turns back, however many markers are looked at.
+TEST(ChartLabels, TheLevelRowsOfASeriesFindWhatTheWalkFinds)
+{
+    unsigned seed = 11;
+    const auto next = [&seed](unsigned n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    const int rows[] = {40, 41, 52, 61, 90};
+    struct series_case {
+        bool rising;
+        int looked;
+    };
+    const series_case cases[] = {{true, 64}, {true, 3}, {true, 0}, {false, 64}, {false, 2}, {true, -1}};
+    for (const series_case& t : cases) {
+        std::vector<QPoint> points;
+        std::vector<QRect> markers;
+        for (int x = 20; x < 700; x += int(next(4))) {
+            const int px = t.rising ? x : (x % 200) * 3;
+            points.emplace_back(px, rows[next(5)]);
+            if (next(9) == 0)
+                markers.emplace_back();
+            else if (next(2) == 0)
+                markers.emplace_back(points.back() - QPoint(3, 3), QSize(7, 7));
+            else
+                markers.emplace_back(points.back() - QPoint(3, 2), QSize(6, 6));
+        }
+        points.insert(points.begin() + 41, points[40]);  // a point drawn twice
+        markers.insert(markers.begin() + 41, markers[40]);
+        const chart_labels::level_rows level_of(markers);
+        for (size_t at = 0; at < points.size(); ++at) {
+            const chart_labels::level_markers walked =
+                chart_labels::level_neighbours(markers, at, points[at].x(), t.rising, t.looked);
+            const chart_labels::level_markers found = level_of.neighbours(at, points[at].x(), t.rising, t.looked);
+            ASSERT_EQ(found.point_x, walked.point_x) << at;
+            ASSERT_EQ(found.own, walked.own) << at;
+            ASSERT_EQ(found.left, walked.left) << at;
+            ASSERT_EQ(found.right, walked.right) << at;
+        }
+    }
+}
