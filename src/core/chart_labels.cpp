@@ -1008,42 +1008,6 @@ void value_labels::draw(platform::canvas& canvas_, text_room* room_, const QRect
     canvas_.brush = brush;
 }
 
-level_markers level_neighbours(const std::vector<QRect>& markers, size_t at, int point_x, bool rising, int looked)
-{
-    level_markers out;
-    out.point_x = point_x;
-    const QRect& own = markers[at];
-    if (own.isEmpty())
-        return out;
-    const QPoint o = centre2(own);
-    out.own = o.x();
-    const auto look = [&](size_t k) {
-        const QRect& m = markers[k];
-        if (m.isEmpty())
-            return false;
-        const QPoint c = centre2(m);  // (one on own's pixels stands on neither side)
-        if (c.y() != o.y())
-            return false;
-        if (c.x() > o.x() && c.x() < out.right) {
-            out.right = c.x();
-            return true;
-        }
-        if (c.x() < o.x() && c.x() > out.left) {
-            out.left = c.x();
-            return true;
-        }
-        return false;
-    };
-    const size_t n = markers.size(), many = size_t(std::max(looked, 0));
-    for (size_t k = at + 1; k < n && k - at <= many; ++k)
-        if (look(k) && rising && out.right < no_neighbour)
-            break;
-    for (size_t k = at; k-- > 0 && at - k <= many;)
-        if (look(k) && rising && out.left > -no_neighbour)
-            break;
-    return out;
-}
-
 level_rows::level_rows(const std::vector<QRect>& markers) : links_(markers.size())
 {
     int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
@@ -1075,8 +1039,8 @@ level_markers level_rows::neighbours(size_t at, int point_x, bool rising, int lo
     out.point_x = point_x;
     if (links_[at].empty)
         return out;
-    // The markers at other heights are never level: the same walk as level_neighbours' over
-    // those at the own one alone.
+    // The markers at other heights are never level: the walk around the point passes over them
+    // and looks at those at its own height alone.
     const int ox = links_[at].x;
     out.own = ox;
     const auto look = [&](const link& e) {

@@ -307,11 +307,9 @@ struct level_markers {
     int first_corner(int width) const;
     int last_corner(int width) const;
 };
-// Those of the point at `point_x` whose marker is markers[at], among the `looked` markers before
-// it and after it (empty ones skipped; in a series running left to right the first level one
-// each way is the nearest).
-level_markers level_neighbours(const std::vector<QRect>& markers, size_t at, int point_x, bool rising, int looked);
-// The same for every point of a series in turn: each marker linked once to the markers before
+// The level markers of every point of a series in turn: of the point at `point_x` whose marker is
+// markers[at], among the `looked` markers before it and after it (empty ones skipped; in a series
+// running left to right the first level one each way is the nearest). Each marker is linked once to the markers before
 // and after it at the height of its centre, so that a point looks only at those level with its
 // own (a long history holds dozens of heights, and most of the markers around a point are at
 // others).

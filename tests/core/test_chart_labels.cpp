@@ -38,6 +38,46 @@ QStringList texts_of(const std::vector<drawn_text>& t)
     return out;
 }
 
+// The level markers of a point found by walking the markers around it one by one: what the
+// series' linked rows must find.
+QPoint centre2(const QRect& r) { return {r.left() + r.right(), r.top() + r.bottom()}; }
+chart_labels::level_markers walked_level_neighbours(const std::vector<QRect>& markers, size_t at, int point_x, bool rising, int looked)
+{
+    chart_labels::level_markers out;
+    out.point_x = point_x;
+    const QRect& own = markers[at];
+    if (own.isEmpty())
+        return out;
+    const QPoint o = centre2(own);
+    out.own = o.x();
+    const auto look = [&](size_t k) {
+        const QRect& m = markers[k];
+        if (m.isEmpty())
+            return false;
+        const QPoint c = centre2(m);  // (one on own's pixels stands on neither side)
+        if (c.y() != o.y())
+            return false;
+        if (c.x() > o.x() && c.x() < out.right) {
+            out.right = c.x();
+            return true;
+        }
+        if (c.x() < o.x() && c.x() > out.left) {
+            out.left = c.x();
+            return true;
+        }
+        return false;
+    };
+    const size_t n = markers.size(), many = size_t(std::max(looked, 0));
+    for (size_t k = at + 1; k < n && k - at <= many; ++k)
+        if (look(k) && rising && out.right < chart_labels::no_neighbour)
+            break;
+    for (size_t k = at; k-- > 0 && at - k <= many;)
+        if (look(k) && rising && out.left > -chart_labels::no_neighbour)
+            break;
+    return out;
+}
+
+
 } // namespace
 
 // A row of labels drawn where they fit, thinned evenly where they would meet: the first and the
@@ -721,6 +761,7 @@ TEST(ChartLabels, ALevelMarkerTellsPlacesBesideAsTheRoomDoes)
     for (const QRect& m : markers)
         room.take_marker(m);
     const QRect area(0, 0, 520, 130);
+    const chart_labels::level_rows level_of(markers);
     struct scan_case {
         bool rising;
         int looked;
@@ -735,7 +776,7 @@ TEST(ChartLabels, ALevelMarkerTellsPlacesBesideAsTheRoomDoes)
         for (size_t at = 5; at + 5 < points.size(); at += 3) {
             const QPoint p = points[at];
             const QRect& own = markers[at];
-            const chart_labels::level_markers level = chart_labels::level_neighbours(markers, at, p.x(), t.rising, t.looked);
+            const chart_labels::level_markers level = level_of.neighbours(at, p.x(), t.rising, t.looked);
             for (int dy = -20; dy <= 20; ++dy)
                 for (int dx = -20; dx <= 20; ++dx) {
                     const QRect box(p + QPoint(dx, dy), t.size);
@@ -801,8 +842,7 @@ TEST(ChartLabels, TheLevelRowsOfASeriesFindWhatTheWalkFinds)
         markers.insert(markers.begin() + 41, markers[40]);
         const chart_labels::level_rows level_of(markers);
         for (size_t at = 0; at < points.size(); ++at) {
-            const chart_labels::level_markers walked =
-                chart_labels::level_neighbours(markers, at, points[at].x(), t.rising, t.looked);
+            const chart_labels::level_markers walked = walked_level_neighbours(markers, at, points[at].x(), t.rising, t.looked);
             const chart_labels::level_markers found = level_of.neighbours(at, points[at].x(), t.rising, t.looked);
             ASSERT_EQ(found.point_x, walked.point_x) << at;
             ASSERT_EQ(found.own, walked.own) << at;
