@@ -58,8 +58,9 @@ void run_off_gui_thread(const std::function<void()>& work)
         done.store(true, std::memory_order_release);
     });
     watch.start();
-    if (!done.load(std::memory_order_acquire))
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Entered even when the work is already done: what was posted before the run (a repaint, a
+    // resize) is handled during it whatever the two threads' timing, never only after it.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
     t.join();
     if (error)
         std::rethrow_exception(error);
