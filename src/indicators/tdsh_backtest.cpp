@@ -293,6 +293,7 @@ tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int3
     tdsh_values m;
     m.k = int32_t(forms.size());
     m.ok.assign(size_t(m.k), 0);
+    m.values.assign(size_t(rows) * size_t(m.k), 0);
 
     // Threads pay off from a few ten thousand evaluations on; below that the run stays on the
     // store itself.
@@ -303,7 +304,6 @@ tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int3
             ? 1
             : int(std::min<int64_t>(blocks, std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, max_threads))));
     if (workers == 1) {
-        m.values.assign(size_t(rows) * size_t(m.k), 0);
         for (int32_t r = 1; r <= rows; ++r) {
             s.setrecno(start_rec + r - 1);
             for (int32_t i = 0; i < m.k; ++i) {
@@ -321,7 +321,6 @@ tdsh_values tdsh_evaluate(const std::vector<formula_ptr>& forms, t_s_dm& s, int3
     const t_s_dm& snapshot = s;
     evaluation_blocks b{forms, start_rec, rows, m};
     std::vector<worker_raise> raised(static_cast<size_t>(workers));
-    m.values.assign(size_t(rows) * size_t(m.k), 0);
     {
         // A thread the system will not give, or a copy there is no memory for, only leaves the
         // blocks to the others: the calling thread takes blocks on the history itself whatever
