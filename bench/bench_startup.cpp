@@ -7,6 +7,11 @@
 // build's program folder, and a QWidget shown maximised. Starts alternate, bare window first;
 // each pair is printed with its ratio, then the medians.
 //
+// A third start per pair shows the floor that creating every form before the window sets: a
+// bare application makes the widgets the program's forms hold at their first paint, as plain Qt
+// widgets of the same classes and numbers (counted by the program's start of the same pair,
+// without the widgets Qt makes for their owners), then shows the bare window.
+//
 //   bench_startup [pairs]          (9 pairs unless given)
 //
 // The children use the platform of the environment; on the offscreen platform (the default of
@@ -24,10 +29,37 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QTextStream>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+#include <map>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -46,11 +78,141 @@ int64_t monotonic_ns()
     return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// The Qt classes the census knows, each with a way to make one under a parent (none for a
+// form); a widget of another class counts as the nearest of these it derives from.
+using maker = std::function<QWidget*(QWidget*)>;
+template <class W>
+maker text_maker(const char* text)
+{
+    return [text](QWidget* p) { return new W(QString::fromUtf8(text), p); };
+}
+template <class W>
+maker plain_maker()
+{
+    return [](QWidget* p) { return new W(p); };
+}
+QComboBox* combo_with_items(QWidget* p)
+{
+    auto* c = new QComboBox(p);
+    c->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
+    return c;
+}
+const std::map<std::string, maker>& makers()
+{
+    static const std::map<std::string, maker> table = {
+        {"QWidget", plain_maker<QWidget>()},
+        {"QFrame", plain_maker<QFrame>()},
+        {"QLabel", text_maker<QLabel>("标签")},
+        {"QPushButton", text_maker<QPushButton>("按钮")},
+        {"QToolButton", plain_maker<QToolButton>()},
+        {"QCheckBox", text_maker<QCheckBox>("选项")},
+        {"QRadioButton", text_maker<QRadioButton>("单选")},
+        {"QGroupBox", text_maker<QGroupBox>("分组")},
+        {"QLineEdit", plain_maker<QLineEdit>()},
+        {"QComboBox", [](QWidget* p) { return combo_with_items(p); }},
+        // A combo box that built its drop-down list, and one that is editable as well.
+        {"QComboBox+list",
+         [](QWidget* p) {
+             QComboBox* c = combo_with_items(p);
+             c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+             return c;
+         }},
+        {"QComboBox+editable",
+         [](QWidget* p) {
+             QComboBox* c = combo_with_items(p);
+             c->setEditable(true);
+             return c;
+         }},
+        {"QScrollBar", plain_maker<QScrollBar>()},
+        {"QProgressBar", plain_maker<QProgressBar>()},
+        {"QAbstractScrollArea", plain_maker<QAbstractScrollArea>()},
+        {"QPlainTextEdit", plain_maker<QPlainTextEdit>()},
+        {"QTextBrowser", plain_maker<QTextBrowser>()},
+        {"QListView", plain_maker<QListView>()},
+        {"QListWidget", plain_maker<QListWidget>()},
+        {"QTreeWidget", plain_maker<QTreeWidget>()},
+        {"QTabWidget", plain_maker<QTabWidget>()},
+        {"QMenu", plain_maker<QMenu>()},
+        {"QMenuBar", plain_maker<QMenuBar>()},
+        {"QStatusBar", plain_maker<QStatusBar>()},
+        {"QMainWindow", [](QWidget*) { return new QMainWindow; }},
+        {"QDialog", [](QWidget*) { return new QDialog; }},
+    };
+    return table;
+}
+
+bool named_internal(const QObject* o)
+{
+    return o && o->objectName().startsWith(QLatin1String("qt_"));
+}
+
+// Widgets Qt makes for the widgets that own them: a combo box's line edit and list, a scroll
+// area's viewport and bars, a tab widget's bar and stack, an item view's header.
+bool made_by_owner(const QWidget* w)
+{
+    const QObject* parent = w->parent();
+    if (named_internal(w))
+        return true;
+    if (qobject_cast<const QScrollBar*>(w) && parent && parent->objectName().startsWith(QLatin1String("qt_scrollarea")))
+        return true;
+    if (qobject_cast<const QToolButton*>(w) && qobject_cast<const QTabBar*>(parent))
+        return true;
+    const char* cls = w->metaObject()->className();
+    for (const char* own : {"QComboBoxPrivateContainer", "QComboBoxListView", "QComboBoxPrivateScroller", "QHeaderView"})
+        if (std::strcmp(cls, own) == 0)
+            return true;
+    if (qobject_cast<const QLineEdit*>(w) && qobject_cast<const QComboBox*>(parent))
+        return true;
+    if (qobject_cast<const QTabWidget*>(parent) && (qobject_cast<const QTabBar*>(w) || std::strcmp(cls, "QStackedWidget") == 0))
+        return true;
+    return qobject_cast<const QMainWindow*>(parent) && (qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w));
+}
+
+std::string census_class(const QWidget* w)
+{
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+        if (c->isEditable())
+            return "QComboBox+editable";
+        for (const QObject* child : c->children())
+            if (std::strcmp(child->metaObject()->className(), "QComboBoxPrivateContainer") == 0)
+                return "QComboBox+list";
+        return "QComboBox";
+    }
+    for (const QMetaObject* m = w->metaObject(); m; m = m->superClass())
+        if (makers().count(m->className()))
+            return m->className();
+    return "QWidget";
+}
+
+// The census of the program's widgets, one "class count" line each, top-level forms apart.
+void write_census(const QString& path)
+{
+    std::map<std::string, int> count;
+    int forms = 0;
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (QByteArray(w->metaObject()->className()).startsWith("Tf_"))
+            ++forms;
+        else if (!made_by_owner(w))
+            ++count[census_class(w)];
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    out << "forms " << forms << '\n';
+    for (const auto& [cls, n] : count)
+        out << QString::fromStdString(cls) << ' ' << n << '\n';
+}
+
 // Ends the child once `window` has painted for the first time: the zero timer fires when the
 // event that painted it (and flushed it to the screen) has been handled.
 class first_paint : public QObject {
 public:
-    explicit first_paint(std::function<QWidget*()> window) : window_(std::move(window)) {}
+    // With a census path, the child writes there the census of its widgets after the figure.
+    explicit first_paint(std::function<QWidget*()> window, QString census = QString())
+        : window_(std::move(window)), census_(std::move(census))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -59,8 +221,10 @@ protected:
             QWidget* w = window_();
             if (w && static_cast<QWidget*>(o)->window() == w) {
                 seen_ = true;
-                QTimer::singleShot(0, [] {
+                QTimer::singleShot(0, [census = census_] {
                     const int64_t t = monotonic_ns();
+                    if (!census.isEmpty())
+                        write_census(census);
                     [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, &t, sizeof t);
                     _exit(0);  // the figure is taken; no teardown
                 });
@@ -71,6 +235,7 @@ protected:
 
 private:
     std::function<QWidget*()> window_;
+    QString census_;
     bool seen_ = false;
 };
 
@@ -88,6 +253,47 @@ private:
     _exit(1);
 }
 
+// Beside the program folder: the census the program start writes and the widgets start reads.
+QString census_path(const QString& folder) { return QDir(folder).absoluteFilePath(QStringLiteral("../census.txt")); }
+
+[[noreturn]] void widgets_child(const QString& folder)
+{
+    int argc = 1;
+    char name[] = "bench_startup";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QFile f(census_path(folder));
+    if (!f.open(QIODevice::ReadOnly))
+        _exit(1);
+    std::vector<QWidget*> forms;
+    std::vector<std::pair<std::string, int>> widgets;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().split(u' ');
+        if (parts.size() != 2)
+            continue;
+        const int n = parts[1].toInt();
+        if (parts[0] == QLatin1String("forms"))
+            for (int i = 0; i < n; ++i)
+                forms.push_back(new QWidget);
+        else
+            widgets.emplace_back(parts[0].toStdString(), n);
+    }
+    if (forms.empty())
+        _exit(1);
+    // Spread over the forms as the program's screens hold them, each kind in turn.
+    size_t next = 0;
+    for (const auto& [cls, n] : widgets)
+        for (int i = 0; i < n; ++i)
+            makers().at(cls)(forms[next++ % forms.size()]);
+    QWidget w;
+    first_paint watch([&w] { return &w; });
+    app.installEventFilter(&watch);
+    w.showMaximized();
+    QApplication::exec();
+    _exit(1);
+}
+
 [[noreturn]] void program_child(const QString& folder)
 {
     int argc = 1;
@@ -97,7 +303,7 @@ private:
     platform::application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("vazazer"));
     platform::install_qt_translation();
-    first_paint watch([] { return static_cast<QWidget*>(f_main); });
+    first_paint watch([] { return static_cast<QWidget*>(f_main); }, census_path(folder));
     app.installEventFilter(&watch);
     shell::startup_options options;
     options.program_folder = folder;
@@ -170,6 +376,8 @@ int main(int argc, char** argv)
     if (argc >= 4 && std::string(argv[1]) == "--child") {
         if (std::string(argv[2]) == "bare")
             bare_child();
+        if (std::string(argv[2]) == "widgets")
+            widgets_child(QString::fromLocal8Bit(argv[3]));
         program_child(QString::fromLocal8Bit(argv[3]));
     }
     const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
@@ -201,22 +409,30 @@ int main(int argc, char** argv)
     }
     std::printf("start-up to the first painted window, %d pairs on %s:\n", pairs,
                 platform.isEmpty() ? "offscreen" : platform.constData());
-    std::vector<double> bare, program, ratio;
+    std::vector<double> bare, program, ratio, widgets, floor_ratio;
     for (int i = 0; i < pairs; ++i) {
         const double b = start_ms(self, "bare", folder);
         const double p = start_ms(self, "program", folder);
         QFile::remove(folder + shell::lock_file_name);
-        if (b <= 0 || p <= 0) {
-            std::printf("  pair %d: a start gave no figure (bare %.1f ms, program %.1f ms)\n", i + 1, b, p);
+        const double w = start_ms(self, "widgets", folder);
+        if (b <= 0 || p <= 0 || w <= 0) {
+            std::printf("  pair %d: a start gave no figure (bare %.1f ms, program %.1f ms, widgets %.1f ms)\n", i + 1,
+                        b, p, w);
             return 1;
         }
         bare.push_back(b);
         program.push_back(p);
         ratio.push_back(p / b);
-        std::printf("  pair %d: bare window %7.1f ms, program %7.1f ms, ratio %.2f\n", i + 1, b, p, p / b);
+        widgets.push_back(w);
+        floor_ratio.push_back(w / b);
+        std::printf("  pair %d: bare window %7.1f ms, program %7.1f ms, ratio %.2f; the forms' widgets alone %7.1f ms, "
+                    "ratio %.2f\n",
+                    i + 1, b, p, p / b, w, w / b);
         std::fflush(stdout);
     }
     std::printf("median: bare window %.1f ms, program %.1f ms, ratio %.2f (median of the pairs' ratios %.2f)\n",
                 median(bare), median(program), median(program) / median(bare), median(ratio));
+    std::printf("        the forms' widgets alone %.1f ms, ratio %.2f (median of the pairs' ratios %.2f)\n",
+                median(widgets), median(widgets) / median(bare), median(floor_ratio));
     return 0;
 }
