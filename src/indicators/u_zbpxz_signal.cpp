@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <vector>
 
 using zbpxz_signal::kline_kind;
 using zbpxz_signal::signal_kind;
@@ -110,44 +111,49 @@ void Tf_zbpxz::build_signal_page()
     cb_ftc_ysd->setEnabled(false);
 
     // Both choice groups in rows, so the page's controls fit a small screen's width: the widgets
-    // the window put in a row move into a grid, followed by this page's own.
-    const auto in_rows = [](QGroupBox* g, std::initializer_list<std::initializer_list<QWidget*>> rows) {
+    // the window put in a row move into a grid, followed by this page's own. A cell that holds
+    // several widgets is a row of the grid's own, so that no widget changes parent: the threshold
+    // box holds a thousand items, and a box that changes parent lays out its list again.
+    struct grid_cell {
+        grid_cell(QWidget* w) : widget(w) {}
+        grid_cell(QLayout* l) : row(l) {}
+        QWidget* widget = nullptr;
+        QLayout* row = nullptr;
+    };
+    const auto in_rows = [](QGroupBox* g, std::initializer_list<std::initializer_list<grid_cell>> rows) {
         delete g->layout();
         auto* grid = new QGridLayout(g);
         grid->setContentsMargins(6, 2, 6, 2);
         int r = 0;
         for (const auto& row : rows) {
             int c = 0;
-            for (QWidget* w : row)
-                grid->addWidget(w, r, c++);
+            for (const grid_cell& cell : row) {
+                if (cell.widget)
+                    grid->addWidget(cell.widget, r, c++);
+                else
+                    grid->addLayout(cell.row, r, c++);
+            }
             ++r;
         }
         grid->setColumnStretch(grid->columnCount(), 1);
     };
-    auto* remainder_row = new QWidget(kinds);
-    auto* rl = new QHBoxLayout(remainder_row);
-    rl->setContentsMargins(0, 0, 0, 0);
-    rl->addWidget(rb_ftc_ysd);
-    rl->addWidget(cb_ftc_ysd);
-    rl->addWidget(new QLabel(QStringLiteral("余数"), remainder_row));
-    rl->addStretch(1);
-    in_rows(kinds, {{rb_ftc_cgd, rb_ftc_zfd}, {rb_ftc_yld, rb_ftc_ylzfd}, {rb_ftc_wsd, remainder_row}});
+    const auto row_of = [](const std::vector<QWidget*>& widgets) {
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* w : widgets)
+            row->addWidget(w);
+        row->addStretch(1);
+        return row;
+    };
+    in_rows(kinds, {{rb_ftc_cgd, rb_ftc_zfd},
+                    {rb_ftc_yld, rb_ftc_ylzfd},
+                    {rb_ftc_wsd, row_of({rb_ftc_ysd, cb_ftc_ysd, new QLabel(QStringLiteral("余数"), kinds)})}});
     // The threshold and its blue brackets follow 大小图.
-    std::vector<QWidget*> threshold_parts;
+    std::vector<QWidget*> big_row{rb_ftc_dxd};
     for (int i = 0; i < marks->layout()->count(); ++i)
         if (QWidget* w = marks->layout()->itemAt(i)->widget(); w && w != rb_ftc_sjd)
-            threshold_parts.push_back(w);
-    auto* big_row = new QWidget(marks);
-    auto* bl = new QHBoxLayout(big_row);
-    bl->setContentsMargins(0, 0, 0, 0);
-    bl->addWidget(rb_ftc_dxd);
-    for (QWidget* w : threshold_parts) {
-        marks->layout()->removeWidget(w);
-        w->setParent(big_row);
-        bl->addWidget(w);
-    }
-    bl->addStretch(1);
-    in_rows(marks, {{rb_ftc_sjd, rb_ftc_jod}, {rb_ftc_zhd, big_row}});
+            big_row.push_back(w);
+    in_rows(marks, {{rb_ftc_sjd, rb_ftc_jod}, {rb_ftc_zhd, row_of(big_row)}});
     // The rows part the buttons of a family, which still exclude each other.
     for (auto family : {std::initializer_list<QRadioButton*>{rb_ftc_cgd, rb_ftc_zfd, rb_ftc_yld, rb_ftc_ylzfd,
                                                             rb_ftc_wsd, rb_ftc_ysd},
