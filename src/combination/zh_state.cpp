@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 
 #include "core/random.h"
 
@@ -10,9 +11,11 @@
 tzh_state::tzh_state()
     : results(std::make_unique_for_overwrite<tcombo[]>(size_t(result_room) + 1)),
       codes(static_cast<uint8_t*>(std::calloc(size_t(result_room) + 1, 1))),
-      tickets(std::make_unique<tticket[]>(size_t(ticket_room) + 1))
+      tickets(static_cast<tticket*>(std::calloc(size_t(ticket_room) + 1, sizeof(tticket))))
 {
-    if (!codes)
+    static_assert(std::is_aggregate_v<tticket> && std::is_trivially_destructible_v<tticket>,
+                  "calloc's zeroes make the tickets: an empty ticket must be all zero bytes");
+    if (!codes || !tickets)
         throw std::bad_alloc();
 }
 
