@@ -20,8 +20,11 @@ void bind_condition_lists()
 
 void clear_condlists(int32_t first, int32_t last)
 {
-    // Only a list that holds values is written: the lists are ten megabytes that the system
-    // gives as zeroes, and a write to each would make it find and zero every page at start-up.
+    // Only a list that holds values is written, and none is read before any list was given a
+    // value: the lists are seven megabytes that the system gives as zeroes, and reading or
+    // writing each one's count would make it find and map every page at start-up.
+    if (!tseqlist::any_added())
+        return;
     for (int32_t i = first; i <= last; ++i)
         if (condlists[i].count() != 0)
             condlists[i].clear();

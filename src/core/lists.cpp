@@ -10,6 +10,9 @@ void tseqlist::add(int32_t v)
         return;
     ++itemcount;
     items[size_t(itemcount)] = v;
+    // Read first, so that lists filled on several threads do not pass the flag's line around.
+    if (!any_added_.load(std::memory_order_relaxed))
+        any_added_.store(true, std::memory_order_relaxed);
 }
 
 bool tseqlist::contains(int32_t v) const

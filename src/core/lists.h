@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,12 +12,18 @@ public:
     int32_t count() const { return itemcount; }
     void add(int32_t v);
     void clear() { itemcount = 0; }
+    // False until some list of the process is first given a value: until then every list is as
+    // the program started it, empty, without reading it. A list holds values through add() only.
+    static bool any_added() { return any_added_.load(std::memory_order_relaxed); }
     // Item i for 1 <= i <= count, -1 for any other i.
     int32_t get(int32_t i) const { return i >= 1 && i <= itemcount ? items[size_t(i)] : -1; }
     bool contains(int32_t v) const;
 
     std::array<int32_t, capacity + 1> items{};  // slot 0 unused
     int32_t itemcount = 0;
+
+private:
+    static inline std::atomic<bool> any_added_{false};
 };
 
 struct tsortentry {

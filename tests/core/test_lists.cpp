@@ -1,3 +1,4 @@
+#include "core/condition_state.h"
 #include "core/lists.h"
 
 #include <gtest/gtest.h>
@@ -138,4 +139,25 @@ TEST(SortSeqList, SortsAFullListWithManyTies)
         ASSERT_TRUE(a.value > b.value || (a.value == b.value && a.id < b.id)) << n;
         ASSERT_EQ(b.data, b.id - 1);
     }
+}
+
+TEST(ConditionLists, ClearingEmptiesEveryListGivenValuesAndNoOther)
+{
+    // Lists are given values by add, or by copying a list that was; clearing a range empties
+    // them there and leaves the lists outside it.
+    tseqlist filled;
+    for (int32_t v : {3, 5, 8})
+        filled.add(v);
+    EXPECT_TRUE(tseqlist::any_added());
+    condlists[0].add(1);
+    condlists[450] = filled;
+    condlists[900].add(2);
+    condlists[901 - 2].add(4);
+    clear_condlists(0, 899);
+    for (int32_t i : {0, 450, 899})
+        EXPECT_EQ(condlists[i].count(), 0) << i;
+    EXPECT_EQ(condlists[900].count(), 1);
+    EXPECT_EQ(condlists[900].get(1), 2);
+    clear_condlists(900, 900);
+    EXPECT_EQ(condlists[900].count(), 0);
 }
