@@ -152,11 +152,17 @@ t_s_grid::t_s_grid(int32_t columns, int32_t rows)
       palette{QColor(255, 228, 225), QColor(255, 202, 202), QColor(209, 221, 233), QColor(240, 254, 239),
               QColor(216, 156, 248), QColor(255, 228, 225), QColor(252, 235, 154)},
       sparerow(size_t(colcount)),
-      cells_(size_t(colcount) * size_t(rowcount)),
       picture_(std::make_unique<platform::canvas>())
 {
-    // The cells are new, as reset() would leave them.
+    // The cells are new, as reset() and clearcells() would leave them: the loops of both pass
+    // over cells not made yet.
     reset_view();
+}
+
+const t_s_cell& t_s_grid::fresh_cell()
+{
+    static const t_s_cell fresh;
+    return fresh;
 }
 
 t_s_grid::~t_s_grid() = default;

@@ -127,8 +127,11 @@ public:
     // a cell cut by the drawing rectangle's edge there is reached.
     Qt::Orientations scrolling;
 
-    t_s_cell& cells(int32_t col, int32_t row) { return cells_[size_t(col * rowcount + row)]; }
-    const t_s_cell& cells(int32_t col, int32_t row) const { return cells_[size_t(col * rowcount + row)]; }
+    t_s_cell& cells(int32_t col, int32_t row) { return made_cells()[size_t(col * rowcount + row)]; }
+    const t_s_cell& cells(int32_t col, int32_t row) const
+    {
+        return cells_.empty() ? fresh_cell() : cells_[size_t(col * rowcount + row)];
+    }
 
     void reset();
     void setbounds(const draw_rect& rect);
@@ -168,6 +171,17 @@ private:
     void paint_column_backgrounds(int32_t col);
     int32_t cols_used() const;
     int32_t rows_used() const;
+
+    // The cells, made when first asked for: until then each reads as a new cell. A grid is made
+    // with room for every cell it may show, and the program's windows make several at start-up
+    // that nothing shows yet.
+    std::vector<t_s_cell>& made_cells()
+    {
+        if (cells_.empty())
+            cells_.resize(size_t(colcount) * size_t(rowcount));
+        return cells_;
+    }
+    static const t_s_cell& fresh_cell();
 
     std::vector<t_s_cell> cells_;
     std::unique_ptr<platform::canvas> picture_;  // reused from paint to paint

@@ -54,6 +54,31 @@ TEST(Grid, CreatesItsCellsWithTheirDefaults)
     EXPECT_EQ(t_s_grid(500, 500).colcount, 100);
 }
 
+TEST(Grid, CellsNotAskedForYetReadAsNewOnesAndAreMadeSo)
+{
+    // A grid makes its cells when first asked for one to change; until then each reads as new.
+    const t_s_grid unmade(5, 4);
+    const t_s_cell& seen = unmade.cells(4, 3);
+    EXPECT_EQ(seen.height, 20);
+    EXPECT_EQ(seen.color, QColor(Qt::white));
+    EXPECT_TRUE(seen.text.isEmpty() && seen.visible && !seen.merged && !seen.linetarget);
+    EXPECT_EQ(unmade.getcelltext(2, 1), QString());
+
+    t_s_grid g(5, 4);
+    g.reset();
+    g.clearcells();
+    t_s_cell& made = g.cells(4, 3);
+    EXPECT_EQ(made.height, 20);
+    EXPECT_EQ(made.font.name, QStringLiteral("MS Sans Serif"));
+    EXPECT_TRUE(made.text.isEmpty() && made.visible && made.borders);
+    made.text = QStringLiteral("07");
+    g.setcelltext(0, 0, QStringLiteral("12"));
+    const t_s_grid& seen_made = g;
+    EXPECT_EQ(seen_made.cells(4, 3).text, QStringLiteral("07"));
+    EXPECT_EQ(seen_made.getcelltext(0, 0), QStringLiteral("12"));
+    EXPECT_EQ(&seen_made.cells(4, 3), &made);
+}
+
 TEST(Grid, ResetKeepsWidthsAndBorderPensClearKeepsColours)
 {
     t_s_grid g(3, 3);
