@@ -467,10 +467,28 @@ void Tf_fxd::fill_option_lists()
         {&Tf_fxd::cb_c_fq_2, 1, 100, "1"},     {&Tf_fxd::cb_c_ys_1, 0, 100, "6"},     {&Tf_fxd::cb_c_ys_2, 0, 100, "0"},
         {&Tf_fxd::cb_c_same_1, 0, 1000, "10"}, {&Tf_fxd::cb_c_same_2, 0, 1000, "2"},  {&Tf_fxd::cb_c_twyc_2, 0, 1000, "0"},
     };
-    const QStringList to100 = platform::number_items(0, 100), from1 = platform::number_items(1, 100), to1000 = platform::number_items(0, 1000);
+    // Three lists serve the eighteen boxes, each held once, as numbers a box writes out as it
+    // shows them; every showing of the window puts each box back on its own value.
+    struct list_def {
+        int32_t lo, hi;
+    };
+    static constexpr list_def lists[] = {{0, 100}, {1, 100}, {0, 1000}};
+    const auto list_of = [](const option_def& d) { return d.hi == 1000 ? 2 : d.lo == 1 ? 1 : 0; };
+    if (!option_items_[0]) {
+        for (size_t k = 0; k < option_items_.size(); ++k) {
+            option_items_[k] = std::make_unique<platform::shared_items>(this);
+            std::vector<int32_t> numbers;
+            for (int32_t n = lists[k].lo; n <= lists[k].hi; ++n)
+                numbers.push_back(n);
+            option_items_[k]->set_numbers(std::move(numbers));
+        }
+        for (const option_def& d : options)
+            option_items_[size_t(list_of(d))]->attach(this->*d.box);
+    }
     for (const option_def& d : options) {
-        const QStringList& items = d.hi == 1000 ? to1000 : d.lo == 1 ? from1 : to100;
-        fill_combo(this->*d.box, items, QString::fromLatin1(d.text));
+        QComboBox* cb = this->*d.box;
+        const QSignalBlocker block(cb);
+        cb->setCurrentIndex(option_items_[size_t(list_of(d))]->index_of(QString::fromLatin1(d.text)));
     }
 }
 

@@ -161,6 +161,20 @@ TEST_F(trend_window, creation_and_show_fill_the_option_lists_of_later_pages)
         EXPECT_EQ(cb->itemText(0), QString::fromUtf8(c.first)) << c.name;
         EXPECT_EQ(cb->currentText(), QString::fromUtf8(c.text)) << c.name;
     }
+    // Each showing puts the option boxes back on their values, also a box typed over; boxes
+    // that share a list keep their own values.
+    form->cb_c_twyc_2->setEditText(QStringLiteral("77"));
+    form->cb_c_same_1->setCurrentIndex(500);
+    form->cb_c_lwr_1->setCurrentIndex(5);
+    form->hide();
+    form->show();
+    for (const list_case& c : cases)
+        if (QByteArray(c.name).startsWith("cb_c_")) {
+            auto* cb = form->findChild<QComboBox*>(QString::fromLatin1(c.name));
+            EXPECT_EQ(cb->count(), c.count) << c.name;
+            EXPECT_EQ(cb->currentText(), QString::fromUtf8(c.text)) << c.name;
+        }
+    EXPECT_EQ(form->cb_c_same_1->findText(QStringLiteral("1000")), 1000);
     EXPECT_EQ(form->cb_zhb1_dc->itemText(200), QStringLiteral("转换200"));
     EXPECT_EQ(form->i_zbzs->picture().width(), 2000);
     EXPECT_EQ(form->i_zbzs->picture().pixel(1999, 1999), QColor(Qt::white));
