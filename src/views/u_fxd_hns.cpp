@@ -39,6 +39,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <unordered_map>
 
 // Every cell of a page is one of a few pictures (a number on a plain, hit or empty ball), so
@@ -427,16 +428,19 @@ void Tf_fxd::draw_hns()
 {
     if (!i_hns)
         return;
-    i_hns->fit_picture();
     platform::canvas& pic = i_hns->picture();
     const int32_t per_page = hns_per_page();
     const int32_t per_row = platform::str_to_int_def(cb_hns_x_count->currentText(), 0);
     const int32_t c = hns_geom.cols, r = hns_geom.rows;
-    const std::optional<hns_page_layout> l =
-        layout_hns_page(pic.width(), pic.height(), i_hns->width(), i_hns->height(), per_page, per_row, c, r);
+    // Laid out for the picture at the view's size, which begin_picture gives it without keeping
+    // or whitening the last page's pixels first.
+    const std::optional<hns_page_layout> l = layout_hns_page(std::max(1, i_hns->width()), std::max(1, i_hns->height()),
+                                                             i_hns->width(), i_hns->height(), per_page, per_row, c, r);
     // Counts that give no row of matrices leave the last page as it stands.
-    if (!l)
+    if (!l) {
+        i_hns->fit_picture();
         return;
+    }
 
     platform::begin_picture(*i_hns, QColor(165, 97, 201));
     pic.font.color = Qt::white;
