@@ -3,6 +3,7 @@
 #include "indicators/zbpxz_value_rules.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/shared_items.h"
 #include "platform/typed_range.h"
 
 #include <QComboBox>
@@ -58,10 +59,7 @@ Tf_fqfw::Tf_fqfw(QWidget* parent) : tform(parent)
     cb_zd_fq = new QComboBox(this);
     cb_zd_fq->setObjectName(QStringLiteral("cb_zd_fq"));
     cb_zd_fq->setEditable(false);
-    QStringList counts;
-    for (int i = 2; i <= 1000; ++i)
-        counts << QString::number(i);
-    cb_zd_fq->addItems(counts);
+    platform::offer_numbers({cb_zd_fq}, 2, 1000);
     cb_zd_fq->setCurrentText(QStringLiteral("20"));
     b_close = new QPushButton(QStringLiteral("关闭"), this);
     b_close->setObjectName(QStringLiteral("b_close"));

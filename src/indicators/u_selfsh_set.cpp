@@ -6,6 +6,7 @@
 #include "indicators/u_fzsr.h"
 #include "indicators/u_zbpx.h"
 #include "platform/dialogs.h"
+#include "platform/shared_items.h"
 #include "platform/typed_input.h"
 
 #include <QComboBox>
@@ -37,17 +38,13 @@ Tf_selfsh_set::Tf_selfsh_set(QWidget* parent) : tform(parent)
     e_selfzb = named(new QLineEdit(this), "e_selfzb");
     b_fzsr = named(new QPushButton(QStringLiteral("辅助输入"), this), "b_fzsr");
     // Editable: a looked-up range may lie beyond the offered 0..999.
-    QStringList values;
-    for (int i = 0; i <= 999; ++i)
-        values << QString::number(i);
     cb_qzfrom = named(new QComboBox(this), "cb_qzfrom");
     cb_qzto = named(new QComboBox(this), "cb_qzto");
     for (QComboBox* c : {cb_qzfrom, cb_qzto}) {
         c->setEditable(true);
         platform::take_as_typed(c);
-        c->clear();
-        c->addItems(values);
     }
+    platform::offer_numbers({cb_qzfrom, cb_qzto}, 0, 999);
     cb_qzfrom->setCurrentText(QStringLiteral("0"));
     cb_qzto->setCurrentText(QStringLiteral("9"));
     b_ok = named(new QPushButton(QStringLiteral("确定"), this), "b_ok");

@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/host.h"
 #include "platform/image_view.h"
+#include "platform/shared_items.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -202,8 +203,7 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
     build_value_pages();
 
     // Creation: the fixed lists, the window's place, no crosshair yet.
-    cb_ftc_dxd->clear();
-    cb_ftc_dxd->addItems(numbers(1, 1000));
+    platform::offer_numbers({cb_ftc_dxd}, 1, 1000);
     combo_fq->clear();
     combo_fq->addItems(numbers(2, 35));
     combo_ys->clear();

@@ -142,4 +142,17 @@ int shared_items::count() const { return model_->count(); }
 QString shared_items::text(int i) const { return model_->text(i); }
 int shared_items::index_of(const QString& text) const { return model_->index_of(text); }
 
+void offer_numbers(const std::vector<QComboBox*>& boxes, int32_t lo, int32_t hi)
+{
+    if (boxes.empty())
+        return;
+    shared_items list(boxes.front()->window());
+    for (QComboBox* box : boxes)
+        list.attach(box);
+    std::vector<int32_t> numbers;
+    for (int32_t n = lo; n <= hi; ++n)
+        numbers.push_back(n);
+    list.set_numbers(std::move(numbers));
+}
+
 } // namespace platform

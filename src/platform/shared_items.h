@@ -46,4 +46,9 @@ private:
     std::vector<QPointer<QComboBox>> boxes_;
 };
 
+// The boxes offer the numbers lo..hi from one list of numbers as above, held as long as the first
+// box's window; each box is left on the first item for the caller to choose. For the fixed number
+// lists of a window, which would otherwise make an item for every number in every box.
+void offer_numbers(const std::vector<QComboBox*>& boxes, int32_t lo, int32_t hi);
+
 } // namespace platform

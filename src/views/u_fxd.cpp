@@ -86,6 +86,18 @@ QComboBox* combo(const char* name, bool editable = false)
     return cb;
 }
 
+// The item that reads `text` chosen (or the text typed into an editable box that lists none),
+// without running the box's change handlers.
+void choose_quietly(QComboBox* cb, const QString& text)
+{
+    const QSignalBlocker block(cb);
+    const int i = cb->findText(text);
+    if (i >= 0)
+        cb->setCurrentIndex(i);
+    else if (cb->isEditable())
+        cb->setEditText(text);
+}
+
 // Items added in one go with the list's updates off, then the text set, all without running
 // the list's change handlers.
 void fill_combo(QComboBox* cb, const QStringList& items, const QString& text = QString())
@@ -94,13 +106,8 @@ void fill_combo(QComboBox* cb, const QStringList& items, const QString& text = Q
     cb->setUpdatesEnabled(false);
     cb->clear();
     cb->addItems(items);
-    if (!text.isNull()) {
-        const int i = cb->findText(text);
-        if (i >= 0)
-            cb->setCurrentIndex(i);
-        else if (cb->isEditable())
-            cb->setEditText(text);
-    }
+    if (!text.isNull())
+        choose_quietly(cb, text);
     cb->setUpdatesEnabled(true);
 }
 
@@ -385,7 +392,8 @@ void Tf_fxd::FormCreate()
     // whitened a second time.
     i_zbzs->picture().set_size(2000, 2000);
     platform::begin_picture(i_zbzs->picture(), QRect());
-    fill_combo(cb_zbzs_zjz, platform::number_items(1, 1000), QStringLiteral("17"));
+    platform::offer_numbers({cb_zbzs_zjz}, 1, 1000);
+    choose_quietly(cb_zbzs_zjz, QStringLiteral("17"));
     zbzs_chart = std::make_unique<t_s_zsd>();
     zbzs_feature_chart = std::make_unique<t_s_zsd>();
     cb_zbzs_tz->setCurrentIndex(0);
@@ -398,8 +406,8 @@ void Tf_fxd::FormCreate()
     for (int n = 1; n <= 200; ++n)
         conversions << QStringLiteral("转换") + QString::number(n);
     fill_combo(cb_zhb1_dc, conversions, conversions.first());
-    fill_combo(cb_zhb1sh_param1, platform::number_items(1, 200), QStringLiteral("1"));
-    fill_combo(cb_zhb1sh_param2, platform::number_items(1, 200), QStringLiteral("30"));
+    platform::offer_numbers({cb_zhb1sh_param1, cb_zhb1sh_param2}, 1, 200);
+    choose_quietly(cb_zhb1sh_param2, QStringLiteral("30"));
 
     pattern_class_chars = QStringLiteral("邻孤传复中隔冷温热零壹贰小中大奇偶质合");
 
@@ -469,27 +477,22 @@ void Tf_fxd::fill_option_lists()
     };
     // Three lists serve the eighteen boxes, each held once, as numbers a box writes out as it
     // shows them; every showing of the window puts each box back on its own value.
-    struct list_def {
-        int32_t lo, hi;
-    };
-    static constexpr list_def lists[] = {{0, 100}, {1, 100}, {0, 1000}};
-    const auto list_of = [](const option_def& d) { return d.hi == 1000 ? 2 : d.lo == 1 ? 1 : 0; };
-    if (!option_items_[0]) {
-        for (size_t k = 0; k < option_items_.size(); ++k) {
-            option_items_[k] = std::make_unique<platform::shared_items>(this);
-            std::vector<int32_t> numbers;
-            for (int32_t n = lists[k].lo; n <= lists[k].hi; ++n)
-                numbers.push_back(n);
-            option_items_[k]->set_numbers(std::move(numbers));
-        }
+    if (!option_lists_made_) {
+        option_lists_made_ = true;
+        struct list_def {
+            int32_t lo, hi;
+            std::vector<QComboBox*> boxes;
+        };
+        list_def lists[] = {{0, 100, {}}, {1, 100, {}}, {0, 1000, {}}};
         for (const option_def& d : options)
-            option_items_[size_t(list_of(d))]->attach(this->*d.box);
+            for (list_def& l : lists)
+                if (l.lo == d.lo && l.hi == d.hi)
+                    l.boxes.push_back(this->*d.box);
+        for (const list_def& l : lists)
+            platform::offer_numbers(l.boxes, l.lo, l.hi);
     }
-    for (const option_def& d : options) {
-        QComboBox* cb = this->*d.box;
-        const QSignalBlocker block(cb);
-        cb->setCurrentIndex(option_items_[size_t(list_of(d))]->index_of(QString::fromLatin1(d.text)));
-    }
+    for (const option_def& d : options)
+        choose_quietly(this->*d.box, QString::fromLatin1(d.text));
 }
 
 void Tf_fxd::fill_issue_lists()

@@ -499,8 +499,7 @@ private:
     // "to" boxes of the omission tables also list a prediction row added later, so they share a
     // list of their own (the same texts until then: the list's copy costs nothing before).
     std::unique_ptr<platform::shared_items> issue_items_, prediction_issue_items_;
-    // The number lists of the kill-number options: 0..100, 1..100 and 0..1000.
-    std::array<std::unique_ptr<platform::shared_items>, 3> option_items_;
+    bool option_lists_made_ = false;  // the kill-number option boxes offer their numbers
 };
 
 extern Tf_fxd* f_fxd;

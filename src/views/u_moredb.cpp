@@ -5,10 +5,11 @@
 #include "core/draw_text.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
-#include "platform/flow_layout.h"
 #include "platform/canvas.h"
 #include "platform/cell_text.h"
+#include "platform/flow_layout.h"
 #include "platform/image_view.h"
+#include "platform/shared_items.h"
 #include "platform/string_grid.h"
 #include "platform/typed_input.h"
 
@@ -131,10 +132,7 @@ void Tf_moredb::FormCreate()
     for (t_s_grid* g : {whfb_grid.get(), extend_grid.get(), tyzsd_grid.get()})
         g->scrolling = Qt::Horizontal | Qt::Vertical;
     bind_chart_pages();
-    for (QComboBox* cb : {cb_xsxk_xs, cb_xsxk_xk}) {
-        const QSignalBlocker b(cb);
-        cb->addItems(platform::number_items(0, 1000));
-    }
+    platform::offer_numbers({cb_xsxk_xs, cb_xsxk_xk}, 0, 1000);
     cb_xsxk_xs->setCurrentIndex(6);
     cb_xsxk_xk->setCurrentIndex(1);
     for (tseqlist& l : cond_values)

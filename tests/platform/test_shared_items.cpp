@@ -87,3 +87,28 @@ TEST_F(shared_fixture, AnItemMoreOrLessAtTheEndKeepsEveryBoxOnItsItem)
 }
 
 } // namespace
+
+TEST(OfferedNumbers, BoxesOfferTheRangeFromOneListAndKeepTheirOwnValues)
+{
+    QWidget window;
+    auto* a = new QComboBox(&window);
+    auto* b = new QComboBox(&window);
+    b->setEditable(true);
+    int changes = 0;
+    QObject::connect(a, &QComboBox::currentIndexChanged, [&] { ++changes; });
+    platform::offer_numbers({a, b}, 0, 1000);
+    EXPECT_EQ(changes, 0);  // filled quietly
+    EXPECT_EQ(a->model(), b->model());
+    for (QComboBox* cb : {a, b}) {
+        ASSERT_EQ(cb->count(), 1001);
+        EXPECT_EQ(cb->currentIndex(), 0);
+        EXPECT_EQ(cb->itemText(1000), QStringLiteral("1000"));
+        EXPECT_EQ(cb->findText(QStringLiteral("17")), 17);
+    }
+    a->setCurrentIndex(6);
+    b->setEditText(QStringLiteral("2000"));
+    EXPECT_EQ(a->currentText(), QStringLiteral("6"));
+    EXPECT_EQ(b->currentText(), QStringLiteral("2000"));
+    EXPECT_EQ(b->insertPolicy(), QComboBox::NoInsert);  // a typed text never goes into the shared list
+    platform::offer_numbers({}, 1, 2);
+}
