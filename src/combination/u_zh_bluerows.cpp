@@ -156,7 +156,7 @@ void Tf_zh::cb_blue_rowClick(int32_t code)
         w.picker->setEnabled(on);
         if (!on) {
             w.edit->clear();
-            condlists[s.list].clear();
+            clear_condlists(s.list, s.list);
         }
     } else {
         w.from->setEnabled(on);

@@ -135,7 +135,7 @@ void Tf_zh::cb_rowClick(int32_t slot)
     if (on)
         return;
     w.edit->clear();
-    condlists[row->list].clear();
+    clear_condlists(row->list, row->list);
     w.rc->setChecked(false);
 }
 

@@ -80,5 +80,6 @@ extern tseqlist kx_list;
 // wsset_lists[i - 1]. The lists themselves are left as they are.
 void bind_condition_lists();
 
-// Empties condlists[first..last].
+// Empties condlists[first..last], touching only the lists that hold values: the way to empty one
+// at start-up, when none is in memory yet.
 void clear_condlists(int32_t first, int32_t last);
