@@ -239,18 +239,24 @@ private:
     bool seen_ = false;
 };
 
-[[noreturn]] void bare_child()
+// A QWidget shown maximised; the child ends at its first paint.
+[[noreturn]] void show_bare_window(QApplication& app)
 {
-    int argc = 1;
-    char name[] = "bench_startup";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
     QWidget w;
     first_paint watch([&w] { return &w; });
     app.installEventFilter(&watch);
     w.showMaximized();
     QApplication::exec();
     _exit(1);
+}
+
+[[noreturn]] void bare_child()
+{
+    int argc = 1;
+    char name[] = "bench_startup";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    show_bare_window(app);
 }
 
 // Beside the program folder: the census the program start writes and the widgets start reads.
@@ -286,12 +292,7 @@ QString census_path(const QString& folder) { return QDir(folder).absoluteFilePat
     for (const auto& [cls, n] : widgets)
         for (int i = 0; i < n; ++i)
             makers().at(cls)(forms[next++ % forms.size()]);
-    QWidget w;
-    first_paint watch([&w] { return &w; });
-    app.installEventFilter(&watch);
-    w.showMaximized();
-    QApplication::exec();
-    _exit(1);
+    show_bare_window(app);
 }
 
 [[noreturn]] void program_child(const QString& folder)
