@@ -1,6 +1,7 @@
 #include "indicators/u_fqfw.h"
 
 #include "indicators/zbpxz_value_rules.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/typed_range.h"
@@ -55,9 +56,9 @@ Tf_fqfw::Tf_fqfw(QWidget* parent) : tform(parent)
     rb_regu_fq->setChecked(true);
     rb_zd_fq = new QRadioButton(QStringLiteral("显示指定分区"), this);
     rb_zd_fq->setObjectName(QStringLiteral("rb_zd_fq"));
-    cb_zd_fq = new QComboBox(this);
+    cb_zd_fq = new platform::combo_box(this);
     cb_zd_fq->setObjectName(QStringLiteral("cb_zd_fq"));
-    cb_zd_fq->setEditable(false);
+    platform::set_editable(cb_zd_fq, false);
     QStringList counts;
     for (int i = 2; i <= 1000; ++i)
         counts << QString::number(i);
