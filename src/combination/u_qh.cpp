@@ -2,6 +2,7 @@
 
 #include "core/draw_text.h"
 #include "core/shared_state.h"
+#include "platform/combo_box.h"
 #include "platform/typed_input.h"
 
 #include <QComboBox>
@@ -21,9 +22,9 @@ Tf_qh::Tf_qh(QWidget* parent) : tform(parent)
     g->setVerticalSpacing(12);
     auto* label = new QLabel(QStringLiteral("期号"), this);
     label->setObjectName(QStringLiteral("l_qh"));
-    cb_qh = new QComboBox(this);
+    cb_qh = new platform::combo_box(this);
     cb_qh->setObjectName(QStringLiteral("cb_qh"));
-    cb_qh->setEditable(true);
+    platform::set_editable(cb_qh, true);
     platform::take_as_typed(cb_qh);
     issues_.attach(cb_qh);
     cb_qh->setMinimumWidth(120);

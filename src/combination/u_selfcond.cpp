@@ -3,6 +3,7 @@
 #include "combination/condition_lists.h"
 #include "core/shared_state.h"
 #include "core/u_s_dm.h"
+#include "platform/combo_box.h"
 #include "platform/dialogs.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ Tf_selfcond::Tf_selfcond(QWidget* parent) : count_condition_dialog(parent, 1)
     setWindowTitle(QStringLiteral("自设条件"));
 
     clb_selfcond = make_check_list("clb_selfcond", 6, list_rows);
-    cb_quickchoose = new QComboBox(this);
+    cb_quickchoose = new platform::combo_box(this);
     cb_quickchoose->setObjectName(QStringLiteral("cb_quickchoose"));
     for (const quick_pick& q : quick_picks)
         cb_quickchoose->addItem(QString::fromUtf16(q.caption));

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "core/shared_state.h"
 #include "indicators/filter_handoff.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/string_grid.h"
 #include "platform/typed_input.h"
@@ -54,8 +55,8 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int lines)
 
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, int width)
 {
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
+    auto* c = named(new platform::combo_box(parent), name);
+    platform::set_editable(c, true);
     platform::take_as_typed(c);
     c->addItems(items);
     c->setFixedWidth(width);

@@ -13,6 +13,7 @@
 #include "core/formatting.h"
 #include "core/prediction.h"
 #include "core/shared_state.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
@@ -72,7 +73,7 @@ void Tf_zh::build_blue_rows()
         case blue_rule::odd_even:
         case blue_rule::prime:
         case blue_rule::zone:
-            w.choice = new QComboBox(p);
+            w.choice = new platform::combo_box(p);
             w.choice->setObjectName(name_of("combo_", s));
             w.choice->addItems(QString::fromUtf8(s.choices).split(u'|'));
             w.choice->setCurrentIndex(0);
@@ -118,9 +119,9 @@ void Tf_zh::build_blue_rows()
     }
     cb_bluercnum = new QCheckBox(QStringLiteral("容错时允许同时违反的条件数<="), p);
     cb_bluercnum->setObjectName(QStringLiteral("cb_bluercnum"));
-    combo_bluercnum = new QComboBox(p);
+    combo_bluercnum = new platform::combo_box(p);
     combo_bluercnum->setObjectName(QStringLiteral("combo_bluercnum"));
-    combo_bluercnum->setEditable(true);
+    platform::set_editable(combo_bluercnum, true);
     platform::take_as_typed(combo_bluercnum);
     for (int n = 1; n <= 15; ++n)
         combo_bluercnum->addItem(QString::number(n));

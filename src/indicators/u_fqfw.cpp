@@ -1,6 +1,7 @@
 #include "indicators/u_fqfw.h"
 
 #include "indicators/zbpxz_value_rules.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/shared_items.h"
@@ -56,9 +57,9 @@ Tf_fqfw::Tf_fqfw(QWidget* parent) : tform(parent)
     rb_regu_fq->setChecked(true);
     rb_zd_fq = new QRadioButton(QStringLiteral("显示指定分区"), this);
     rb_zd_fq->setObjectName(QStringLiteral("rb_zd_fq"));
-    cb_zd_fq = new QComboBox(this);
+    cb_zd_fq = new platform::combo_box(this);
     cb_zd_fq->setObjectName(QStringLiteral("cb_zd_fq"));
-    cb_zd_fq->setEditable(false);
+    platform::set_editable(cb_zd_fq, false);
     platform::offer_numbers({cb_zd_fq}, 2, 1000);
     cb_zd_fq->setCurrentText(QStringLiteral("20"));
     b_close = new QPushButton(QStringLiteral("关闭"), this);

@@ -4,6 +4,7 @@
 #include "core/shared_state.h"
 #include "core/prediction.h"
 #include "indicators/u_tdsh.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/typed_input.h"
@@ -25,9 +26,9 @@ namespace searchgs_ui {
 
 QComboBox* make_gszb(QWidget* parent)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new platform::combo_box(parent);
     c->setObjectName(QStringLiteral("cb_gszb"));
-    c->setEditable(true);
+    platform::set_editable(c, true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->addItems(gszb_items());
     c->setMaxVisibleItems(20);
@@ -48,9 +49,9 @@ QLineEdit* make_edit(QWidget* parent, const char* name, const char* text, int wi
 
 QComboBox* make_issue_list(QWidget* parent, const char* name)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new platform::combo_box(parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
+    platform::set_editable(c, true);
     platform::take_as_typed(c);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setFixedWidth(100);
@@ -66,7 +67,7 @@ QCheckBox* make_check(QWidget* parent, const char* name, const char* text)
 
 QComboBox* make_count_list(QWidget* parent, const char* name, int32_t hi, int32_t value)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new platform::combo_box(parent);
     c->setObjectName(QString::fromLatin1(name));
     for (int32_t i = 1; i <= hi; ++i)
         c->addItem(QString::number(i));

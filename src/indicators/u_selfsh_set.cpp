@@ -5,6 +5,7 @@
 #include "indicators/catalogue.h"
 #include "indicators/u_fzsr.h"
 #include "indicators/u_zbpx.h"
+#include "platform/combo_box.h"
 #include "platform/dialogs.h"
 #include "platform/shared_items.h"
 #include "platform/typed_input.h"
@@ -30,7 +31,7 @@ Tf_selfsh_set::Tf_selfsh_set(QWidget* parent) : tform(parent)
     };
     rb_xtzb = named(new QRadioButton(QStringLiteral("系统已有指标"), this), "rb_xtzb");
     rb_xtzb->setChecked(true);
-    cb_gszb = named(new QComboBox(this), "cb_gszb");
+    cb_gszb = named(new platform::combo_box(this), "cb_gszb");
     cb_gszb->setFont(catalogue_list_font());
     cb_gszb->addItems(item_texts(chooser_items()));
     cb_gszb->setCurrentIndex(0);
@@ -38,10 +39,10 @@ Tf_selfsh_set::Tf_selfsh_set(QWidget* parent) : tform(parent)
     e_selfzb = named(new QLineEdit(this), "e_selfzb");
     b_fzsr = named(new QPushButton(QStringLiteral("辅助输入"), this), "b_fzsr");
     // Editable: a looked-up range may lie beyond the offered 0..999.
-    cb_qzfrom = named(new QComboBox(this), "cb_qzfrom");
-    cb_qzto = named(new QComboBox(this), "cb_qzto");
+    cb_qzfrom = named(new platform::combo_box(this), "cb_qzfrom");
+    cb_qzto = named(new platform::combo_box(this), "cb_qzto");
     for (QComboBox* c : {cb_qzfrom, cb_qzto}) {
-        c->setEditable(true);
+        platform::set_editable(c, true);
         platform::take_as_typed(c);
     }
     platform::offer_numbers({cb_qzfrom, cb_qzto}, 0, 999);

@@ -1,4 +1,5 @@
 #include "indicators/u_tdsh.h"
+#include "platform/combo_box.h"
 #include "platform/file_read.h"
 #include "platform/file_store.h"
 
@@ -106,9 +107,9 @@ QString control_name(const char* head, const sheet_def& d, const char* tail)
 
 QComboBox* make_combo(QWidget* parent, const QString& name, bool editable, int width)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new platform::combo_box(parent);
     c->setObjectName(name);
-    c->setEditable(editable);
+    platform::set_editable(c, editable);
     c->setInsertPolicy(QComboBox::NoInsert);
     if (editable)
         platform::take_as_typed(c);

@@ -3,6 +3,7 @@
 #include "core/draw_text.h"
 #include "core/shared_state.h"
 #include "platform/canvas.h"
+#include "platform/combo_box.h"
 #include "platform/host.h"
 #include "platform/image_view.h"
 #include "platform/shared_items.h"
@@ -74,10 +75,10 @@ constexpr int64_t value_list_limit = 100000;
 
 QComboBox* choose_only(QWidget* parent, const char* name)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new platform::combo_box(parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(false);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    platform::set_editable(c, false);
+    platform::set_size_adjust_policy(c, QComboBox::AdjustToContents);
     return c;
 }
 

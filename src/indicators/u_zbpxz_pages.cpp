@@ -2,6 +2,7 @@
 
 #include "core/u_selfdraw.h"
 #include "indicators/zbpxz_charts.h"
+#include "platform/combo_box.h"
 #include "platform/image_view.h"
 
 #include <QComboBox>
@@ -73,10 +74,10 @@ void add_buttons(Tf_zbpxz& f, int page, std::initializer_list<button_def> button
 
 QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& items, const QString& text)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new platform::combo_box(parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(false);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    platform::set_editable(c, false);
+    platform::set_size_adjust_policy(c, QComboBox::AdjustToContents);
     c->addItems(items);
     c->setCurrentIndex(c->findText(text));
     return c;
@@ -84,7 +85,7 @@ QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& item
 
 void show_any_text(QComboBox* c)
 {
-    c->setEditable(true);
+    platform::set_editable(c, true);
     c->lineEdit()->setReadOnly(true);
 }
 

@@ -7,6 +7,7 @@
 #include "core/shared_state.h"
 #include "indicators/zbpxz_value_pages.h"
 #include "indicators/zbpxz_value_rules.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -27,10 +28,10 @@ namespace {
 
 QComboBox* choose_from(QWidget* parent, const char* name, const QStringList& items, int current)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new platform::combo_box(parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(false);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    platform::set_editable(c, false);
+    platform::set_size_adjust_policy(c, QComboBox::AdjustToContents);
     c->addItems(items);
     c->setCurrentIndex(current);
     return c;

@@ -1,5 +1,7 @@
 #include "platform/shared_items.h"
 
+#include "platform/combo_box.h"
+
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -88,7 +90,10 @@ void shared_items::attach(QComboBox* box)
 {
     const QSignalBlocker block(box);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->setModel(model_);
+    if (auto* lazy = dynamic_cast<combo_box*>(box))
+        lazy->set_model(model_);
+    else
+        box->setModel(model_);
     boxes_.emplace_back(box);
 }
 

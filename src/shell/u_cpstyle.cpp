@@ -1,4 +1,5 @@
 #include "shell/u_cpstyle.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
@@ -300,9 +301,9 @@ Tf_cpstyle::Tf_cpstyle(QWidget* parent) : tform(parent)
     e_cpmm->setMaxLength(type_name_max);
     e_cpqs = new QLineEdit(GroupBox2);
     e_cpqs->setObjectName(QStringLiteral("e_cpqs"));
-    combo_spec_fw = new QComboBox(GroupBox2);
+    combo_spec_fw = new platform::combo_box(GroupBox2);
     combo_spec_fw->setObjectName(QStringLiteral("combo_spec_fw"));
-    combo_spec_fw->setEditable(true);
+    platform::set_editable(combo_spec_fw, true);
     platform::take_as_typed(combo_spec_fw);
     for (int v = special_pool_min; v <= special_pool_max; ++v)
         combo_spec_fw->addItem(QString::number(v));

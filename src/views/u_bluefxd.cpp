@@ -1,6 +1,7 @@
 #include "views/u_bluefxd.h"
 
 #include "core/shared_state.h"
+#include "platform/combo_box.h"
 #include "platform/flow_layout.h"
 #include "platform/application.h"
 #include "platform/convert.h"
@@ -124,9 +125,9 @@ void Tf_bluefxd::build_pages()
             buttons[b]->setObjectName(QString::fromLatin1(d.buttons[b]));
             row->addWidget(buttons[b]);
         }
-        p.page_size = this->*d.page_size = new QComboBox(p.box);
+        p.page_size = this->*d.page_size = new platform::combo_box(p.box);
         p.page_size->setObjectName(QString::fromLatin1(d.page_size_name));
-        p.page_size->setEditable(true);
+        platform::set_editable(p.page_size, true);
         platform::take_as_typed(p.page_size);
         p.page_size->setInsertPolicy(QComboBox::NoInsert);
         p.page_size->addItems(chart_page_size_items());
@@ -169,7 +170,7 @@ void Tf_bluefxd::build_pages()
                 connect(rb, &QRadioButton::clicked, this, &Tf_bluefxd::draw_fbd);
             }
         } else if (p.sheet == ts_tyzsd) {
-            cb_tyzsd = new QComboBox(p.box);
+            cb_tyzsd = new platform::combo_box(p.box);
             cb_tyzsd->setObjectName(QStringLiteral("cb_tyzsd"));
             for (const char* t : {"田野走势图一", "田野走势图二", "田野走势图三", "田野走势图四", "田野走势图五"})
                 cb_tyzsd->addItem(QString::fromUtf8(t));

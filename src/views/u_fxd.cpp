@@ -1,5 +1,6 @@
 #include "views/fxd_omission_view.h"
 #include "combination/u_zh.h"
+#include "platform/combo_box.h"
 #include "views/crosshair.h"
 #include "core/draw_text.h"
 #include "core/shared_state.h"
@@ -72,15 +73,15 @@ private:
 
 QComboBox* combo(const char* name, bool editable = false)
 {
-    auto* cb = new QComboBox;
+    auto* cb = new platform::combo_box;
     cb->setObjectName(QString::fromLatin1(name));
-    cb->setEditable(editable);
+    platform::set_editable(cb, editable);
     if (editable) {
         cb->setInsertPolicy(QComboBox::NoInsert);
         platform::take_as_typed(cb);
     }
     // Measuring thousands of items for a size hint would cost more than filling them.
-    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    platform::set_size_adjust_policy(cb, QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(6);
     cb->setMaxVisibleItems(20);
     return cb;

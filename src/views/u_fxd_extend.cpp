@@ -4,6 +4,7 @@
 #include "combination/u_zh.h"
 #include "core/evaluation.h"
 #include "core/shared_state.h"
+#include "platform/combo_box.h"
 #include "platform/image_view.h"
 #include "platform/typed_input.h"
 #include "views/pattern_rules.h"
@@ -87,9 +88,9 @@ const QStringList& page_size_items()
 
 QComboBox* new_combo(const char* name, const QStringList& items, bool editable = true)
 {
-    auto* cb = new QComboBox;
+    auto* cb = new platform::combo_box;
     cb->setObjectName(QString::fromLatin1(name));
-    cb->setEditable(editable);
+    platform::set_editable(cb, editable);
     platform::take_as_typed(cb);
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->addItems(items);
@@ -150,7 +151,7 @@ void Tf_fxd::build_extend_pages()
             if (e.style)
                 this->*e.combo = new_combo(e.text, style_items());
             QComboBox* cb = this->*e.combo;
-            cb->setEditable(true);
+            platform::set_editable(cb, true);
             platform::take_as_typed(cb);
             cb->setInsertPolicy(QComboBox::NoInsert);
             cb->setEnabled(d.enabled);
@@ -215,7 +216,7 @@ void Tf_fxd::build_extend_pages()
                             {QStringLiteral("同位奇偶遗传"), QStringLiteral("同位质合遗传"), QStringLiteral("同位012路遗传"),
                              QStringLiteral("同位尾数大小遗传"), QStringLiteral("同位尾数大中小遗传")},
                             false);
-    cb_c_twyc_2->setEditable(true);
+    platform::set_editable(cb_c_twyc_2, true);
     platform::take_as_typed(cb_c_twyc_2);
     cb_c_twyc_2->setInsertPolicy(QComboBox::NoInsert);
     cb_extend2_qs = new_combo("cb_extend2_qs", page_size_items());

@@ -5,6 +5,7 @@
 #include "core/formatting.h"
 #include "core/shared_state.h"
 #include "platform/application.h"
+#include "platform/combo_box.h"
 #include "platform/image_view.h"
 #include "views/fbd_rules.h"
 #include "views/u_coldhot.h"
@@ -52,9 +53,9 @@ void Tf_fxd::build_fbd_page()
     rb_fbd_gl->setChecked(true);
     rb_fbd_lwr = new QRadioButton(QStringLiteral("冷温热分布"));
     rb_fbd_lwr->setObjectName(QStringLiteral("rb_fbd_lwr"));
-    cb_fbd = new QComboBox;
+    cb_fbd = new platform::combo_box;
     cb_fbd->setObjectName(QStringLiteral("cb_fbd"));
-    cb_fbd->setEditable(true);
+    platform::set_editable(cb_fbd, true);
     cb_fbd->setInsertPolicy(QComboBox::NoInsert);
     cb_fbd->addItems({QStringLiteral("显示全部标识"), QStringLiteral("标识二个以上连号,重号,斜连号"),
                       QStringLiteral("标识三个以上连号,重号,斜连号"), QStringLiteral("取消标识")});

@@ -10,6 +10,7 @@
 #include "core/random.h"
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
+#include "platform/combo_box.h"
 #include "platform/file_read.h"
 #include "platform/file_store.h"
 #include "platform/application.h"
@@ -77,7 +78,7 @@ const QString hns_selection_label = QStringLiteral("选号区");
 
 QComboBox* hns_combo(const char* name, const QStringList& items, const QString& text)
 {
-    auto* cb = named(new QComboBox, name);
+    auto* cb = named(new platform::combo_box, name);
     cb->addItems(items);
     cb->setCurrentIndex(std::max(0, int(items.indexOf(text))));
     return cb;
@@ -200,7 +201,7 @@ void Tf_fxd::build_hns_page()
         orders << QStringLiteral("内置行列式") + QString::fromUtf8(k);
     cb_sort = hns_combo("cb_sort", orders, plain_order_name);
     // Editable only so the program can show the name of an order that is no item.
-    cb_sort->setEditable(true);
+    platform::set_editable(cb_sort, true);
     cb_sort->lineEdit()->setReadOnly(true);
     cb_sort->setInsertPolicy(QComboBox::NoInsert);
     e_hns_qm = hns_edit("e_hns_qm", true, 150);

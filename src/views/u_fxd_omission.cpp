@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "core/zones.h"
 #include "platform/cell_text.h"
+#include "platform/combo_box.h"
 #include "platform/flow_layout.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -157,12 +158,12 @@ void Tf_fxd::build_omission_pages()
         auto* row = new platform::flow_layout(box);
         row->setContentsMargins(8, 6, 8, 6);
         auto add_combo = [&](QComboBox* Tf_fxd::*member, const char* name, bool editable, int width) {
-            auto* cb = new QComboBox(box);
+            auto* cb = new platform::combo_box(box);
             cb->setObjectName(QString::fromLatin1(name));
-            cb->setEditable(editable);
+            platform::set_editable(cb, editable);
             platform::take_as_typed(cb);
             cb->setInsertPolicy(QComboBox::NoInsert);
-            cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            platform::set_size_adjust_policy(cb, QComboBox::AdjustToMinimumContentsLengthWithIcon);
             cb->setFixedWidth(width);
             cb->setMaxVisibleItems(20);
             row->addWidget(cb);

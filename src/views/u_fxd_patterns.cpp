@@ -11,6 +11,7 @@
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/cell_text.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
@@ -167,14 +168,14 @@ void Tf_fxd::build_pattern_pages()
     rb_dxjo->setChecked(true);
     rb_morezhzb = radio("rb_morezhzb", "更多组合指标");
     kind_group->addButton(rb_morezhzb);
-    cb_morezhzb = named(new QComboBox, "cb_morezhzb");
+    cb_morezhzb = named(new platform::combo_box, "cb_morezhzb");
     for (const char* item : more_items)
         cb_morezhzb->addItem(QString::fromUtf8(item));
     cb_morezhzb->setCurrentIndex(0);
     cb_morezhzb->setEnabled(false);
 
-    cb_zbzhxt_qs = named(new QComboBox, "cb_zbzhxt_qs");
-    cb_zbzhxt_qs->setEditable(true);
+    cb_zbzhxt_qs = named(new platform::combo_box, "cb_zbzhxt_qs");
+    platform::set_editable(cb_zbzhxt_qs, true);
     platform::take_as_typed(cb_zbzhxt_qs);
     cb_zbzhxt_qs->setInsertPolicy(QComboBox::NoInsert);
     cb_zbzhxt_qs->addItems({QStringLiteral("显示36期"), QStringLiteral("显示45期"), QStringLiteral("显示54期"),

@@ -7,6 +7,7 @@
 #include "core/shared_state.h"
 #include "core/u_selfdraw.h"
 #include "platform/cell_text.h"
+#include "platform/combo_box.h"
 #include "platform/image_view.h"
 #include "platform/typed_input.h"
 #include "views/cgd_rules.h"
@@ -107,9 +108,9 @@ void Tf_fxd::build_position_pages()
         box->setObjectName(QString::fromLatin1(d.box_name));
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(8, 4, 8, 4);
-        auto* size = new QComboBox(box);
+        auto* size = new platform::combo_box(box);
         size->setObjectName(QString::fromLatin1(d.size_name));
-        size->setEditable(true);
+        platform::set_editable(size, true);
         platform::take_as_typed(size);
         size->setInsertPolicy(QComboBox::NoInsert);
         size->addItems(chart_page_size_items());
@@ -124,7 +125,7 @@ void Tf_fxd::build_position_pages()
             connect(rb, &QRadioButton::clicked, this, d.draw);
         }
         if (d.page == ts_jgd) {
-            cb_jjfx_showstyle = new QComboBox(box);
+            cb_jjfx_showstyle = new platform::combo_box(box);
             cb_jjfx_showstyle->setObjectName(QStringLiteral("cb_jjfx_showstyle"));
             cb_jjfx_showstyle->addItems(pair_items());
             cb_jjfx_showstyle->setCurrentIndex(0);

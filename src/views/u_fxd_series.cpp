@@ -8,6 +8,7 @@
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
 #include "platform/application.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/image_view.h"
 #include "platform/typed_input.h"
@@ -27,9 +28,9 @@ namespace {
 
 QComboBox* number_combo(const char* name, int hi, QWidget* parent)
 {
-    auto* cb = new QComboBox(parent);
+    auto* cb = new platform::combo_box(parent);
     cb->setObjectName(QString::fromLatin1(name));
-    cb->setEditable(true);
+    platform::set_editable(cb, true);
     platform::take_as_typed(cb);
     cb->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 1; i <= hi; ++i)

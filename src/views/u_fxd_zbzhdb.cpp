@@ -5,6 +5,7 @@
 #include "core/shared_state.h"
 #include "indicators/u_zbzh_set.h"
 #include "platform/cell_text.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
@@ -70,9 +71,9 @@ void Tf_fxd::build_zbzhdb_page()
     row->addWidget(cb_zbzh_to);
     row->addSpacing(12);
     row->addWidget(new QLabel(QStringLiteral("单元格宽度"), gb_zbzhdb));
-    cb_zbzhdb_cellwidth = new QComboBox(gb_zbzhdb);
+    cb_zbzhdb_cellwidth = new platform::combo_box(gb_zbzhdb);
     cb_zbzhdb_cellwidth->setObjectName(QStringLiteral("cb_zbzhdb_cellwidth"));
-    cb_zbzhdb_cellwidth->setEditable(true);
+    platform::set_editable(cb_zbzhdb_cellwidth, true);
     platform::take_as_typed(cb_zbzhdb_cellwidth);
     cb_zbzhdb_cellwidth->setInsertPolicy(QComboBox::NoInsert);
     cb_zbzhdb_cellwidth->addItems(cell_width_items());

@@ -8,6 +8,7 @@
 #include "indicators/catalogue.h"
 #include "indicators/u_zbpx.h"
 #include "platform/application.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
@@ -73,8 +74,8 @@ void Tf_fxd::build_zbzs_page()
     rb_zbzs_tz->setChecked(true);
     rb_zbzs_dx = named(new QRadioButton(QStringLiteral("大小"), gb_zbzs_tzxx), "rb_zbzs_dx");
     rb_zbzs_ys = named(new QRadioButton(QStringLiteral("除"), gb_zbzs_tzxx), "rb_zbzs_ys");
-    cb_zbzs_ys = named(new QComboBox(gb_zbzs_tzxx), "cb_zbzs_ys");
-    cb_zbzs_ys->setEditable(true);
+    cb_zbzs_ys = named(new platform::combo_box(gb_zbzs_tzxx), "cb_zbzs_ys");
+    platform::set_editable(cb_zbzs_ys, true);
     platform::take_as_typed(cb_zbzs_ys);
     cb_zbzs_ys->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 4; i <= 20; ++i)

@@ -6,6 +6,7 @@
 #include "core/shared_state.h"
 #include "indicators/u_zbpx.h"
 #include "platform/cell_text.h"
+#include "platform/combo_box.h"
 #include "platform/flow_layout.h"
 #include "platform/clock.h"
 #include "platform/convert.h"
@@ -66,9 +67,9 @@ QLabel* label(const char* text, QWidget* parent) { return new QLabel(QString::fr
 
 QComboBox* list(const char* name, const QStringList& items, QWidget* parent, bool editable)
 {
-    auto* cb = new QComboBox(parent);
+    auto* cb = new platform::combo_box(parent);
     cb->setObjectName(QString::fromLatin1(name));
-    cb->setEditable(editable);
+    platform::set_editable(cb, editable);
     platform::take_as_typed(cb);
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->setMaxVisibleItems(20);
@@ -145,7 +146,7 @@ void Tf_fxd::build_zhb_pages()
     lines->addLayout(inner);
     inner->addWidget(label("要分析的列：", column_box));
     cb_zhb1_dc->setParent(column_box);
-    cb_zhb1_dc->setEditable(true);
+    platform::set_editable(cb_zhb1_dc, true);
     platform::take_as_typed(cb_zhb1_dc);
     cb_zhb1_dc->setInsertPolicy(QComboBox::NoInsert);
     cb_zhb1_dc->setFixedWidth(90);

@@ -1,4 +1,5 @@
 #include "views/u_hns_save.h"
+#include "platform/combo_box.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -23,7 +24,7 @@ Tf_hns_save::Tf_hns_save(QWidget* parent) : tform(parent)
     rb_1 = radio("rb_1", "存储为内置行列式");
     rb_2 = radio("rb_2", "另存为");
     rb_3 = radio("rb_3", "暂时不保存");
-    cb_sort = new QComboBox(this);
+    cb_sort = new platform::combo_box(this);
     cb_sort->setObjectName(QStringLiteral("cb_sort"));
     for (const char* k : {"一", "二", "三", "四", "五", "六", "七", "八", "九", "十"})
         cb_sort->addItem(QStringLiteral("内置行列式") + QString::fromUtf8(k));

@@ -1,5 +1,6 @@
 #include "views/u_jzset.h"
 
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/typed_input.h"
@@ -41,9 +42,9 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
     for (int n = 1; n <= jz_max_side; ++n)
         sizes << QString::number(n);
     auto size_box = [&](const char* name) {
-        auto* cb = new QComboBox;
+        auto* cb = new platform::combo_box;
         cb->setObjectName(QString::fromLatin1(name));
-        cb->setEditable(true);
+        platform::set_editable(cb, true);
         cb->setInsertPolicy(QComboBox::NoInsert);
         cb->addItems(sizes);
         platform::take_as_typed(cb);
@@ -115,9 +116,9 @@ QComboBox* Tf_jzset::box(int32_t column, int32_t row) const
     QComboBox*& b = boxes_[size_t(column * 10 + row)];
     if (b)
         return b;
-    b = new QComboBox(panel);
+    b = new platform::combo_box(panel);
     b->setObjectName(QStringLiteral("boxes") + QString::number(column * 10 + row));
-    b->setEditable(true);
+    platform::set_editable(b, true);
     // Hidden until arranged inside the size: a box made before the dialog is shown would
     // otherwise be shown with it wherever it stands.
     b->hide();

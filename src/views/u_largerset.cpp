@@ -1,4 +1,5 @@
 #include "views/u_largerset.h"
+#include "platform/combo_box.h"
 #include "views/u_zsdset.h"
 #include "platform/typed_input.h"
 
@@ -19,9 +20,9 @@ Tf_largerset::Tf_largerset(QWidget* parent) : tform(parent)
     l->setSpacing(10);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("一页最多显示的记录数："), this));
-    ComboBox1 = new QComboBox(this);
+    ComboBox1 = new platform::combo_box(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
+    platform::set_editable(ComboBox1, true);
     platform::take_as_typed(ComboBox1);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMaxVisibleItems(20);

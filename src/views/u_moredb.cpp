@@ -7,6 +7,7 @@
 #include "core/shared_state.h"
 #include "platform/canvas.h"
 #include "platform/cell_text.h"
+#include "platform/combo_box.h"
 #include "platform/flow_layout.h"
 #include "platform/image_view.h"
 #include "platform/shared_items.h"
@@ -38,14 +39,14 @@ namespace {
 
 QComboBox* number_box(const char* name, bool editable, int chars = 5)
 {
-    auto* cb = named(new QComboBox, name);
-    cb->setEditable(editable);
+    auto* cb = named(new platform::combo_box, name);
+    platform::set_editable(cb, editable);
     if (editable) {
         cb->setInsertPolicy(QComboBox::NoInsert);
         platform::take_as_typed(cb);
     }
     // Measuring thousands of items for a size hint would cost more than filling them.
-    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    platform::set_size_adjust_policy(cb, QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(chars);
     cb->setMaxVisibleItems(20);
     return cb;

@@ -2,6 +2,7 @@
 // and what all three chart pages share (scroll bars, highlight, selection row, the popup menu
 // with its auto-scroll timers, the mouse wheel).
 #include "core/shared_state.h"
+#include "platform/combo_box.h"
 #include "platform/flow_layout.h"
 #include "platform/application.h"
 #include "platform/convert.h"
@@ -130,12 +131,12 @@ void Tf_moredb::build_chart_pages()
         rb_extend_gsd = named(new QRadioButton(QStringLiteral("个数图")), "rb_extend_gsd");
         rb_extend_gsd->setChecked(true);
         rb_extend_fq = named(new QRadioButton(QStringLiteral("分区出号个数")), "rb_extend_fq");
-        cb_extend_fq = named(new QComboBox, "cb_extend_fq");
-        cb_extend_fq->setEditable(true);
+        cb_extend_fq = named(new platform::combo_box, "cb_extend_fq");
+        platform::set_editable(cb_extend_fq, true);
         platform::take_as_typed(cb_extend_fq);
         cb_extend_fq->setInsertPolicy(QComboBox::NoInsert);
         cb_extend_fq->setMinimumContentsLength(3);
-        cb_extend_fq->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        platform::set_size_adjust_policy(cb_extend_fq, QComboBox::AdjustToMinimumContentsLengthWithIcon);
         rb_extend_hz = named(new QRadioButton(QStringLiteral("和值分布")), "rb_extend_hz");
         row->addWidget(rb_extend_gsd);
         row->addWidget(rb_extend_fq);
@@ -162,7 +163,7 @@ void Tf_moredb::build_chart_pages()
     // 田野走势图: the template's controls; loading and drawing come with the field chart.
     {
         platform::flow_layout* row = box_row(gb_tyzsd);
-        cb_tyzsd_style = named(new QComboBox, "cb_tyzsd_style");
+        cb_tyzsd_style = named(new platform::combo_box, "cb_tyzsd_style");
         cb_tyzsd_style->addItems({QStringLiteral("田野走势图一"), QStringLiteral("田野走势图二"),
                                   QStringLiteral("田野走势图三"), QStringLiteral("田野走势图四")});
         row->addWidget(cb_tyzsd_style);
@@ -172,10 +173,10 @@ void Tf_moredb::build_chart_pages()
         e_tyzsd_qm->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
         row->addWidget(e_tyzsd_qm);
         row->addWidget(new QLabel(QStringLiteral("矩阵比例：")));
-        cb_tyzsd_jz_c = named(new QComboBox, "cb_tyzsd_jz_c");
-        cb_tyzsd_jz_r = named(new QComboBox, "cb_tyzsd_jz_r");
+        cb_tyzsd_jz_c = named(new platform::combo_box, "cb_tyzsd_jz_c");
+        cb_tyzsd_jz_r = named(new platform::combo_box, "cb_tyzsd_jz_r");
         for (QComboBox* cb : {cb_tyzsd_jz_c, cb_tyzsd_jz_r}) {
-            cb->setEditable(true);
+            platform::set_editable(cb, true);
             platform::take_as_typed(cb);
             cb->setInsertPolicy(QComboBox::NoInsert);
             for (int n = 1; n <= 10; ++n)

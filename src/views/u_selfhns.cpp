@@ -2,6 +2,7 @@
 
 #include "core/formatting.h"
 #include "core/shared_state.h"
+#include "platform/combo_box.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 
@@ -45,7 +46,7 @@ Tf_selfhns::Tf_selfhns(QWidget* parent) : tform(parent)
 
     auto* combo_label = new QLabel(QStringLiteral("行列式类型："), GroupBox1);
     combo_label->setGeometry(20, 190, 90, 24);
-    ComboBox1 = new QComboBox(GroupBox1);
+    ComboBox1 = new platform::combo_box(GroupBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     for (const grid_size& g : grid_sizes)
         ComboBox1->addItem(QString::fromLatin1(g.text));

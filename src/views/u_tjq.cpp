@@ -4,6 +4,7 @@
 #include "core/coldhot.h"
 #include "core/shared_state.h"
 #include "platform/application.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/image_view.h"
 #include "platform/typed_input.h"
@@ -33,11 +34,11 @@ namespace {
 
 QComboBox* editable_combo(const char* name)
 {
-    auto* cb = named(new QComboBox, name);
-    cb->setEditable(true);
+    auto* cb = named(new platform::combo_box, name);
+    platform::set_editable(cb, true);
     cb->setInsertPolicy(QComboBox::NoInsert);
     platform::take_as_typed(cb);
-    cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    platform::set_size_adjust_policy(cb, QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(7);
     cb->setMaxVisibleItems(20);
     return cb;

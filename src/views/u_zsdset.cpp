@@ -1,4 +1,5 @@
 #include "views/u_zsdset.h"
+#include "platform/combo_box.h"
 #include "platform/typed_input.h"
 
 #include <QCheckBox>
@@ -42,11 +43,11 @@ Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
         rb_all->setChecked(true);
         rb_show = named(new QRadioButton(QStringLiteral("当前显示的记录"), range), "rb_show");
         rb_setfw = named(new QRadioButton(QStringLiteral("设定范围"), range), "rb_setfw");
-        cb_fxtj_from = named(new QComboBox(range), "cb_fxtj_from");
-        cb_fxtj_to = named(new QComboBox(range), "cb_fxtj_to");
+        cb_fxtj_from = named(new platform::combo_box(range), "cb_fxtj_from");
+        cb_fxtj_to = named(new platform::combo_box(range), "cb_fxtj_to");
         for (QComboBox* cb : {cb_fxtj_from, cb_fxtj_to}) {
             cb->setMinimumContentsLength(8);
-            cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            platform::set_size_adjust_policy(cb, QComboBox::AdjustToMinimumContentsLengthWithIcon);
             cb->setMaxVisibleItems(20);
         }
         issue_items.attach({cb_fxtj_from, cb_fxtj_to});
@@ -68,8 +69,8 @@ Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
         rb_cgxs->setChecked(true);
         rb_jcxs = named(new QRadioButton(QStringLiteral("紧凑显示"), mode), "rb_jcxs");
         rb_y_max = named(new QRadioButton(QStringLiteral("限制y轴最大值"), mode), "rb_y_max");
-        cb_y_max = named(new QComboBox(mode), "cb_y_max");
-        cb_y_max->setEditable(true);
+        cb_y_max = named(new platform::combo_box(mode), "cb_y_max");
+        platform::set_editable(cb_y_max, true);
         platform::take_as_typed(cb_y_max);
         cb_y_max->setInsertPolicy(QComboBox::NoInsert);
         for (const char* t : {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "120", "150", "200", "250",

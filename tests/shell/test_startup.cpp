@@ -3,6 +3,7 @@
 
 #include "combination/u_zh.h"
 #include "core/shared_state.h"
+#include "platform/combo_box.h"
 #include "platform/file_errors.h"
 #include "shell/startup.h"
 #include "shell/u_cpstyle.h"
@@ -10,7 +11,9 @@
 #include "shell/u_runpic.h"
 #include "shell/u_showpic.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <map>
 #include <QDirIterator>
@@ -348,6 +351,30 @@ TEST_F(startup, creates_every_form_in_order_with_its_name)
         EXPECT_EQ(w->parentWidget(), sheet) << name;
         EXPECT_FALSE(w->isWindow()) << name;
     }
+}
+
+// A combo box's drop-down list is a popup window of its own with a view, scrollers and scroll
+// bars; made for the two hundred boxes of the forms it would be a fifth of the widgets the start
+// creates, and a user opens few of them. So the start leaves every list unmade until its box is
+// first opened, but for the two boxes given a font or a style sheet of their own, which Qt passes
+// on to the list at once.
+TEST_F(startup, no_combo_box_has_made_its_drop_down_list)
+{
+    start();
+    QApplication::processEvents();
+    QStringList with_list;
+    int boxes = 0;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* box = qobject_cast<QComboBox*>(w);
+        if (!box)
+            continue;
+        ++boxes;
+        if (platform::drop_down_list(box))
+            with_list << box->objectName();
+    }
+    with_list.sort();
+    EXPECT_GT(boxes, 150);
+    EXPECT_EQ(with_list.join(u' ').toStdString(), "cb_ftc_dxd cb_gszb") << with_list.size() << " of " << boxes;
 }
 
 TEST_F(startup, the_splash_is_up_only_while_the_forms_are_created)

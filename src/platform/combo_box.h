@@ -1,0 +1,58 @@
+#pragma once
+#include <QBasicTimer>
+#include <QComboBox>
+#include <QPointer>
+#include <optional>
+
+class QAbstractItemModel;
+
+namespace platform {
+
+// A combo box that makes its drop-down list (a popup window with a view, scrollers and scroll
+// bars) only when the list is first opened or asked for. Qt's own setEditable(true) and
+// setSizeAdjustPolicy() make the list at once, the one to set the list's scroll bar, the other
+// only to arm a timer; over the forms' two hundred boxes those lists were a fifth of the widgets
+// the start created, for lists few of them are ever opened. The box is editable, sized and opened
+// exactly as a QComboBox given the same calls: the same line edit, size hints and popup. A font
+// or a style sheet of the box's own still makes the list at once, as Qt hands them on to it.
+class combo_box : public QComboBox {
+public:
+    explicit combo_box(QWidget* parent = nullptr);
+
+    // setEditable() without the list: the list, once made, scrolls as an editable box's does.
+    void set_editable(bool editable);
+    // The sizes setSizeAdjustPolicy(policy) gives the box, without the list. The box keeps
+    // following its minimum contents length and, for AdjustToContents, its items.
+    void set_size_adjust_policy(SizeAdjustPolicy policy);
+    // setModel() for a box that may size to its items: it measures the new list.
+    void set_model(QAbstractItemModel* model);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+
+private:
+    QSize measured() const;
+    void follow_model() const;
+    void items_changed();
+
+    std::optional<SizeAdjustPolicy> policy_;
+    bool list_scrolls_as_needed_ = false;
+    QBasicTimer adjust_timer_;
+    mutable QSize contents_hint_;
+    mutable QPointer<QAbstractItemModel> followed_;
+    mutable QList<QMetaObject::Connection> model_connections_;
+};
+
+// The drop-down list `box` has made, a popup window among its children; null while none is.
+QWidget* drop_down_list(const QComboBox* box);
+
+// setEditable() and setSizeAdjustPolicy() for any box: a combo_box leaves its list unmade.
+void set_editable(QComboBox* box, bool editable);
+void set_size_adjust_policy(QComboBox* box, QComboBox::SizeAdjustPolicy policy);
+
+} // namespace platform
