@@ -24,8 +24,7 @@ Tf_qh::Tf_qh(QWidget* parent) : tform(parent)
     label->setObjectName(QStringLiteral("l_qh"));
     cb_qh = new platform::combo_box(this);
     cb_qh->setObjectName(QStringLiteral("cb_qh"));
-    platform::set_editable(cb_qh, true);
-    platform::take_as_typed(cb_qh);
+    platform::set_editable(cb_qh, true, platform::typing::as_typed);
     issues_.attach(cb_qh);
     cb_qh->setMinimumWidth(120);
     b_ok = new QPushButton(QStringLiteral("确定"), this);

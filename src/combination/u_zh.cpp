@@ -56,8 +56,7 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int lines)
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, int width)
 {
     auto* c = named(new platform::combo_box(parent), name);
-    platform::set_editable(c, true);
-    platform::take_as_typed(c);
+    platform::set_editable(c, true, platform::typing::as_typed);
     c->addItems(items);
     c->setFixedWidth(width);
     return c;

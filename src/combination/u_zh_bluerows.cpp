@@ -121,8 +121,7 @@ void Tf_zh::build_blue_rows()
     cb_bluercnum->setObjectName(QStringLiteral("cb_bluercnum"));
     combo_bluercnum = new platform::combo_box(p);
     combo_bluercnum->setObjectName(QStringLiteral("combo_bluercnum"));
-    platform::set_editable(combo_bluercnum, true);
-    platform::take_as_typed(combo_bluercnum);
+    platform::set_editable(combo_bluercnum, true, platform::typing::as_typed);
     for (int n = 1; n <= 15; ++n)
         combo_bluercnum->addItem(QString::number(n));
     combo_bluercnum->setCurrentIndex(2);

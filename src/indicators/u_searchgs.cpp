@@ -51,8 +51,7 @@ QComboBox* make_issue_list(QWidget* parent, const char* name)
 {
     auto* c = new platform::combo_box(parent);
     c->setObjectName(QString::fromLatin1(name));
-    platform::set_editable(c, true);
-    platform::take_as_typed(c);
+    platform::set_editable(c, true, platform::typing::as_typed);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setFixedWidth(100);
     return c;

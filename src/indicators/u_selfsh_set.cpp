@@ -42,8 +42,7 @@ Tf_selfsh_set::Tf_selfsh_set(QWidget* parent) : tform(parent)
     cb_qzfrom = named(new platform::combo_box(this), "cb_qzfrom");
     cb_qzto = named(new platform::combo_box(this), "cb_qzto");
     for (QComboBox* c : {cb_qzfrom, cb_qzto}) {
-        platform::set_editable(c, true);
-        platform::take_as_typed(c);
+        platform::set_editable(c, true, platform::typing::as_typed);
     }
     platform::offer_numbers({cb_qzfrom, cb_qzto}, 0, 999);
     cb_qzfrom->setCurrentText(QStringLiteral("0"));

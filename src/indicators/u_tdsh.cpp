@@ -109,10 +109,8 @@ QComboBox* make_combo(QWidget* parent, const QString& name, bool editable, int w
 {
     auto* c = new platform::combo_box(parent);
     c->setObjectName(name);
-    platform::set_editable(c, editable);
+    platform::set_editable(c, editable, platform::typing::as_typed);
     c->setInsertPolicy(QComboBox::NoInsert);
-    if (editable)
-        platform::take_as_typed(c);
     c->setMinimumWidth(width);
     c->setMaximumWidth(width);
     return c;

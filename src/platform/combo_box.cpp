@@ -1,7 +1,9 @@
 #include "platform/combo_box.h"
+#include "platform/typed_input.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
@@ -23,18 +25,29 @@ QWidget* drop_down_list(const QComboBox* box)
     return nullptr;
 }
 
-void combo_box::set_editable(bool editable)
+void combo_box::set_editable(bool editable, bool completing)
 {
     if (editable == isEditable())
         return;
     if (!editable || drop_down_list(this)) {
         QComboBox::setEditable(editable);
+        if (editable && !completing)
+            take_as_typed(this);
         return;
     }
     // What setEditable(true) does besides the list.
     auto* edit = new QLineEdit(this);
     edit->setPalette(palette());
-    setLineEdit(edit);
+    if (completing) {
+        setLineEdit(edit);
+    } else {
+        // setLineEdit() makes a completer for a line edit that has none; this one, of nobody's,
+        // stands in until the box drops it.
+        QCompleter stand_in;
+        edit->setCompleter(&stand_in);
+        setLineEdit(edit);
+        take_as_typed(this);
+    }
     if (!testAttribute(Qt::WA_Resized))
         adjustSize();
     list_scrolls_as_needed_ = true;
@@ -188,12 +201,15 @@ void combo_box::timerEvent(QTimerEvent* e)
     }
 }
 
-void set_editable(QComboBox* box, bool editable)
+void set_editable(QComboBox* box, bool editable, typing how)
 {
-    if (auto* lazy = dynamic_cast<combo_box*>(box))
-        lazy->set_editable(editable);
-    else
-        box->setEditable(editable);
+    if (auto* lazy = dynamic_cast<combo_box*>(box)) {
+        lazy->set_editable(editable, how == typing::completed);
+        return;
+    }
+    box->setEditable(editable);
+    if (how == typing::as_typed)
+        take_as_typed(box);
 }
 
 void set_size_adjust_policy(QComboBox* box, QComboBox::SizeAdjustPolicy policy)

@@ -20,7 +20,8 @@ public:
     explicit combo_box(QWidget* parent = nullptr);
 
     // setEditable() without the list: the list, once made, scrolls as an editable box's does.
-    void set_editable(bool editable);
+    // With `completing` false the box gets no completer at all, as take_as_typed() leaves it.
+    void set_editable(bool editable, bool completing = true);
     // The sizes setSizeAdjustPolicy(policy) gives the box, without the list. The box keeps
     // following its minimum contents length and, for AdjustToContents, its items.
     void set_size_adjust_policy(SizeAdjustPolicy policy);
@@ -51,8 +52,13 @@ private:
 // The drop-down list `box` has made, a popup window among its children; null while none is.
 QWidget* drop_down_list(const QComboBox* box);
 
-// setEditable() and setSizeAdjustPolicy() for any box: a combo_box leaves its list unmade.
-void set_editable(QComboBox* box, bool editable);
+// How an editable box takes what is typed: completed inline from its list (Qt's way), or as typed
+// (see take_as_typed), so that no completion turns a typed 9 into the list's 90.
+enum class typing { completed, as_typed };
+
+// setEditable() and setSizeAdjustPolicy() for any box: a combo_box leaves its list unmade, and
+// one taken as typed never makes the completer it would drop at once.
+void set_editable(QComboBox* box, bool editable, typing how = typing::completed);
 void set_size_adjust_policy(QComboBox* box, QComboBox::SizeAdjustPolicy policy);
 
 } // namespace platform

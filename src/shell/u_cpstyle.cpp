@@ -303,8 +303,7 @@ Tf_cpstyle::Tf_cpstyle(QWidget* parent) : tform(parent)
     e_cpqs->setObjectName(QStringLiteral("e_cpqs"));
     combo_spec_fw = new platform::combo_box(GroupBox2);
     combo_spec_fw->setObjectName(QStringLiteral("combo_spec_fw"));
-    platform::set_editable(combo_spec_fw, true);
-    platform::take_as_typed(combo_spec_fw);
+    platform::set_editable(combo_spec_fw, true, platform::typing::as_typed);
     for (int v = special_pool_min; v <= special_pool_max; ++v)
         combo_spec_fw->addItem(QString::number(v));
     button(Button1, "Button1", QStringLiteral("确定修改"), &Tf_cpstyle::Button1Click);

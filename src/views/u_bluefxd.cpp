@@ -127,8 +127,7 @@ void Tf_bluefxd::build_pages()
         }
         p.page_size = this->*d.page_size = new platform::combo_box(p.box);
         p.page_size->setObjectName(QString::fromLatin1(d.page_size_name));
-        platform::set_editable(p.page_size, true);
-        platform::take_as_typed(p.page_size);
+        platform::set_editable(p.page_size, true, platform::typing::as_typed);
         p.page_size->setInsertPolicy(QComboBox::NoInsert);
         p.page_size->addItems(chart_page_size_items());
         p.page_size->setCurrentIndex(0);

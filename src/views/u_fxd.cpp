@@ -75,11 +75,9 @@ QComboBox* combo(const char* name, bool editable = false)
 {
     auto* cb = new platform::combo_box;
     cb->setObjectName(QString::fromLatin1(name));
-    platform::set_editable(cb, editable);
-    if (editable) {
+    platform::set_editable(cb, editable, platform::typing::as_typed);
+    if (editable)
         cb->setInsertPolicy(QComboBox::NoInsert);
-        platform::take_as_typed(cb);
-    }
     // Measuring thousands of items for a size hint would cost more than filling them.
     platform::set_size_adjust_policy(cb, QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(6);

@@ -90,8 +90,7 @@ QComboBox* new_combo(const char* name, const QStringList& items, bool editable =
 {
     auto* cb = new platform::combo_box;
     cb->setObjectName(QString::fromLatin1(name));
-    platform::set_editable(cb, editable);
-    platform::take_as_typed(cb);
+    platform::set_editable(cb, editable, platform::typing::as_typed);
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->addItems(items);
     cb->setCurrentIndex(0);
@@ -151,8 +150,7 @@ void Tf_fxd::build_extend_pages()
             if (e.style)
                 this->*e.combo = new_combo(e.text, style_items());
             QComboBox* cb = this->*e.combo;
-            platform::set_editable(cb, true);
-            platform::take_as_typed(cb);
+            platform::set_editable(cb, true, platform::typing::as_typed);
             cb->setInsertPolicy(QComboBox::NoInsert);
             cb->setEnabled(d.enabled);
             // Room for the longest item and the arrow, no more: both option columns fit a small screen.
@@ -216,8 +214,7 @@ void Tf_fxd::build_extend_pages()
                             {QStringLiteral("同位奇偶遗传"), QStringLiteral("同位质合遗传"), QStringLiteral("同位012路遗传"),
                              QStringLiteral("同位尾数大小遗传"), QStringLiteral("同位尾数大中小遗传")},
                             false);
-    platform::set_editable(cb_c_twyc_2, true);
-    platform::take_as_typed(cb_c_twyc_2);
+    platform::set_editable(cb_c_twyc_2, true, platform::typing::as_typed);
     cb_c_twyc_2->setInsertPolicy(QComboBox::NoInsert);
     cb_extend2_qs = new_combo("cb_extend2_qs", page_size_items());
     b_extend2_zbpx = new_button("b_extend2_zbpx", "指标剖析");

@@ -160,8 +160,7 @@ void Tf_fxd::build_omission_pages()
         auto add_combo = [&](QComboBox* Tf_fxd::*member, const char* name, bool editable, int width) {
             auto* cb = new platform::combo_box(box);
             cb->setObjectName(QString::fromLatin1(name));
-            platform::set_editable(cb, editable);
-            platform::take_as_typed(cb);
+            platform::set_editable(cb, editable, platform::typing::as_typed);
             cb->setInsertPolicy(QComboBox::NoInsert);
             platform::set_size_adjust_policy(cb, QComboBox::AdjustToMinimumContentsLengthWithIcon);
             cb->setFixedWidth(width);

@@ -175,8 +175,7 @@ void Tf_fxd::build_pattern_pages()
     cb_morezhzb->setEnabled(false);
 
     cb_zbzhxt_qs = named(new platform::combo_box, "cb_zbzhxt_qs");
-    platform::set_editable(cb_zbzhxt_qs, true);
-    platform::take_as_typed(cb_zbzhxt_qs);
+    platform::set_editable(cb_zbzhxt_qs, true, platform::typing::as_typed);
     cb_zbzhxt_qs->setInsertPolicy(QComboBox::NoInsert);
     cb_zbzhxt_qs->addItems({QStringLiteral("显示36期"), QStringLiteral("显示45期"), QStringLiteral("显示54期"),
                             QStringLiteral("显示60期"), QStringLiteral("显示66期")});

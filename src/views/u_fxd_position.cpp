@@ -110,8 +110,7 @@ void Tf_fxd::build_position_pages()
         row->setContentsMargins(8, 4, 8, 4);
         auto* size = new platform::combo_box(box);
         size->setObjectName(QString::fromLatin1(d.size_name));
-        platform::set_editable(size, true);
-        platform::take_as_typed(size);
+        platform::set_editable(size, true, platform::typing::as_typed);
         size->setInsertPolicy(QComboBox::NoInsert);
         size->addItems(chart_page_size_items());
         size->setCurrentIndex(0);

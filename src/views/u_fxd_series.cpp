@@ -30,8 +30,7 @@ QComboBox* number_combo(const char* name, int hi, QWidget* parent)
 {
     auto* cb = new platform::combo_box(parent);
     cb->setObjectName(QString::fromLatin1(name));
-    platform::set_editable(cb, true);
-    platform::take_as_typed(cb);
+    platform::set_editable(cb, true, platform::typing::as_typed);
     cb->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 1; i <= hi; ++i)
         cb->addItem(QString::number(i));

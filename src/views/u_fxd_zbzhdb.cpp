@@ -73,8 +73,7 @@ void Tf_fxd::build_zbzhdb_page()
     row->addWidget(new QLabel(QStringLiteral("单元格宽度"), gb_zbzhdb));
     cb_zbzhdb_cellwidth = new platform::combo_box(gb_zbzhdb);
     cb_zbzhdb_cellwidth->setObjectName(QStringLiteral("cb_zbzhdb_cellwidth"));
-    platform::set_editable(cb_zbzhdb_cellwidth, true);
-    platform::take_as_typed(cb_zbzhdb_cellwidth);
+    platform::set_editable(cb_zbzhdb_cellwidth, true, platform::typing::as_typed);
     cb_zbzhdb_cellwidth->setInsertPolicy(QComboBox::NoInsert);
     cb_zbzhdb_cellwidth->addItems(cell_width_items());
     cb_zbzhdb_cellwidth->setCurrentText(QStringLiteral("100"));

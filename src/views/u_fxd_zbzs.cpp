@@ -75,8 +75,7 @@ void Tf_fxd::build_zbzs_page()
     rb_zbzs_dx = named(new QRadioButton(QStringLiteral("大小"), gb_zbzs_tzxx), "rb_zbzs_dx");
     rb_zbzs_ys = named(new QRadioButton(QStringLiteral("除"), gb_zbzs_tzxx), "rb_zbzs_ys");
     cb_zbzs_ys = named(new platform::combo_box(gb_zbzs_tzxx), "cb_zbzs_ys");
-    platform::set_editable(cb_zbzs_ys, true);
-    platform::take_as_typed(cb_zbzs_ys);
+    platform::set_editable(cb_zbzs_ys, true, platform::typing::as_typed);
     cb_zbzs_ys->setInsertPolicy(QComboBox::NoInsert);
     for (int i = 4; i <= 20; ++i)
         cb_zbzs_ys->addItem(QString::number(i));

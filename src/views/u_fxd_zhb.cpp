@@ -69,8 +69,7 @@ QComboBox* list(const char* name, const QStringList& items, QWidget* parent, boo
 {
     auto* cb = new platform::combo_box(parent);
     cb->setObjectName(QString::fromLatin1(name));
-    platform::set_editable(cb, editable);
-    platform::take_as_typed(cb);
+    platform::set_editable(cb, editable, platform::typing::as_typed);
     cb->setInsertPolicy(QComboBox::NoInsert);
     cb->setMaxVisibleItems(20);
     cb->addItems(items);
@@ -146,8 +145,7 @@ void Tf_fxd::build_zhb_pages()
     lines->addLayout(inner);
     inner->addWidget(label("要分析的列：", column_box));
     cb_zhb1_dc->setParent(column_box);
-    platform::set_editable(cb_zhb1_dc, true);
-    platform::take_as_typed(cb_zhb1_dc);
+    platform::set_editable(cb_zhb1_dc, true, platform::typing::as_typed);
     cb_zhb1_dc->setInsertPolicy(QComboBox::NoInsert);
     cb_zhb1_dc->setFixedWidth(90);
     inner->addWidget(cb_zhb1_dc);

@@ -44,10 +44,9 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
     auto size_box = [&](const char* name) {
         auto* cb = new platform::combo_box;
         cb->setObjectName(QString::fromLatin1(name));
-        platform::set_editable(cb, true);
+        platform::set_editable(cb, true, platform::typing::as_typed);
         cb->setInsertPolicy(QComboBox::NoInsert);
         cb->addItems(sizes);
-        platform::take_as_typed(cb);
         cb->setCurrentIndex(5);
         cb->setFixedWidth(52);
         // Arranging empties the boxes outside the size, so it waits until the size is chosen: a
@@ -118,13 +117,12 @@ QComboBox* Tf_jzset::box(int32_t column, int32_t row) const
         return b;
     b = new platform::combo_box(panel);
     b->setObjectName(QStringLiteral("boxes") + QString::number(column * 10 + row));
-    platform::set_editable(b, true);
+    platform::set_editable(b, true, platform::typing::as_typed);  // a typed 9 is the cell 09, not the list's 90
     // Hidden until arranged inside the size: a box made before the dialog is shown would
     // otherwise be shown with it wherever it stands.
     b->hide();
     auto& cells = const_cast<platform::shared_items&>(cells_);
     cells.attach(b);
-    platform::take_as_typed(b);  // a typed 9 is the cell 09, not the list's 90
     b->setMaxVisibleItems(20);
     b->setGeometry(0, 0, box_width, box_height);
     b->setEditText(empty_box);

@@ -22,8 +22,7 @@ Tf_largerset::Tf_largerset(QWidget* parent) : tform(parent)
     row->addWidget(new QLabel(QStringLiteral("一页最多显示的记录数："), this));
     ComboBox1 = new platform::combo_box(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    platform::set_editable(ComboBox1, true);
-    platform::take_as_typed(ComboBox1);
+    platform::set_editable(ComboBox1, true, platform::typing::as_typed);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMaxVisibleItems(20);
     QStringList items;

@@ -40,11 +40,9 @@ namespace {
 QComboBox* number_box(const char* name, bool editable, int chars = 5)
 {
     auto* cb = named(new platform::combo_box, name);
-    platform::set_editable(cb, editable);
-    if (editable) {
+    platform::set_editable(cb, editable, platform::typing::as_typed);
+    if (editable)
         cb->setInsertPolicy(QComboBox::NoInsert);
-        platform::take_as_typed(cb);
-    }
     // Measuring thousands of items for a size hint would cost more than filling them.
     platform::set_size_adjust_policy(cb, QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(chars);

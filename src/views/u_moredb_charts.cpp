@@ -132,8 +132,7 @@ void Tf_moredb::build_chart_pages()
         rb_extend_gsd->setChecked(true);
         rb_extend_fq = named(new QRadioButton(QStringLiteral("分区出号个数")), "rb_extend_fq");
         cb_extend_fq = named(new platform::combo_box, "cb_extend_fq");
-        platform::set_editable(cb_extend_fq, true);
-        platform::take_as_typed(cb_extend_fq);
+        platform::set_editable(cb_extend_fq, true, platform::typing::as_typed);
         cb_extend_fq->setInsertPolicy(QComboBox::NoInsert);
         cb_extend_fq->setMinimumContentsLength(3);
         platform::set_size_adjust_policy(cb_extend_fq, QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -176,8 +175,7 @@ void Tf_moredb::build_chart_pages()
         cb_tyzsd_jz_c = named(new platform::combo_box, "cb_tyzsd_jz_c");
         cb_tyzsd_jz_r = named(new platform::combo_box, "cb_tyzsd_jz_r");
         for (QComboBox* cb : {cb_tyzsd_jz_c, cb_tyzsd_jz_r}) {
-            platform::set_editable(cb, true);
-            platform::take_as_typed(cb);
+            platform::set_editable(cb, true, platform::typing::as_typed);
             cb->setInsertPolicy(QComboBox::NoInsert);
             for (int n = 1; n <= 10; ++n)
                 cb->addItem(QString::number(n));

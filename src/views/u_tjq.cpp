@@ -35,9 +35,8 @@ namespace {
 QComboBox* editable_combo(const char* name)
 {
     auto* cb = named(new platform::combo_box, name);
-    platform::set_editable(cb, true);
+    platform::set_editable(cb, true, platform::typing::as_typed);
     cb->setInsertPolicy(QComboBox::NoInsert);
-    platform::take_as_typed(cb);
     platform::set_size_adjust_policy(cb, QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cb->setMinimumContentsLength(7);
     cb->setMaxVisibleItems(20);

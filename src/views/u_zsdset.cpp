@@ -70,8 +70,7 @@ Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
         rb_jcxs = named(new QRadioButton(QStringLiteral("紧凑显示"), mode), "rb_jcxs");
         rb_y_max = named(new QRadioButton(QStringLiteral("限制y轴最大值"), mode), "rb_y_max");
         cb_y_max = named(new platform::combo_box(mode), "cb_y_max");
-        platform::set_editable(cb_y_max, true);
-        platform::take_as_typed(cb_y_max);
+        platform::set_editable(cb_y_max, true, platform::typing::as_typed);
         cb_y_max->setInsertPolicy(QComboBox::NoInsert);
         for (const char* t : {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "120", "150", "200", "250",
                               "300", "350", "400", "500", "600", "700", "800", "900", "1000"})

@@ -2,6 +2,7 @@
 // QComboBox given Qt's own calls: the same sizes, texts, line edit and popup, and no list made
 // before the box is opened.
 #include "platform/combo_box.h"
+#include "platform/typed_input.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -294,3 +295,38 @@ TEST(combo_box, the_view_asked_for_before_any_opening_is_the_list_a_user_opens)
 }
 
 } // namespace
+
+TEST(combo_box, a_box_taken_as_typed_types_like_one_whose_completer_was_dropped)
+{
+    // The old way: an editable box, then its completer dropped; the new: no completer made.
+    QWidget window;
+    QComboBox* old_way = new QComboBox(&window);
+    QComboBox* lazy = new combo_box(&window);
+    for (QComboBox* cb : {old_way, lazy}) {
+        cb->addItems({QStringLiteral("1"), QStringLiteral("9"), QStringLiteral("90"), QStringLiteral("10")});
+        cb->setCurrentIndex(2);
+    }
+    old_way->setEditable(true);
+    platform::take_as_typed(old_way);
+    platform::set_editable(lazy, true, platform::typing::as_typed);
+    window.show();
+    for (QComboBox* cb : {old_way, lazy}) {
+        ASSERT_TRUE(cb->isEditable());
+        EXPECT_EQ(cb->completer(), nullptr);
+        EXPECT_EQ(cb->lineEdit()->completer(), nullptr);
+        EXPECT_EQ(cb->currentText(), QStringLiteral("90"));
+        cb->lineEdit()->selectAll();
+        QTest::keyClicks(cb->lineEdit(), QStringLiteral("9"));
+        EXPECT_EQ(cb->currentText(), QStringLiteral("9")) << "no completion to 90";
+    }
+    EXPECT_EQ(lazy->lineEdit()->palette(), old_way->lineEdit()->palette());
+    EXPECT_EQ(lazy->sizeHint(), old_way->sizeHint());
+    EXPECT_EQ(platform::drop_down_list(lazy), nullptr);
+
+    // A box taken as typed whose list was made already goes Qt's own way, and drops its completer.
+    QComboBox* listed = new combo_box(&window);
+    listed->view();
+    platform::set_editable(listed, true, platform::typing::as_typed);
+    EXPECT_TRUE(listed->isEditable());
+    EXPECT_EQ(listed->completer(), nullptr);
+}
