@@ -41,10 +41,9 @@ void combo_box::set_editable(bool editable, bool completing)
     if (completing) {
         setLineEdit(edit);
     } else {
-        // setLineEdit() makes a completer for a line edit that has none; this one, of nobody's,
-        // stands in until the box drops it.
-        QCompleter stand_in;
-        edit->setCompleter(&stand_in);
+        // setLineEdit() makes a completer for a line edit that has none: an empty one stands in
+        // until the box drops it, and the line edit deletes it then, as its own.
+        edit->setCompleter(new QCompleter(edit));
         setLineEdit(edit);
         take_as_typed(this);
     }
