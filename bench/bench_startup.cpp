@@ -9,8 +9,9 @@
 //
 // A third start per pair shows the floor that creating every form before the window sets: a
 // bare application makes the widgets the program's forms hold at their first paint, as plain Qt
-// widgets of the same classes and numbers (counted by the program's start of the same pair,
-// without the widgets Qt makes for their owners), then shows the bare window.
+// widgets of the same classes and numbers, the combo boxes made as the program makes them
+// (counted by the program's start of the same pair, without the widgets Qt makes for their
+// owners), then shows the bare window.
 //
 //   bench_startup [pairs]          (9 pairs unless given)
 //
@@ -19,6 +20,7 @@
 // stays quiet. For the X path: Xvfb and a window manager on a display, DISPLAY set and
 // QT_QPA_PLATFORM=xcb.
 #include "platform/application.h"
+#include "platform/combo_box.h"
 #include "shell/startup.h"
 #include "shell/u_main.h"
 
@@ -93,7 +95,7 @@ maker plain_maker()
 }
 QComboBox* combo_with_items(QWidget* p)
 {
-    auto* c = new QComboBox(p);
+    auto* c = new platform::combo_box(p);
     c->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5")});
     return c;
 }
@@ -110,17 +112,18 @@ const std::map<std::string, maker>& makers()
         {"QGroupBox", text_maker<QGroupBox>("分组")},
         {"QLineEdit", plain_maker<QLineEdit>()},
         {"QComboBox", [](QWidget* p) { return combo_with_items(p); }},
-        // A combo box that built its drop-down list, and one that is editable as well.
+        // A combo box that built its drop-down list.
         {"QComboBox+list",
          [](QWidget* p) {
              QComboBox* c = combo_with_items(p);
              c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
              return c;
          }},
+        // Editable as the program makes its boxes: a line edit, neither list nor completer yet.
         {"QComboBox+editable",
          [](QWidget* p) {
              QComboBox* c = combo_with_items(p);
-             c->setEditable(true);
+             platform::set_editable(c, true, platform::typing::as_typed);
              return c;
          }},
         {"QScrollBar", plain_maker<QScrollBar>()},
