@@ -2,8 +2,9 @@
 
 #include "core/draw_text.h"
 #include "core/shared_state.h"
+#include "indicators/u_zbpxz_pages.h"
 #include "platform/canvas.h"
-#include "platform/combo_box.h"
+#include "platform/convert.h"
 #include "platform/host.h"
 #include "platform/image_view.h"
 #include "platform/shared_items.h"
@@ -73,23 +74,6 @@ constexpr issue_range_def issue_range_defs[] = {
 // A value list longer than this would only stall the opening; no chart shows so many values.
 constexpr int64_t value_list_limit = 100000;
 
-QComboBox* choose_only(QWidget* parent, const char* name)
-{
-    auto* c = new platform::combo_box(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    platform::set_editable(c, false);
-    platform::set_size_adjust_policy(c, QComboBox::AdjustToContents);
-    return c;
-}
-
-QStringList numbers(int from, int to)
-{
-    QStringList out;
-    for (int i = from; i <= to; ++i)
-        out << QString::number(i);
-    return out;
-}
-
 } // namespace
 
 Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
@@ -147,8 +131,8 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
     };
     for (const issue_range_def& d : issue_range_defs) {
         QWidget* g = groups_[size_t(d.page)];
-        this->*d.from = choose_only(g, d.from_name);
-        this->*d.to = choose_only(g, d.to_name);
+        this->*d.from = zbpxz_page::list_combo(g, d.from_name);
+        this->*d.to = zbpxz_page::list_combo(g, d.to_name);
         add(d.page, this->*d.from);
         add(d.page, new QLabel(QString::fromUtf8(d.label), g));
         add(d.page, this->*d.to);
@@ -157,7 +141,7 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
     {
         QWidget* g = groups_[pg_dgqzylzs];
         add(pg_dgqzylzs, new QLabel(QStringLiteral("取值选择"), g));
-        cb_dgqzylzs = choose_only(g, "cb_dgqzylzs");
+        cb_dgqzylzs = zbpxz_page::list_combo(g, "cb_dgqzylzs");
         add(pg_dgqzylzs, cb_dgqzylzs);
     }
     {
@@ -165,8 +149,8 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
         auto* choice = new QGroupBox(QStringLiteral("分项选择"), g);
         choice->setObjectName(QStringLiteral("gb_fxtj_fxxz"));
         auto* cl = new QHBoxLayout(choice);
-        combo_fq = choose_only(choice, "combo_fq");
-        combo_ys = choose_only(choice, "combo_ys");
+        combo_fq = zbpxz_page::list_combo(choice, "combo_fq");
+        combo_ys = zbpxz_page::list_combo(choice, "combo_ys");
         cl->addWidget(combo_fq);
         cl->addWidget(combo_ys);
         cl->addWidget(new QLabel(QStringLiteral("余数"), choice));
@@ -194,7 +178,7 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
             return l;
         };
         sl->addWidget(blue(QStringLiteral("（大数>＝")));
-        cb_ftc_dxd = choose_only(signals_, "cb_ftc_dxd");
+        cb_ftc_dxd = zbpxz_page::list_combo(signals_, "cb_ftc_dxd");
         cb_ftc_dxd->setStyleSheet(QStringLiteral("color: blue"));
         cb_ftc_dxd->setEnabled(false);
         sl->addWidget(cb_ftc_dxd);
@@ -206,9 +190,9 @@ Tf_zbpxz::Tf_zbpxz(QWidget* parent) : tform(parent)
     // Creation: the fixed lists, the window's place, no crosshair yet.
     platform::offer_numbers({cb_ftc_dxd}, 1, 1000);
     combo_fq->clear();
-    combo_fq->addItems(numbers(2, 35));
+    combo_fq->addItems(platform::number_items(2, 35));
     combo_ys->clear();
-    combo_ys->addItems(numbers(2, 35));
+    combo_ys->addItems(platform::number_items(2, 35));
     build_omission_pages();
     build_count_pages();
     build_signal_page();

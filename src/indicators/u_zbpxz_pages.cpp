@@ -72,15 +72,19 @@ void add_buttons(Tf_zbpxz& f, int page, std::initializer_list<button_def> button
     }
 }
 
-QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& items, const QString& text)
+QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& items, int current)
 {
     auto* c = new platform::combo_box(parent);
     c->setObjectName(QString::fromLatin1(name));
-    platform::set_editable(c, false);
     platform::set_size_adjust_policy(c, QComboBox::AdjustToContents);
     c->addItems(items);
-    c->setCurrentIndex(c->findText(text));
+    c->setCurrentIndex(current);
     return c;
+}
+
+QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& items, const QString& text)
+{
+    return list_combo(parent, name, items, int(items.indexOf(text)));
 }
 
 void show_any_text(QComboBox* c)

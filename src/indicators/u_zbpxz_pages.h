@@ -34,7 +34,9 @@ struct button_def {
     std::function<void()> click;
 };
 void add_buttons(Tf_zbpxz& f, int page, std::initializer_list<button_def> buttons);
-// A fixed list the user picks from, showing `text`.
+// A fixed list the user picks from, as wide as its items, on item `current` (none: -1) or on the
+// one reading `text`.
+QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& items = {}, int current = -1);
 QComboBox* list_combo(QWidget* parent, const char* name, const QStringList& items, const QString& text);
 // A list the user only picks from, whose text the program may also set to a number not in it.
 void show_any_text(QComboBox* c);

@@ -5,9 +5,9 @@
 #include "core/draw_text.h"
 #include "core/formatting.h"
 #include "core/shared_state.h"
+#include "indicators/u_zbpxz_pages.h"
 #include "indicators/zbpxz_value_pages.h"
 #include "indicators/zbpxz_value_rules.h"
-#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -25,17 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QComboBox* choose_from(QWidget* parent, const char* name, const QStringList& items, int current)
-{
-    auto* c = new platform::combo_box(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    platform::set_editable(c, false);
-    platform::set_size_adjust_policy(c, QComboBox::AdjustToContents);
-    c->addItems(items);
-    c->setCurrentIndex(current);
-    return c;
-}
 
 QStringList period_items()
 {
@@ -148,7 +137,7 @@ void Tf_zbpxz::build_value_pages()
         l->insertWidget(1, v.e_fbd_max);
         l->insertWidget(3, v.e_fbd_min);
     }
-    v.cb_mlsjtyzsd = choose_from(page_group(pg_mlsjtyzsd), "cb_mlsjtyzsd", cn_items("田野走势图", 10), 0);
+    v.cb_mlsjtyzsd = zbpxz_page::list_combo(page_group(pg_mlsjtyzsd), "cb_mlsjtyzsd", cn_items("田野走势图", 10), 0);
     add(pg_mlsjtyzsd, v.cb_mlsjtyzsd);
     connect(v.cb_mlsjtyzsd, &QComboBox::currentIndexChanged, this, [this] { draw_field_chart(); });
 
@@ -157,7 +146,7 @@ void Tf_zbpxz::build_value_pages()
         sb->setObjectName(QString::fromLatin1(d.scroll_name));
         page_body(d.page)->insertWidget(1, sb);
         v.*d.scroll = sb;
-        QComboBox* period = choose_from(page_group(d.page), d.period_name, period_items(), 0);
+        QComboBox* period = zbpxz_page::list_combo(page_group(d.page), d.period_name, period_items(), 0);
         add(d.page, period);
         v.*d.period = period;
         connect(period, &QComboBox::currentIndexChanged, this, [this, d] { (this->*d.redraw)(); });
@@ -169,7 +158,7 @@ void Tf_zbpxz::build_value_pages()
     connect(v.b_adjust_qzfw, &QPushButton::clicked, this, [this] { b_adjust_qzfwClick(); });
     connect(v.b_dczbz, &QPushButton::clicked, this, [this] { b_dczbzClick(); });
     body_label(pg_jzzs, "黑色:常规线    绿色：二期均值    紫色：三期均值    橙色：四期均值    红色:五期均期    蓝色:十期均期   ");
-    v.cb_ysstyle = choose_from(page_group(pg_yszsd), "cb_ysstyle",
+    v.cb_ysstyle = zbpxz_page::list_combo(page_group(pg_yszsd), "cb_ysstyle",
                                {QStringLiteral("除三、除四、除五余数"), QStringLiteral("除六、除七余数"),
                                 QStringLiteral("除八、除九余数"), QStringLiteral("除十、除十一余数"),
                                 QStringLiteral("除十二、除十三余数"), QStringLiteral("除十四、除十五余数")},
@@ -178,14 +167,14 @@ void Tf_zbpxz::build_value_pages()
     connect(v.cb_ysstyle, &QComboBox::currentIndexChanged, this, [this] { draw_remainder_chart(); });
     v.b_fbd_gx = button(pg_mlsjfbd, "b_fbd_gx", "更新");
     connect(v.b_fbd_gx, &QPushButton::clicked, this, [this] { b_fbd_gxClick(); });
-    v.cb_fbd_style = choose_from(page_group(pg_mlsjfbd), "cb_fbd_style", cn_items("图", 15), 1);
+    v.cb_fbd_style = zbpxz_page::list_combo(page_group(pg_mlsjfbd), "cb_fbd_style", cn_items("图", 15), 1);
     add(pg_mlsjfbd, v.cb_fbd_style);
     connect(v.cb_fbd_style, &QComboBox::currentIndexChanged, this, [this] { b_fbd_gxClick(); });
     label(pg_mlsjtyzsd, "总行数：");
     QStringList rows;
     for (int i = 2; i <= 10; ++i)
         rows << QString::number(i);
-    v.cb_tyd_zhs = choose_from(page_group(pg_mlsjtyzsd), "cb_tyd_zhs", rows, 2);
+    v.cb_tyd_zhs = zbpxz_page::list_combo(page_group(pg_mlsjtyzsd), "cb_tyd_zhs", rows, 2);
     add(pg_mlsjtyzsd, v.cb_tyd_zhs);
     connect(v.cb_tyd_zhs, &QComboBox::currentIndexChanged, this, [this] { cb_tyd_zhsChange(); });
     v.b_tyd_modify = button(pg_mlsjtyzsd, "b_tyd_modify", "修改田野图");
