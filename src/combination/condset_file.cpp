@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#include <new>
 #include <type_traits>
 
 namespace condset {
@@ -101,13 +100,9 @@ QString check_list_head(const tglcondrec& r, int32_t slot, int32_t most)
 
 } // namespace
 
-static_assert(std::is_trivial_v<tglcondrec>, "records come zeroed from calloc, with no constructor to run");
+static_assert(std::is_trivial_v<tglcondrec>, "records come as zero bytes, with no constructor to run");
 
-image::image() : recs_(static_cast<tglcondrec*>(std::calloc(size_t(slot_count), sizeof(tglcondrec))))
-{
-    if (!recs_)
-        throw std::bad_alloc();
-}
+image::image() : recs_(make_zeroed_array<tglcondrec>(size_t(slot_count))) {}
 
 QByteArray image::bytes() const { return QByteArray(reinterpret_cast<const char*>(recs_.get()), qsizetype(file_size)); }
 

@@ -8,13 +8,13 @@
 //
 // No widgets: the tab turns its controls into a `condset_panel` and back.
 #include "combination/cond_rows.h"
+#include "core/zeroed_array.h"
 
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -101,10 +101,7 @@ public:
 private:
     // Ten megabytes the system zeroes as they are first touched: the combination tab holds one
     // image from start-up on, and most of its records are never written.
-    struct free_records {
-        void operator()(tglcondrec* p) const { std::free(p); }
-    };
-    std::unique_ptr<tglcondrec[], free_records> recs_;
+    zeroed_array<tglcondrec> recs_;
 };
 
 // ".zh" appended unless the name holds ".zh" anywhere (case-sensitive): "a.ZH" -> "a.ZH.zh".

@@ -1,7 +1,5 @@
 #include "combination/zh_state.h"
 
-#include <cstdlib>
-#include <new>
 #include <type_traits>
 
 #include "core/random.h"
@@ -10,13 +8,10 @@
 
 tzh_state::tzh_state()
     : results(std::make_unique_for_overwrite<tcombo[]>(size_t(result_room) + 1)),
-      codes(static_cast<uint8_t*>(std::calloc(size_t(result_room) + 1, 1))),
-      tickets(static_cast<tticket*>(std::calloc(size_t(ticket_room) + 1, sizeof(tticket))))
+      codes(make_zeroed_array<uint8_t>(size_t(result_room) + 1)),
+      tickets(make_zeroed_array<tticket>(size_t(ticket_room) + 1))
 {
-    static_assert(std::is_aggregate_v<tticket> && std::is_trivially_destructible_v<tticket>,
-                  "calloc's zeroes make the tickets: an empty ticket must be all zero bytes");
-    if (!codes || !tickets)
-        throw std::bad_alloc();
+    static_assert(std::is_aggregate_v<tticket>, "zero bytes make the tickets: an empty ticket must be all zero bytes");
 }
 
 void tzh_state::select_all_numbers(int32_t max)

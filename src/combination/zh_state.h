@@ -7,10 +7,10 @@
 #include "core/combination_stats.h"
 #include "core/lists.h"
 #include "core/u_s_dm.h"
+#include "core/zeroed_array.h"
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
 // Six main numbers in ascending order, one byte each.
@@ -58,13 +58,9 @@ struct tzh_state {
     tcombo curzh{};                   // the combination under test
     std::unique_ptr<tcombo[]> results;  // 1..resultcount
     int32_t resultcount = 0;
-    // Memory from calloc, which the system zeroes as it is first touched: zeroing every slot at
-    // once was a good part of the start-up, for slots most runs never reach.
-    struct free_calloced {
-        void operator()(void* p) const { std::free(p); }
-    };
-    // Per result: 0 exact, else the code of a tolerated miss (calloc'd).
-    std::unique_ptr<uint8_t[], free_calloced> codes;
+    // Per result: 0 exact, else the code of a tolerated miss. Zeroed as first touched: zeroing
+    // every slot at once was a good part of the start-up, for slots most runs never reach.
+    zeroed_array<uint8_t> codes;
     uint8_t curcode = 0;
     int32_t passcount = 0;
     int32_t exactend = 0;
@@ -80,8 +76,8 @@ struct tzh_state {
     int32_t bluecount = 0;
     std::array<uint8_t, blue_room + 1> bluecodes{};
 
-    // ---- two-zone tickets, 1..ticketcount (calloc'd: a ticket of zeroes is an empty one) ----
-    std::unique_ptr<tticket[], free_calloced> tickets;
+    // ---- two-zone tickets, 1..ticketcount (zeroed as first touched: a ticket of zeroes is an empty one) ----
+    zeroed_array<tticket> tickets;
     int32_t ticketcount = 0;
 
     // ---- history table (不与历史六个主号完全相同) ----
