@@ -25,20 +25,20 @@ QWidget* drop_down_list(const QComboBox* box)
     return nullptr;
 }
 
-void combo_box::set_editable(bool editable, bool completing)
+void combo_box::set_editable(bool editable, typing how)
 {
     if (editable == isEditable())
         return;
     if (!editable || drop_down_list(this)) {
         QComboBox::setEditable(editable);
-        if (editable && !completing)
+        if (editable && how == typing::as_typed)
             take_as_typed(this);
         return;
     }
     // What setEditable(true) does besides the list.
     auto* edit = new QLineEdit(this);
     edit->setPalette(palette());
-    if (completing) {
+    if (how == typing::completed) {
         setLineEdit(edit);
     } else {
         // setLineEdit() makes a completer for a line edit that has none: an empty one stands in
@@ -203,7 +203,7 @@ void combo_box::timerEvent(QTimerEvent* e)
 void set_editable(QComboBox* box, bool editable, typing how)
 {
     if (auto* lazy = dynamic_cast<combo_box*>(box)) {
-        lazy->set_editable(editable, how == typing::completed);
+        lazy->set_editable(editable, how);
         return;
     }
     box->setEditable(editable);

@@ -8,6 +8,10 @@ class QAbstractItemModel;
 
 namespace platform {
 
+// How an editable box takes what is typed: completed inline from its list (Qt's way), or as typed
+// (see take_as_typed), so that no completion turns a typed 9 into the list's 90.
+enum class typing { completed, as_typed };
+
 // A combo box that makes its drop-down list (a popup window with a view, scrollers and scroll
 // bars) only when the list is first opened or asked for. Qt's own setEditable(true) and
 // setSizeAdjustPolicy() make the list at once, the one to set the list's scroll bar, the other
@@ -20,8 +24,8 @@ public:
     explicit combo_box(QWidget* parent = nullptr);
 
     // setEditable() without the list: the list, once made, scrolls as an editable box's does.
-    // With `completing` false the box gets no completer at all, as take_as_typed() leaves it.
-    void set_editable(bool editable, bool completing = true);
+    // Taken as typed, the box gets no completer at all, as take_as_typed() leaves it.
+    void set_editable(bool editable, typing how = typing::completed);
     // The sizes setSizeAdjustPolicy(policy) gives the box, without the list. The box keeps
     // following its minimum contents length and, for AdjustToContents, its items.
     void set_size_adjust_policy(SizeAdjustPolicy policy);
@@ -51,10 +55,6 @@ private:
 
 // The drop-down list `box` has made, a popup window among its children; null while none is.
 QWidget* drop_down_list(const QComboBox* box);
-
-// How an editable box takes what is typed: completed inline from its list (Qt's way), or as typed
-// (see take_as_typed), so that no completion turns a typed 9 into the list's 90.
-enum class typing { completed, as_typed };
 
 // setEditable() and setSizeAdjustPolicy() for any box: a combo_box leaves its list unmade, and
 // one taken as typed never makes the completer it would drop at once.
