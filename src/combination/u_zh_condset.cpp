@@ -13,6 +13,7 @@
 #include "core/formatting.h"
 #include "core/formula.h"
 #include "core/shared_state.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/typed_input.h"
@@ -235,8 +236,8 @@ bool Tf_zh::load_glcond(const QString& filename)
     cb_specnext->setChecked(p.specnext);
     cb_rcnumlimit->setChecked(p.rcnumlimit);
     cb_rcnumlimitClick();
-    combo_rcnum_from->setCurrentText(QString::number(p.rc_from));
-    combo_rcnum_to->setCurrentText(QString::number(p.rc_to));
+    platform::set_value(combo_rcnum_from, QString::number(p.rc_from));
+    platform::set_value(combo_rcnum_to, QString::number(p.rc_to));
 
     if (p.selfcond_on) {
         cb_selfcond->setChecked(true);

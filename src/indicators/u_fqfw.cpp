@@ -61,7 +61,7 @@ Tf_fqfw::Tf_fqfw(QWidget* parent) : tform(parent)
     cb_zd_fq->setObjectName(QStringLiteral("cb_zd_fq"));
     platform::set_editable(cb_zd_fq, false);
     platform::offer_numbers({cb_zd_fq}, 2, 1000);
-    cb_zd_fq->setCurrentText(QStringLiteral("20"));
+    platform::set_value(cb_zd_fq, QStringLiteral("20"));
     b_close = new QPushButton(QStringLiteral("关闭"), this);
     b_close->setObjectName(QStringLiteral("b_close"));
     zones->addWidget(rb_regu_fq);

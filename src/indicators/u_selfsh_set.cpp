@@ -45,8 +45,8 @@ Tf_selfsh_set::Tf_selfsh_set(QWidget* parent) : tform(parent)
         platform::set_editable(c, true, platform::typing::as_typed);
     }
     platform::offer_numbers({cb_qzfrom, cb_qzto}, 0, 999);
-    cb_qzfrom->setCurrentText(QStringLiteral("0"));
-    cb_qzto->setCurrentText(QStringLiteral("9"));
+    platform::set_value(cb_qzfrom, QStringLiteral("0"));
+    platform::set_value(cb_qzto, QStringLiteral("9"));
     b_ok = named(new QPushButton(QStringLiteral("确定"), this), "b_ok");
     b_cancel = named(new QPushButton(QStringLiteral("取消"), this), "b_cancel");
 
@@ -78,8 +78,8 @@ Tf_selfsh_set::Tf_selfsh_set(QWidget* parent) : tform(parent)
 void Tf_selfsh_set::cb_gszbChange()
 {
     set_zb_info(split_item(cb_gszb->currentText()).code);
-    cb_qzfrom->setCurrentText(QString::number(zb_info.min));
-    cb_qzto->setCurrentText(QString::number(zb_info.max));
+    platform::set_value(cb_qzfrom, QString::number(zb_info.min));
+    platform::set_value(cb_qzto, QString::number(zb_info.max));
 }
 
 void Tf_selfsh_set::b_fzsrClick()

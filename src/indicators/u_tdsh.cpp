@@ -182,10 +182,10 @@ Tf_tdsh::Tf_tdsh(QWidget* parent) : tform(parent)
         const int32_t p = tdsh_info(d.kind).store->per_scheme;
         for (int32_t i = 1; i <= p; ++i)
             s.gsgs->addItem(QString::number(i));
-        s.gsgs->setEditText(QString::fromLatin1(d.count_default));
+        platform::set_value(s.gsgs, QString::fromLatin1(d.count_default));
         for (int32_t i = 1; i <= 5; ++i)
             s.shgs->addItem(QString::number(i));
-        s.shgs->setEditText(QStringLiteral("1"));
+        platform::set_value(s.shgs, QStringLiteral("1"));
     }
     load_scheme_files();
     pc_tdsh->setCurrentIndex(0);
@@ -416,7 +416,7 @@ void Tf_tdsh::load_scheme_files()
         if (!why.isEmpty())
             faults << why;
         sheet_controls& s = controls(d.kind);
-        s.shgs->setEditText(QStringLiteral("1"));
+        platform::set_value(s.shgs, QStringLiteral("1"));
         show_formula(d.kind, 1);
     }
     for (const QString& why : faults)
@@ -475,7 +475,7 @@ void Tf_tdsh::count_changed(tdsh_kind kind)
     s.shgs->clear();
     for (int32_t i = 1; i <= *k; ++i)
         s.shgs->addItem(QString::number(i));
-    s.shgs->setEditText(QStringLiteral("1"));
+    platform::set_value(s.shgs, QStringLiteral("1"));
     // The number box now reads 1, so the editor shows formula 1: 确认修改 stores the editor's text
     // under the number shown.
     show_formula(kind, 1);
@@ -588,7 +588,7 @@ void Tf_tdsh::b_selfsh_loadClick()
     e_qzfrom->setText(QString::number(selfsh_qzfrom));
     e_qzto->setText(QString::number(selfsh_qzto));
     sheet_controls& s = controls(tdsh_kind::selfsh);
-    s.shgs->setEditText(QStringLiteral("1"));
+    platform::set_value(s.shgs, QStringLiteral("1"));
     show_formula(tdsh_kind::selfsh, 1);
     analyse(tdsh_kind::selfsh);
 }

@@ -8,6 +8,7 @@
 #include "indicators/u_zbpxz_pages.h"
 #include "indicators/zbpxz_stats.h"
 #include "indicators/zbpxz_value_pages.h"
+#include "platform/combo_box.h"
 #include "platform/image_view.h"
 #include "platform/string_grid.h"
 
@@ -308,7 +309,7 @@ void Tf_zbpxz::build_navigation()
         };
         // The combo shows the bar's position without running its own handler.
         connect(d.bar, &QScrollBar::valueChanged, this, [d](int pos) {
-            d.combo->setEditText(QString::number(pos));
+            platform::set_value(d.combo, QString::number(pos));
             d.recount();
         });
         connect(d.combo, &QComboBox::activated, this, [d] {

@@ -9,6 +9,7 @@
 #include "indicators/u_zbpxz.h"
 #include "indicators/u_zbpxz_pages.h"
 #include "indicators/zbpxz_signal.h"
+#include "platform/combo_box.h"
 #include "platform/cell_text.h"
 #include "platform/dialogs.h"
 #include "platform/image_view.h"
@@ -87,7 +88,7 @@ signal_kind signal_of(const Tf_zbpxz& f)
 
 int32_t divisor_of(const Tf_zbpxz& f) { return f.cb_ftc_ysd->currentText().trimmed().toInt(); }
 
-void set_threshold(Tf_zbpxz& f, int64_t v) { f.cb_ftc_dxd->setEditText(QString::number(v)); }
+void set_threshold(Tf_zbpxz& f, int64_t v) { platform::set_value(f.cb_ftc_dxd, QString::number(v)); }
 
 } // namespace
 

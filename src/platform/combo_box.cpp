@@ -219,4 +219,17 @@ void set_size_adjust_policy(QComboBox* box, QComboBox::SizeAdjustPolicy policy)
         box->setSizeAdjustPolicy(policy);
 }
 
+void set_value(QComboBox* box, const QString& text)
+{
+    const int i = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i >= 0) {
+        box->setCurrentIndex(i);
+        // The item may be current already while the edit shows a text typed since.
+        if (box->isEditable() && box->currentText() != text)
+            box->setEditText(text);
+    } else if (box->isEditable()) {
+        box->setEditText(text);
+    }
+}
+
 } // namespace platform

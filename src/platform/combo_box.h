@@ -61,4 +61,12 @@ QWidget* drop_down_list(const QComboBox* box);
 void set_editable(QComboBox* box, bool editable, typing how = typing::completed);
 void set_size_adjust_policy(QComboBox* box, QComboBox::SizeAdjustPolicy policy);
 
+// The one way the program sets what a box shows: the item that reads `text` becomes the current
+// one, or, when no item does, an editable box shows `text` in its edit (a box that is not
+// editable keeps its value, as setCurrentText leaves it). The current index never stays on one
+// item while the edit shows another's text: Qt's editable box would pick the item that holds the
+// text as soon as the edit loses the focus (which opening the list does) and run the box's pick
+// handlers, and the list would open on the wrong item, which Enter takes.
+void set_value(QComboBox* box, const QString& text);
+
 } // namespace platform

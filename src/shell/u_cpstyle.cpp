@@ -355,7 +355,7 @@ void Tf_cpstyle::RadioButtonClick(int n)
     const tcpstyle& type = cpstyles[size_t(n)];
     e_cpmm->setText(type.name);
     e_cpqs->setText(QString::number(type.maxred));
-    combo_spec_fw->setCurrentText(QString::number(type.maxblue));
+    platform::set_value(combo_spec_fw, QString::number(type.maxblue));
     cb_hasspec->setChecked(type.hasblue == 1);
     cb_hasspecClick();
     cur_cpstyle = uint8_t(n);

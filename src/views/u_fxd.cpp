@@ -90,11 +90,7 @@ QComboBox* combo(const char* name, bool editable = false)
 void choose_quietly(QComboBox* cb, const QString& text)
 {
     const QSignalBlocker block(cb);
-    const int i = cb->findText(text);
-    if (i >= 0)
-        cb->setCurrentIndex(i);
-    else if (cb->isEditable())
-        cb->setEditText(text);
+    platform::set_value(cb, text);
 }
 
 // Items added in one go with the list's updates off, then the text set, all without running

@@ -108,7 +108,7 @@ void show_typed_order_name(QComboBox* cb)
 {
     const QSignalBlocker block(cb);
     cb->setCurrentIndex(-1);
-    cb->setEditText(typed_order_name);
+    platform::set_value(cb, typed_order_name);
 }
 
 QString stored_order_path(int32_t k) { return exe_dir + QStringLiteral("save/inthns") + QString::number(k) + QStringLiteral(".jz"); }

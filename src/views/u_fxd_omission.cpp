@@ -182,7 +182,7 @@ void Tf_fxd::build_omission_pages()
         add_label("常规顺序分区");
         v->zones = add_combo(d.zones, d.zones_name, false, 50);
         v->zones->addItems(zone_items());
-        v->zones->setCurrentText(QString::fromLatin1(d.zone_default));
+        platform::set_value(v->zones, QString::fromLatin1(d.zone_default));
         if (!d.radios.empty())
             row->addSpacing(10);
         for (size_t i = 0; i < d.radios.size(); ++i) {

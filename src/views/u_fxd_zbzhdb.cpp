@@ -76,7 +76,7 @@ void Tf_fxd::build_zbzhdb_page()
     platform::set_editable(cb_zbzhdb_cellwidth, true, platform::typing::as_typed);
     cb_zbzhdb_cellwidth->setInsertPolicy(QComboBox::NoInsert);
     cb_zbzhdb_cellwidth->addItems(cell_width_items());
-    cb_zbzhdb_cellwidth->setCurrentText(QStringLiteral("100"));
+    platform::set_value(cb_zbzhdb_cellwidth, QStringLiteral("100"));
     cb_zbzhdb_cellwidth->setFixedWidth(70);
     row->addWidget(cb_zbzhdb_cellwidth);
     row->addSpacing(12);

@@ -442,7 +442,7 @@ void Tf_fxd::N5Click()
         dlg.cb_fxtj_to->setCurrentIndex(n - 1);
     }
     if (ind.yrangemode == 2)
-        dlg.cb_y_max->setCurrentText(QString::number(ind.ymaxlimit));
+        platform::set_value(dlg.cb_y_max, QString::number(ind.ymaxlimit));
     // The limit is read before the dialog closes: a text that is no number keeps it open as typed
     // and changes nothing.
     int32_t limit = ind.ymaxlimit;

@@ -211,7 +211,7 @@ void Tf_fxd::build_zhb_pages()
     for (int w = 500; w <= 1200; w += 100)
         widths << QString::number(w);
     cb_zhb1sh_shwidth = list("cb_zhb1sh_shwidth", widths, gb_zhb1sh, true);
-    cb_zhb1sh_shwidth->setCurrentText(QStringLiteral("500"));
+    platform::set_value(cb_zhb1sh_shwidth, QStringLiteral("500"));
     cb_zhb1sh_shwidth->setFixedWidth(70);
     controls->addWidget(cb_zhb1sh_shwidth);
     Button55 = fxd_button("Button55", "刷新", gb_zhb1sh);

@@ -85,7 +85,7 @@ Tf_jzset::Tf_jzset(QWidget* parent) : tform(parent)
     connect(b_reset, &QPushButton::clicked, this, [this] {
         for (QComboBox* b : boxes_)
             if (b)
-                b->setEditText(empty_box);
+                platform::set_value(b, empty_box);
     });
     // Checked before the dialog closes, so a refusal keeps every box as typed. A size outside
     // the boxes would read cells the dialog does not have.
@@ -125,7 +125,7 @@ QComboBox* Tf_jzset::box(int32_t column, int32_t row) const
     cells.attach(b);
     b->setMaxVisibleItems(20);
     b->setGeometry(0, 0, box_width, box_height);
-    b->setEditText(empty_box);
+    platform::set_value(b, empty_box);
     // Tab goes through the boxes column by column and then to the size, however late a box
     // was made: it goes in before the next box made, or before the size when none is.
     QWidget* next = cb_jz_c;
@@ -157,12 +157,12 @@ QStringList Tf_jzset::cell_texts(int32_t cols, int32_t rows) const
 
 void Tf_jzset::prepare(int32_t cols, int32_t rows)
 {
-    cb_jz_c->setEditText(QStringLiteral("6"));
-    cb_jz_r->setEditText(QStringLiteral("6"));
+    platform::set_value(cb_jz_c, QStringLiteral("6"));
+    platform::set_value(cb_jz_r, QStringLiteral("6"));
     e_qm->clear();
     for (int32_t x = 0; x < std::min(cols, jz_max_side); ++x)
         for (int32_t y = 0; y < std::min(rows, jz_max_side); ++y)
-            box(x, y)->setEditText(empty_box);
+            platform::set_value(box(x, y), empty_box);
 }
 
 void Tf_jzset::FormShow() { arrange_boxes(); }
@@ -182,7 +182,7 @@ void Tf_jzset::arrange_boxes()
             if (inside)
                 b->move(x * (box_width + 10) + 2, y * (box_height + 10) + 2);
             else
-                b->setEditText(empty_box);
+                platform::set_value(b, empty_box);
             b->setVisible(inside);
         }
     const int pw = c * box_width + c * 10 - 6, ph = r * box_height + r * 10 - 6;

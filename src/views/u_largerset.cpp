@@ -29,7 +29,7 @@ Tf_largerset::Tf_largerset(QWidget* parent) : tform(parent)
     for (int i = 1; i <= 500; ++i)
         items << QString::number(i);
     ComboBox1->addItems(items);
-    ComboBox1->setCurrentText(QStringLiteral("60"));
+    platform::set_value(ComboBox1, QStringLiteral("60"));
     row->addWidget(ComboBox1);
     l->addLayout(row);
     add_ok_cancel_row(*this, l, b_ok, b_cancel);

@@ -2,6 +2,7 @@
 // drawing the chart through the shared chart frame, and editing the template in the matrix dialog.
 #include "core/formatting.h"
 #include "core/shared_state.h"
+#include "platform/combo_box.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/file_read.h"
@@ -66,8 +67,8 @@ void Tf_moredb::cb_tyzsd_styleChange()
     e_tyzsd_qm->setText(t.name);
     {
         const QSignalBlocker bc(cb_tyzsd_jz_c), br(cb_tyzsd_jz_r);
-        cb_tyzsd_jz_c->setCurrentText(QString::number(t.cols));
-        cb_tyzsd_jz_r->setCurrentText(QString::number(t.rows));
+        platform::set_value(cb_tyzsd_jz_c, QString::number(t.cols));
+        platform::set_value(cb_tyzsd_jz_r, QString::number(t.rows));
     }
     const chart_page& p = charts_[2];
     p.grid->scrollx = 1;
@@ -99,19 +100,19 @@ void Tf_moredb::b_tyzsd_modifyClick()
     Tf_jzset& d = *f_jzset;
     const int32_t cols = platform::str_to_int_def(cb_tyzsd_jz_c->currentText(), 6);
     const int32_t rows = platform::str_to_int_def(cb_tyzsd_jz_r->currentText(), 6);
-    d.cb_jz_c->setEditText(cb_tyzsd_jz_c->currentText());
-    d.cb_jz_r->setEditText(cb_tyzsd_jz_r->currentText());
+    platform::set_value(d.cb_jz_c, cb_tyzsd_jz_c->currentText());
+    platform::set_value(d.cb_jz_r, cb_tyzsd_jz_r->currentText());
     d.e_qm->setText(e_tyzsd_qm->text());
     for (int32_t c = 0; c < cols; ++c)
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t v = field_matrix[size_t(c * 10 + r)];
-            d.box(c, r)->setEditText(v == field_empty ? QStringLiteral("空") : inttostr2(v));
+            platform::set_value(d.box(c, r), v == field_empty ? QStringLiteral("空") : inttostr2(v));
         }
     // The dialog closes with OK only with a size and boxes it can read.
     int32_t c = 0, r = 0;
     if (platform::show_modal(d) && d.size_of(c, r)) {
-        cb_tyzsd_jz_c->setCurrentText(QString::number(c));
-        cb_tyzsd_jz_r->setCurrentText(QString::number(r));
+        platform::set_value(cb_tyzsd_jz_c, QString::number(c));
+        platform::set_value(cb_tyzsd_jz_r, QString::number(r));
         e_tyzsd_qm->setText(d.e_qm->text());
         QDir(exe_dir).mkpath(QStringLiteral("save"));
         const QString error = platform::guarded_save_text(tyzsd_file(), jz_file_text(d.e_qm->text(), c, r, d.cell_texts(c, r)));

@@ -2,6 +2,7 @@
 // count into the square matrix and the two pair lists, and its painting.
 #include "core/shared_state.h"
 #include "combination/u_zh.h"
+#include "platform/combo_box.h"
 #include "platform/canvas.h"
 #include "platform/convert.h"
 #include "platform/string_grid.h"
@@ -194,7 +195,7 @@ void Tf_moredb::sb_xsxkChange()
 {
     {
         const QSignalBlocker b(combo_xsxk_nearqs);
-        combo_xsxk_nearqs->setCurrentText(QString::number(sb_xsxk->value()));
+        platform::set_value(combo_xsxk_nearqs, QString::number(sb_xsxk->value()));
     }
     calc_xsxk();
 }

@@ -135,7 +135,7 @@ void Tf_tjq::build_range_bar()
     // One list of issues behind both boxes: the history is held once, however long it grows.
     issues_.attach({cb_fxtj_from, cb_fxtj_to});
     for (QComboBox* cb : {cb_fxtj_from, cb_fxtj_to}) {
-        cb->setEditText(QStringLiteral("2007001"));
+        platform::set_value(cb, QStringLiteral("2007001"));
         cb->setEnabled(false);
     }
     l_tjq = named(new QLabel, "l_tjq");
@@ -580,7 +580,7 @@ void Tf_tjq::sb_fxtjChange()
 {
     {
         const QSignalBlocker block(combo_fxtj_nearqs);
-        combo_fxtj_nearqs->setEditText(QString::number(sb_fxtj->value()));
+        platform::set_value(combo_fxtj_nearqs, QString::number(sb_fxtj->value()));
     }
     b_kstjClick();
 }

@@ -75,7 +75,7 @@ Tf_zsdset::Tf_zsdset(QWidget* parent) : tform(parent)
         for (const char* t : {"10", "20", "30", "40", "50", "60", "70", "80", "90", "100", "120", "150", "200", "250",
                               "300", "350", "400", "500", "600", "700", "800", "900", "1000"})
             cb_y_max->addItem(QString::fromLatin1(t));
-        cb_y_max->setCurrentText(QStringLiteral("100"));
+        platform::set_value(cb_y_max, QStringLiteral("100"));
         cb_y_max->setEnabled(false);
         for (QWidget* w : std::initializer_list<QWidget*>{rb_cgxs, rb_jcxs, rb_y_max, cb_y_max})
             row->addWidget(w);

@@ -12,6 +12,7 @@
 #include "tdsh_fixture.h"
 #include "test_support.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -254,6 +255,24 @@ TEST_F(tdsh_page, TypedBoxesActWhenTheUserIsDone)
     EXPECT_EQ(s.editor->text(), QStringLiteral("1"));
     EXPECT_TRUE(s.fa->hasFocus());
     EXPECT_TRUE(r.log.empty()) << r.last_text().toStdString();
+
+    // The count's list opened on its item and closed runs nothing; 3 chosen from it runs the
+    // back-test with three formulas.
+    s.grid->clear_cells();
+    s.gsgs->setFocus();
+    QTest::keyClick(s.gsgs, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(s.gsgs->view()->currentIndex().data().toString(), QStringLiteral("12"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    s.fa->setFocus();
+    EXPECT_EQ(s.grid->cell(1, 1), QString()) << "no run";
+    s.gsgs->setFocus();
+    QTest::keyClick(s.gsgs, Qt::Key_Down, Qt::AltModifier);
+    s.gsgs->view()->setCurrentIndex(s.gsgs->model()->index(2, 0));
+    QTest::keyClick(s.gsgs->view(), Qt::Key_Return);
+    EXPECT_EQ(s.gsgs->currentText(), QStringLiteral("3"));
+    EXPECT_EQ(s.grid->col_count(), 3 + 8);
+    EXPECT_EQ(s.grid->cell(1, 1), QStringLiteral("2003003"));
 
     // A pick from the list runs as the button does: the grid gets the focus.
     vztest::pick(s.qsq, QStringLiteral("2020001"));
