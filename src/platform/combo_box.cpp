@@ -124,6 +124,27 @@ void combo_box::follow_model() const
     };
 }
 
+void combo_box::setMinimumContentsLength(int characters)
+{
+    const int was = minimumContentsLength();
+    QComboBox::setMinimumContentsLength(characters);
+    if (policy_ && minimumContentsLength() != was) {
+        contents_hint_ = QSize();
+        adjustSize();
+        updateGeometry();
+    }
+}
+
+void combo_box::setPlaceholderText(const QString& text)
+{
+    const QString was = placeholderText();
+    QComboBox::setPlaceholderText(text);
+    if (policy_ && placeholderText() != was) {
+        contents_hint_ = QSize();
+        updateGeometry();
+    }
+}
+
 // The size Qt's own computation gives the box under the policy.
 QSize combo_box::measured() const
 {
@@ -158,6 +179,11 @@ QSize combo_box::measured() const
     return style()->sizeFromContents(QStyle::CT_ComboBox, &opt, sh, this);
 }
 
+combo_box::measured_with combo_box::measured_with_now() const
+{
+    return {minimumContentsLength(), iconSize(), placeholderText()};
+}
+
 QSize combo_box::sizeHint() const
 {
     if (!policy_)
@@ -166,8 +192,11 @@ QSize combo_box::sizeHint() const
     // Measuring every item of a long list is kept for when the items change.
     if (*policy_ != AdjustToContents)
         return measured();
-    if (!contents_hint_.isValid())
+    const measured_with with = measured_with_now();
+    if (!contents_hint_.isValid() || contents_hint_with_ != with) {
         contents_hint_ = measured();
+        contents_hint_with_ = with;
+    }
     return contents_hint_;
 }
 

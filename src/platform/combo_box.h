@@ -2,6 +2,7 @@
 #include <QBasicTimer>
 #include <QComboBox>
 #include <QPointer>
+#include <QString>
 #include <optional>
 
 class QAbstractItemModel;
@@ -32,6 +33,14 @@ public:
     // setModel() for a box that may size to its items: it measures the new list.
     void set_model(QAbstractItemModel* model);
 
+    // Qt's own setters, after which a box under a size policy is measured again and laid out
+    // anew, as Qt's own box is after a new length (Qt's keeps the size it measured before a
+    // placeholder; this one makes room for it). They are not virtual: set through a QComboBox
+    // pointer, the box is measured again when its size is next asked for (Qt's setIconSize asks
+    // at once, and hands the size to the list, which it makes).
+    void setMinimumContentsLength(int characters);
+    void setPlaceholderText(const QString& text);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     void showPopup() override;
@@ -45,10 +54,21 @@ private:
     void follow_model() const;
     void items_changed();
 
+    // What the size measured from the items depends on besides them: Qt's setters of these are
+    // not virtual, so a size cached before one of them is measured again when asked for.
+    struct measured_with {
+        int chars = 0;
+        QSize icon;
+        QString placeholder;
+        bool operator==(const measured_with&) const = default;
+    };
+    measured_with measured_with_now() const;
+
     std::optional<SizeAdjustPolicy> policy_;
     bool list_scrolls_as_needed_ = false;
     QBasicTimer adjust_timer_;
     mutable QSize contents_hint_;
+    mutable measured_with contents_hint_with_;
     mutable QPointer<QAbstractItemModel> followed_;
     mutable QList<QMetaObject::Connection> model_connections_;
 };

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -193,6 +195,82 @@ TEST(combo_box, a_box_sized_to_its_items_measures_a_new_model_and_its_reset)
     EXPECT_EQ(nullptr, platform::drop_down_list(lazy.box.get()));
     qt.box.reset();
     lazy.box.reset();
+}
+
+// A box sized to its items whose size was measured already, then given a longer minimum length,
+// a larger icon size or a placeholder wider than its items, is measured again: as Qt's own box
+// given the same call, and as a box given it before it was first measured (Qt's own keeps the
+// size it measured before a placeholder, and its least size before any of them).
+enum class late_change { length, icon_size, placeholder };
+
+template <class Box>
+void apply(late_change c, Box* b)
+{
+    switch (c) {
+    case late_change::length:
+        b->setMinimumContentsLength(30);
+        break;
+    case late_change::icon_size:
+        b->setIconSize(QSize(64, 64));
+        break;
+    case late_change::placeholder:
+        b->setPlaceholderText(QStringLiteral("选一个很长很长很长很长很长的项目名称"));
+        break;
+    }
+}
+
+TEST(combo_box, a_box_sized_to_its_items_is_measured_again_after_a_late_length_icon_size_or_placeholder)
+{
+    const struct {
+        const char* name;
+        late_change change;
+        bool qt_measures_again;
+    } rows[] = {
+        {"minimum contents length", late_change::length, true},
+        {"icon size", late_change::icon_size, true},
+        {"placeholder", late_change::placeholder, false},
+    };
+    const recipe r{"contents_icon", false, to_contents, 0, false, numbered(4), 0, {}};
+    QPixmap dot(16, 16);
+    dot.fill(Qt::red);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row_window qt(r, made_by_qt), fresh(r, made_by_qt), lazy(r, made_lazily);
+        for (QComboBox* b : {qt.box.get(), fresh.box.get(), lazy.box.get()})
+            b->setItemIcon(0, QIcon(dot));
+        apply(row.change, fresh.box.get());
+        for (row_window* w : {&qt, &fresh, &lazy})
+            w->window.show();
+        settle();
+        const seen before = seen_of(lazy.box.get());
+        ASSERT_EQ(before, seen_of(qt.box.get()));
+        apply(row.change, qt.box.get());
+        apply(row.change, static_cast<combo_box*>(lazy.box.get()));
+        settle();
+        // The least size is Qt's own, which both keep as first measured.
+        const auto sized = [](seen s) {
+            s.least = QSize();
+            return s;
+        };
+        EXPECT_EQ(sized(seen_of(lazy.box.get())), sized(seen_of(fresh.box.get())));
+        if (row.qt_measures_again) {
+            EXPECT_EQ(seen_of(lazy.box.get()), seen_of(qt.box.get()));
+        }
+        EXPECT_GT(seen_of(lazy.box.get()).hint.width(), before.hint.width()) << "the change makes the box wider";
+    }
+}
+
+// Set through a QComboBox pointer, the box is measured again when its size is asked for.
+TEST(combo_box, a_late_length_set_through_the_qt_class_is_measured_when_asked_for)
+{
+    const recipe r{"contents", false, to_contents, 0, false, numbered(4), 0, {}};
+    row_window qt(r, made_by_qt), lazy(r, made_lazily);
+    qt.window.show();
+    lazy.window.show();
+    settle();
+    for (QComboBox* b : {qt.box.get(), lazy.box.get()})
+        b->setMinimumContentsLength(30);
+    EXPECT_EQ(lazy.box->sizeHint(), qt.box->sizeHint());
 }
 
 // What the opened list shows: where it stands against its box, its size, its view, scroll bars
