@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/cell_text.h"
 #include "platform/combo_box.h"
+#include "platform/convert.h"
 #include "platform/flow_layout.h"
 #include "platform/image_view.h"
 #include "platform/shared_items.h"
@@ -144,6 +145,20 @@ void Tf_moredb::FormCreate()
     setGeometry(0, 60, std::max(screen_width, 200), std::max(screen_height - 90, 200));
     pc_moredb->resize(width() - 2 * pc_moredb->x(), height() - 2 * pc_moredb->y());
 
+    fill_glfx_pickers();
+    for (QComboBox* cb : {cb_glfx_1, cb_glfx_2, cb_glfx_3, cb_glfx_4, cb_glfx_5, cb_glfx_6, cb_glfx_7}) {
+        const QSignalBlocker b(cb);
+        cb->setCurrentIndex(0);
+    }
+    const QSignalBlocker b(cb_glfx_qhw);
+    cb_glfx_qhw->setCurrentIndex(0);
+}
+
+// The pickers of the correlation page offer "all" and the numbers of the current pools, as the
+// start of the current type makes them: a type switch refills them (the window is shown afresh
+// after one). A number still in the pool stays picked, any other pick is "all" again.
+void Tf_moredb::fill_glfx_pickers()
+{
     QStringList reds{QStringLiteral("all")};
     for (int32_t n = red_min; n <= red_max; ++n)
         reds << inttostr2(n);
@@ -151,13 +166,22 @@ void Tf_moredb::FormCreate()
     for (int32_t n = blue_min; n <= blue_max; ++n)
         blues << QString::number(n);
     for (QComboBox* cb : {cb_glfx_1, cb_glfx_2, cb_glfx_3, cb_glfx_4, cb_glfx_5, cb_glfx_6, cb_glfx_7}) {
+        const bool blue = cb == cb_glfx_7;
+        const QStringList& items = blue ? blues : reds;
+        QStringList offered;
+        for (int i = 0; i < cb->count(); ++i)
+            offered << cb->itemText(i);
+        if (offered == items)
+            continue;
+        // A number typed as "5" is the item "05".
+        int32_t n = 0;
+        const bool number = platform::try_str_to_int(cb->currentText().trimmed(), n);
+        const int32_t lo = blue ? blue_min : red_min, hi = blue ? blue_max : red_max;
         const QSignalBlocker b(cb);
         cb->clear();
-        cb->addItems(cb == cb_glfx_7 ? blues : reds);
-        cb->setCurrentIndex(0);
+        cb->addItems(items);
+        platform::set_value(cb, number && n >= lo && n <= hi ? items[n - lo + 1] : items.front());
     }
-    const QSignalBlocker b(cb_glfx_qhw);
-    cb_glfx_qhw->setCurrentIndex(0);
 }
 
 void Tf_moredb::resizeEvent(QResizeEvent* e)
@@ -169,6 +193,7 @@ void Tf_moredb::resizeEvent(QResizeEvent* e)
 
 void Tf_moredb::FormShow()
 {
+    fill_glfx_pickers();
     {
         const QSignalBlocker b(cb_tyzsd_style);
         cb_tyzsd_style->setCurrentIndex(0);

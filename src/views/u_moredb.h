@@ -180,6 +180,7 @@ public:
 
     // ---- 关联分析, 相生相克 and 田野走势图: searching, counting and the field chart ----
     void bind_glfx_page();
+    void fill_glfx_pickers();
     void ts_glfxShow();
     void fill_glfx();
     void cb_glfx_zb1Click();

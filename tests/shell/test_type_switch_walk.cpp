@@ -15,6 +15,7 @@
 #include "shell/u_main.h"
 #include "views/u_coldhot.h"
 #include "views/u_fxd.h"
+#include "views/u_moredb.h"
 #include "views/u_tjq.h"
 
 #include <QAbstractItemModel>
@@ -227,6 +228,34 @@ public:
         coldhot_dialogs();
         special_number_analysis();
         trend_window();
+        correlation_pickers();
+    }
+
+    // 更多图表's 关联分析 pickers offer "all" and the numbers of the current pools.
+    void correlation_pickers()
+    {
+        const QString at = e_.name + QStringLiteral(" 关联分析: ");
+        f_main->n_moredb->trigger();
+        QApplication::processEvents();
+        QStringList reds{QStringLiteral("all")}, blues{QStringLiteral("all")};
+        for (int32_t k = 1; k <= e_.p.red; ++k)
+            reds << QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+        for (int32_t k = 1; k <= e_.p.blue; ++k)
+            blues << QString::number(k);
+        for (int i = 1; i <= 7; ++i) {
+            const auto* box = vztest::named_child<QComboBox>(f_moredb, QStringLiteral("cb_glfx_%1").arg(i));
+            ASSERT_NE(box, nullptr);
+            QStringList items;
+            for (int k = 0; k < box->count(); ++k)
+                items << box->itemText(k);
+            EXPECT_EQ(items.join(u' ').toStdString(), (i == 7 ? blues : reds).join(u' ').toStdString())
+                << qPrintable(at + box->objectName());
+            EXPECT_TRUE(items.contains(box->currentText())) << qPrintable(at + box->currentText());
+            EXPECT_EQ(box->currentIndex(), items.indexOf(box->currentText())) << qPrintable(at + box->objectName());
+        }
+        shelltest::show_page(f_moredb->ts_glfx, f_moredb);
+        QApplication::processEvents();
+        EXPECT_TRUE(vztest::write_screenshot(QStringLiteral("type_switch/glfx_%1.png").arg(shot_), f_main->grab().toImage()));
     }
 
     // 统计区 as the menu opens it, without a new start of the count.
@@ -419,11 +448,21 @@ TEST_F(type_switch_walk, every_window_counts_the_draws_of_the_current_type)
     f_tjq->cb_conccs->click();
     ASSERT_FALSE(f_tjq->cb_conccs->isChecked());
 
+    // The user's picks on 关联分析: red 05 and 33 are in the pools of 35/12, blue 14 is not.
+    f_main->n_moredb->trigger();
+    const std::pair<const char*, const char*> picks[] = {{"cb_glfx_1", "05"}, {"cb_glfx_2", "33"}, {"cb_glfx_7", "14"}};
+    for (const auto& [box, item] : picks)
+        vztest::pick(vztest::named_child<QComboBox>(f_moredb, QString::fromLatin1(box)), QString::fromLatin1(item));
+
     switch_to(1);
     EXPECT_TRUE(f_tjq->rb_fxtj_self->isChecked());
     EXPECT_FALSE(f_tjq->cb_conccs->isChecked());
     EXPECT_EQ(f_tjq->l_tjq->text(), QStringLiteral("共100期")) << "the 双色球 range ends are not stored here";
     check({QStringLiteral("35/12"), {35, 12}, 300});
+    const std::pair<const char*, const char*> kept[] = {{"cb_glfx_1", "05"}, {"cb_glfx_2", "33"}, {"cb_glfx_7", "all"}};
+    for (const auto& [box, item] : kept)
+        EXPECT_EQ(vztest::named_child<QComboBox>(f_moredb, QString::fromLatin1(box))->currentText(), QString::fromLatin1(item))
+            << box;
     f_tjq->cb_conccs->click();
     f_tjq->rb_fxtj_nearqs->click();
 
@@ -431,6 +470,9 @@ TEST_F(type_switch_walk, every_window_counts_the_draws_of_the_current_type)
     EXPECT_TRUE(f_tjq->rb_fxtj_nearqs->isChecked());
     EXPECT_EQ(f_tjq->combo_fxtj_nearqs->currentText(), QStringLiteral("100"));
     check({QStringLiteral("6/10, one draw"), {6, 10}, 1});
+    EXPECT_EQ(vztest::named_child<QComboBox>(f_moredb, QStringLiteral("cb_glfx_1"))->currentText(), QStringLiteral("05"));
+    EXPECT_EQ(vztest::named_child<QComboBox>(f_moredb, QStringLiteral("cb_glfx_2"))->currentText(), QStringLiteral("all"))
+        << "33 is beyond the pool of 6";
 
     in_database_window([&said] {
         said.answers.push_back(platform::answer::yes);
