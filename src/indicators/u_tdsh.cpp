@@ -512,7 +512,7 @@ void Tf_tdsh::save_clicked(tdsh_kind kind)
     const QString why = save_scheme_store(store, path);
     if (!why.isEmpty()) {
         formula = before;
-        platform::show_message(why);
+        platform::show_warning(why);
     }
     analyse(kind);
 }

@@ -16,6 +16,7 @@
 #include "platform/screen.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
+#include "platform/write_refusal.h"
 #include "shell/u_addsj.h"
 #include "shell/u_cpstyle.h"
 #include "shell/u_gxsjq.h"
@@ -463,9 +464,12 @@ void Tf_main::FormClose()
     // that the old set is still there only when there is one.
     const QString exit_set = exe_dir + QStringLiteral("exitset.zh");
     const bool had_exit_set = QFileInfo::exists(exit_set);
-    if (const QString why = f_zh->save_glcond(exit_set); !why.isEmpty())
-        platform::show_message(QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：") + why + QStringLiteral("。") +
-                               (had_exit_set ? QStringLiteral("“exitset.zh”仍是以前保存的过滤条件。") : QString()));
+    const platform::write_words words{
+        QString(), QStringLiteral("退出时的过滤条件没有保存"),
+        QStringLiteral("再运行程序，下次退出时会重新保存它"),
+        had_exit_set ? QStringLiteral("这个文件没有改动，仍是以前保存的过滤条件") : QStringLiteral("这个文件没有创建")};
+    if (const QString why = f_zh->save_glcond(exit_set, words); !why.isEmpty())
+        platform::show_warning(why);
     for (int n = 0; n < Tf_zh::snapshot_count; ++n) {
         const QString f = Tf_zh::snapshot_file(n);
         if (QFile::exists(f))
