@@ -38,7 +38,11 @@ QString write_refusal_text(const write_words& words, const QString& path, const 
     // The store's own refusals say themselves what was kept and what to do.
     if (refused.fault != save_fault::write_failed)
         return words.unsaved.isEmpty() ? opening : opening + words.unsaved + QStringLiteral("。");
-    return opening + (words.kept.isEmpty() ? QStringLiteral("这个文件没有改动") : words.kept) + QStringLiteral("，") +
+    // A refused write leaves the file as it was: there and unchanged, or not made at all.
+    QString kept = words.kept;
+    if (kept.isEmpty())
+        kept = !path.isEmpty() && !QFileInfo::exists(path) ? QStringLiteral("这个文件没有创建") : QStringLiteral("这个文件没有改动");
+    return opening + kept + QStringLiteral("，") +
            (words.unsaved.isEmpty() ? QStringLiteral("这次的改动没有保存") : words.unsaved) + QStringLiteral("。") +
            write_way_out(refused.error, path) + QStringLiteral("，然后") +
            (words.again.isEmpty() ? QStringLiteral("再做一次这个操作") : words.again) + QStringLiteral("。");

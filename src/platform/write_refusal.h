@@ -16,7 +16,7 @@ struct write_words {
     QString subject;  // which file, as the refusal opens: "无法写入文件“/home/u/a.txt”"
     QString unsaved;  // what was not saved: "导出的开奖数据没有写入"
     QString again;    // how the user finishes once the way out is taken: "再导出一次"
-    QString kept;     // what stays as it was; empty: "这个文件没有改动"
+    QString kept;     // what stays as it was; empty: "这个文件没有改动" ("这个文件没有创建" for one not there)
 };
 
 // What the user does about a write the system refused with `error` (an errno value), without a
