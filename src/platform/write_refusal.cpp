@@ -1,9 +1,14 @@
 #include "platform/write_refusal.h"
 
 #include "platform/dialogs.h"
+#include "platform/file_errors.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -63,6 +68,27 @@ save_result save_result_of(const save_outcome& outcome)
 void show_write_refusal(const write_words& words, const QString& path, const save_result& refused)
 {
     show_warning(write_refusal_text(words, path, refused));
+}
+
+save_result settings_write_refusal(const QString& path)
+{
+    const QFileInfo info(path);
+    const bool there = info.exists();
+    const QByteArray target = QFile::encodeName(there ? path : info.absolutePath());
+    int error = 0;
+    const int fd = there ? ::open(target.constData(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY)
+                         : ::open(target.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+    } else {
+        if (!there && ::access(target.constData(), W_OK) != 0)
+            error = errno;
+        struct statvfs disk {};
+        if (error == 0 && ::fstatvfs(fd, &disk) == 0 && disk.f_bavail == 0)
+            error = ENOSPC;
+        ::close(fd);
+    }
+    return {save_fault::write_failed, error != 0 ? os_error_text(error) : QStringLiteral("系统没有写入它"), error};
 }
 
 save_result save_export(const QString& path, const QByteArray& data) { return save_result_of(save_file_with_code(path, data)); }

@@ -31,6 +31,11 @@ save_result save_result_of(const save_outcome& outcome);
 // Shows it with the warning icon.
 void show_write_refusal(const write_words& words, const QString& path, const save_result& refused);
 
+// Why the system did not take a file the toolkit writes itself (the settings file), asked of the
+// system afterwards as the write would have met it: the file opened for writing, the room on its
+// disk.
+save_result settings_write_refusal(const QString& path);
+
 // A file the user chose to export to (a list, a report), written through save_file.
 save_result save_export(const QString& path, const QByteArray& data);
 save_result save_export_text(const QString& path, const QString& text);

@@ -234,3 +234,30 @@ TEST_F(write_refusals, every_command_that_writes_says_what_was_kept_what_was_not
 }
 
 } // namespace
+
+namespace {
+
+// At start-up alike: the cold/hot defaults a settings file cannot take are told once in the same
+// form, and the run counts by the defaults.
+TEST(write_refusals_at_start, cold_hot_defaults_the_settings_file_refuses_are_told_once)
+{
+    program_folder pf;
+    pf.write_draws(0, history());
+    const QString plain = pf.file(QStringLiteral("plain"));
+    ASSERT_TRUE(platform::save_file(plain, QByteArray("x")).isEmpty());
+    const QString ini = plain + QStringLiteral("/settings.ini");
+    platform::settings_store::instance().set_file(ini);
+    vztest::responder().clear();
+    shell::create_forms({pf.path(), false});
+    const QStringList told = vztest::responder().texts().filter(QStringLiteral("无法保存设置文件“") + ini + QStringLiteral("”"));
+    ASSERT_EQ(told.size(), 1) << vztest::responder().texts().join(u'\n').toStdString();
+    EXPECT_TRUE(told[0].endsWith(QStringLiteral("冷热号的默认设置没有保存，这次先按默认设置统计。请先检查这个文件和它所在的文件夹，然后重新启动程序。")))
+        << told[0].toStdString();
+    EXPECT_EQ(red_qs, 30);
+    EXPECT_EQ(blue_hotcs, 2);
+    shell::free_forms();
+    platform::settings_store::instance().set_file(QString());
+    vztest::responder().clear();
+}
+
+} // namespace

@@ -427,6 +427,37 @@ TEST_F(statistics_area, cold_hot_settings_are_stored_and_shown)
 // its red bar, left of the bars' shared edge, and its omission over its blue bar right of it, each
 // off the edge by half the blank that keeps two values from reading as one number, for the main
 // and for the special numbers, also where the two are equal.
+// Cold/hot settings the settings file does not take are refused in the form of every refused
+// write, with the warning icon; the counts stay as the file has them.
+TEST_F(statistics_area, cold_hot_settings_the_file_refuses_change_nothing)
+{
+    open_on(plain_draws(60));
+    // A plain file where the settings file's folder belongs: nothing can be written there.
+    const QString plain = folder.file(QStringLiteral("plain"));
+    ASSERT_TRUE(platform::save_file(plain, QByteArray("x")).isEmpty());
+    const QString ini = plain + QStringLiteral("/settings.ini");
+    platform::settings_store::instance().set_file(ini);
+    vztest::responder().clear();
+    vztest::responder().modal_hooks.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<Tf_coldhotset&>(d);
+        dlg.e_qsfield->setText(QStringLiteral("20"));
+        dlg.e_cold->setText(QStringLiteral("1"));
+        dlg.e_hot->setText(QStringLiteral("5"));
+        return int(QDialog::Accepted);
+    });
+    form->b_coldhotset->click();
+    EXPECT_EQ(red_qs, 10);
+    EXPECT_EQ(red_coldcs, 0);
+    EXPECT_EQ(red_hotcs, 3);
+    EXPECT_EQ(platform::settings_store::instance().read_integer(QStringLiteral("qs"), -1), -1);
+    ASSERT_EQ(vztest::responder().log.size(), 1u) << vztest::responder().texts().join(u'\n').toStdString();
+    const auto& told = vztest::responder().log[0];
+    EXPECT_TRUE(told.warning);
+    EXPECT_EQ(told.text, QStringLiteral("无法保存设置文件“") + ini +
+                             QStringLiteral("”：路径中有一项不是文件夹。这个文件没有创建，冷热号的设置没有保存，统计仍按原来的设置。"
+                                            "请先检查这个文件和它所在的文件夹，然后再设置一次。"));
+}
+
 TEST_F(statistics_area, every_count_and_omission_is_drawn_over_its_bars)
 {
     vztest::load_shared_history(dm);
