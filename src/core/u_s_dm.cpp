@@ -146,13 +146,18 @@ bool t_s_dm::open()
         return reinterpret_cast<char*>(fresh.data() + 1);
     };
     qint64 size = 0;
+    create_refused = {};
     const platform::file_store store = draw_file(filename);
     platform::read_status read = store.read_into(room, size);
     // Only an open creates a missing file: a save never puts the placeholder in place of a
     // history that was read.
     if (read.is_missing()) {
         const tdrawrec def = default_drawrec();
-        platform::save_file(filename, encode_records(&def, 1));
+        const platform::save_outcome made = platform::save_file_with_code(filename, encode_records(&def, 1));
+        if (!made.ok()) {
+            create_refused = platform::save_result_of(made);
+            return false;
+        }
         read = store.read_into(room, size);
     }
     // Unreadable: the store keeps what it held, and unread_reason now stops every write.

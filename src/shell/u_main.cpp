@@ -315,6 +315,11 @@ void Tf_main::FormCreate(const QString& program_folder)
     dm.setfilename(draw_file_of(cur_cpstyle));
     if (dm.open())
         report_draw_file_damage();
+    else if (!dm.create_refused.ok())
+        platform::show_write_refusal({QStringLiteral("无法创建数据文件“") + dm.getfilename() + QStringLiteral("”"),
+                                      QStringLiteral("开奖数据暂时为空"), QStringLiteral("重新选择彩种或重新启动程序"),
+                                      QStringLiteral("这个文件没有创建")},
+                                     dm.getfilename(), dm.create_refused);
     else if (const QString why = dm.unread_reason(); !why.isEmpty())
         // Start-up cannot keep another type in force: it goes on with an empty history, and the
         // store refuses every save while the file stays unread.

@@ -261,3 +261,29 @@ TEST(write_refusals_at_start, cold_hot_defaults_the_settings_file_refuses_are_to
 }
 
 } // namespace
+
+namespace {
+
+// A draw file the start would create on a full disk: told once in the same form, the history
+// empty, no placeholder left behind.
+TEST(write_refusals_at_start, a_draw_file_a_full_disk_cannot_take_is_told_once)
+{
+    program_folder pf;
+    const QString draws = pf.file(QStringLiteral("database/basedata0.rec"));
+    vztest::responder().clear();
+    platform::simulate_write_error(ENOSPC);
+    shell::create_forms({pf.path(), false});
+    platform::simulate_write_error(0);
+    const QStringList told = vztest::responder().texts().filter(QStringLiteral("无法创建数据文件“") + draws + QStringLiteral("”"));
+    ASSERT_EQ(told.size(), 1) << vztest::responder().texts().join(u'\n').toStdString();
+    EXPECT_EQ(told[0], QStringLiteral("无法创建数据文件“") + draws +
+                           QStringLiteral("”：磁盘空间已满。这个文件没有创建，开奖数据暂时为空。请先在这个磁盘上腾出一些空间，"
+                                          "然后重新选择彩种或重新启动程序。"));
+    EXPECT_TRUE(dm.isempty());
+    EXPECT_FALSE(QFileInfo::exists(draws));
+    shell::free_forms();
+    platform::settings_store::instance().set_file(QString());
+    vztest::responder().clear();
+}
+
+} // namespace
