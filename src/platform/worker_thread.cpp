@@ -2,10 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <exception>
-#include <mutex>
 #include <thread>
 
 namespace platform {
@@ -28,29 +27,26 @@ void deliver_repaints()
 void run_off_gui_thread(const std::function<void()>& work)
 {
     std::exception_ptr error;
-    std::mutex m;
-    std::condition_variable ended;
-    bool done = false;
+    // The one thing the two threads share: its release/acquire order hands the worker's result
+    // (and its exception) to this thread.
+    std::atomic<bool> done{false};
     std::thread t([&] {
         try {
             work();
         } catch (...) {
             error = std::current_exception();
         }
-        const std::lock_guard<std::mutex> lock(m);
-        done = true;
-        ended.notify_one();
+        done.store(true, std::memory_order_release);
     });
     // Repaints posted before the run (a status text, the wait window) are delivered during it
     // whatever the two threads' timing, never only after it.
     for (;;) {
         deliver_repaints();
-        std::unique_lock<std::mutex> lock(m);
-        if (ended.wait_for(lock, std::chrono::milliseconds(15), [&] { return done; }))
+        if (done.load(std::memory_order_acquire))
             break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     t.join();
-    deliver_repaints();
     if (error)
         std::rethrow_exception(error);
 }
