@@ -83,11 +83,11 @@ bool settings_store::write_integer(const QString& name, int32_t v)
     return commit();
 }
 
-bool settings_store::write_integers(const std::vector<std::pair<QString, int32_t>>& values)
+bool settings_store::write_values(const std::vector<std::pair<QString, QVariant>>& values)
 {
     QSettings& s = settings();
     for (const auto& [name, v] : values)
-        s.setValue(name, int(v));
+        s.setValue(name, v);
     return commit();
 }
 

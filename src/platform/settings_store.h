@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -27,8 +28,8 @@ public:
     // Each write returns whether the file now holds it. A write the file did not take is dropped
     // from memory too, so what is read next is what the file holds.
     bool write_integer(const QString& name, int32_t v);
-    // Several values in one write of the file: all of them, or none.
-    bool write_integers(const std::vector<std::pair<QString, int32_t>>& values);
+    // Several values (int32 or text) in one write of the file: all of them, or none.
+    bool write_values(const std::vector<std::pair<QString, QVariant>>& values);
     QString read_string(const QString& name, const QString& def = QString()) const;
     bool write_string(const QString& name, const QString& v);
 

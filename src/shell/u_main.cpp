@@ -334,12 +334,12 @@ void Tf_main::FormCreate(const QString& program_folder)
         {"f_qs", 16, &blue_qs}, {"f_coldcs", 0, &blue_coldcs}, {"f_hotcs", 2, &blue_hotcs},
     };
     platform::settings_store& store = platform::settings_store::instance();
-    std::vector<std::pair<QString, int32_t>> missing;
+    std::vector<std::pair<QString, QVariant>> missing;
     for (const cold_hot_setting& s : settings)
         if (!store.value_exists(QString::fromLatin1(s.name)))
-            missing.emplace_back(QString::fromLatin1(s.name), s.fallback);
+            missing.emplace_back(QString::fromLatin1(s.name), int(s.fallback));
     // A settings file that takes nothing leaves the defaults in force for this run.
-    if (!missing.empty() && !store.write_integers(missing))
+    if (!missing.empty() && !store.write_values(missing))
         platform::show_write_refusal({QStringLiteral("无法保存设置文件“") + store.file() + QStringLiteral("”"),
                                       QStringLiteral("冷热号的默认设置没有保存，这次先按默认设置统计"),
                                       QStringLiteral("重新启动程序")},

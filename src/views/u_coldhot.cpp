@@ -103,11 +103,11 @@ bool edit_coldhot_settings(bool special)
     if (!platform::show_modal(dlg, read_all))
         return false;
     platform::settings_store& store = platform::settings_store::instance();
-    std::vector<std::pair<QString, int32_t>> written;
+    std::vector<std::pair<QString, QVariant>> written;
     for (size_t i = 0; i < 3; ++i)
-        written.emplace_back(QString::fromLatin1(settings[i].key), values[i]);
+        written.emplace_back(QString::fromLatin1(settings[i].key), int(values[i]));
     // Taken only once the file holds them: a refused write leaves the counts as the file has them.
-    if (!store.write_integers(written)) {
+    if (!store.write_values(written)) {
         platform::show_write_refusal({QStringLiteral("无法保存设置文件“") + store.file() + QStringLiteral("”"),
                                       QStringLiteral("冷热号的设置没有保存，统计仍按原来的设置"),
                                       QStringLiteral("再设置一次")},
