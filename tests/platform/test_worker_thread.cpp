@@ -18,10 +18,10 @@
 namespace {
 
 enum kind { queued_call, queued_from_work, single_shot_zero, single_shot_delayed, repeating_timer, basic_timer,
-            posted_event, process_end, kind_count };
+            posted_event, process_end, deferred_delete, kind_count };
 const char* const kind_names[kind_count] = {"queued call",  "queued call posted by the work", "singleShot(0)",
                                             "singleShot(20)", "QTimer",                        "QBasicTimer",
-                                            "posted event",  "QProcess::finished"};
+                                            "posted event",  "QProcess::finished",            "deleteLater"};
 
 std::array<std::atomic<bool>, kind_count> ran{};
 std::atomic<bool> running{false};
@@ -90,12 +90,15 @@ TEST(RunOffGuiThread, HoldsEveryPostedCallAndTimerUntilTheRunEnds)
     QObject::connect(&process, &QProcess::finished, &context, [] { ran[process_end] = true; });
     process.start(QStringLiteral("true"), {});
     ASSERT_TRUE(process.waitForStarted());
+    auto* doomed = new QObject;
+    QObject::connect(doomed, &QObject::destroyed, [] { ran[deferred_delete] = true; });
     window.update();
 
     std::array<bool, kind_count> ran_during{};
     running = true;
     platform::run_off_gui_thread([&] {
         QMetaObject::invokeMethod(&context, [] { ran[queued_from_work] = true; }, Qt::QueuedConnection);
+        doomed->deleteLater();
         // Long enough for every timer to fall due, the process to end and the repaint to come.
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         for (int k = 0; k < kind_count; ++k)
@@ -116,8 +119,11 @@ TEST(RunOffGuiThread, HoldsEveryPostedCallAndTimerUntilTheRunEnds)
                 return false;
         return true;
     };
-    while (!all_ran() && clock.elapsed() < 5000)
+    while (!all_ran() && clock.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // Outside any event loop (a test body) deferred deletes go out only when asked for.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     for (int k = 0; k < kind_count; ++k)
         EXPECT_TRUE(ran[size_t(k)]) << kind_names[k] << " never ran after the run";
 }
