@@ -419,8 +419,9 @@ void Tf_tdsh::load_scheme_files()
         s.shgs->setEditText(QStringLiteral("1"));
         show_formula(d.kind, 1);
     }
+    // A file that cannot be read or created is a failure the user acts on.
     for (const QString& why : faults)
-        platform::show_message(why);
+        platform::show_warning(why);
 }
 
 int32_t Tf_tdsh::scheme_of(tdsh_kind kind) { return std::max(0, controls(kind).fa->currentIndex()) + 1; }
