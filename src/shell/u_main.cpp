@@ -476,7 +476,7 @@ void Tf_main::FormClose()
     const QString exit_set = exe_dir + QStringLiteral("exitset.zh");
     const bool had_exit_set = QFileInfo::exists(exit_set);
     const platform::write_words words{
-        QString(), QStringLiteral("退出时的过滤条件没有保存"),
+        QString(), QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”"),
         QStringLiteral("再运行程序，下次退出时会重新保存它"),
         had_exit_set ? QStringLiteral("这个文件没有改动，仍是以前保存的过滤条件") : QStringLiteral("这个文件没有创建")};
     if (const QString why = f_zh->save_glcond(exit_set, words); !why.isEmpty())

@@ -428,8 +428,7 @@ TEST_F(startup, closing_with_an_empty_range_bound_closes_keeps_the_exit_set_and_
     EXPECT_FALSE(f_main->isVisible());
     // The set was not written, and the user is told so once.
     ASSERT_EQ(vztest::responder().texts().size(), 1);
-    EXPECT_TRUE(vztest::responder().texts()[0].startsWith(QStringLiteral("退出时的过滤条件没有保存：")))
-        << vztest::responder().texts()[0].toStdString();
+    EXPECT_TRUE(vztest::responder().texts()[0].startsWith(QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：")));
 }
 
 TEST_F(startup, an_exit_set_the_disk_cannot_take_is_reported_once_and_the_old_one_kept)
@@ -441,10 +440,10 @@ TEST_F(startup, an_exit_set_the_disk_cannot_take_is_reported_once_and_the_old_on
         QString text;
     } cases[] = {
         {"an exit set of the last run", true,
-         QStringLiteral("：磁盘空间已满。这个文件没有改动，仍是以前保存的过滤条件，退出时的过滤条件没有保存。"
+         QStringLiteral("：磁盘空间已满。这个文件没有改动，仍是以前保存的过滤条件，退出时的过滤条件没有保存到“exitset.zh”。"
                         "请先在这个磁盘上腾出一些空间，然后再运行程序，下次退出时会重新保存它。")},
         {"a fresh folder", false,
-         QStringLiteral("：磁盘空间已满。这个文件没有创建，退出时的过滤条件没有保存。"
+         QStringLiteral("：磁盘空间已满。这个文件没有创建，退出时的过滤条件没有保存到“exitset.zh”。"
                         "请先在这个磁盘上腾出一些空间，然后再运行程序，下次退出时会重新保存它。")},
     };
     for (const auto& c : cases) {

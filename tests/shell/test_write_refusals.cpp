@@ -189,7 +189,7 @@ TEST_F(write_refusals, every_command_that_writes_says_what_was_kept_what_was_not
          QStringLiteral("再过滤一次")},
         {"退出", exit_set, true, [&](shelltest::wait_window_watch&) { f_main->n_exit->trigger(); },
          QStringLiteral("无法保存过滤条件文件“") + exit_set + QStringLiteral("”"),
-         QStringLiteral("这个文件没有改动，仍是以前保存的过滤条件，退出时的过滤条件没有保存"),
+         QStringLiteral("这个文件没有改动，仍是以前保存的过滤条件，退出时的过滤条件没有保存到“exitset.zh”"),
          QStringLiteral("再运行程序，下次退出时会重新保存它")},
     };
     for (const condition& c : conditions)
