@@ -5,6 +5,7 @@
 #include "combination/matrix_cover.h"
 #include "combination/zh_state.h"
 #include "platform/form.h"
+#include "platform/write_refusal.h"
 
 #include <QStringView>
 #include <functional>
@@ -53,9 +54,10 @@ public:
     explicit Tf_zh(QWidget* parent = nullptr);
 
     // Writes the red panel to a condition-set file (".zh" added when the name lacks it). Shows
-    // nothing: returns why nothing was written (a range or total-tolerance text that is no whole
-    // number, a failed write), empty on success; the commands tell the user, the close does not.
-    QString save_glcond(const QString& filename);
+    // nothing: returns the whole message of why nothing was written, empty on success: a range or
+    // total-tolerance text that is no whole number ("<words.unsaved>：<why>"), or the refused
+    // write in the form of every write refusal, naming the file (words.subject is not used).
+    QString save_glcond(const QString& filename, const platform::write_words& words = {});
     // Reads a condition-set file whole and checks it; only a sound file resets the red panel and
     // puts its conditions on it. Otherwise the user is told and nothing changes. True when loaded.
     bool load_glcond(const QString& filename);

@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/platform_error.h"
 #include "platform/shell.h"
+#include "platform/write_refusal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -140,8 +141,10 @@ void write_and_open_report(const QString& text)
 {
     const QString path = report_file();
     QDir().mkpath(exe_dir + QStringLiteral("database"));
-    if (const QString why = platform::save_text_file(path, text); !why.isEmpty()) {
-        platform::show_message(QStringLiteral("条件报告无法写入：") + why);
+    if (const platform::save_result r = platform::save_export_text(path, text); !r.ok()) {
+        platform::show_write_refusal({QStringLiteral("无法写入条件报告“") + path + QStringLiteral("”"),
+                                      QStringLiteral("条件报告没有写入，也没有打开"), QStringLiteral("再做一次这个操作")},
+                                     path, r);
         return;
     }
     platform::show_file(path);
@@ -166,21 +169,29 @@ condset::report_input report_of(const Tf_zh& f, const condset::panel& p)
 
 // ---- the file ----
 
-QString Tf_zh::save_glcond(const QString& filename)
+QString Tf_zh::save_glcond(const QString& filename, const platform::write_words& words)
 {
     condset::panel p = capture(*this);
+    platform::write_words named = words;
+    if (named.unsaved.isEmpty())
+        named.unsaved = QStringLiteral("过滤条件没有保存");
     QString why;
     for (int32_t slot : {35, 36}) {
         condset::row_state& s = p.rows[size_t(slot)];
         const auto [from, to] = range_boxes(*this, slot);
         if (s.enabled && !(whole_number(from->text(), s.lo, why) && whole_number(to->text(), s.hi, why)))
-            return why;
+            return named.unsaved + QStringLiteral("：") + why;
     }
     if (!whole_number(combo_rcnum_from->currentText(), p.rc_from, why) ||
         !whole_number(combo_rcnum_to->currentText(), p.rc_to, why))
-        return why;
+        return named.unsaved + QStringLiteral("：") + why;
     condset::write_panel(condrecs, p, red_max);
-    return platform::save_file(condset::complete_name(filename), condrecs.bytes());
+    const QString path = condset::complete_name(filename);
+    const platform::save_result saved = platform::save_export(path, condrecs.bytes());
+    if (saved.ok())
+        return QString();
+    named.subject = QStringLiteral("无法保存过滤条件文件“") + path + QStringLiteral("”");
+    return platform::write_refusal_text(named, path, saved);
 }
 
 bool Tf_zh::load_glcond(const QString& filename)
@@ -270,8 +281,10 @@ bool Tf_zh::load_glcond(const QString& filename)
 void Tf_zh::take_snapshot()
 {
     snapshots.push();
-    if (const QString why = save_glcond(snapshot_file(snapshots.cur)); !why.isEmpty())
-        platform::show_message(QStringLiteral("过滤条件未能保存以供恢复：") + why);
+    if (const QString why = save_glcond(snapshot_file(snapshots.cur),
+                                        {QString(), QStringLiteral("这次过滤用的条件没有保存以供恢复"), QStringLiteral("再过滤一次")});
+        !why.isEmpty())
+        platform::show_warning(why);
 }
 
 // ---- the menu 过滤操作 ----
@@ -328,8 +341,9 @@ void Tf_zh::N8Click()
     const QString name = platform::save_file_dialog(condset_filter, QStringLiteral("保存主区过滤条件"), save_folder());
     if (name.isEmpty())
         return;
-    if (const QString why = save_glcond(name); !why.isEmpty())
-        platform::show_message(QStringLiteral("过滤条件没有保存：") + why);
+    if (const QString why = save_glcond(name, {QString(), QStringLiteral("过滤条件没有保存"), QStringLiteral("再保存一次条件")});
+        !why.isEmpty())
+        platform::show_warning(why);
 }
 
 void Tf_zh::N10Click()
@@ -353,8 +367,10 @@ void Tf_zh::N15Click()
     // Without the folder there is nowhere the regular set belongs; nothing is written.
     if (!QDir(save_folder()).exists())
         return;
-    if (const QString why = save_glcond(regular_file()); !why.isEmpty())
-        platform::show_message(QStringLiteral("常规过滤条件没有保存：") + why);
+    if (const QString why = save_glcond(regular_file(), {QString(), QStringLiteral("常规过滤条件没有保存"),
+                                                          QStringLiteral("再覆盖一次常规过滤条件")});
+        !why.isEmpty())
+        platform::show_warning(why);
 }
 
 void Tf_zh::N17Click()

@@ -24,6 +24,7 @@
 #include "platform/string_grid.h"
 #include "platform/typed_range.h"
 #include "platform/worker_thread.h"
+#include "platform/write_refusal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -542,9 +543,10 @@ void Tf_zh::N1Click()
         return;
     if (!name.contains(QStringLiteral(".txt")))
         name += QStringLiteral(".txt");
-    const QString error = platform::save_file(name, combination_list_bytes(stored_results(*this)));
-    if (!error.isEmpty())
-        platform::show_message(error);
+    if (const platform::save_result r = platform::save_export(name, combination_list_bytes(stored_results(*this))); !r.ok())
+        platform::show_write_refusal({QStringLiteral("无法写入文件“") + name + QStringLiteral("”"),
+                                      QStringLiteral("组号结果没有保存"), QStringLiteral("再保存一次")},
+                                     name, r);
     show_page();
 }
 
@@ -645,9 +647,10 @@ void Tf_zh::n_xgzhClick()
 void Tf_zh::N9Click()
 {
     const QString path = exe_dir + QStringLiteral("temppadnote.txt");
-    const QString error = platform::save_text_file(path, print_file_text(stored_results(*this)));
-    if (!error.isEmpty()) {
-        platform::show_message(error);
+    if (const platform::save_result r = platform::save_export_text(path, print_file_text(stored_results(*this))); !r.ok()) {
+        platform::show_write_refusal({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                      QStringLiteral("要打印的组号没有写入，也没有打开"), QStringLiteral("再打印一次")},
+                                     path, r);
         return;
     }
     platform::show_file(path);

@@ -14,6 +14,7 @@
 #include "platform/host.h"
 #include "platform/shell.h"
 #include "platform/string_grid.h"
+#include "platform/write_refusal.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -239,9 +240,10 @@ void Tf_zh::Button2Click()
         return;
     if (!name.contains(QStringLiteral(".txt")))
         name += QStringLiteral(".txt");
-    const QString error = platform::save_file(name, ticket_file_bytes(ticket_span(*this)));
-    if (!error.isEmpty())
-        platform::show_message(error);
+    if (const platform::save_result r = platform::save_export(name, ticket_file_bytes(ticket_span(*this))); !r.ok())
+        platform::show_write_refusal({QStringLiteral("无法写入文件“") + name + QStringLiteral("”"),
+                                      QStringLiteral("组号结果没有保存"), QStringLiteral("再保存一次")},
+                                     name, r);
 }
 
 void Tf_zh::Button3Click()
@@ -267,9 +269,10 @@ void Tf_zh::Button3Click()
 void Tf_zh::b_zh_printClick()
 {
     const QString path = exe_dir + QStringLiteral("temppadnote.txt");
-    const QString error = platform::save_text_file(path, ticket_print_text(ticket_span(*this)));
-    if (!error.isEmpty()) {
-        platform::show_message(error);
+    if (const platform::save_result r = platform::save_export_text(path, ticket_print_text(ticket_span(*this))); !r.ok()) {
+        platform::show_write_refusal({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                      QStringLiteral("要打印的组号没有写入，也没有打开"), QStringLiteral("再打印一次")},
+                                     path, r);
         return;
     }
     platform::show_file(path);

@@ -35,8 +35,10 @@ add_outcome add_draw(t_s_dm& store, const std::function<std::optional<draw_numbe
         }
         store.setkey();
         store.setfieldvalue(tdrawrec::issue, d->issue);
+        bool appended = false;
         if (!store.gotokey()) {
             append_draw(store, *d);
+            appended = true;
         } else if (stored == on_stored_issue::overwrite) {
             overwrite_draw(store, *d);
         } else {
@@ -44,6 +46,11 @@ add_outcome add_draw(t_s_dm& store, const std::function<std::optional<draw_numbe
             outcome = add_outcome::stored_already;
             return false;
         }
+        // A stored issue got here only to be overwritten.
+        const QString issue = QStringLiteral("第") + QString::number(d->issue) + QStringLiteral("期");
+        const unsaved_change_scope words(
+            store, {issue + (appended ? QStringLiteral("没有存入") : QStringLiteral("的修改没有保存，数据文件中仍是原来的号码")),
+                    QStringLiteral("再添加一次")});
         if (!store.post())
             return false;
         outcome = add_outcome::saved;

@@ -6,6 +6,7 @@
 #include "platform/file_store.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/write_refusal.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -145,13 +146,18 @@ bool t_s_dm::open()
         return reinterpret_cast<char*>(fresh.data() + 1);
     };
     qint64 size = 0;
+    create_refused = {};
     const platform::file_store store = draw_file(filename);
     platform::read_status read = store.read_into(room, size);
     // Only an open creates a missing file: a save never puts the placeholder in place of a
     // history that was read.
     if (read.is_missing()) {
         const tdrawrec def = default_drawrec();
-        platform::save_file(filename, encode_records(&def, 1));
+        const platform::save_outcome made = platform::save_file_with_code(filename, encode_records(&def, 1));
+        if (!made.ok()) {
+            create_refused = platform::save_result_of(made);
+            return false;
+        }
         read = store.read_into(room, size);
     }
     // Unreadable: the store keeps what it held, and unread_reason now stops every write.
@@ -236,39 +242,13 @@ bool t_s_dm::check_writable()
     if (verdict == platform::file_store::verdict::carry_on)
         return true;
     if (verdict == platform::file_store::verdict::unreadable)
-        platform::show_message(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") +
+        platform::show_warning(QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") +
                                platform::unread_refusal(unread_reason()) + QStringLiteral("，开奖数据没有改动") +
                                (unsaved.what.isEmpty() ? QString() : QStringLiteral("，") + unsaved.what) +
                                QStringLiteral("。") + store.way_out() + QStringLiteral("，然后重新选择彩种或重新启动程序。"));
     return false;
 }
 
-namespace {
-
-// What the user does about a write the system refused, by the system's reason.
-QString write_way_out(int error)
-{
-    struct way {
-        int error;
-        const char* text;
-    };
-    static const way ways[] = {
-        {EACCES, "请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序）"},
-        {EPERM, "请先让当前用户可以写入这个文件（给它加上写入权限，或者用能写入它的用户运行程序）"},
-        {EROFS, "请先把这个磁盘重新挂载为可写的，或者把程序文件夹复制到可以写入的磁盘上再运行程序"},
-        {ENOSPC, "请先在这个磁盘上腾出一些空间"},
-#ifdef EDQUOT
-        {EDQUOT, "请先删除一些自己的文件，或者请管理员提高你的磁盘配额"},
-#endif
-        {EIO, "请先检查这个磁盘是否有故障"},
-    };
-    for (const way& w : ways)
-        if (error == w.error)
-            return QString::fromUtf8(w.text);
-    return QStringLiteral("请先检查这个文件和它所在的文件夹");
-}
-
-} // namespace
 
 namespace {
 
@@ -324,17 +304,9 @@ bool t_s_dm::write_file()
     const platform::save_result saved = draw_file(filename).save(encode_records(records.data() + 1, count));
     if (saved.ok())
         return true;
-    const QString refusal = QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”：") + saved.text;
-    // The other faults say themselves what was kept and what to do.
-    if (saved.fault != platform::save_fault::write_failed) {
-        platform::show_message(unsaved.what.isEmpty() ? refusal : refusal + QStringLiteral("。") + unsaved.what + u'。');
-        return false;
-    }
-    platform::show_message(refusal + QStringLiteral("。开奖数据没有改动，") +
-                           (unsaved.what.isEmpty() ? QStringLiteral("这次的改动没有保存") : unsaved.what) +
-                           QStringLiteral("。") + write_way_out(saved.error) + QStringLiteral("，然后") +
-                           (unsaved.again.isEmpty() ? QStringLiteral("再做一次这个操作") : unsaved.again) +
-                           QStringLiteral("。"));
+    platform::show_write_refusal({QStringLiteral("无法保存数据文件“") + filename + QStringLiteral("”"), unsaved.what, unsaved.again,
+                                  QStringLiteral("开奖数据没有改动")},
+                                 filename, saved);
     return false;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/file_store.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -70,8 +72,10 @@ public:
     // record). False, with the store unchanged, when the file can neither be found nor
     // created, or cannot be read: among others when it is larger than file_max_bytes, or there
     // is no memory for its records. The file is read straight into the records, so it is held
-    // in memory once.
+    // in memory once. It shows nothing: a file it could not create leaves why in create_refused.
     bool open();
+    // Why the last open could not create the missing file (ok: it did not try, or it made it).
+    platform::save_result create_refused;
     // The largest draw file taken: some 12.7 million draws, far beyond any history, and memory
     // a small machine has to spare.
     static constexpr qint64 file_max_bytes = qint64(1) << 30;

@@ -4,6 +4,7 @@
 #include "platform/file_read.h"
 #include "platform/file_store.h"
 #include "platform/files.h"
+#include "platform/write_refusal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -413,7 +414,12 @@ QString save_selfzb_file(const QString& path, const QStringList& lines)
         text += l + u'\n';
     // A fresh program folder has no save folder yet.
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return platform::guarded_save_text(path, text);
+    const platform::save_result saved = platform::file_store(path, platform::file_kind::own).save_text(text);
+    if (saved.ok())
+        return QString();
+    return platform::write_refusal_text({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                         QStringLiteral("自定义指标的改动没有保存，列表仍是原来的样子")},
+                                        path, saved);
 }
 
 QString selfzb_path() { return exe_dir + QStringLiteral("save/selfzb.txt"); }

@@ -4,6 +4,7 @@
 #include "platform/file_read.h"
 #include "platform/file_store.h"
 #include "platform/files.h"
+#include "platform/write_refusal.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,9 +59,12 @@ QString load_scheme_store(tscheme_store& store, const QString& path)
         for (int32_t i = 1; i <= store.size(); ++i)
             store[i] = QString::fromUtf16(default_scheme_formula);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        const QString why = platform::file_store(path, platform::file_kind::own).save_text(scheme_file_text(store)).text;
-        if (!why.isEmpty())
-            return QStringLiteral("无法创建方案文件“") + path + QStringLiteral("”：") + why;
+        const platform::save_result saved = platform::file_store(path, platform::file_kind::own).save_text(scheme_file_text(store));
+        if (!saved.ok())
+            return platform::write_refusal_text({QStringLiteral("无法创建方案文件“") + path + QStringLiteral("”"),
+                                                 QStringLiteral("默认的方案没有保存，这一页先用默认的公式"),
+                                                 QStringLiteral("重新打开这一页"), QStringLiteral("这个文件没有创建")},
+                                                path, saved);
         return QString();
     }
     // A file that is there but unreadable may still hold the user's formulas: it is never
@@ -79,10 +83,12 @@ QString save_scheme_store(const tscheme_store& store, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // The schemes of a file that could not be read are empty in memory, not the user's.
-    const QString why = platform::guarded_save_text(path, scheme_file_text(store));
-    if (why.isEmpty())
+    const platform::save_result saved = platform::file_store(path, platform::file_kind::own).save_text(scheme_file_text(store));
+    if (saved.ok())
         return QString();
-    return QStringLiteral("无法保存方案文件“") + path + QStringLiteral("”：") + why;
+    return platform::write_refusal_text({QStringLiteral("无法保存方案文件“") + path + QStringLiteral("”"),
+                                         QStringLiteral("公式的修改没有保存，方案仍是原来的公式"), QStringLiteral("再修改一次")},
+                                        path, saved);
 }
 
 QString parse_selfsh_text(const QString& text, const QString& path, selfsh_scheme& out)

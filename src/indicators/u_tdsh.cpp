@@ -419,8 +419,9 @@ void Tf_tdsh::load_scheme_files()
         platform::set_value(s.shgs, QStringLiteral("1"));
         show_formula(d.kind, 1);
     }
+    // A file that cannot be read or created is a failure the user acts on.
     for (const QString& why : faults)
-        platform::show_message(why);
+        platform::show_warning(why);
 }
 
 int32_t Tf_tdsh::scheme_of(tdsh_kind kind) { return std::max(0, controls(kind).fa->currentIndex()) + 1; }
@@ -512,7 +513,7 @@ void Tf_tdsh::save_clicked(tdsh_kind kind)
     const QString why = save_scheme_store(store, path);
     if (!why.isEmpty()) {
         formula = before;
-        platform::show_message(why);
+        platform::show_warning(why);
     }
     analyse(kind);
 }

@@ -240,7 +240,7 @@ bool Tf_zbpx::save_selfzb()
     const QString why = save_selfzb_file(path, lines);
     if (why.isEmpty())
         return true;
-    platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
+    platform::show_warning(why);
     return false;
 }
 

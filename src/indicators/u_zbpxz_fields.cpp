@@ -154,7 +154,7 @@ void Tf_zbpxz::cb_tyd_zhsChange()
     const int32_t n = platform::str_to_int(vpc->cb_tyd_zhs->currentText());
     const QString message = zbpxz_rules::load_tyzsd(n, tyd_rows);
     if (!message.isEmpty())
-        platform::show_message(message);
+        platform::show_warning(message);
     draw_field_chart();
 }
 
@@ -178,6 +178,6 @@ void Tf_zbpxz::b_tyd_modifyClick()
     if (why.isEmpty())
         tyd_rows = edited;
     else
-        platform::show_message(QStringLiteral("无法写入文件“") + zbpxz_rules::tyzsd_path(n) + QStringLiteral("”：") + why);
+        platform::show_warning(why);
     draw_field_chart();
 }

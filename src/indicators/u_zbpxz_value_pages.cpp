@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
+#include "platform/write_refusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -227,7 +228,8 @@ void Tf_zbpxz::b_dczbzClick()
     if (chosen.isEmpty())
         return;
     const QString path = export_file_name(chosen);
-    const QString why = platform::save_text_file(path, zbpxz_rules::export_values_text(dm));
-    if (!why.isEmpty())
-        platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
+    if (const platform::save_result r = platform::save_export_text(path, zbpxz_rules::export_values_text(dm)); !r.ok())
+        platform::show_write_refusal({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                      QStringLiteral("导出的指标值没有写入"), QStringLiteral("再导出一次")},
+                                     path, r);
 }

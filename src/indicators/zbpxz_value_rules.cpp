@@ -7,6 +7,7 @@
 #include "platform/file_read.h"
 #include "platform/file_store.h"
 #include "platform/files.h"
+#include "platform/write_refusal.h"
 
 #include <QFile>
 #include <cstdlib>
@@ -168,8 +169,13 @@ QString load_tyzsd(int32_t n, field_layouts& out)
         for (int l = 1; l <= 10; ++l)
             for (int r = 1; r <= n; ++r)
                 out[size_t(l)][size_t(r)] = inttostr2(r);
-        const QString why = platform::file_store(path, platform::file_kind::own).save_text(layouts_text(n, out)).text;
-        return why.isEmpty() ? why : QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why;
+        const platform::save_result saved = platform::file_store(path, platform::file_kind::own).save_text(layouts_text(n, out));
+        if (saved.ok())
+            return QString();
+        return platform::write_refusal_text({QStringLiteral("无法创建文件“") + path + QStringLiteral("”"),
+                                             QStringLiteral("默认的字段布局没有保存，这次先按默认的布局显示"),
+                                             QStringLiteral("重新选择这个组号数"), QStringLiteral("这个文件没有创建")},
+                                            path, saved);
     }
     // Told the first time; save_tyzsd then refuses until the file reads again.
     if (!read.ok())
@@ -191,7 +197,16 @@ QString load_tyzsd(int32_t n, field_layouts& out)
     return QString();
 }
 
-QString save_tyzsd(int32_t n, const field_layouts& rows) { return platform::guarded_save_text(tyzsd_path(n), layouts_text(n, rows)); }
+QString save_tyzsd(int32_t n, const field_layouts& rows)
+{
+    const QString path = tyzsd_path(n);
+    const platform::save_result saved = platform::file_store(path, platform::file_kind::own).save_text(layouts_text(n, rows));
+    if (saved.ok())
+        return QString();
+    return platform::write_refusal_text({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                         QStringLiteral("字段布局的修改没有保存，图中仍是原来的布局"), QStringLiteral("再修改一次")},
+                                        path, saved);
+}
 
 QString zone_listing(int32_t from, int32_t to, int32_t first, int32_t last)
 {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QVariant>
 #include <QWindow>
 
@@ -18,6 +19,37 @@ responder* g_responder = &g_qt_responder;
 
 responder& current_responder() { return *g_responder; }
 
+namespace {
+
+QPointer<QWidget> g_wait_window;
+
+// The wait window hidden for the length of a box, and shown and painted again after it.
+class wait_window_aside {
+public:
+    wait_window_aside() : window_(g_wait_window && g_wait_window->isVisible() ? g_wait_window.data() : nullptr)
+    {
+        if (window_)
+            window_->hide();
+    }
+    ~wait_window_aside()
+    {
+        if (!window_)
+            return;
+        window_->show();
+        window_->raise();
+        window_->repaint();
+    }
+    wait_window_aside(const wait_window_aside&) = delete;
+    wait_window_aside& operator=(const wait_window_aside&) = delete;
+
+private:
+    QPointer<QWidget> window_;
+};
+
+} // namespace
+
+void set_wait_window(QWidget* window) { g_wait_window = window; }
+
 responder* set_responder(responder* r)
 {
     responder* previous = g_responder;
@@ -27,33 +59,52 @@ responder* set_responder(responder* r)
 
 QString app_title() { return QStringLiteral("vazazer"); }
 
-void show_message(const QString& text) { current_responder().message(app_title(), text); }
+void show_message(const QString& text)
+{
+    const wait_window_aside aside;
+    current_responder().message(app_title(), text);
+}
 
-void message_box(const QString& text, const QString& caption) { current_responder().message(caption, text); }
+void show_warning(const QString& text)
+{
+    const wait_window_aside aside;
+    current_responder().warning(app_title(), text);
+}
+
+void message_box(const QString& text, const QString& caption)
+{
+    const wait_window_aside aside;
+    current_responder().message(caption, text);
+}
 
 bool ask_yes_no(const QString& text, const QString& caption)
 {
+    const wait_window_aside aside;
     return current_responder().question(caption.isEmpty() ? app_title() : caption, text, buttons::yes_no) == answer::yes;
 }
 
 bool ask_yes_no_default_no(const QString& text, const QString& caption)
 {
+    const wait_window_aside aside;
     return current_responder().question(caption.isEmpty() ? app_title() : caption, text, buttons::yes_no_default_no) ==
            answer::yes;
 }
 
 bool ask_ok_cancel(const QString& text, const QString& caption)
 {
+    const wait_window_aside aside;
     return current_responder().question(caption.isEmpty() ? app_title() : caption, text, buttons::ok_cancel) == answer::ok;
 }
 
 QString open_file_dialog(const QString& filter, const QString& title, const QString& start_dir)
 {
+    const wait_window_aside aside;
     return current_responder().file_dialog({false, title, filter, start_dir, QString()});
 }
 
 QString save_file_dialog(const QString& filter, const QString& title, const QString& start_dir, const QString& file_name)
 {
+    const wait_window_aside aside;
     return current_responder().file_dialog({true, title, filter, start_dir, file_name});
 }
 
@@ -110,6 +161,18 @@ bool show_modal(tform& form, const std::function<bool()>& check)
 void qt_responder::message(const QString& caption, const QString& text)
 {
     question_box(QApplication::activeWindow(), caption, text, buttons::ok)->exec();
+}
+
+void qt_responder::warning(const QString& caption, const QString& text)
+{
+    warning_box(QApplication::activeWindow(), caption, text)->exec();
+}
+
+std::unique_ptr<QMessageBox> warning_box(QWidget* parent, const QString& caption, const QString& text)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+    box->setDefaultButton(QMessageBox::Ok);
+    return box;
 }
 
 std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& caption, const QString& text, buttons kind)
@@ -174,6 +237,11 @@ int qt_responder::run_modal(QDialog& form) { return form.exec(); }
 void scripted_responder::message(const QString& caption, const QString& text)
 {
     log.push_back({caption, text, false, buttons::ok});
+}
+
+void scripted_responder::warning(const QString& caption, const QString& text)
+{
+    log.push_back({caption, text, false, buttons::ok, true});
 }
 
 answer scripted_responder::question(const QString& caption, const QString& text, buttons kind)

@@ -33,6 +33,8 @@ class responder {
 public:
     virtual ~responder() = default;
     virtual void message(const QString& caption, const QString& text) = 0;
+    // A message about something that failed (a write the system refused), with the warning icon.
+    virtual void warning(const QString& caption, const QString& text) = 0;
     virtual answer question(const QString& caption, const QString& text, buttons kind) = 0;
     // The chosen path, or empty when the user cancelled.
     virtual QString file_dialog(const file_request& request) = 0;
@@ -49,7 +51,15 @@ responder* set_responder(responder* r);
 // title (" — vazazer"), so the program never sets one and captions stay as the screens give them.
 QString app_title();
 
+// The wait window shown around blocking runs (not owned; null: none). Every box, question and file
+// dialog shown while it is up comes with the wait window out of the way, so the box stands wholly
+// visible and answerable by mouse whatever the window manager does with windows kept on top; the
+// wait window comes back when the box is closed.
+void set_wait_window(QWidget* window);
+
 void show_message(const QString& text);
+// The same for a failure the user must act on (a refused write): the warning icon.
+void show_warning(const QString& text);
 void message_box(const QString& text, const QString& caption);
 // yes/no question; true for yes. Yes is the default button.
 bool ask_yes_no(const QString& text, const QString& caption = QString());
@@ -87,6 +97,8 @@ void make_modal_frame(QDialog& form);
 
 // The box the Qt responder shows for a message (buttons::ok) or a question, not yet shown.
 std::unique_ptr<QMessageBox> question_box(QWidget* parent, const QString& caption, const QString& text, buttons kind);
+// The box of a warning, not yet shown.
+std::unique_ptr<QMessageBox> warning_box(QWidget* parent, const QString& caption, const QString& text);
 // What the user chose in a box; cancel for a box closed without a standard button.
 answer answer_of(int standard_button);
 
@@ -94,6 +106,7 @@ answer answer_of(int standard_button);
 class qt_responder : public responder {
 public:
     void message(const QString& caption, const QString& text) override;
+    void warning(const QString& caption, const QString& text) override;
     answer question(const QString& caption, const QString& text, buttons kind) override;
     QString file_dialog(const file_request& request) override;
     int run_modal(QDialog& form) override;
@@ -110,6 +123,7 @@ public:
         QString text;
         bool question = false;
         buttons kind = buttons::ok;  // of a question
+        bool warning = false;        // a message with the warning icon
     };
 
     std::deque<answer> answers;
@@ -120,6 +134,7 @@ public:
     int unanswered = 0;
 
     void message(const QString& caption, const QString& text) override;
+    void warning(const QString& caption, const QString& text) override;
     answer question(const QString& caption, const QString& text, buttons kind) override;
     QString file_dialog(const file_request& request) override;
     int run_modal(QDialog& form) override;

@@ -65,11 +65,30 @@ int32_t settings_store::read_integer(const QString& name, int32_t def) const
     return try_str_to_int(v.toString().trimmed(), out) ? out : def;
 }
 
-void settings_store::write_integer(const QString& name, int32_t v)
+bool settings_store::commit()
 {
     QSettings& s = settings();
-    s.setValue(name, int(v));
     s.sync();
+    if (s.status() == QSettings::NoError)
+        return true;
+    // The values the file refused would otherwise be read back as if stored, and written with
+    // the next value that goes through.
+    settings_.reset();
+    return false;
+}
+
+bool settings_store::write_integer(const QString& name, int32_t v)
+{
+    settings().setValue(name, int(v));
+    return commit();
+}
+
+bool settings_store::write_values(const std::vector<std::pair<QString, QVariant>>& values)
+{
+    QSettings& s = settings();
+    for (const auto& [name, v] : values)
+        s.setValue(name, v);
+    return commit();
 }
 
 QString settings_store::read_string(const QString& name, const QString& def) const
@@ -83,11 +102,10 @@ QString settings_store::read_string(const QString& name, const QString& def) con
     return v.toString();
 }
 
-void settings_store::write_string(const QString& name, const QString& v)
+bool settings_store::write_string(const QString& name, const QString& v)
 {
-    QSettings& s = settings();
-    s.setValue(name, v);
-    s.sync();
+    settings().setValue(name, v);
+    return commit();
 }
 
 } // namespace platform

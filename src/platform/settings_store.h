@@ -1,7 +1,10 @@
 #pragma once
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QSettings;
 
@@ -22,9 +25,13 @@ public:
     bool value_exists(const QString& name) const;
     // `def` when the value is missing or does not hold a decimal int32.
     int32_t read_integer(const QString& name, int32_t def = 0) const;
-    void write_integer(const QString& name, int32_t v);
+    // Each write returns whether the file now holds it. A write the file did not take is dropped
+    // from memory too, so what is read next is what the file holds.
+    bool write_integer(const QString& name, int32_t v);
+    // Several values (int32 or text) in one write of the file: all of them, or none.
+    bool write_values(const std::vector<std::pair<QString, QVariant>>& values);
     QString read_string(const QString& name, const QString& def = QString()) const;
-    void write_string(const QString& name, const QString& v);
+    bool write_string(const QString& name, const QString& v);
 
     settings_store();
     ~settings_store();
@@ -35,6 +42,7 @@ private:
     QSettings& settings() const;
     // settings() with what another program wrote into the file since taken up.
     QSettings& current() const;
+    bool commit();
 
     QString path_;
     mutable std::unique_ptr<QSettings> settings_;

@@ -2,9 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
-#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <thread>
 
@@ -12,43 +11,25 @@ namespace platform {
 
 namespace {
 
-// Swallows the ticks of every QTimer of the GUI thread but the run's own while it is installed.
-// An application-wide filter sees the timer events of every object of that thread; a timer
-// whose tick is swallowed stays started, so it simply fires again after the run.
-class timer_hold : public QObject {
-public:
-    explicit timer_hold(const QTimer* own) : own_(own) { QCoreApplication::instance()->installEventFilter(this); }
-    ~timer_hold() override { QCoreApplication::instance()->removeEventFilter(this); }
-    timer_hold(const timer_hold&) = delete;
-    timer_hold& operator=(const timer_hold&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        return event->type() == QEvent::Timer && watched != own_ && qobject_cast<QTimer*>(watched) != nullptr;
-    }
-
-private:
-    const QTimer* own_;
-};
+// The posted events that repaint a window. They are taken out of the queue by type, so every
+// other posted event stays where it is, in its order, for the event loop after the run. The
+// event dispatcher is never entered during the run: it would deliver the whole queue, the due
+// timers and the socket notifiers along with the repaints.
+void deliver_repaints()
+{
+    static constexpr QEvent::Type repaints[] = {QEvent::LayoutRequest, QEvent::UpdateRequest, QEvent::UpdateLater};
+    for (const QEvent::Type type : repaints)
+        QCoreApplication::sendPostedEvents(nullptr, type);
+}
 
 } // namespace
 
 void run_off_gui_thread(const std::function<void()>& work)
 {
     std::exception_ptr error;
+    // The one thing the two threads share: its release/acquire order hands the worker's result
+    // (and its exception) to this thread.
     std::atomic<bool> done{false};
-    QEventLoop loop;
-    // The end of the work is seen here by looking at `done`, not by a call the worker posts: the
-    // flag is the one thing the two threads share, and its release/acquire order hands the
-    // worker's result to this thread.
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        if (done.load(std::memory_order_acquire))
-            loop.quit();
-    });
-    const timer_hold hold(&watch);
     std::thread t([&] {
         try {
             work();
@@ -57,10 +38,14 @@ void run_off_gui_thread(const std::function<void()>& work)
         }
         done.store(true, std::memory_order_release);
     });
-    watch.start();
-    // Entered even when the work is already done: what was posted before the run (a repaint, a
-    // resize) is handled during it whatever the two threads' timing, never only after it.
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Repaints posted before the run (a status text, the wait window) are delivered during it
+    // whatever the two threads' timing, never only after it.
+    for (;;) {
+        deliver_repaints();
+        if (done.load(std::memory_order_acquire))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     t.join();
     if (error)
         std::rethrow_exception(error);

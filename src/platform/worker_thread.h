@@ -5,13 +5,16 @@
 
 namespace platform {
 
-// Runs `work` on a thread of its own and returns when it has ended; this thread meanwhile keeps
-// painting the windows (the wait window, the main window) without taking any input, so no
-// command can start during the run. No QTimer of this thread fires until the work has ended:
-// the screens' timers move the shared store's cursor and write its fields, which the work may be
-// reading, and a tick that falls due meanwhile comes one interval after the run instead. The
-// work talks to this thread through nothing but its result: whatever it reads must have been
-// made before the call. An exception of the work (the platform error) is raised here.
+// Runs `work` on a thread of its own and returns when it has ended. Meanwhile this thread
+// delivers nothing but the repaints of its windows (the posted update and layout requests of the
+// wait window, the status line, a window whose text the run's caller set), so no command can
+// start during the run and nothing else touches what the run's caller holds: every other posted
+// event (a queued call, QTimer::singleShot of any delay, a deleteLater, an event posted to an
+// object), every timer (QTimer, QBasicTimer) and a process's end (QProcess::finished of a viewer
+// that would show a box) waits, and comes once an event loop runs again after the run (the
+// caller's return to it, or a box the caller shows). The work talks to this thread through
+// nothing but its result: whatever it reads must have been made before the call. An exception of
+// the work (the platform error) is raised here.
 void run_off_gui_thread(const std::function<void()>& work);
 
 template <class Work>

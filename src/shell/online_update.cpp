@@ -5,6 +5,7 @@
 #include "platform/http.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
+#include "platform/write_refusal.h"
 #include "shell/u_informdownload.h"
 #include "shell/u_showpic.h"
 
@@ -108,10 +109,14 @@ int32_t read_announced_version(const QByteArray& page)
 void save_notice_settings(int32_t announced_version)
 {
     platform::settings_store& s = platform::settings_store::instance();
-    s.write_string(QStringLiteral("inform"), notice_text);
-    s.write_integer(QStringLiteral("newbbh"), announced_version);
-    s.write_string(QStringLiteral("readieonrun"), notice_runupdate);
-    s.write_string(QStringLiteral("downloadie"), notice_downloads);
+    if (s.write_values({{QStringLiteral("inform"), notice_text},
+                        {QStringLiteral("newbbh"), int(announced_version)},
+                        {QStringLiteral("readieonrun"), notice_runupdate},
+                        {QStringLiteral("downloadie"), notice_downloads}}))
+        return;
+    platform::show_write_refusal({QStringLiteral("无法保存设置文件“") + s.file() + QStringLiteral("”"),
+                                  QStringLiteral("新的公告没有保存，只在这次运行中显示"), QStringLiteral("再做一次在线更新")},
+                                 s.file(), platform::settings_write_refusal(s.file()));
 }
 
 namespace {

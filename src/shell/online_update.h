@@ -42,7 +42,8 @@ QString read_tag_section(const QByteArray& page, const QString& name);
 // 0 when missing or not a number.
 int32_t read_announced_version(const QByteArray& page);
 
-// Writes inform, newbbh, readieonrun and downloadie from the notice strings.
+// Writes inform, newbbh, readieonrun and downloadie from the notice strings, in one write; a
+// settings file that does not take them is told (the notice then lasts for this run).
 void save_notice_settings(int32_t announced_version);
 
 // Appends to `store` every draw listed in `entries` (the page after "中奖数据") that it lacks,

@@ -6,6 +6,7 @@
 #include "platform/file_store.h"
 #include "platform/files.h"
 #include "platform/typed_input.h"
+#include "platform/write_refusal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -242,7 +243,15 @@ QString cpstyles_text()
 
 static_assert(type_file_max_bytes == platform::limit_of(platform::file_kind::types));
 
-QString save_cpstyles() { return platform::file_store(cpstyle_file(), platform::file_kind::types).save_text(cpstyles_text()).text; }
+QString save_cpstyles()
+{
+    const platform::save_result saved = platform::file_store(cpstyle_file(), platform::file_kind::types).save_text(cpstyles_text());
+    if (saved.ok())
+        return QString();
+    return platform::write_refusal_text({QStringLiteral("无法保存彩种文件“") + cpstyle_file() + QStringLiteral("”"),
+                                         QStringLiteral("彩种设置没有保存"), QStringLiteral("再保存一次彩种设置")},
+                                        cpstyle_file(), saved);
+}
 
 QString read_pool_sizes(const QString& main_text, const QString& special_text, uint8_t& maxred, uint8_t& maxblue)
 {
@@ -414,7 +423,7 @@ void Tf_cpstyle::Button1Click()
         // The table keeps what the file holds, so this run and the next start agree on the types.
         type = before;
         start_cpstyle = start_before;
-        platform::show_message(QStringLiteral("彩种设置没有保存：") + failed);
+        platform::show_warning(failed);
         return;
     }
     RadioButton[cur_cpstyle]->setText(name);

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/settings_store.h"
 #include "platform/string_grid.h"
+#include "platform/write_refusal.h"
 #include "shell/u_addsj.h"
 #include "shell/online_update.h"
 #include "shell/u_showpic.h"
@@ -395,6 +396,9 @@ bool Tf_gxsjq::modify_selected()
     if (!draw_passes_as_modified(d))
         return false;
     overwrite_draw(dm, d);
+    const unsaved_change_scope words(dm, {QStringLiteral("第") + QString::number(d.issue) +
+                                              QStringLiteral("期的修改没有保存，数据文件中仍是原来的号码"),
+                                          QStringLiteral("再修改一次")});
     const bool saved = commit_store(dm);
     refresh_grid();
     return saved;
@@ -411,6 +415,9 @@ void Tf_gxsjq::b_deleteClick()
         if (!platform::ask_yes_no_default_no(QStringLiteral("是否删除当前记录？"), QStringLiteral("删除")))
             return false;
         dm.setrecno(r);
+        const unsaved_change_scope words(dm, {QStringLiteral("第") + QString::number(dm.fieldvalue(tdrawrec::issue)) +
+                                                  QStringLiteral("期没有删除，它仍留在数据文件中"),
+                                              QStringLiteral("再删除一次")});
         const bool saved = delete_and_commit(dm);
         refresh_grid();
         return saved;
@@ -506,9 +513,10 @@ void Tf_gxsjq::b_dcClick()
         return;
     const QString path = export_file_name(chosen);
     const bool with_blue = platform::ask_yes_no(QStringLiteral("是否有蓝号？"), QStringLiteral("选择"));
-    const QString why = platform::save_text_file(path, export_text(dm, with_blue));
-    if (!why.isEmpty())
-        platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
+    if (const platform::save_result r = platform::save_export_text(path, export_text(dm, with_blue)); !r.ok())
+        platform::show_write_refusal({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                      QStringLiteral("导出的开奖数据没有写入"), QStringLiteral("再导出一次")},
+                                     path, r);
 }
 
 void Tf_gxsjq::Button1Click()

@@ -16,6 +16,7 @@
 #include "platform/screen.h"
 #include "platform/settings_store.h"
 #include "platform/shell.h"
+#include "platform/write_refusal.h"
 #include "shell/u_addsj.h"
 #include "shell/u_cpstyle.h"
 #include "shell/u_gxsjq.h"
@@ -314,6 +315,11 @@ void Tf_main::FormCreate(const QString& program_folder)
     dm.setfilename(draw_file_of(cur_cpstyle));
     if (dm.open())
         report_draw_file_damage();
+    else if (!dm.create_refused.ok())
+        platform::show_write_refusal({QStringLiteral("无法创建数据文件“") + dm.getfilename() + QStringLiteral("”"),
+                                      QStringLiteral("开奖数据暂时为空"), QStringLiteral("重新选择彩种或重新启动程序"),
+                                      QStringLiteral("这个文件没有创建")},
+                                     dm.getfilename(), dm.create_refused);
     else if (const QString why = dm.unread_reason(); !why.isEmpty())
         // Start-up cannot keep another type in force: it goes on with an empty history, and the
         // store refuses every save while the file stays unread.
@@ -328,12 +334,18 @@ void Tf_main::FormCreate(const QString& program_folder)
         {"f_qs", 16, &blue_qs}, {"f_coldcs", 0, &blue_coldcs}, {"f_hotcs", 2, &blue_hotcs},
     };
     platform::settings_store& store = platform::settings_store::instance();
-    for (const cold_hot_setting& s : settings) {
-        const QString name = QString::fromLatin1(s.name);
-        if (!store.value_exists(name))
-            store.write_integer(name, s.fallback);
-        *s.variable = store.read_integer(name, s.fallback);
-    }
+    std::vector<std::pair<QString, QVariant>> missing;
+    for (const cold_hot_setting& s : settings)
+        if (!store.value_exists(QString::fromLatin1(s.name)))
+            missing.emplace_back(QString::fromLatin1(s.name), int(s.fallback));
+    // A settings file that takes nothing leaves the defaults in force for this run.
+    if (!missing.empty() && !store.write_values(missing))
+        platform::show_write_refusal({QStringLiteral("无法保存设置文件“") + store.file() + QStringLiteral("”"),
+                                      QStringLiteral("冷热号的默认设置没有保存，这次先按默认设置统计"),
+                                      QStringLiteral("重新启动程序")},
+                                     store.file(), platform::settings_write_refusal(store.file()));
+    for (const cold_hot_setting& s : settings)
+        *s.variable = store.read_integer(QString::fromLatin1(s.name), s.fallback);
 
     move(0, 0);
     screen_width = platform::screen_width();
@@ -463,9 +475,12 @@ void Tf_main::FormClose()
     // that the old set is still there only when there is one.
     const QString exit_set = exe_dir + QStringLiteral("exitset.zh");
     const bool had_exit_set = QFileInfo::exists(exit_set);
-    if (const QString why = f_zh->save_glcond(exit_set); !why.isEmpty())
-        platform::show_message(QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：") + why + QStringLiteral("。") +
-                               (had_exit_set ? QStringLiteral("“exitset.zh”仍是以前保存的过滤条件。") : QString()));
+    const platform::write_words words{
+        QString(), QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”"),
+        QStringLiteral("再运行程序，下次退出时会重新保存它"),
+        had_exit_set ? QStringLiteral("这个文件没有改动，仍是以前保存的过滤条件") : QStringLiteral("这个文件没有创建")};
+    if (const QString why = f_zh->save_glcond(exit_set, words); !why.isEmpty())
+        platform::show_warning(why);
     for (int n = 0; n < Tf_zh::snapshot_count; ++n) {
         const QString f = Tf_zh::snapshot_file(n);
         if (QFile::exists(f))

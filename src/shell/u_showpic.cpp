@@ -1,5 +1,6 @@
 #include "shell/u_showpic.h"
 #include "core/shared_state.h"
+#include "platform/dialogs.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -20,6 +21,8 @@ Tf_showpic::Tf_showpic(QWidget* parent) : tform(parent)
     l_showpic->setObjectName(QStringLiteral("l_showpic"));
     l_showpic->move(11, 16);
     resize(200, client_height);
+    // A box shown while it is up (a save refused during a run) would come under it.
+    platform::set_wait_window(this);
 }
 
 void Tf_showpic::size_to_text()

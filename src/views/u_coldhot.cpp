@@ -3,6 +3,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/settings_store.h"
+#include "platform/write_refusal.h"
 #include "platform/typed_input.h"
 
 #include <QGridLayout>
@@ -102,9 +103,18 @@ bool edit_coldhot_settings(bool special)
     if (!platform::show_modal(dlg, read_all))
         return false;
     platform::settings_store& store = platform::settings_store::instance();
-    for (size_t i = 0; i < 3; ++i) {
-        *settings[i].value = values[i];
-        store.write_integer(QString::fromLatin1(settings[i].key), values[i]);
+    std::vector<std::pair<QString, QVariant>> written;
+    for (size_t i = 0; i < 3; ++i)
+        written.emplace_back(QString::fromLatin1(settings[i].key), int(values[i]));
+    // Taken only once the file holds them: a refused write leaves the counts as the file has them.
+    if (!store.write_values(written)) {
+        platform::show_write_refusal({QStringLiteral("无法保存设置文件“") + store.file() + QStringLiteral("”"),
+                                      QStringLiteral("冷热号的设置没有保存，统计仍按原来的设置"),
+                                      QStringLiteral("再设置一次")},
+                                     store.file(), platform::settings_write_refusal(store.file()));
+        return false;
     }
+    for (size_t i = 0; i < 3; ++i)
+        *settings[i].value = values[i];
     return true;
 }

@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
+#include "platform/write_refusal.h"
 #include "views/hns_rules.h"
 #include "views/jz_file.h"
 #include "views/u_fxd.h"
@@ -666,10 +667,12 @@ void Tf_fxd::b_modrandsxClick()
                     draw_hns();
             }))
             return;
-        const QString error = platform::guarded_save_text(
-            target, jz_file_text(name, c, r, cells));
-        if (!error.isEmpty()) {
-            platform::show_message(QStringLiteral("无法写入文件“") + target + QStringLiteral("”：") + error);
+        const platform::save_result saved =
+            platform::file_store(target, platform::file_kind::own).save_text(jz_file_text(name, c, r, cells));
+        if (!saved.ok()) {
+            platform::show_write_refusal({QStringLiteral("无法写入文件“") + target + QStringLiteral("”"),
+                                          QStringLiteral("这个矩阵没有保存"), QStringLiteral("再保存一次")},
+                                         target, saved);
             return;
         }
     }

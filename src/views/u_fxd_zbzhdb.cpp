@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/string_grid.h"
 #include "platform/typed_input.h"
+#include "platform/write_refusal.h"
 #include "views/u_fxd.h"
 
 #include <QComboBox>
@@ -214,10 +215,12 @@ bool Tf_fxd::write_indicator_set(const QString& path, const QStringList& lines)
             }
         }))
         return false;
-    const QString why = platform::guarded_save(path, indicator_set_bytes(lines));
-    if (why.isEmpty())
+    const platform::save_result saved = platform::file_store(path, platform::file_kind::own).save(indicator_set_bytes(lines));
+    if (saved.ok())
         return true;
-    platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
+    platform::show_write_refusal({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                  QStringLiteral("指标组合没有保存"), QStringLiteral("再保存一次")},
+                                 path, saved);
     return false;
 }
 

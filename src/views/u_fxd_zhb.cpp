@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/string_grid.h"
 #include "platform/typed_input.h"
+#include "platform/write_refusal.h"
 #include "views/u_fxd.h"
 
 #include <QComboBox>
@@ -296,9 +297,10 @@ void Tf_fxd::b_zhb1_dcClick()
     QString text;
     for (int r = 0; r < g.row_count(); ++r)
         text += g.cell(0, r) + QStringLiteral("    ") + g.cell(3 + k, r) + QStringLiteral("\r\n");
-    const QString why = platform::save_text_file(path, text);
-    if (!why.isEmpty())
-        platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
+    if (const platform::save_result r = platform::save_export_text(path, text); !r.ok())
+        platform::show_write_refusal({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                      QStringLiteral("导出的转换结果没有写入"), QStringLiteral("再导出一次")},
+                                     path, r);
 }
 
 void Tf_fxd::b_zhb1_zbpxClick()

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/string_grid.h"
+#include "platform/write_refusal.h"
 #include "views/glfx_rules.h"
 #include "views/moredb_guard.h"
 #include "views/scratch_handoff.h"
@@ -278,7 +279,8 @@ void Tf_moredb::b_glfx_next_dcClick()
     QString text;
     for (int row = 1; row < g.row_count() && !g.cell(N, row).isEmpty(); ++row)
         text += glfx_export_line(g.row_texts(row), k, with_blue) + QStringLiteral("\r\n");
-    const QString why = platform::save_text_file(path, text);
-    if (!why.isEmpty())
-        platform::show_message(QStringLiteral("无法写入文件“") + path + QStringLiteral("”：") + why);
+    if (const platform::save_result r = platform::save_export_text(path, text); !r.ok())
+        platform::show_write_refusal({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                      QStringLiteral("导出的关联分析结果没有写入"), QStringLiteral("再导出一次")},
+                                     path, r);
 }

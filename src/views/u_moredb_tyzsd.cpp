@@ -9,6 +9,7 @@
 #include "platform/file_store.h"
 #include "platform/files.h"
 #include "platform/image_view.h"
+#include "platform/write_refusal.h"
 #include "views/moredb_guard.h"
 #include "views/u_jzset.h"
 #include "views/u_moredb.h"
@@ -45,9 +46,12 @@ void Tf_moredb::cb_tyzsd_styleChange()
     const platform::read_status read = platform::file_store(path, platform::file_kind::own).read_text(text);
     if (read.is_missing()) {
         QDir(exe_dir).mkpath(QStringLiteral("save"));
-        const QString error = platform::file_store(path, platform::file_kind::own).save_text(field_file_text(t)).text;
-        if (!error.isEmpty())
-            platform::show_message(error);
+        const platform::save_result saved = platform::file_store(path, platform::file_kind::own).save_text(field_file_text(t));
+        if (!saved.ok())
+            platform::show_write_refusal({QStringLiteral("无法创建文件“") + path + QStringLiteral("”"),
+                                          QStringLiteral("默认的模板没有保存，这次先按默认的模板显示"),
+                                          QStringLiteral("重新选择这个模板"), QStringLiteral("这个文件没有创建")},
+                                         path, saved);
     } else {
         const std::optional<jz_matrix> m = read.ok() ? parse_jz_text(text) : std::nullopt;
         if (m) {
@@ -115,9 +119,12 @@ void Tf_moredb::b_tyzsd_modifyClick()
         platform::set_value(cb_tyzsd_jz_r, QString::number(r));
         e_tyzsd_qm->setText(d.e_qm->text());
         QDir(exe_dir).mkpath(QStringLiteral("save"));
-        const QString error = platform::guarded_save_text(tyzsd_file(), jz_file_text(d.e_qm->text(), c, r, d.cell_texts(c, r)));
-        if (!error.isEmpty())
-            platform::show_message(QStringLiteral("无法写入文件“") + tyzsd_file() + QStringLiteral("”：") + error);
+        const platform::save_result saved = platform::file_store(tyzsd_file(), platform::file_kind::own)
+                                                .save_text(jz_file_text(d.e_qm->text(), c, r, d.cell_texts(c, r)));
+        if (!saved.ok())
+            platform::show_write_refusal({QStringLiteral("无法写入文件“") + tyzsd_file() + QStringLiteral("”"),
+                                          QStringLiteral("模板的修改没有保存"), QStringLiteral("再修改一次")},
+                                         tyzsd_file(), saved);
     }
     cb_tyzsd_styleChange();
 }

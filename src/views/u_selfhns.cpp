@@ -5,6 +5,7 @@
 #include "platform/combo_box.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/write_refusal.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -205,9 +206,10 @@ bool Tf_selfhns::write_design(const QString& path, const QString& incomplete)
     }
     if (path.isEmpty())
         return false;
-    const QString error = platform::save_text_file(path, design_text());
-    if (!error.isEmpty()) {
-        platform::show_message(error);
+    if (const platform::save_result r = platform::save_export_text(path, design_text()); !r.ok()) {
+        platform::show_write_refusal({QStringLiteral("无法写入文件“") + path + QStringLiteral("”"),
+                                      QStringLiteral("设计的排列顺序没有保存"), QStringLiteral("再保存一次")},
+                                     path, r);
         return false;
     }
     return true;

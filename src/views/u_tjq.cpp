@@ -613,6 +613,15 @@ void Tf_tjq::range_ends_changed()
     b_kstjClick();
 }
 
+namespace {
+
+// Where the range ends stand when the user has not chosen them: the 100th draw from the end and
+// the last draw of `count` listed.
+int default_from_index(int count) { return count == 0 ? -1 : count > 100 ? count - 100 : 0; }
+int default_to_index(int count) { return count - 1; }
+
+} // namespace
+
 void Tf_tjq::fill_issue_lists(const QString& from, const QString& to)
 {
     const QSignalBlocker b1(cb_fxtj_from), b2(cb_fxtj_to);
@@ -620,8 +629,15 @@ void Tf_tjq::fill_issue_lists(const QString& from, const QString& to)
     const int count = issues_.count();
     const int from_at = from.isEmpty() ? -1 : issues_.index_of(from);
     const int to_at = to.isEmpty() ? -1 : issues_.index_of(to);
-    cb_fxtj_from->setCurrentIndex(from_at >= 0 ? from_at : count == 0 ? -1 : count > 100 ? count - 100 : 0);
-    cb_fxtj_to->setCurrentIndex(to_at >= 0 ? to_at : count - 1);
+    cb_fxtj_from->setCurrentIndex(from_at >= 0 ? from_at : default_from_index(count));
+    cb_fxtj_to->setCurrentIndex(to_at >= 0 ? to_at : default_to_index(count));
+}
+
+bool Tf_tjq::range_ends_are_defaults() const
+{
+    const int count = issues_.count();
+    return count > 0 && issues_.index_of(cb_fxtj_from->currentText()) == default_from_index(count) &&
+           issues_.index_of(cb_fxtj_to->currentText()) == default_to_index(count);
 }
 
 void Tf_tjq::fit_scroll_bar()
@@ -672,7 +688,13 @@ void Tf_tjq::history_changed()
     counted_changes_ = dm.changes();
     const int32_t home_recno = dm.recno();
     const int32_t home_issue = dm.isempty() ? 0 : dm.fieldvalue(tdrawrec::issue);
-    fill_issue_lists(cb_fxtj_from->currentText(), cb_fxtj_to->currentText());
+    // Ends the window chose itself are chosen anew from the store, as a fresh showing would: a
+    // start taken while the prediction row counted as one of the last hundred is no start once
+    // the row is gone. Ends the user chose stay where the store still lists them.
+    if (range_ends_are_defaults())
+        fill_issue_lists(QString(), QString());
+    else
+        fill_issue_lists(cb_fxtj_from->currentText(), cb_fxtj_to->currentText());
     platform::run_command([this] {
         fit_scroll_bar();
         if (rb_fxtj_self->isChecked())

@@ -95,6 +95,8 @@ private:
     // Both issue lists anew from the store: `from` and `to` stay chosen where the store still
     // lists them, else the defaults (the 100th draw from the end, the last draw).
     void fill_issue_lists(const QString& from, const QString& to);
+    // Whether both range ends still stand where fill_issue_lists puts them by default.
+    bool range_ends_are_defaults() const;
     // The scroll bar's range follows the history; the N in the combo stays as chosen.
     void fit_scroll_bar();
 

@@ -1,9 +1,9 @@
 // The red filter, its re-test and the matrix filter run on worker threads while the GUI thread
 // keeps painting. The analysis window's signal page, auto-scrolling, moves the store's cursor and
 // rewrites a field of every draw at each tick: no tick may come while a run's workers read the
-// history, and the scroll goes on once the run is over. A resize is no tick: it reaches the page
-// during a run and redraws it, rewriting that field of every draw, so the workers must read a
-// copy of the history made before, not the store. Run under ThreadSanitizer
+// history, and the scroll goes on once the run is over. A repaint is no tick: a window painted
+// during a run may resize the page, which redraws it, rewriting that field of every draw, so the
+// workers must read a copy of the history made before, not the store. Run under ThreadSanitizer
 // (scripts/sanitize thread), this is also the check that the workers share nothing with the
 // GUI thread: without the copy, the resizes race with them; without the held ticks, the ticks do.
 #include "test_support.h"
@@ -21,7 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -31,6 +31,23 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A window whose every paint calls `step`, and paints again while it answers true.
+class pacer : public QWidget {
+public:
+    explicit pacer(std::function<bool()> step) : step_(std::move(step)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        if (step_())
+            update();
+    }
+
+private:
+    std::function<bool()> step_;
+};
 
 class filter_while_scrolling : public testing::Test {
 protected:
@@ -161,17 +178,22 @@ TEST_F(filter_while_scrolling, the_signal_page_resized_during_a_run_is_redrawn_b
     QObject::connect(f_zbpxz->image(Tf_zbpxz::pg_ftc), &platform::image_view::resized, [this, &redraws_during_runs] {
         redraws_during_runs += running ? 1 : 0;
     });
+    // A run delivers its windows' repaints only: each paint of this window resizes the page and
+    // asks for the next paint, so the resizes keep coming for as long as the run lasts.
     int step = 0;
-    std::function<void()> resize_again = [&] {
+    pacer resizer([&] {
         if (!running)
-            return;
+            return false;
         const QSize s = f_zbpxz->size();
         f_zbpxz->resize(s.width() + (++step % 2 != 0 ? 7 : -7), s.height());
-        QMetaObject::invokeMethod(f_zbpxz, resize_again, Qt::QueuedConnection);
-    };
+        return true;
+    });
+    resizer.resize(20, 20);
+    resizer.show();
+    QCoreApplication::processEvents();
     platform::host().show_wait_notice = [&](const QString&) {
         running = true;
-        QMetaObject::invokeMethod(f_zbpxz, resize_again, Qt::QueuedConnection);
+        resizer.update();
     };
     const int32_t all_of_them = sums_divisible_by_3();
     for (const filter_run& r : filter_runs(all_of_them)) {
@@ -184,7 +206,7 @@ TEST_F(filter_while_scrolling, the_signal_page_resized_during_a_run_is_redrawn_b
         if (r.passed >= 0) {
             EXPECT_EQ(f_zh->passcount, r.passed);
         }
-        QCoreApplication::sendPostedEvents();  // the last resize of the chain, which stops it
+        QCoreApplication::sendPostedEvents();  // the last paint of the chain, which stops it
     }
 }
 

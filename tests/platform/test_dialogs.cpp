@@ -1,8 +1,15 @@
 #include "platform/dialogs.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 using platform::answer;
@@ -98,4 +105,104 @@ TEST(ScriptedResponder, ScopedResponderRestoresThePreviousOne)
     EXPECT_EQ(inner.texts(), QStringList{QStringLiteral("内层")});
     EXPECT_EQ(vztest::responder().texts(), QStringList{QStringLiteral("外层")});
     EXPECT_EQ(&platform::current_responder(), &vztest::responder());
+}
+
+namespace {
+
+// Notes, for every box, whether the wait window was on screen when it was shown.
+class wait_watching_responder : public platform::scripted_responder {
+public:
+    explicit wait_watching_responder(const QWidget& wait) : wait_(wait) {}
+    std::vector<bool> wait_visible;
+
+    void message(const QString& caption, const QString& text) override
+    {
+        wait_visible.push_back(wait_.isVisible());
+        scripted_responder::message(caption, text);
+    }
+    void warning(const QString& caption, const QString& text) override
+    {
+        wait_visible.push_back(wait_.isVisible());
+        scripted_responder::warning(caption, text);
+    }
+    platform::answer question(const QString& caption, const QString& text, platform::buttons kind) override
+    {
+        wait_visible.push_back(wait_.isVisible());
+        return scripted_responder::question(caption, text, kind);
+    }
+    QString file_dialog(const platform::file_request& request) override
+    {
+        wait_visible.push_back(wait_.isVisible());
+        return scripted_responder::file_dialog(request);
+    }
+
+private:
+    const QWidget& wait_;
+};
+
+// A window kept on top as the wait window is, covering the middle of the screen where a box opens.
+std::unique_ptr<QWidget> wait_window()
+{
+    auto w = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    w->setGeometry(300, 300, 400, 60);
+    return w;
+}
+
+} // namespace
+
+// Every kind of box shown while the wait window is up has it out of the way, and the wait window
+// is back when the box is closed: nothing the user must answer hides under it.
+TEST(WaitWindow, StepsAsideForEveryBoxAndComesBackAfter)
+{
+    const std::unique_ptr<QWidget> wait = wait_window();
+    platform::set_wait_window(wait.get());
+    wait->show();
+    wait_watching_responder r(*wait);
+    const platform::scoped_responder use(r);
+    const std::function<void()> boxes[] = {
+        [] { platform::show_message(QStringLiteral("消息")); },
+        [] { platform::show_warning(QStringLiteral("警告")); },
+        [] { platform::message_box(QStringLiteral("消息"), QStringLiteral("标题")); },
+        [] { platform::ask_yes_no(QStringLiteral("是否？")); },
+        [] { platform::ask_yes_no_default_no(QStringLiteral("是否？")); },
+        [] { platform::ask_ok_cancel(QStringLiteral("确定？")); },
+        [] { platform::open_file_dialog(QStringLiteral("*.txt")); },
+        [] { platform::save_file_dialog(QStringLiteral("*.txt")); },
+    };
+    for (size_t i = 0; i < std::size(boxes); ++i) {
+        boxes[i]();
+        ASSERT_EQ(r.wait_visible.size(), i + 1);
+        EXPECT_FALSE(r.wait_visible[i]) << "box " << i << " was shown under the wait window";
+        EXPECT_TRUE(wait->isVisible()) << "the wait window did not come back after box " << i;
+    }
+    // Without the wait window up, a box leaves it hidden.
+    wait->hide();
+    platform::show_message(QStringLiteral("消息"));
+    EXPECT_FALSE(wait->isVisible());
+    platform::set_wait_window(nullptr);
+}
+
+// The real box: shown while the wait window is up, it is the window on screen, wholly visible, and
+// its OK button answers a click.
+TEST(WaitWindow, TheRealBoxIsAnsweredByMouseOverTheWaitWindowsPlace)
+{
+    const std::unique_ptr<QWidget> wait = wait_window();
+    platform::set_wait_window(wait.get());
+    wait->show();
+    platform::responder* previous = platform::set_responder(nullptr);
+    bool wait_hidden = false, clicked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        wait_hidden = !wait->isVisible();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        clicked = true;
+    });
+    platform::show_warning(QStringLiteral("无法写入文件"));
+    platform::set_responder(previous);
+    platform::set_wait_window(nullptr);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(wait_hidden);
+    EXPECT_TRUE(wait->isVisible());
 }

@@ -92,6 +92,11 @@ public:
         waiting.push_back(f_showpic && f_showpic->isVisible());
         scripted_responder::message(caption, text);
     }
+    void warning(const QString& caption, const QString& text) override
+    {
+        waiting.push_back(f_showpic && f_showpic->isVisible());
+        scripted_responder::warning(caption, text);
+    }
 };
 
 class program_folder {

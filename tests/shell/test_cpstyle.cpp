@@ -490,7 +490,8 @@ TEST_F(type_switch, a_type_file_that_cannot_be_written_keeps_the_table_as_the_fi
         edit(d, "e_cpmm")->setText(QStringLiteral("大乐透"));
         click(d, QStringLiteral("Button1"));
         ASSERT_EQ(vztest::responder().log.size(), 1u);
-        EXPECT_TRUE(vztest::responder().log[0].text.startsWith(QStringLiteral("彩种设置没有保存：")))
+        EXPECT_TRUE(vztest::responder().log[0].text.startsWith(QStringLiteral("无法保存彩种文件“")) &&
+                    vztest::responder().log[0].text.endsWith(QStringLiteral("彩种设置没有保存。")))
             << vztest::responder().log[0].text.toStdString();
         EXPECT_EQ(radio(d, 3)->text(), QStringLiteral("自定义彩种2"));
         click(d, QStringLiteral("Button3"));

@@ -440,8 +440,11 @@ TEST_F(startup, an_exit_set_the_disk_cannot_take_is_reported_once_and_the_old_on
         QString text;
     } cases[] = {
         {"an exit set of the last run", true,
-         QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：磁盘空间已满。“exitset.zh”仍是以前保存的过滤条件。")},
-        {"a fresh folder", false, QStringLiteral("退出时的过滤条件没有保存到“exitset.zh”：磁盘空间已满。")},
+         QStringLiteral("：磁盘空间已满。这个文件没有改动，仍是以前保存的过滤条件，退出时的过滤条件没有保存到“exitset.zh”。"
+                        "请先在这个磁盘上腾出一些空间，然后再运行程序，下次退出时会重新保存它。")},
+        {"a fresh folder", false,
+         QStringLiteral("：磁盘空间已满。这个文件没有创建，退出时的过滤条件没有保存到“exitset.zh”。"
+                        "请先在这个磁盘上腾出一些空间，然后再运行程序，下次退出时会重新保存它。")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -457,7 +460,10 @@ TEST_F(startup, an_exit_set_the_disk_cannot_take_is_reported_once_and_the_old_on
         EXPECT_EQ(platform::read_file(pf.file("exitset.zh"), exit), c.had_one);
         EXPECT_EQ(exit, c.had_one ? QByteArray("old") : QByteArray());
         EXPECT_FALSE(f_main->isVisible());
-        EXPECT_EQ(vztest::responder().texts(), QStringList{c.text});
+        EXPECT_EQ(vztest::responder().texts(),
+                  QStringList{QStringLiteral("无法保存过滤条件文件“") + pf.file("exitset.zh") + QStringLiteral("”") + c.text});
+        ASSERT_EQ(vztest::responder().log.size(), 1u);
+        EXPECT_TRUE(vztest::responder().log[0].warning);
         shell::free_forms();
     }
 }

@@ -238,6 +238,51 @@ TEST_F(statistics_area, a_changed_history_is_counted_anew_with_the_users_choices
     EXPECT_EQ(form->l_f_coldhot->text(), QStringLiteral("蓝码冷号:;  蓝码温号:;  蓝码热号:"));
 }
 
+// The range the window chose itself while the prediction row counted as a draw is chosen anew
+// from the real draws when the row goes, as a fresh window chooses it; one the user chose stays.
+TEST_F(statistics_area, the_range_left_by_the_prediction_row_is_chosen_anew_from_the_real_draws)
+{
+    open_on(plain_draws(300));
+    const QString fresh_from = form->cb_fxtj_from->currentText();
+    const QString fresh_to = form->cb_fxtj_to->currentText();
+    ASSERT_EQ(fresh_from, QStringLiteral("2010201"));
+    struct {
+        const char* what;
+        bool self_before;  // 自定义 chosen while the row is there
+    } cases[] = {{"近100 while the row is there", false}, {"自定义 while the row is there", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Opened while the row is stored: the last hundred rows hold it.
+        ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}, dm));
+        form.reset();
+        open();
+        if (c.self_before)
+            form->rb_fxtj_self->click();
+        ASSERT_EQ(form->cb_fxtj_from->currentText(), QStringLiteral("2010202"));
+        ASSERT_EQ(form->cb_fxtj_to->currentText(), QString::number(prediction_issue));
+        ASSERT_TRUE(clear_prediction_draw(dm));
+        form->history_changed();
+        EXPECT_EQ(form->cb_fxtj_from->currentText(), fresh_from);
+        EXPECT_EQ(form->cb_fxtj_to->currentText(), fresh_to);
+        form->rb_fxtj_self->click();
+        EXPECT_EQ(form->l_tjq->text(), QStringLiteral("共100期"));
+        EXPECT_EQ(red_total(), 600);
+        form->rb_fxtj_nearqs->click();
+    }
+
+    // Ends the user chose stay, but for one the store no longer lists.
+    form->cb_fxtj_from->setEditText(QStringLiteral("2010251"));
+    form->rb_fxtj_self->click();
+    ASSERT_TRUE(put_prediction_draw({1, 2, 3, 4, 5, 6}, dm));
+    form->history_changed();
+    form->cb_fxtj_to->setEditText(QString::number(prediction_issue));
+    ASSERT_TRUE(clear_prediction_draw(dm));
+    form->history_changed();
+    EXPECT_EQ(form->cb_fxtj_from->currentText(), QStringLiteral("2010251"));
+    EXPECT_EQ(form->cb_fxtj_to->currentText(), fresh_to);
+    EXPECT_EQ(form->l_tjq->text(), QStringLiteral("共50期"));
+}
+
 TEST_F(statistics_area, a_history_changed_behind_another_sheet_is_counted_when_the_page_comes_back)
 {
     // Docked as the main window docks it: coming back to the front is no fresh showing.
@@ -382,6 +427,37 @@ TEST_F(statistics_area, cold_hot_settings_are_stored_and_shown)
 // its red bar, left of the bars' shared edge, and its omission over its blue bar right of it, each
 // off the edge by half the blank that keeps two values from reading as one number, for the main
 // and for the special numbers, also where the two are equal.
+// Cold/hot settings the settings file does not take are refused in the form of every refused
+// write, with the warning icon; the counts stay as the file has them.
+TEST_F(statistics_area, cold_hot_settings_the_file_refuses_change_nothing)
+{
+    open_on(plain_draws(60));
+    // A plain file where the settings file's folder belongs: nothing can be written there.
+    const QString plain = folder.file(QStringLiteral("plain"));
+    ASSERT_TRUE(platform::save_file(plain, QByteArray("x")).isEmpty());
+    const QString ini = plain + QStringLiteral("/settings.ini");
+    platform::settings_store::instance().set_file(ini);
+    vztest::responder().clear();
+    vztest::responder().modal_hooks.push_back([](QDialog& d) {
+        auto& dlg = dynamic_cast<Tf_coldhotset&>(d);
+        dlg.e_qsfield->setText(QStringLiteral("20"));
+        dlg.e_cold->setText(QStringLiteral("1"));
+        dlg.e_hot->setText(QStringLiteral("5"));
+        return int(QDialog::Accepted);
+    });
+    form->b_coldhotset->click();
+    EXPECT_EQ(red_qs, 10);
+    EXPECT_EQ(red_coldcs, 0);
+    EXPECT_EQ(red_hotcs, 3);
+    EXPECT_EQ(platform::settings_store::instance().read_integer(QStringLiteral("qs"), -1), -1);
+    ASSERT_EQ(vztest::responder().log.size(), 1u) << vztest::responder().texts().join(u'\n').toStdString();
+    const auto& told = vztest::responder().log[0];
+    EXPECT_TRUE(told.warning);
+    EXPECT_EQ(told.text, QStringLiteral("无法保存设置文件“") + ini +
+                             QStringLiteral("”：路径中有一项不是文件夹。这个文件没有创建，冷热号的设置没有保存，统计仍按原来的设置。"
+                                            "请先检查这个文件和它所在的文件夹，然后再设置一次。"));
+}
+
 TEST_F(statistics_area, every_count_and_omission_is_drawn_over_its_bars)
 {
     vztest::load_shared_history(dm);
