@@ -1,4 +1,5 @@
 #include "combination/red_filter.h"
+#include "combination/row_pruning.h"
 #include "core/custom_codes.h"
 #include "core/evaluation.h"
 #include "core/random.h"
@@ -97,7 +98,7 @@ filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history)
         rows_ = c_.row_values_of_history ? c_.row_values_of_history : std::make_shared<const row_context>(store_);
 }
 
-bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
+bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code, bool rows_met)
 {
     // The enumeration and the stored results hand their numbers ascending already.
     const six_numbers x = std::is_sorted(combo.begin(), combo.end()) ? combo : sorted_combo(combo);
@@ -131,7 +132,7 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
         return false;
     if (c_.nothistory && c_.history && c_.history->hist_contains(x))
         return false;
-    if (rows_) {
+    if (rows_ && !rows_met) {
         int32_t row_code = 0;
         const int32_t before = tolerated;
         // Past the total's upper bound the candidate has failed whatever follows; with custom
@@ -225,6 +226,8 @@ const binomials& binom()
 }
 
 } // namespace
+
+int64_t combinations_of(int n, int k) { return binom()(n, k); }
 
 enumeration_plan plan_enumeration(const std::vector<uint8_t>& kx_list, const std::array<bool, 81>& fixed)
 {
@@ -324,13 +327,33 @@ run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, c
     run_outcome out;
     const int64_t blocks = (plan.total + block_size - 1) / block_size;
     std::vector<std::vector<tcombo>> passes(static_cast<size_t>(blocks));
+    // The parts of the order no combination of which can meet the standard rows are skipped; the
+    // rows are asked of the history every worker sees, and each worker still tests every
+    // combination it reaches, so results and their order stay those of testing them all.
+    std::unique_ptr<const row_pruning> pruning;
+    if (!c.rows.empty() && plan.total > 0) {
+        const filter_worker probe(c, history);
+        std::vector<six_numbers> sample;
+        constexpr int64_t sample_size = 512;
+        const int64_t step = std::max<int64_t>(1, plan.total / sample_size);
+        for (int64_t t = step / 2; t < plan.total; t += step)
+            enum_combos(plan, t, t + 1, [&](const six_numbers& x) { sample.push_back(x); });
+        auto p = std::make_unique<const row_pruning>(*probe.row_values(), c.rows, plan.fixed, plan.free, sample);
+        if (p->active())
+            pruning = std::move(p);
+    }
     run_blocks(c, history, blocks, threads, [&](filter_worker& w, int64_t b) {
         auto& mine = passes[size_t(b)];
-        enum_combos(plan, b * block_size, (b + 1) * block_size, [&](const six_numbers& x) {
+        auto test = [&](const six_numbers& x, bool rows_met) {
             uint8_t code = 0;
-            if (w.test(x, 0, code))
+            if (w.test(x, 0, code, rows_met))
                 mine.push_back(x);
-        });
+        };
+        if (pruning) {
+            enum_combos_pruned(plan, b * block_size, (b + 1) * block_size, *pruning, test);
+        } else {
+            enum_combos(plan, b * block_size, (b + 1) * block_size, [&](const six_numbers& x) { test(x, false); });
+        }
     });
     size_t total = 0;
     for (const auto& p : passes)

@@ -502,6 +502,24 @@ void row_membership::assign(const tseqlist& list)
     std::sort(others_.begin(), others_.end());
 }
 
+bool row_membership::any_in(int64_t lo, int64_t hi) const
+{
+    if (lo > hi)
+        return false;
+    const int64_t from = std::max<int64_t>(lo, 0), to = std::min<int64_t>(hi, bit_span - 1);
+    for (int64_t w = from >> 6; w <= (to >> 6) && from <= to; ++w) {
+        uint64_t word = bits_[size_t(w)];
+        if (w == from >> 6)
+            word &= ~uint64_t(0) << (from & 63);
+        if (w == to >> 6)
+            word &= ~uint64_t(0) >> (63 - (to & 63));
+        if (word)
+            return true;
+    }
+    const auto it = std::lower_bound(others_.begin(), others_.end(), lo);
+    return it != others_.end() && *it <= hi;
+}
+
 bool row_membership::contains_other(int32_t v) const
 {
     return std::binary_search(others_.begin(), others_.end(), v);

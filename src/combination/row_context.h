@@ -117,6 +117,18 @@ public:
         return !others_.empty() && contains_other(v);
     }
     bool empty() const { return empty_; }
+    // Whether some allowed value lies within lo..hi (none when lo > hi).
+    bool any_in(int64_t lo, int64_t hi) const;
+    // Bit i: whether from + i is allowed, for 0 <= from <= bit_span - 64.
+    uint64_t window(int32_t from) const
+    {
+        const size_t w = size_t(from) >> 6;
+        const uint32_t shift = uint32_t(from) & 63u;
+        uint64_t r = bits_[w] >> shift;
+        if (shift && w + 1 < bits_.size())
+            r |= bits_[w + 1] << (64u - shift);
+        return r;
+    }
 
 private:
     bool contains_other(int32_t v) const;
@@ -144,6 +156,7 @@ public:
               int32_t most_tolerated = INT32_MAX) const;
 
 private:
+    friend class row_pruning;
     struct list_check {
         int32_t slot;
         bool tolerant;

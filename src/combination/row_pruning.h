@@ -1,0 +1,108 @@
+#pragma once
+// The standard rows asked of a part of a combination: whether any combination the enumeration
+// can still make from it may meet them.
+//
+// The enumeration chooses a combination's numbers from its largest down. Once some are chosen,
+// many rows are already bounded: a count or a sum of the numbers so far can only grow by what the
+// remaining ones add (at least the smallest, at most the largest the pool below still holds),
+// the positions lie between the smallest and the largest completion, a pair of neighbours with
+// nothing left between them stays neighbours. When a row that tolerates no miss can no longer
+// take any of its allowed values, no combination below that part passes the test, and the run
+// skips them all: it never tests them, so it gives exactly what testing them would give (a row
+// that tolerates no miss stops the test before anything else is evaluated).
+//
+// Only rows with such bounds take part; every other row, and every row that tolerates a miss,
+// is left to the test of the whole combination. Rows that a sample of the enumeration shows to
+// reject next to nothing are left out too, as their bounds would cost more than they save.
+#include "combination/row_context.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class row_pruning {
+public:
+    // For an enumeration that places numbers of `free` (ascending) beside all of `fixed`; the
+    // sample holds combinations of that enumeration (ascending numbers).
+    row_pruning(const row_context& ctx, const row_checks& checks, const std::vector<uint8_t>& fixed,
+                const std::vector<uint8_t>& free, std::span<const six_numbers> sample);
+
+    bool active() const { return !bounds_.empty(); }
+
+    // Whether `more` numbers of free[0..below-1] added to `known` (bit n: number n, the fixed
+    // numbers and those chosen so far) may still make a combination that meets every bounded
+    // row. False only when none can.
+    bool may_pass(uint64_t known, int below, int more) const;
+    // With one number left to choose: the numbers of free[0..below-1] that may complete `known`
+    // to a combination meeting every bounded row (a bit per number); 0 when none can. `decided`
+    // tells that each of them meets every standard row of the set, which then need not be
+    // valued again.
+    uint64_t last_numbers(uint64_t known, int below, bool& decided) const;
+
+private:
+    enum class kind : uint8_t {
+        lane,       // a sum of the numbers' weights
+        lane_abs,   // |a sum - ref|
+        lane_aver,  // (a sum + 3) / 6
+        lane_tail,  // a sum % 10
+        position,   // r[a]
+        pos_sum,    // r[a] + r[b]
+        pos_diff,   // r[a] - r[b], a > b
+        pos_abs,    // |r[a] - ref|
+        tails,      // distinct last digits
+        pairs,      // neighbouring numbers (gaps of one)
+        run,        // longest run of neighbouring numbers
+        widest,     // widest gap, at least 1
+        narrowest,  // narrowest gap
+        gap_kinds,  // distinct gaps
+        ac,         // distinct differences - 5
+        class_pairs,  // neighbouring positions both of the class `members`
+        distance,   // largest distance to the previous draw
+    };
+    struct bound {
+        kind k;
+        int32_t slot;
+        uint8_t a = 0, b = 0;
+        int64_t ref = 0;
+        uint64_t members = 0;
+        const row_membership* allowed = nullptr;
+        std::array<int32_t, 64> weight{};
+        // [below][more]: the sum of the `more` smallest (largest) weights of free[0..below-1].
+        std::vector<std::array<int32_t, 7>> least, most;
+        // A sum's last number, taken a class at a time: the free numbers whose weight is the
+        // number itself, and those of each other weight (at most 8 weights, else no classes).
+        bool classes = false;
+        uint64_t identity = 0;
+        std::vector<std::pair<int32_t, uint64_t>> by_weight;
+        // Bit y: whether 127 - y is allowed, for a difference taken from a known number.
+        std::array<uint64_t, 4> reversed{};
+    };
+    // What the bounds read of a part: its numbers, the pool left below and the positions' ranges.
+    struct part {
+        uint64_t known, pool;
+        int below, more, kc;
+        std::array<int32_t, 6> kn;
+        std::array<int32_t, 6> lo, hi;
+        std::array<int32_t, 5> certain;
+        int cc;
+        uint64_t certain_pairs;
+    };
+    part part_of(uint64_t known, int below, int more) const;
+    // Whether a bound's value over every completion of the part may be allowed.
+    bool may_meet(const bound& b, const part& p) const;
+    // The last numbers of the part a bound allows.
+    // The last numbers of the part a bound allows; `exact` is cleared where they are only those
+    // its range allows, some of which may still miss.
+    uint64_t last_allowed(const bound& b, const part& p, bool lowest, bool& exact) const;
+
+    std::vector<bound> bounds_;
+    bool covers_all_ = false; // every row of the set is bounded, none tolerates a miss
+    bool positions_ = false;  // some bound reads the positions' ranges
+    bool certain_ = false;    // some bound reads the neighbours that stay neighbours
+    std::array<uint64_t, 82> prefix_{};            // the numbers free[0..below-1]
+    std::array<uint16_t, 82> prefix_tails_{};      // their last digits
+    std::array<int32_t, 82> prefix_distance_{};    // their largest distance to the previous draw
+    std::array<int32_t, 64> distance_{};
+    std::array<uint64_t, 10> by_tail_{};  // the numbers of each last digit
+};
