@@ -227,7 +227,6 @@ const binomials& binom()
 
 } // namespace
 
-int64_t combinations_of(int n, int k) { return binom()(n, k); }
 
 enumeration_plan plan_enumeration(const std::vector<uint8_t>& kx_list, const std::array<bool, 81>& fixed)
 {
@@ -342,11 +341,22 @@ run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, c
         if (p->active())
             pruning = std::move(p);
     }
+    // A set of standard rows alone passes a combination that meets them all.
+    const bool rows_only = !c.notequaldist && !c.specnext && !c.nothistory && c.groups.empty() && c.tails.empty() &&
+                           c.customs.empty() && !c.total_on;
+    // On one thread the blocks come in order, and the passes go straight to the results: a
+    // short set passes hundreds of thousands, and memory written once is the larger part of
+    // their cost.
+    const bool in_order = std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, blocks)) == 1;
+    // Room for every combination of an enumeration of common size, so the results are never
+    // moved while they grow; pages no result reaches are never touched.
+    if (in_order)
+        out.results.combos.reserve(size_t(std::min<int64_t>(plan.total, int64_t(1) << 22)));
     run_blocks(c, history, blocks, threads, [&](filter_worker& w, int64_t b) {
-        auto& mine = passes[size_t(b)];
+        auto& mine = in_order ? out.results.combos : passes[size_t(b)];
         auto test = [&](const six_numbers& x, bool rows_met) {
             uint8_t code = 0;
-            if (w.test(x, 0, code, rows_met))
+            if ((rows_met && rows_only) || w.test(x, 0, code, rows_met))
                 mine.push_back(x);
         };
         if (pruning) {
@@ -355,7 +365,7 @@ run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, c
             enum_combos(plan, b * block_size, (b + 1) * block_size, [&](const six_numbers& x) { test(x, false); });
         }
     });
-    size_t total = 0;
+    size_t total = out.results.combos.size();
     for (const auto& p : passes)
         total += p.size();
     out.results.combos.reserve(total);

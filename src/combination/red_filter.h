@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <type_traits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -160,14 +161,27 @@ void enum_combos(const enumeration_plan& plan, int64_t first, int64_t last, Visi
     }
 }
 
-// Combinations of n things taken k at a time (k up to 6).
-int64_t combinations_of(int n, int k);
+// Combinations of n things taken k at a time (n up to 81, k up to 6).
+inline constexpr auto combination_counts = [] {
+    std::array<std::array<int64_t, 7>, 82> c{};
+    for (size_t n = 0; n < c.size(); ++n) {
+        c[n][0] = 1;
+        for (size_t k = 1; k <= 6; ++k)
+            c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
+    }
+    return c;
+}();
+inline int64_t combinations_of(int n, int k)
+{
+    return n < 0 || n > 81 || k < 0 || k > 6 ? 0 : combination_counts[size_t(n)][size_t(k)];
+}
 
 // enum_combos over the same combinations in the same order, skipping every part that `pruner`
-// rules out (numbers of 1..63 only). pruner.may_pass(known, below, more) is asked before the
-// numbers below a chosen one are placed, with the fixed and chosen numbers as a bit mask, the
-// `below` smallest free numbers left to choose from and the `more` still to choose; false skips
-// every combination of that part. With one number left, pruner.last_numbers(known, below) gives
+// rules out (numbers of 1..63 only). The pruner keeps a state of each part: start(fixed), then
+// extend(state, number) for each number chosen. may_pass(state, below, more) is asked before the
+// numbers below a chosen one are placed, with the `below` smallest free numbers left to choose
+// from and the `more` still to choose; false skips every combination of that part. With one
+// number left, last_numbers(state, below, decided) gives
 // the free numbers that may still complete the part, and only those are visited; visit(x,
 // decided) hears whether the pruner found that x meets every standard row.
 template <class Pruner, class Visit>
@@ -178,14 +192,13 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
     if (first >= last)
         return;
     const int r = plan.need;
-    uint64_t fixed_mask = 0;
-    for (uint8_t f : plan.fixed)
-        fixed_mask |= uint64_t(1) << (f & 63);
     const int n = int(plan.free.size());
     std::array<uint64_t, 82> prefix{};  // the numbers at free positions 1..i
     for (int i = 0; i < n && i < 81; ++i)
         prefix[size_t(i + 1)] = prefix[size_t(i)] | uint64_t(1) << (plan.free[size_t(i)] & 63);
-    if (!pruner.may_pass(fixed_mask, n, r))
+    using state = typename std::decay_t<Pruner>::state;
+    const state root = pruner.start(plan.fixed);
+    if (!pruner.may_pass(root, n, r))
         return;
     std::array<uint8_t, 7> chosen{};  // chosen[j]: the free number at level j, chosen[1] the smallest
     six_numbers x{};
@@ -209,12 +222,14 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
     }
     // Level j places chosen[j] at free position v (1-based), from the top down; the part under it
     // holds C(v - 1, j - 1) combinations, consecutive in the order.
-    auto level = [&](auto& self, int j, int top, int64_t base, uint64_t known) -> void {
+    auto level = [&](auto& self, int j, int top, int64_t base, const state& known) -> void {
         for (int v = top; v >= j && base < last; --v) {
             const int64_t size = j == 1 ? 1 : combinations_of(v - 1, j - 1);
             if (base + size > first) {
                 chosen[size_t(j)] = plan.free[size_t(v - 1)];
-                const uint64_t k = known | uint64_t(1) << (chosen[size_t(j)] & 63);
+                state k = known;
+                if (j > 1)
+                    pruner.extend(k, chosen[size_t(j)]);
                 if (j == 1) {
                     leaf(false);
                 } else if (j == 2) {
@@ -238,7 +253,7 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
             base += size;
         }
     };
-    level(level, r, n, 0, fixed_mask);
+    level(level, r, n, 0, root);
 }
 
 // The whole enumeration of a run: every combination that passes, in enumeration order, ascending;

@@ -11,6 +11,25 @@ constexpr std::array<std::array<uint8_t, 2>, 9> pruned_spaced_pairs{{
     {2, 0}, {3, 1}, {4, 2}, {5, 3}, {3, 0}, {4, 1}, {5, 2}, {4, 0}, {5, 1},
 }};
 
+// Bit counts by plain shifts and adds, as the context counts them: the build targets processors
+// without a count instruction, where the library's count is a call.
+constexpr int32_t pruned_bits(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return int32_t((x * 0x0101010101010101ull) >> 56);
+}
+
+// Bit 63 - i for each bit i.
+constexpr uint64_t mirror(uint64_t x)
+{
+    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
+    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
+    x = ((x >> 4) & 0x0f0f0f0f0f0f0f0full) | ((x & 0x0f0f0f0f0f0f0f0full) << 4);
+    return __builtin_bswap64(x);
+}
+
 // The six numbers of a mask, ascending.
 inline std::array<int32_t, 6> ascending_of(uint64_t m)
 {
@@ -242,12 +261,17 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
     // out a part and would cost more than it saves.
     std::stable_sort(found.begin(), found.end(),
                      [](const candidate_bound& a, const candidate_bound& b) { return a.misses > b.misses; });
-    constexpr size_t most_bounds = 16;
     covers_all_ = checks.ranges_.empty() && found.size() == checks.lists_.size() && found.size() <= most_bounds;
     const int64_t worth = covers_all_ ? 0 : std::max<int64_t>(1, int64_t(sample.size()) / 100);
     for (candidate_bound& c : found) {
         if (c.misses < worth || bounds_.size() >= most_bounds)
             break;
+        c.b.index = bounds_.size();
+        if (c.b.k == kind::lane || c.b.k == kind::lane_abs || c.b.k == kind::lane_aver || c.b.k == kind::lane_tail) {
+            for (int32_t v = 0; v < 64; ++v)
+                by_number_[size_t(v)][c.b.index] = c.b.weight[size_t(v)];
+            fill_last_by_sum(c.b, fixed, free);
+        }
         bounds_.push_back(std::move(c.b));
     }
     for (const bound& b : bounds_) {
@@ -288,22 +312,65 @@ inline uint64_t span_bits(int32_t lo, int32_t hi)
 
 } // namespace
 
-row_pruning::part row_pruning::part_of(uint64_t known, int below, int more) const
+// The row's value when the last number v joins known numbers of weight `sum`.
+int64_t row_pruning::value_of_sum(const bound& b, int64_t x) const
+{
+    switch (b.k) {
+    case kind::lane_abs: {
+        int64_t l = x, h = x;
+        abs_range(l, h, b.ref);
+        return l;
+    }
+    case kind::lane_aver: return (x + 3) / 6;
+    case kind::lane_tail: return x % 10;
+    default: return x;
+    }
+}
+
+void row_pruning::fill_last_by_sum(bound& b, const std::vector<uint8_t>& fixed, const std::vector<uint8_t>& free) const
+{
+    std::vector<int32_t> w;
+    for (const auto* list : {&fixed, &free})
+        for (uint8_t n : *list)
+            w.push_back(b.weight[n]);
+    if (w.empty() || *std::min_element(w.begin(), w.end()) < 0)
+        return;
+    std::sort(w.rbegin(), w.rend());
+    int64_t reach = 0;
+    for (size_t i = 0; i < std::min<size_t>(5, w.size()); ++i)
+        reach += w[i];
+    if (reach > 2048)
+        return;
+    b.last_by_sum.assign(size_t(reach + 1), 0);
+    for (int64_t sum = 0; sum <= reach; ++sum)
+        for (uint8_t v : free)
+            if (b.allowed->contains(int32_t(value_of_sum(b, sum + b.weight[v]))))
+                b.last_by_sum[size_t(sum)] |= uint64_t(1) << v;
+}
+
+row_pruning::state row_pruning::start(const std::vector<uint8_t>& fixed) const
+{
+    state s;
+    for (uint8_t n : fixed)
+        extend(s, n);
+    return s;
+}
+
+row_pruning::part row_pruning::part_of(const state& s, int below, int more, bool positions) const
 {
     part p;
-    p.known = known;
+    p.known = s.known;
+    p.sums = s.sums.data();
     p.below = below;
     p.more = more;
     p.pool = more > 0 ? prefix_[size_t(below)] : 0;
     p.kn = {};
     p.kc = 0;
-    for (uint64_t m = known; m && p.kc < 6; m &= m - 1)
+    for (uint64_t m = s.known; m && p.kc < 6; m &= m - 1)
         p.kn[size_t(p.kc++)] = std::countr_zero(m);
-    // The smallest and the largest completion bound every position from below and above.
-    if (positions_) {
-        p.lo = ascending_of(known | prefix_[size_t(more)]);
-        p.hi = ascending_of(known | (p.pool & ~prefix_[size_t(below - more)]));
-    }
+    p.have_positions = false;
+    if (positions && positions_)
+        find_positions(p);
     // Neighbours among the known numbers with nothing of the pool between them stay neighbours.
     p.cc = 0;
     p.certain_pairs = 0;  // bit i: kn[i] and kn[i + 1] stay neighbours
@@ -317,18 +384,26 @@ row_pruning::part row_pruning::part_of(uint64_t known, int below, int more) cons
     return p;
 }
 
-bool row_pruning::may_pass(uint64_t known, int below, int more) const
+// The smallest and the largest completion bound every position from below and above.
+void row_pruning::find_positions(part& p) const
 {
-    const part p = part_of(known, below, more);
+    p.lo = ascending_of(p.known | prefix_[size_t(p.more)]);
+    p.hi = ascending_of(p.known | (p.pool & ~prefix_[size_t(p.below - p.more)]));
+    p.have_positions = true;
+}
+
+bool row_pruning::may_pass(const state& s, int below, int more) const
+{
+    part p = part_of(s, below, more, true);
     for (const bound& b : bounds_)
         if (!may_meet(b, p))
             return false;
     return true;
 }
 
-uint64_t row_pruning::last_numbers(uint64_t known, int below, bool& decided) const
+uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) const
 {
-    const part p = part_of(known, below, 1);
+    part p = part_of(s, below, 1, false);
     decided = false;
     if (!p.pool)
         return 0;
@@ -339,7 +414,8 @@ uint64_t row_pruning::last_numbers(uint64_t known, int below, bool& decided) con
     uint64_t m = p.pool;
     bool exact = true;
     for (const bound& b : bounds_) {
-        m &= last_allowed(b, p, lowest, exact);
+        const uint32_t sum = uint32_t(p.sums[b.index]);
+        m &= sum < b.last_by_sum.size() ? b.last_by_sum[sum] : last_allowed(b, p, lowest, exact);
         if (!m)
             return 0;
     }
@@ -347,16 +423,13 @@ uint64_t row_pruning::last_numbers(uint64_t known, int below, bool& decided) con
     return m;
 }
 
-uint64_t row_pruning::last_allowed(const bound& b, const part& p, bool lowest, bool& exact) const
+uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& exact) const
 {
     constexpr uint64_t all = ~uint64_t(0);
     const row_membership& allowed = *b.allowed;
-    auto known_sum = [&] {
-        int32_t sum = 0;
-        for (int i = 0; i < p.kc; ++i)
-            sum += b.weight[size_t(p.kn[size_t(i)])];
-        return sum;
-    };
+    auto known_sum = [&] { return p.sums[b.index]; };
+    if (!b.last_by_sum.empty() && uint32_t(known_sum()) < uint32_t(b.last_by_sum.size()))
+        return b.last_by_sum[size_t(known_sum())];
     switch (b.k) {
     case kind::lane:
         if (b.classes) {
@@ -383,15 +456,7 @@ uint64_t row_pruning::last_allowed(const bound& b, const part& p, bool lowest, b
         uint64_t m = 0;
         for (uint64_t i = p.pool; i; i &= i - 1) {
             const int64_t x = sum + b.weight[size_t(std::countr_zero(i))];
-            int64_t v = 0;
-            if (b.k == kind::lane_abs) {
-                int64_t l = x, h = x;
-                abs_range(l, h, b.ref);
-                v = l;
-            } else {
-                v = b.k == kind::lane_aver ? (x + 3) / 6 : x % 10;
-            }
-            if (allowed.contains(int32_t(v)))
+            if (allowed.contains(int32_t(value_of_sum(b, x))))
                 m |= i & (0 - i);
         }
         return m;
@@ -414,12 +479,12 @@ uint64_t row_pruning::last_allowed(const bound& b, const part& p, bool lowest, b
         for (uint32_t d = 0; d < 10; ++d)
             if (t >> d & 1)
                 same |= by_tail_[d];
-        const int32_t n = std::popcount(t);
+        const int32_t n = pruned_bits(t);
         return (allowed.contains(n) ? same : 0) | (allowed.contains(n + 1) ? ~same : 0);
     }
     case kind::pairs: {
         const uint64_t above = p.known >> 1, under = p.known << 1;  // v + 1 known, v - 1 known
-        const int32_t n = std::popcount(p.known & (p.known >> 1));
+        const int32_t n = pruned_bits(p.known & (p.known >> 1));
         return (allowed.contains(n) ? ~(above | under) : 0) | (allowed.contains(n + 1) ? (above ^ under) : 0) |
                (allowed.contains(n + 2) ? (above & under) : 0);
     }
@@ -466,7 +531,7 @@ uint64_t row_pruning::last_allowed(const bound& b, const part& p, bool lowest, b
                 if (v >= 0)
                     repeat |= uint64_t(1) << uint32_t(v);
             }
-            const int32_t n = std::popcount(kinds);
+            const int32_t n = pruned_bits(kinds);
             return (allowed.contains(n) ? repeat : 0) | (allowed.contains(n + 1) ? ~repeat : 0);
         }
         case kind::class_pairs: {
@@ -493,9 +558,7 @@ uint64_t row_pruning::last_allowed(const bound& b, const part& p, bool lowest, b
             for (int i = 0; i < 5; ++i)
                 diffs |= p.known >> p.kn[size_t(i)];
             diffs &= ~uint64_t(1);
-            uint64_t mirrored = 0;  // bit 63 - d for each known difference d
-            for (uint64_t d = diffs; d; d &= d - 1)
-                mirrored |= uint64_t(1) << uint32_t(63 - std::countr_zero(d));
+            const uint64_t mirrored = mirror(diffs);  // bit 63 - d for each known difference d
             // How many of the five new differences are known ones, bit-sliced over v.
             uint64_t c0 = 0, c1 = 0, c2 = 0;
             for (int i = 0; i < 5; ++i) {
@@ -507,13 +570,11 @@ uint64_t row_pruning::last_allowed(const bound& b, const part& p, bool lowest, b
                 c2 |= carry1;
             }
             // AC = known differences + new ones - 5 = |diffs| - shared.
-            const int32_t known_count = std::popcount(diffs);
+            const int32_t known_count = pruned_bits(diffs);
             uint64_t m = 0;
             for (int32_t shared = 0; shared <= 5; ++shared) {
-                if (!allowed.contains(known_count - shared))
-                    continue;
                 const uint64_t b0 = shared & 1 ? c0 : ~c0, b1 = shared & 2 ? c1 : ~c1, b2 = shared & 4 ? c2 : ~c2;
-                m |= b0 & b1 & b2;
+                m |= b0 & b1 & b2 & (0 - uint64_t(allowed.contains(known_count - shared)));
             }
             return m;
         }
@@ -537,8 +598,10 @@ uint64_t row_pruning::last_allowed(const bound& b, const part& p, bool lowest, b
     return may_meet(b, p) ? all : 0;
 }
 
-bool row_pruning::may_meet(const bound& b, const part& p) const
+bool row_pruning::may_meet(const bound& b, part& p) const
 {
+    if (positions_ && !p.have_positions)
+        find_positions(p);
     const int more = p.more, kc = p.kc;
     const auto& kn = p.kn;
     const auto& lo = p.lo;
@@ -546,9 +609,7 @@ bool row_pruning::may_meet(const bound& b, const part& p) const
     int64_t l = 0, h = 0;
     switch (b.k) {
     case kind::lane: case kind::lane_abs: case kind::lane_aver: case kind::lane_tail: {
-        int64_t sum = 0;
-        for (int i = 0; i < kc; ++i)
-            sum += b.weight[size_t(kn[size_t(i)])];
+        const int64_t sum = p.sums[b.index];
         l = sum + b.least[size_t(p.below)][size_t(more)];
         h = sum + b.most[size_t(p.below)][size_t(more)];
         if (b.k == kind::lane_abs) {
@@ -581,13 +642,13 @@ bool row_pruning::may_meet(const bound& b, const part& p) const
         uint32_t t = 0;
         for (int i = 0; i < kc; ++i)
             t |= 1u << (kn[size_t(i)] % 10);
-        l = std::popcount(t);
-        h = std::min<int64_t>(l + more, std::popcount(t | prefix_tails_[size_t(p.below)]));
+        l = pruned_bits(t);
+        h = std::min<int64_t>(l + more, pruned_bits(t | prefix_tails_[size_t(p.below)]));
         break;
     }
     case kind::pairs:
-        l = std::popcount(p.known & (p.known >> 1));
-        h = std::min<int64_t>(5, l + more + std::min(more, std::popcount(p.pool & (p.known << 1))));
+        l = pruned_bits(p.known & (p.known >> 1));
+        h = std::min<int64_t>(5, l + more + std::min(more, pruned_bits(p.pool & (p.known << 1))));
         break;
     case kind::run: {
         int32_t longest = 1;
@@ -617,15 +678,15 @@ bool row_pruning::may_meet(const bound& b, const part& p) const
         uint64_t kinds = 0;
         for (int i = 0; i < p.cc; ++i)
             kinds |= uint64_t(1) << uint32_t(p.certain[size_t(i)] & 63);
-        l = std::max(1, std::popcount(kinds));
-        h = std::min(5, std::popcount(kinds) + (5 - p.cc));
+        l = std::max(1, pruned_bits(kinds));
+        h = std::min(5, pruned_bits(kinds) + (5 - p.cc));
         break;
     }
     case kind::ac: {
         uint64_t diffs = 0;
         for (int i = 0; i < kc; ++i)
             diffs |= p.known >> kn[size_t(i)];
-        const int32_t d = std::popcount(diffs & ~uint64_t(1));
+        const int32_t d = pruned_bits(diffs & ~uint64_t(1));
         l = d - 5;
         h = std::min({15, d + 15 - kc * (kc - 1) / 2, hi[5] - lo[0]}) - 5;
         break;

@@ -30,15 +30,30 @@ public:
 
     bool active() const { return !bounds_.empty(); }
 
-    // Whether `more` numbers of free[0..below-1] added to `known` (bit n: number n, the fixed
-    // numbers and those chosen so far) may still make a combination that meets every bounded
-    // row. False only when none can.
-    bool may_pass(uint64_t known, int below, int more) const;
-    // With one number left to choose: the numbers of free[0..below-1] that may complete `known`
+    static constexpr size_t most_bounds = 16;
+    // A part as the enumeration builds it: its numbers (bit n: number n, the fixed numbers and
+    // those chosen so far) and what they add to each bounded row's sum.
+    struct state {
+        uint64_t known = 0;
+        std::array<int32_t, most_bounds> sums{};
+    };
+    state start(const std::vector<uint8_t>& fixed) const;
+    void extend(state& s, int number) const
+    {
+        s.known |= uint64_t(1) << (uint32_t(number) & 63u);
+        const auto& w = by_number_[size_t(number) & 63u];
+        for (size_t i = 0; i < most_bounds; ++i)
+            s.sums[i] += w[i];
+    }
+
+    // Whether `more` numbers of free[0..below-1] added to the part may still make a combination
+    // that meets every bounded row. False only when none can.
+    bool may_pass(const state& s, int below, int more) const;
+    // With one number left to choose: the numbers of free[0..below-1] that may complete the part
     // to a combination meeting every bounded row (a bit per number); 0 when none can. `decided`
     // tells that each of them meets every standard row of the set, which then need not be
     // valued again.
-    uint64_t last_numbers(uint64_t known, int below, bool& decided) const;
+    uint64_t last_numbers(const state& s, int below, bool& decided) const;
 
 private:
     enum class kind : uint8_t {
@@ -63,6 +78,7 @@ private:
     struct bound {
         kind k;
         int32_t slot;
+        size_t index = 0;  // of its sum in a state
         uint8_t a = 0, b = 0;
         int64_t ref = 0;
         uint64_t members = 0;
@@ -77,24 +93,31 @@ private:
         std::vector<std::pair<int32_t, uint64_t>> by_weight;
         // Bit y: whether 127 - y is allowed, for a difference taken from a known number.
         std::array<uint64_t, 4> reversed{};
+        // [sum of the known numbers]: the last numbers the row allows, for every sum five known
+        // numbers can reach (empty where there are too many).
+        std::vector<uint64_t> last_by_sum;
     };
     // What the bounds read of a part: its numbers, the pool left below and the positions' ranges.
     struct part {
         uint64_t known, pool;
+        const int32_t* sums;
         int below, more, kc;
+        bool have_positions;
         std::array<int32_t, 6> kn;
         std::array<int32_t, 6> lo, hi;
         std::array<int32_t, 5> certain;
         int cc;
         uint64_t certain_pairs;
     };
-    part part_of(uint64_t known, int below, int more) const;
+    int64_t value_of_sum(const bound& b, int64_t x) const;
+    void fill_last_by_sum(bound& b, const std::vector<uint8_t>& fixed, const std::vector<uint8_t>& free) const;
+    part part_of(const state& s, int below, int more, bool positions) const;
+    void find_positions(part& p) const;
     // Whether a bound's value over every completion of the part may be allowed.
-    bool may_meet(const bound& b, const part& p) const;
-    // The last numbers of the part a bound allows.
+    bool may_meet(const bound& b, part& p) const;
     // The last numbers of the part a bound allows; `exact` is cleared where they are only those
     // its range allows, some of which may still miss.
-    uint64_t last_allowed(const bound& b, const part& p, bool lowest, bool& exact) const;
+    uint64_t last_allowed(const bound& b, part& p, bool lowest, bool& exact) const;
 
     std::vector<bound> bounds_;
     bool covers_all_ = false; // every row of the set is bounded, none tolerates a miss
@@ -105,4 +128,5 @@ private:
     std::array<int32_t, 82> prefix_distance_{};    // their largest distance to the previous draw
     std::array<int32_t, 64> distance_{};
     std::array<uint64_t, 10> by_tail_{};  // the numbers of each last digit
+    std::array<std::array<int32_t, most_bounds>, 64> by_number_{};  // a number's weight in each sum
 };

@@ -207,8 +207,11 @@ INSTANTIATE_TEST_SUITE_P(Sets, FilterPruning, ::testing::ValuesIn(all_cases()),
 // The skipping walk visits the combinations of any stretch of the order in the order of the
 // plain walk when nothing is ruled out, fixed numbers or not.
 struct nothing_ruled_out {
-    bool may_pass(uint64_t, int, int) const { return true; }
-    uint64_t last_numbers(uint64_t, int, bool& decided) const
+    struct state {};
+    state start(const std::vector<uint8_t>&) const { return {}; }
+    void extend(state&, int) const {}
+    bool may_pass(const state&, int, int) const { return true; }
+    uint64_t last_numbers(const state&, int, bool& decided) const
     {
         decided = false;
         return ~uint64_t(0);
