@@ -571,12 +571,13 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
             }
             // AC = known differences + new ones - 5 = |diffs| - shared.
             const int32_t known_count = pruned_bits(diffs);
-            uint64_t m = 0;
-            for (int32_t shared = 0; shared <= 5; ++shared) {
-                const uint64_t b0 = shared & 1 ? c0 : ~c0, b1 = shared & 2 ? c1 : ~c1, b2 = shared & 4 ? c2 : ~c2;
-                m |= b0 & b1 & b2 & (0 - uint64_t(allowed.contains(known_count - shared)));
-            }
-            return m;
+            // Bit s of `takes`: whether known_count - s is allowed.
+            uint32_t takes = 0;
+            for (int32_t shared = 0; shared <= 5; ++shared)
+                takes |= uint32_t(allowed.contains(known_count - shared)) << shared;
+            return ((takes & 1u ? ~c2 & ~c1 & ~c0 : 0) | (takes & 2u ? ~c2 & ~c1 & c0 : 0) |
+                    (takes & 4u ? ~c2 & c1 & ~c0 : 0) | (takes & 8u ? ~c2 & c1 & c0 : 0) |
+                    (takes & 16u ? c2 & ~c1 & ~c0 : 0) | (takes & 32u ? c2 & ~c1 & c0 : 0));
         }
         case kind::pos_abs:
             if (b.a == 0) {
