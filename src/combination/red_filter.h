@@ -178,7 +178,7 @@ inline int64_t combinations_of(int n, int k)
 
 // enum_combos over the same combinations in the same order, skipping every part that `pruner`
 // rules out (numbers of 1..63 only). The pruner keeps a state of each part: start(fixed), then
-// extend(state, number) for each number chosen. may_pass(state, below, more) is asked before the
+// with(state, number) for each number chosen. may_pass(state, below, more) is asked before the
 // numbers below a chosen one are placed, with the `below` smallest free numbers left to choose
 // from and the `more` still to choose; false skips every combination of that part. With one
 // number left, last_numbers(state, below, decided) gives
@@ -203,11 +203,9 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
     std::array<uint8_t, 7> chosen{};  // chosen[j]: the free number at level j, chosen[1] the smallest
     six_numbers x{};
     const bool no_fixed = plan.fixed.empty();
+    // Without fixed numbers the chosen ones are placed straight into x (x[j - 1] at level j).
     auto leaf = [&](bool decided) {
-        if (no_fixed) {
-            for (size_t o = 0; o < 6; ++o)
-                x[o] = chosen[o + 1];
-        } else {
+        if (!no_fixed) {
             size_t fi = 0, ci = 1, o = 0;
             while (o < 6) {
                 const bool take_fixed = fi < plan.fixed.size() && (ci > size_t(r) || plan.fixed[fi] < chosen[ci]);
@@ -227,9 +225,8 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
             const int64_t size = j == 1 ? 1 : combinations_of(v - 1, j - 1);
             if (base + size > first) {
                 chosen[size_t(j)] = plan.free[size_t(v - 1)];
-                state k = known;
-                if (j > 1)
-                    pruner.extend(k, chosen[size_t(j)]);
+                if (no_fixed)
+                    x[size_t(j - 1)] = chosen[size_t(j)];
                 if (j == 1) {
                     leaf(false);
                 } else if (j == 2) {
@@ -238,16 +235,19 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
                     const int64_t from = std::max(first, base), to = std::min(last, base + size);
                     const int highest = (v - 1) - int(from - base), lowest = (v - 1) - int(to - 1 - base);
                     bool decided = false;
-                    uint64_t m =
-                        pruner.last_numbers(k, v - 1, decided) & prefix[size_t(highest)] & ~prefix[size_t(lowest - 1)];
+                    uint64_t m = pruner.last_numbers(pruner.with(known, chosen[2]), v - 1, decided) &
+                                 prefix[size_t(highest)] & ~prefix[size_t(lowest - 1)];
                     while (m) {
                         const int number = 63 - std::countl_zero(m);
                         chosen[1] = uint8_t(number);
+                        x[0] = chosen[1];
                         leaf(decided);
                         m &= ~(uint64_t(1) << number);
                     }
-                } else if (pruner.may_pass(k, v - 1, j - 1)) {
-                    self(self, j - 1, v - 1, base, k);
+                } else {
+                    const state k = pruner.with(known, chosen[size_t(j)]);
+                    if (pruner.may_pass(k, v - 1, j - 1))
+                        self(self, j - 1, v - 1, base, k);
                 }
             }
             base += size;

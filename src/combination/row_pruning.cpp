@@ -275,6 +275,12 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         bounds_.push_back(std::move(c.b));
     }
     for (const bound& b : bounds_) {
+        if (!b.last_by_sum.empty())
+            tables_.push_back({b.last_by_sum.data(), uint32_t(b.last_by_sum.size()), uint32_t(b.index)});
+        else
+            others_.push_back(uint32_t(b.index));
+    }
+    for (const bound& b : bounds_) {
         switch (b.k) {
         case kind::position: case kind::pos_sum: case kind::pos_diff: case kind::pos_abs:
         case kind::widest: case kind::narrowest: case kind::ac:
@@ -352,7 +358,7 @@ row_pruning::state row_pruning::start(const std::vector<uint8_t>& fixed) const
 {
     state s;
     for (uint8_t n : fixed)
-        extend(s, n);
+        s = with(s, n);
     return s;
 }
 
@@ -413,9 +419,14 @@ uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) con
     const bool lowest = p.kc == 5 && p.kn[0] > top;
     uint64_t m = p.pool;
     bool exact = true;
-    for (const bound& b : bounds_) {
-        const uint32_t sum = uint32_t(p.sums[b.index]);
-        m &= sum < b.last_by_sum.size() ? b.last_by_sum[sum] : last_allowed(b, p, lowest, exact);
+    for (const by_table& t : tables_) {
+        const uint32_t sum = uint32_t(p.sums[t.index]);
+        m &= sum < t.size ? t.last[sum] : last_allowed(bounds_[t.index], p, lowest, exact);
+    }
+    if (!m)
+        return 0;
+    for (uint32_t i : others_) {
+        m &= last_allowed(bounds_[i], p, lowest, exact);
         if (!m)
             return 0;
     }

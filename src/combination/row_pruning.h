@@ -38,12 +38,15 @@ public:
         std::array<int32_t, most_bounds> sums{};
     };
     state start(const std::vector<uint8_t>& fixed) const;
-    void extend(state& s, int number) const
+    // The part `s` with `number` added.
+    state with(const state& s, int number) const
     {
-        s.known |= uint64_t(1) << (uint32_t(number) & 63u);
+        state r;
+        r.known = s.known | uint64_t(1) << (uint32_t(number) & 63u);
         const auto& w = by_number_[size_t(number) & 63u];
         for (size_t i = 0; i < most_bounds; ++i)
-            s.sums[i] += w[i];
+            r.sums[i] = s.sums[i] + w[i];
+        return r;
     }
 
     // Whether `more` numbers of free[0..below-1] added to the part may still make a combination
@@ -120,6 +123,14 @@ private:
     uint64_t last_allowed(const bound& b, part& p, bool lowest, bool& exact) const;
 
     std::vector<bound> bounds_;
+    // For the last number: the bounds read from a table, compact, then the others.
+    struct by_table {
+        const uint64_t* last;
+        uint32_t size;
+        uint32_t index;
+    };
+    std::vector<by_table> tables_;
+    std::vector<uint32_t> others_;  // indexes into bounds_
     bool covers_all_ = false; // every row of the set is bounded, none tolerates a miss
     bool positions_ = false;  // some bound reads the positions' ranges
     bool certain_ = false;    // some bound reads the neighbours that stay neighbours

@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Sets, FilterPruning, ::testing::ValuesIn(all_cases()),
 struct nothing_ruled_out {
     struct state {};
     state start(const std::vector<uint8_t>&) const { return {}; }
-    void extend(state&, int) const {}
+    state with(const state&, int) const { return {}; }
     bool may_pass(const state&, int, int) const { return true; }
     uint64_t last_numbers(const state&, int, bool& decided) const
     {
