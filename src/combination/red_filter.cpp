@@ -88,14 +88,16 @@ bool special_runs(const six_numbers& x)
 
 } // namespace
 
-filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history)
+filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history, std::shared_ptr<const row_context> rows)
     : c_(c), store_(history), history_count_(newest_real_draw(history))
 {
     store_.filename.clear();
     // A prediction row whose removal the file refused is no draw the candidate follows.
     store_.setrecordcount(history_count_);
     if (!c_.rows.empty())
-        rows_ = c_.row_values_of_history ? c_.row_values_of_history : std::make_shared<const row_context>(store_);
+        rows_ = c_.row_values_of_history ? c_.row_values_of_history
+                : rows                   ? std::move(rows)
+                                         : std::make_shared<const row_context>(store_);
 }
 
 bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code, bool rows_met)
@@ -282,7 +284,8 @@ namespace {
 // Runs `work(worker, block)` for blocks 0..blocks-1 on `threads` workers, each with its own
 // filter_worker. The first platform error stops the others and is raised again here.
 template <typename Work>
-void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t blocks, int threads, Work work)
+void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t blocks, int threads, Work work,
+                const std::shared_ptr<const row_context>& rows = {})
 {
     threads = int(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, blocks)));
     std::atomic<int64_t> next{0};
@@ -291,7 +294,7 @@ void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t block
     std::mutex error_lock;
     auto body = [&] {
         try {
-            filter_worker w(c, history);
+            filter_worker w(c, history, rows);
             const frozen_history_scope frozen(w.store());
             const candidate_omission_scope candidates(w.store());
             for (int64_t b; !stop.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < blocks;)
@@ -330,8 +333,11 @@ run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, c
     // rows are asked of the history every worker sees, and each worker still tests every
     // combination it reaches, so results and their order stay those of testing them all.
     std::unique_ptr<const row_pruning> pruning;
+    std::shared_ptr<const row_context> rows;
     if (!c.rows.empty() && plan.total > 0) {
+        // The values of the history every worker reads, worked out once for all of them.
         const filter_worker probe(c, history);
+        rows = probe.row_values();
         std::vector<six_numbers> sample;
         constexpr int64_t sample_size = 512;
         const int64_t step = std::max<int64_t>(1, plan.total / sample_size);
@@ -364,7 +370,7 @@ run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, c
         } else {
             enum_combos(plan, b * block_size, (b + 1) * block_size, [&](const six_numbers& x) { test(x, false); });
         }
-    });
+    }, rows);
     size_t total = out.results.combos.size();
     for (const auto& p : passes)
         total += p.size();

@@ -85,7 +85,8 @@ void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& gr
 // draw after the last real one.
 class filter_worker {
 public:
-    filter_worker(const filter_conditions& c, const t_s_dm& history);
+    // `rows`: the values of this same history, when the caller already has them.
+    filter_worker(const filter_conditions& c, const t_s_dm& history, std::shared_ptr<const row_context> rows = {});
 
     // The test of six distinct numbers (any order). mode 0: a new combination; mode 1: a stored
     // result under re-test, which must still be made of selectable or fixed numbers and hold as

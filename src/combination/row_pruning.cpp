@@ -21,15 +21,6 @@ constexpr int32_t pruned_bits(uint64_t x)
     return int32_t((x * 0x0101010101010101ull) >> 56);
 }
 
-// Bit 63 - i for each bit i.
-constexpr uint64_t mirror(uint64_t x)
-{
-    x = ((x >> 1) & 0x5555555555555555ull) | ((x & 0x5555555555555555ull) << 1);
-    x = ((x >> 2) & 0x3333333333333333ull) | ((x & 0x3333333333333333ull) << 2);
-    x = ((x >> 4) & 0x0f0f0f0f0f0f0f0full) | ((x & 0x0f0f0f0f0f0f0f0full) << 4);
-    return __builtin_bswap64(x);
-}
-
 // The six numbers of a mask, ascending.
 inline std::array<int32_t, 6> ascending_of(uint64_t m)
 {
@@ -362,10 +353,12 @@ row_pruning::state row_pruning::start(const std::vector<uint8_t>& fixed) const
     return s;
 }
 
-row_pruning::part row_pruning::part_of(const state& s, int below, int more, bool positions) const
+[[gnu::always_inline]] inline row_pruning::part row_pruning::part_of(const state& s, int below, int more, bool positions) const
 {
     part p;
     p.known = s.known;
+    p.diffs = s.diffs;
+    p.mirrored_diffs = s.mirrored_diffs;
     p.sums = s.sums.data();
     p.below = below;
     p.more = more;
@@ -565,11 +558,7 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
         case kind::ac: {
             // The differences of the last number to the known ones that the known ones have
             // not: v is in reach[i] when r[i + 1] - v is one of the known differences.
-            uint64_t diffs = 0;
-            for (int i = 0; i < 5; ++i)
-                diffs |= p.known >> p.kn[size_t(i)];
-            diffs &= ~uint64_t(1);
-            const uint64_t mirrored = mirror(diffs);  // bit 63 - d for each known difference d
+            const uint64_t diffs = p.diffs, mirrored = p.mirrored_diffs;  // bit 63 - d for each d
             // How many of the five new differences are known ones, bit-sliced over v.
             uint64_t c0 = 0, c1 = 0, c2 = 0;
             for (int i = 0; i < 5; ++i) {
@@ -695,9 +684,7 @@ bool row_pruning::may_meet(const bound& b, part& p) const
         break;
     }
     case kind::ac: {
-        uint64_t diffs = 0;
-        for (int i = 0; i < kc; ++i)
-            diffs |= p.known >> kn[size_t(i)];
+        const uint64_t diffs = p.diffs;
         const int32_t d = pruned_bits(diffs & ~uint64_t(1));
         l = d - 5;
         h = std::min({15, d + 15 - kc * (kc - 1) / 2, hi[5] - lo[0]}) - 5;

@@ -35,6 +35,9 @@ public:
     // those chosen so far) and what they add to each bounded row's sum.
     struct state {
         uint64_t known = 0;
+        uint64_t mirrored = 0;  // bit 63 - n for each number n
+        uint64_t diffs = 0;     // the differences of every two numbers
+        uint64_t mirrored_diffs = 0;
         std::array<int32_t, most_bounds> sums{};
     };
     state start(const std::vector<uint8_t>& fixed) const;
@@ -42,7 +45,12 @@ public:
     state with(const state& s, int number) const
     {
         state r;
-        r.known = s.known | uint64_t(1) << (uint32_t(number) & 63u);
+        const uint32_t n = uint32_t(number) & 63u;
+        r.known = s.known | uint64_t(1) << n;
+        r.mirrored = s.mirrored | uint64_t(1) << (63u - n);
+        // k - n for the numbers above it, n - k for those below.
+        r.diffs = s.diffs | (((s.known >> n) | (s.mirrored >> (63u - n))) & ~uint64_t(1));
+        r.mirrored_diffs = s.mirrored_diffs | (((s.mirrored << n) | (s.known << (63u - n))) & ~(uint64_t(1) << 63));
         const auto& w = by_number_[size_t(number) & 63u];
         for (size_t i = 0; i < most_bounds; ++i)
             r.sums[i] = s.sums[i] + w[i];
@@ -102,7 +110,7 @@ private:
     };
     // What the bounds read of a part: its numbers, the pool left below and the positions' ranges.
     struct part {
-        uint64_t known, pool;
+        uint64_t known, pool, diffs, mirrored_diffs;
         const int32_t* sums;
         int below, more, kc;
         bool have_positions;
