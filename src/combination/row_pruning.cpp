@@ -236,6 +236,9 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
                 b.by_weight = std::move(others);
             }
         }
+        for (int32_t v = -8; v < 56; ++v)
+            if (l.allowed.contains(v))
+                b.small |= uint64_t(1) << uint32_t(v + 8);
         for (int32_t y = 0; y < 256; ++y)
             if (l.allowed.contains(127 - y))
                 b.reversed[size_t(y) >> 6] |= uint64_t(1) << (uint32_t(y) & 63u);
@@ -571,10 +574,10 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
             }
             // AC = known differences + new ones - 5 = |diffs| - shared.
             const int32_t known_count = pruned_bits(diffs);
-            // Bit s of `takes`: whether known_count - s is allowed.
+            // Bit s of `takes`: whether known_count - s is allowed (known_count is at most 15).
             uint32_t takes = 0;
             for (int32_t shared = 0; shared <= 5; ++shared)
-                takes |= uint32_t(allowed.contains(known_count - shared)) << shared;
+                takes |= uint32_t(b.small >> uint32_t(known_count - shared + 8) & 1) << shared;
             return ((takes & 1u ? ~c2 & ~c1 & ~c0 : 0) | (takes & 2u ? ~c2 & ~c1 & c0 : 0) |
                     (takes & 4u ? ~c2 & c1 & ~c0 : 0) | (takes & 8u ? ~c2 & c1 & c0 : 0) |
                     (takes & 16u ? c2 & ~c1 & ~c0 : 0) | (takes & 32u ? c2 & ~c1 & c0 : 0));

@@ -104,6 +104,8 @@ private:
         std::vector<std::pair<int32_t, uint64_t>> by_weight;
         // Bit y: whether 127 - y is allowed, for a difference taken from a known number.
         std::array<uint64_t, 4> reversed{};
+        // Bit v + 8: whether v is allowed, for v of -8..55 (the values of a count).
+        uint64_t small = 0;
         // [sum of the known numbers]: the last numbers the row allows, for every sum five known
         // numbers can reach (empty where there are too many).
         std::vector<uint64_t> last_by_sum;
