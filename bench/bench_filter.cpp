@@ -520,12 +520,6 @@ int main(int argc, char** argv)
         return 0;
     }
     const workload workloads[] = {{"W0", false, true}, {"W1", false}, {"W2", true}, {"W3", false, false, true}};
-    if (argc > 1 && QByteArray(argv[1]) == "--w3-only") {
-        const prepared_run p = prepare(workloads[3], 33);
-        for (int i = 0; i < 60; ++i)
-            run_enumeration(p.c, p.history, p.plan, 1);
-        return 0;
-    }
     if (argc > 1 && QByteArray(argv[1]) == "--w3") {
         run(workloads[3], 33);
         short_set_against_baselines(workloads[3]);
