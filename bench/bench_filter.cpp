@@ -6,13 +6,21 @@
 //       one of them, a few hundred thousand pass all).
 //   W1: all 118 list rows, 标准差 1..20, 离散系数 1..99, the three switches.
 //   W2: W1 and 20 custom formulas.
+//   W3: the common short set of ten conditions: sum 80-130 and not a multiple of 10, two to four
+//       odd numbers, span 20-32, AC 6-10, at most two neighbouring pairs, one to three numbers
+//       in each of the three zones, at most two numbers of the last draw, one to three primes.
 // Each for 33 numbers (1,107,568 combinations) and a 40-number pool (3,838,380), on one thread
-// and on every core. The baseline is the plain reading of the same test: the candidate appended
-// to the store and every condition valued by the core's routines, timed on a sample.
+// and on every core. The baselines: the plain reading of the same test (the candidate appended
+// to the store and every condition valued by the core's routines, timed on a sample), and the
+// plain loop that tests every combination of the enumeration in turn, skipping none.
+// W3 on 33 numbers is also set against a plain C++ loop over all combinations that tests its
+// ten conditions written out by hand, and against a numpy program of the same conditions run by
+// /usr/bin/python3 where numpy is installed (each the best of seven runs on one core).
 #include "combination/cond_rows.h"
 #include "combination/red_filter.h"
 #include "combination/u_zh.h"
 #include "platform/files.h"
+#include "core/custom_codes.h"
 #include "core/evaluation.h"
 #include "core/random.h"
 #include "core/shared_state.h"
@@ -22,6 +30,8 @@
 #include "bench_support.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -59,6 +69,7 @@ struct workload {
     const char* name;
     bool formulas;
     bool common = false;
+    bool short_set = false;
 };
 
 // W0's rows: slot and allowed values from..to.
@@ -77,6 +88,19 @@ constexpr common_row common_rows[] = {
     {29, 15, 30},  // 极差
 };
 
+// W3's rows besides 和值 (80..130 without the multiples of 10).
+constexpr common_row short_rows[] = {
+    {2, 2, 4},    // 奇数个数
+    {29, 20, 32}, // 极差
+    {15, 6, 10},  // AC值
+    {5, 0, 2},    // 连号组数
+    {8, 1, 3},    // 一区个数
+    {9, 1, 3},    // 二区个数
+    {10, 1, 3},   // 三区个数
+    {6, 0, 2},    // 重号个数
+    {3, 1, 3},    // 质数个数 (1 counts as a prime)
+};
+
 std::vector<tseqlist>& custom_lists()
 {
     static std::vector<tseqlist> lists(std::size(w2_formulas));
@@ -90,6 +114,22 @@ filter_conditions conditions(const workload& w, t_s_dm& history)
     for (int n = 1; n <= red_max; ++n)
         c.selectable[size_t(n)] = true;
     static std::vector<tseqlist> row_lists(cond_slot_limit);
+    if (w.short_set) {
+        tseqlist& sum = row_lists[25];
+        sum.clear();
+        for (int32_t v = 80; v <= 130; ++v)
+            if (v % 10 != 0)
+                sum.add(v);
+        c.rows.add_list_row(25, false, sum);
+        for (const common_row& r : short_rows) {
+            tseqlist& l = row_lists[size_t(r.slot)];
+            l.clear();
+            for (int32_t v = r.from; v <= r.to; ++v)
+                l.add(v);
+            c.rows.add_list_row(r.slot, false, l);
+        }
+        return c;
+    }
     if (w.common) {
         for (const common_row& r : common_rows) {
             tseqlist& l = row_lists[size_t(r.slot)];
@@ -150,6 +190,26 @@ double literal_rows_ns(t_s_dm& history, const enumeration_plan& plan)
     return double(platform::microseconds() - t0) * 1000.0 / double(sample);
 }
 
+// Every combination of the enumeration tested in turn by one worker on this thread, none
+// skipped: the loop the run's skipping replaces. Processor seconds.
+struct plain_loop {
+    double seconds;
+    int64_t passed;
+};
+plain_loop every_combination_in_turn(const filter_conditions& c, t_s_dm& history, const enumeration_plan& plan)
+{
+    filter_worker w(c, history);
+    const frozen_history_scope frozen(w.store());
+    const candidate_omission_scope candidates(w.store());
+    int64_t passed = 0;
+    const double cpu0 = thread_cpu_seconds();
+    enum_combos(plan, 0, plan.total, [&](const six_numbers& x) {
+        uint8_t code = 0;
+        passed += w.test(x, 0, code);
+    });
+    return {thread_cpu_seconds() - cpu0, passed};
+}
+
 // The conditions of `w` over every number of a pool of `pool`, with the shared history.
 struct prepared_run {
     t_s_dm& history;
@@ -176,6 +236,7 @@ void run(const workload& w, int pool)
     const filter_conditions& c = p.c;
     const enumeration_plan& plan = p.plan;
     const double plain = literal_rows_ns(history, plan);
+    const plain_loop every = every_combination_in_turn(c, history, plan);
     for (int threads : {1, filter_thread_count()}) {
         const int64_t t0 = platform::microseconds();
         const double cpu0 = thread_cpu_seconds();
@@ -186,10 +247,12 @@ void run(const workload& w, int pool)
         const double cpu = thread_cpu_seconds() - cpu0;
         const double ns = s * 1e9 / double(r.tested);
         std::printf("%-3s %2d numbers %2d thread(s): %8lld combinations, 1 pass, %8lld results, %7.3f s%s, %10.0f combinations/s"
-                    "  (plain reading of the rows alone %.0f ns/combination: x%.1f)\n",
+                    "  (plain reading of the rows alone %.0f ns/combination: x%.1f; plain loop testing every combination"
+                    " in turn on one thread %.3f s processor, %lld results: x%.1f)\n",
                     w.name, pool, threads, (long long)r.tested, (long long)r.passed, s,
                     threads == 1 ? QStringLiteral(" (processor %1 s)").arg(cpu, 0, 'f', 3).toUtf8().constData() : "",
-                    double(r.tested) / s, plain, plain / ns);
+                    double(r.tested) / s, plain, plain / ns, every.seconds, (long long)every.passed,
+                    every.seconds / (threads == 1 ? cpu : s));
         std::fflush(stdout);
     }
 }
@@ -211,6 +274,170 @@ void best_of_one_thread(const workload& w, int pool, int runs)
     }
     std::printf("%-3s %2d numbers  1 thread(s): best of %d runs %.4f s processor, %lld results\n", w.name, pool, runs,
                 best, (long long)passed);
+    std::fflush(stdout);
+}
+
+// W3's ten conditions written out by hand, tested on every combination of 1..33 in six plain
+// loops, the cheap conditions first.
+int64_t short_set_by_hand(const std::array<int32_t, 6>& last_draw)
+{
+    uint64_t last = 0, primes = 0;
+    for (int32_t v : last_draw)
+        if (v >= 0 && v < 64)
+            last |= uint64_t(1) << v;
+    for (int v = 1; v <= 33; ++v)
+        if (is_prime(v))
+            primes |= uint64_t(1) << v;
+    const int z1 = zones3[1], z2 = zones3[2], z3 = zones3[3];
+    int64_t passed = 0;
+    int n[6];
+    for (n[0] = 1; n[0] <= 28; ++n[0])
+        for (n[1] = n[0] + 1; n[1] <= 29; ++n[1])
+            for (n[2] = n[1] + 1; n[2] <= 30; ++n[2])
+                for (n[3] = n[2] + 1; n[3] <= 31; ++n[3])
+                    for (n[4] = n[3] + 1; n[4] <= 32; ++n[4])
+                        for (n[5] = n[4] + 1; n[5] <= 33; ++n[5]) {
+                            const int sum = n[0] + n[1] + n[2] + n[3] + n[4] + n[5];
+                            if (sum < 80 || sum > 130 || sum % 10 == 0)
+                                continue;
+                            const int span = n[5] - n[0];
+                            if (span < 20 || span > 32)
+                                continue;
+                            uint64_t m = 0;
+                            int odd = 0, zone[3] = {0, 0, 0};
+                            for (int v : n) {
+                                m |= uint64_t(1) << v;
+                                odd += v & 1;
+                                ++zone[v <= z1 ? 0 : v <= z2 ? 1 : 2];
+                            }
+                            (void)z3;
+                            if (odd < 2 || odd > 4)
+                                continue;
+                            if (zone[0] < 1 || zone[0] > 3 || zone[1] < 1 || zone[1] > 3 || zone[2] < 1 || zone[2] > 3)
+                                continue;
+                            if (std::popcount(m & last) > 2)
+                                continue;
+                            const int p = std::popcount(m & primes);
+                            if (p < 1 || p > 3)
+                                continue;
+                            if (std::popcount(m & (m >> 1)) > 2)
+                                continue;
+                            uint64_t diffs = 0;
+                            for (int k = 0; k < 5; ++k)
+                                diffs |= m >> n[k];
+                            const int ac = std::popcount(diffs & ~uint64_t(1)) - 5;
+                            if (ac < 6 || ac > 10)
+                                continue;
+                            ++passed;
+                        }
+    return passed;
+}
+
+// The same ten conditions as a numpy program, column by column, the cheap ones first; the
+// best of seven runs, without making the combinations. False when numpy cannot be run.
+bool short_set_by_numpy(const std::array<int32_t, 6>& last_draw, double& seconds, int64_t& passed)
+{
+    QString primes;
+    for (int v = 1; v <= 33; ++v)
+        if (is_prime(v))
+            primes += QString::number(v) + QLatin1Char(',');
+    QString last;
+    for (int32_t v : last_draw)
+        last += QString::number(v) + QLatin1Char(',');
+    const QString program = QStringLiteral(R"(
+import sys, time, itertools
+try:
+    import numpy as np
+except ImportError:
+    print("no numpy"); sys.exit(0)
+last = [%1]
+a = np.array(list(itertools.combinations(range(1, 34), 6)), dtype=np.int16)
+cols = [np.ascontiguousarray(a[:, k]) for k in range(6)]
+isp = np.zeros(64, dtype=np.int16); isp[[%2]] = 1
+inl = np.zeros(64, dtype=np.int16); inl[last] = 1
+zone = np.zeros((3, 64), dtype=np.int16); zone[0, 1:%3 + 1] = 1; zone[1, %3 + 1:%4 + 1] = 1; zone[2, %4 + 1:%5 + 1] = 1
+pairs = [(i, j) for i in range(6) for j in range(i + 1, 6)]
+pc = np.array([bin(i).count("1") for i in range(1 << 16)], dtype=np.int16)
+def between(v, lo, hi): return (v >= lo) & (v <= hi)
+def run():
+    x = cols
+    s = x[0] + x[1] + x[2] + x[3] + x[4] + x[5]
+    m = between(s, 80, 130) & (s % 10 != 0)
+    m &= between((x[0] & 1) + (x[1] & 1) + (x[2] & 1) + (x[3] & 1) + (x[4] & 1) + (x[5] & 1), 2, 4)
+    m &= between(x[5] - x[0], 20, 32)
+    x = [c[m] for c in x]
+    for k in range(3):
+        t = zone[k]
+        m = between(t[x[0]] + t[x[1]] + t[x[2]] + t[x[3]] + t[x[4]] + t[x[5]], 1, 3)
+        x = [c[m] for c in x]
+    m = inl[x[0]] + inl[x[1]] + inl[x[2]] + inl[x[3]] + inl[x[4]] + inl[x[5]] <= 2
+    m &= between(isp[x[0]] + isp[x[1]] + isp[x[2]] + isp[x[3]] + isp[x[4]] + isp[x[5]], 1, 3)
+    m &= ((x[1] - x[0] == 1).astype(np.int8) + (x[2] - x[1] == 1) + (x[3] - x[2] == 1) + (x[4] - x[3] == 1) + (x[5] - x[4] == 1)) <= 2
+    x = [c[m] for c in x]
+    bits = np.zeros(len(x[0]), dtype=np.int64)
+    for i, j in pairs:
+        bits |= np.left_shift(np.int64(1), (x[j] - x[i]).astype(np.int64))
+    ac = pc[bits & 0xFFFF] + pc[(bits >> 16) & 0xFFFF] + pc[(bits >> 32) & 0xFFFF] + pc[(bits >> 48) & 0xFFFF] - 5
+    return int(between(ac, 6, 10).sum())
+best = 1e9
+for _ in range(7):
+    t = time.process_time(); n = run(); best = min(best, time.process_time() - t)
+print(n, best)
+)")
+                                .arg(last, primes)
+                                .arg(zones3[1])
+                                .arg(zones3[2])
+                                .arg(zones3[3]);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("short_set.py"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(program.toUtf8()) < 0)
+        return false;
+    f.close();
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {path});
+    if (!python.waitForFinished(300000) || python.exitCode() != 0)
+        return false;
+    const QList<QByteArray> words = python.readAllStandardOutput().trimmed().split(' ');
+    if (words.size() != 2)
+        return false;
+    bool ok1 = false, ok2 = false;
+    passed = words[0].toLongLong(&ok1);
+    seconds = words[1].toDouble(&ok2);
+    return ok1 && ok2;
+}
+
+// W3 on 33 numbers on one core against the hand-written loop and numpy.
+void short_set_against_baselines(const workload& w)
+{
+    const prepared_run p = prepare(w, 33);
+    const tdrawrec& newest = p.history.record(newest_real_draw(p.history));
+    std::array<int32_t, 6> last{};
+    for (int k = 0; k < 6; ++k)
+        last[size_t(k)] = newest[tdrawrec::red1 + k];
+    constexpr int runs = 7;
+    double filter = 1e9, by_hand = 1e9;
+    int64_t filter_passed = 0, hand_passed = 0;
+    for (int i = 0; i < runs; ++i) {
+        double cpu0 = thread_cpu_seconds();
+        filter_passed = run_enumeration(p.c, p.history, p.plan, 1).passed;
+        filter = std::min(filter, thread_cpu_seconds() - cpu0);
+        cpu0 = thread_cpu_seconds();
+        hand_passed = short_set_by_hand(last);
+        by_hand = std::min(by_hand, thread_cpu_seconds() - cpu0);
+    }
+    std::printf("W3  33 numbers  1 thread(s): best of %d runs %.4f s processor, %lld results; plain C++ loop of the ten"
+                " conditions %.4f s, %lld results: x%.1f\n",
+                runs, filter, (long long)filter_passed, by_hand, (long long)hand_passed, by_hand / filter);
+    double numpy = 0;
+    int64_t numpy_passed = 0;
+    if (short_set_by_numpy(last, numpy, numpy_passed))
+        std::printf("W3  33 numbers  1 thread(s): numpy program of the ten conditions %.4f s processor, %lld results:"
+                    " the filter x%.1f\n",
+                    numpy, (long long)numpy_passed, numpy / filter);
+    else
+        std::printf("W3  33 numbers  1 thread(s): no numpy for /usr/bin/python3; against the plain C++ loop: x%.1f\n",
+                    by_hand / filter);
     std::fflush(stdout);
 }
 
@@ -292,7 +519,12 @@ int main(int argc, char** argv)
         lists_and_pages();
         return 0;
     }
-    const workload workloads[] = {{"W0", false, true}, {"W1", false}, {"W2", true}};
+    const workload workloads[] = {{"W0", false, true}, {"W1", false}, {"W2", true}, {"W3", false, false, true}};
+    if (argc > 1 && QByteArray(argv[1]) == "--w3") {
+        run(workloads[3], 33);
+        short_set_against_baselines(workloads[3]);
+        return 0;
+    }
     if (argc > 1 && QByteArray(argv[1]) == "--w0") {
         run(workloads[0], 33);
         best_of_one_thread(workloads[0], 33, 7);
@@ -305,6 +537,7 @@ int main(int argc, char** argv)
     for (int pool : {33, 40})
         for (const workload& w : workloads)
             run(w, pool);
+    short_set_against_baselines(workloads[3]);
     red_max = 33;
     init_zones();
     lists_and_pages();

@@ -1,4 +1,5 @@
 #include "combination/red_filter.h"
+#include "combination/row_pruning.h"
 #include "core/custom_codes.h"
 #include "core/evaluation.h"
 #include "core/random.h"
@@ -87,17 +88,19 @@ bool special_runs(const six_numbers& x)
 
 } // namespace
 
-filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history)
+filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history, std::shared_ptr<const row_context> rows)
     : c_(c), store_(history), history_count_(newest_real_draw(history))
 {
     store_.filename.clear();
     // A prediction row whose removal the file refused is no draw the candidate follows.
     store_.setrecordcount(history_count_);
     if (!c_.rows.empty())
-        rows_ = c_.row_values_of_history ? c_.row_values_of_history : std::make_shared<const row_context>(store_);
+        rows_ = c_.row_values_of_history ? c_.row_values_of_history
+                : rows                   ? std::move(rows)
+                                         : std::make_shared<const row_context>(store_);
 }
 
-bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
+bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code, bool rows_met)
 {
     // The enumeration and the stored results hand their numbers ascending already.
     const six_numbers x = std::is_sorted(combo.begin(), combo.end()) ? combo : sorted_combo(combo);
@@ -131,7 +134,7 @@ bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code)
         return false;
     if (c_.nothistory && c_.history && c_.history->hist_contains(x))
         return false;
-    if (rows_) {
+    if (rows_ && !rows_met) {
         int32_t row_code = 0;
         const int32_t before = tolerated;
         // Past the total's upper bound the candidate has failed whatever follows; with custom
@@ -226,6 +229,7 @@ const binomials& binom()
 
 } // namespace
 
+
 enumeration_plan plan_enumeration(const std::vector<uint8_t>& kx_list, const std::array<bool, 81>& fixed)
 {
     enumeration_plan p;
@@ -280,7 +284,8 @@ namespace {
 // Runs `work(worker, block)` for blocks 0..blocks-1 on `threads` workers, each with its own
 // filter_worker. The first platform error stops the others and is raised again here.
 template <typename Work>
-void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t blocks, int threads, Work work)
+void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t blocks, int threads, Work work,
+                const std::shared_ptr<const row_context>& rows = {})
 {
     threads = int(std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, blocks)));
     std::atomic<int64_t> next{0};
@@ -289,7 +294,7 @@ void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t block
     std::mutex error_lock;
     auto body = [&] {
         try {
-            filter_worker w(c, history);
+            filter_worker w(c, history, rows);
             const frozen_history_scope frozen(w.store());
             const candidate_omission_scope candidates(w.store());
             for (int64_t b; !stop.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < blocks;)
@@ -324,15 +329,49 @@ run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, c
     run_outcome out;
     const int64_t blocks = (plan.total + block_size - 1) / block_size;
     std::vector<std::vector<tcombo>> passes(static_cast<size_t>(blocks));
+    // The parts of the order no combination of which can meet the standard rows are skipped; the
+    // rows are asked of the history every worker sees, and each worker still tests every
+    // combination it reaches, so results and their order stay those of testing them all.
+    std::unique_ptr<const row_pruning> pruning;
+    std::shared_ptr<const row_context> rows;
+    if (!c.rows.empty() && plan.total > 0) {
+        // The values of the history every worker reads, worked out once for all of them.
+        const filter_worker probe(c, history);
+        rows = probe.row_values();
+        std::vector<six_numbers> sample;
+        constexpr int64_t sample_size = 512;
+        const int64_t step = std::max<int64_t>(1, plan.total / sample_size);
+        for (int64_t t = step / 2; t < plan.total; t += step)
+            enum_combos(plan, t, t + 1, [&](const six_numbers& x) { sample.push_back(x); });
+        auto p = std::make_unique<const row_pruning>(*probe.row_values(), c.rows, plan.fixed, plan.free, sample);
+        if (p->active())
+            pruning = std::move(p);
+    }
+    // A set of standard rows alone passes a combination that meets them all.
+    const bool rows_only = !c.notequaldist && !c.specnext && !c.nothistory && c.groups.empty() && c.tails.empty() &&
+                           c.customs.empty() && !c.total_on;
+    // On one thread the blocks come in order, and the passes go straight to the results: a
+    // short set passes hundreds of thousands, and memory written once is the larger part of
+    // their cost.
+    const bool in_order = std::clamp<int64_t>(threads, 1, std::max<int64_t>(1, blocks)) == 1;
+    // Room for every combination of an enumeration of common size, so the results are never
+    // moved while they grow; pages no result reaches are never touched.
+    if (in_order)
+        out.results.combos.reserve(size_t(std::min<int64_t>(plan.total, int64_t(1) << 22)));
     run_blocks(c, history, blocks, threads, [&](filter_worker& w, int64_t b) {
-        auto& mine = passes[size_t(b)];
-        enum_combos(plan, b * block_size, (b + 1) * block_size, [&](const six_numbers& x) {
+        auto& mine = in_order ? out.results.combos : passes[size_t(b)];
+        auto test = [&](const six_numbers& x, bool rows_met) {
             uint8_t code = 0;
-            if (w.test(x, 0, code))
+            if ((rows_met && rows_only) || w.test(x, 0, code, rows_met))
                 mine.push_back(x);
-        });
-    });
-    size_t total = 0;
+        };
+        if (pruning) {
+            enum_combos_pruned(plan, b * block_size, (b + 1) * block_size, *pruning, test);
+        } else {
+            enum_combos(plan, b * block_size, (b + 1) * block_size, [&](const six_numbers& x) { test(x, false); });
+        }
+    }, rows);
+    size_t total = out.results.combos.size();
     for (const auto& p : passes)
         total += p.size();
     out.results.combos.reserve(total);

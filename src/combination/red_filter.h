@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <type_traits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -83,16 +85,21 @@ void take_user_lists(filter_conditions& c, bool selfcond_on, const tselfcond& gr
 // draw after the last real one.
 class filter_worker {
 public:
-    filter_worker(const filter_conditions& c, const t_s_dm& history);
+    // `rows`: the values of this same history, when the caller already has them.
+    filter_worker(const filter_conditions& c, const t_s_dm& history, std::shared_ptr<const row_context> rows = {});
 
     // The test of six distinct numbers (any order). mode 0: a new combination; mode 1: a stored
     // result under re-test, which must still be made of selectable or fixed numbers and hold as
     // many fixed numbers as when the re-test began. Returns the pass flag; `code` is 0 when no
     // condition missed, else the code of a tolerated miss. The platform error of a formula
     // (division by zero) passes through; the store holds its history again either way.
-    bool test(const six_numbers& combo, int mode, uint8_t& code);
+    // `rows_met`: the caller knows that the combination meets every standard row of the set
+    // without a tolerated miss, so they are not valued again.
+    bool test(const six_numbers& combo, int mode, uint8_t& code, bool rows_met = false);
 
     t_s_dm& store() { return store_; }
+    // The values of the history the standard rows read; empty when no row is checked.
+    const std::shared_ptr<const row_context>& row_values() const { return rows_; }
 
 private:
     const filter_conditions& c_;
@@ -153,6 +160,101 @@ void enum_combos(const enumeration_plan& plan, int64_t first, int64_t last, Visi
         for (int i = j - 1; i >= 1; --i)
             c[size_t(i)] = c[size_t(i + 1)] - 1;
     }
+}
+
+// Combinations of n things taken k at a time (n up to 81, k up to 6).
+inline constexpr auto combination_counts = [] {
+    std::array<std::array<int64_t, 7>, 82> c{};
+    for (size_t n = 0; n < c.size(); ++n) {
+        c[n][0] = 1;
+        for (size_t k = 1; k <= 6; ++k)
+            c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
+    }
+    return c;
+}();
+inline int64_t combinations_of(int n, int k)
+{
+    return n < 0 || n > 81 || k < 0 || k > 6 ? 0 : combination_counts[size_t(n)][size_t(k)];
+}
+
+// enum_combos over the same combinations in the same order, skipping every part that `pruner`
+// rules out (numbers of 1..63 only). The pruner keeps a state of each part: start(fixed), then
+// with(state, number) for each number chosen. may_pass(state, below, more) is asked before the
+// numbers below a chosen one are placed, with the `below` smallest free numbers left to choose
+// from and the `more` still to choose; false skips every combination of that part. With one
+// number left, last_numbers(state, below, decided) gives
+// the free numbers that may still complete the part, and only those are visited; visit(x,
+// decided) hears whether the pruner found that x meets every standard row.
+template <class Pruner, class Visit>
+void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t last, const Pruner& pruner,
+                        Visit&& visit)
+{
+    last = std::min(last, plan.total);
+    if (first >= last)
+        return;
+    const int r = plan.need;
+    const int n = int(plan.free.size());
+    std::array<uint64_t, 82> prefix{};  // the numbers at free positions 1..i
+    for (int i = 0; i < n && i < 81; ++i)
+        prefix[size_t(i + 1)] = prefix[size_t(i)] | uint64_t(1) << (plan.free[size_t(i)] & 63);
+    using state = typename std::decay_t<Pruner>::state;
+    const state root = pruner.start(plan.fixed);
+    if (!pruner.may_pass(root, n, r))
+        return;
+    std::array<uint8_t, 7> chosen{};  // chosen[j]: the free number at level j, chosen[1] the smallest
+    six_numbers x{};
+    const bool no_fixed = plan.fixed.empty();
+    // Without fixed numbers the chosen ones are placed straight into x (x[j - 1] at level j).
+    auto leaf = [&](bool decided) {
+        if (!no_fixed) {
+            size_t fi = 0, ci = 1, o = 0;
+            while (o < 6) {
+                const bool take_fixed = fi < plan.fixed.size() && (ci > size_t(r) || plan.fixed[fi] < chosen[ci]);
+                x[o++] = take_fixed ? plan.fixed[fi++] : chosen[ci++];
+            }
+        }
+        visit(x, decided);
+    };
+    if (r == 0) {
+        leaf(false);
+        return;
+    }
+    // Level j places chosen[j] at free position v (1-based), from the top down; the part under it
+    // holds C(v - 1, j - 1) combinations, consecutive in the order.
+    auto level = [&](auto& self, int j, int top, int64_t base, const state& known) -> void {
+        for (int v = top; v >= j && base < last; --v) {
+            const int64_t size = j == 1 ? 1 : combinations_of(v - 1, j - 1);
+            if (base + size > first) {
+                chosen[size_t(j)] = plan.free[size_t(v - 1)];
+                if (no_fixed)
+                    x[size_t(j - 1)] = chosen[size_t(j)];
+                if (j == 1) {
+                    leaf(false);
+                } else if (j == 2) {
+                    // The last number at positions v - 1 down to 1, order indices base on; those of
+                    // first..last-1 only, the largest first.
+                    const int64_t from = std::max(first, base), to = std::min(last, base + size);
+                    const int highest = (v - 1) - int(from - base), lowest = (v - 1) - int(to - 1 - base);
+                    bool decided = false;
+                    uint64_t m = pruner.last_numbers(pruner.with(known, chosen[2]), v - 1, decided) &
+                                 prefix[size_t(highest)] & ~prefix[size_t(lowest - 1)];
+                    while (m) {
+                        const int number = 63 - std::countl_zero(m);
+                        chosen[1] = uint8_t(number);
+                        x[0] = chosen[1];
+                        leaf(decided);
+                        m &= ~(uint64_t(1) << number);
+                    }
+                } else {
+                    const state k = pruner.with(known, chosen[size_t(j)]);
+                    if (pruner.may_pass(k, v - 1, j - 1))
+                        self(self, j - 1, v - 1, base, k);
+                }
+            }
+            base += size;
+        }
+    };
+    level(level, r, n, 0, root);
 }
 
 // The whole enumeration of a run: every combination that passes, in enumeration order, ascending;

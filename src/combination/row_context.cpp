@@ -170,14 +170,19 @@ inline std::array<int32_t, 5> gaps_of(const std::array<int32_t, 6>& r)
 } // namespace
 
 // Inlined into the set's test, where the value of a row is a few instructions.
-[[gnu::always_inline]] inline int32_t row_context::computed(int32_t slot, const prepared& c) const
+[[gnu::always_inline]] inline int32_t row_context::computed(int32_t slot, const prepared& c, shared& s) const
 {
     const std::array<int32_t, 6>& r = c.r;
     // Forced inline: a call per row value would cost as much as the value.
     auto sum = [&](int l) __attribute__((always_inline)) {
         const size_t i = size_t(l);
-        return lanes_[size_t(r[0])][i] + lanes_[size_t(r[1])][i] + lanes_[size_t(r[2])][i] + lanes_[size_t(r[3])][i] +
-               lanes_[size_t(r[4])][i] + lanes_[size_t(r[5])][i];
+        const uint64_t b = uint64_t(1) << uint32_t(l);
+        if (!(s.have & b)) {
+            s.sums[i] = lanes_[size_t(r[0])][i] + lanes_[size_t(r[1])][i] + lanes_[size_t(r[2])][i] +
+                        lanes_[size_t(r[3])][i] + lanes_[size_t(r[4])][i] + lanes_[size_t(r[5])][i];
+            s.have |= b;
+        }
+        return s.sums[i];
     };
     auto position_bits = [&](const std::array<uint8_t, 64>& of) {
         uint32_t p = 0;
@@ -186,17 +191,25 @@ inline std::array<int32_t, 5> gaps_of(const std::array<int32_t, 6>& r)
         return p;
     };
     auto pd = [&] {
-        int32_t d = 0;
-        for (int32_t v : r)
-            d = std::max(d, prev_distance_[size_t(v)]);
-        return d;
+        if (!(s.have >> have_pd & 1)) {
+            int32_t d = 0;
+            for (int32_t v : r)
+                d = std::max(d, prev_distance_[size_t(v)]);
+            s.pd = d;
+            s.have |= uint64_t(1) << have_pd;
+        }
+        return s.pd;
     };
     auto sd = [&] {
-        const std::array<int32_t, 5> g = gaps_of(r);
-        int32_t d = std::max(g[0], g[4]);
-        for (int k = 1; k < 5; ++k)
-            d = std::max(d, std::min(g[size_t(k - 1)], g[size_t(k)]));
-        return d;
+        if (!(s.have >> have_sd & 1)) {
+            const std::array<int32_t, 5> g = gaps_of(r);
+            int32_t d = std::max(g[0], g[4]);
+            for (int k = 1; k < 5; ++k)
+                d = std::max(d, std::min(g[size_t(k - 1)], g[size_t(k)]));
+            s.sd = d;
+            s.have |= uint64_t(1) << have_sd;
+        }
+        return s.sd;
     };
     auto omission = [this](int b, int32_t v) {
         return omission_[size_t(b)][size_t(uint32_t(v) < uint32_t(value_span) ? v : value_span)];
@@ -321,13 +334,157 @@ inline std::array<int32_t, 5> gaps_of(const std::array<int32_t, 6>& r)
     }
 }
 
-int32_t row_context::value(int32_t slot, const prepared& c) const { return computed(slot, c); }
-
-void row_context::values(const six_numbers& candidate, row_values& out) const
+int32_t row_context::value(int32_t slot, const prepared& c) const
 {
-    const prepared c = prepare(candidate);
-    for (int32_t slot = 0; slot < cond_slot_limit; ++slot)
-        out[size_t(slot)] = computed(slot, c);
+    shared s;
+    return computed(slot, c, s);
+}
+
+// Every row at once, for a set that reads most of them: one pass adds up all lanes (in vectors)
+// and works out the gaps and differences a dozen rows share. The values are those of
+// computed(), which the tests check slot by slot.
+void row_context::values(const six_numbers& c, row_values& out) const
+{
+    std::array<int32_t, 6> r;
+    uint64_t m = 0;
+    uint32_t tails = 0, odd_pos = 0, prime_pos = 0;
+    int32_t pd = 0;
+    for (int k = 0; k < 6; ++k) {
+        const int32_t v = c[size_t(k)] & 63;
+        r[size_t(k)] = v;
+        m |= bit(v);
+        tails |= 1u << (v % 10);
+        odd_pos |= uint32_t(odd_[size_t(v)]) << k;
+        prime_pos |= uint32_t(prime_[size_t(v)]) << k;
+        pd = std::max(pd, prev_distance_[size_t(v)]);
+    }
+    lanes t;
+    for (int i = 0; i < lane_width; ++i)
+        t[size_t(i)] = lanes_[size_t(r[0])][size_t(i)] + lanes_[size_t(r[1])][size_t(i)] + lanes_[size_t(r[2])][size_t(i)] +
+                       lanes_[size_t(r[3])][size_t(i)] + lanes_[size_t(r[4])][size_t(i)] + lanes_[size_t(r[5])][size_t(i)];
+
+    std::array<int32_t, 5> g;
+    uint64_t gap_set = 0;
+    int32_t ones = 0, widest = 1, narrowest = INT32_MAX, run = 0, longest = 0;
+    for (int k = 0; k < 5; ++k) {
+        g[size_t(k)] = r[size_t(k + 1)] - r[size_t(k)];
+        gap_set |= bit(g[size_t(k)]);
+        ones += g[size_t(k)] == 1;
+        widest = std::max(widest, g[size_t(k)]);
+        narrowest = std::min(narrowest, g[size_t(k)]);
+        run = g[size_t(k)] == 1 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    // Differences of all pairs: the number set shifted down by each of its numbers.
+    uint64_t diffs = 0;
+    for (int k = 0; k < 5; ++k)
+        diffs |= m >> r[size_t(k)];
+    diffs &= ~uint64_t(1);
+    int32_t sd = std::max(g[0], g[4]);
+    for (int k = 1; k < 5; ++k)
+        sd = std::max(sd, std::min(g[size_t(k - 1)], g[size_t(k)]));
+
+    const int32_t hz = t[l_value], wh = t[l_tail], ylhz = t[l_omission];
+    const int32_t aver = (hz + 3) / 6, hw = hz % 10;
+    const int32_t jshe = t[l_odd_sum], zshe = t[l_prime_sum], dxqd = t[l_dxq_big_sum];
+
+    out[0] = out[35] = out[36] = out[37] = out[49] = out[82] = out[115] = no_row_value;
+    out[1] = t[l_big];
+    out[2] = t[l_odd];
+    out[3] = t[l_prime];
+    out[4] = bits_set(tails);
+    out[5] = ones;
+    out[6] = t[l_repeat];
+    // At the first draw the candidate is its own previous draw.
+    out[7] = has_prev_ ? t[l_neighbour] : bits_set(m & ((m << 1) | (m >> 1)));
+    out[8] = t[l_zone1];
+    out[9] = t[l_zone2];
+    out[10] = t[l_zone3];
+    for (int k = 0; k < 3; ++k)
+        out[size_t(11 + k)] = t[size_t(l_mod3_0 + k)];
+    out[14] = bits_set(gap_set);
+    out[15] = bits_set(diffs) - 5;
+    out[16] = widest;
+    out[17] = narrowest;
+    out[18] = t[l_high_tail];
+    out[19] = pairs_table[odd_pos];
+    out[20] = pairs_table[~odd_pos & 63u];
+    out[21] = pairs_table[prime_pos];
+    out[22] = pairs_table[~prime_pos & 63u];
+    out[23] = longest + 1;
+    out[24] = t[l_high_tail_sum];
+    out[25] = hz;
+    out[26] = wh;
+    out[27] = ylhz;
+    out[28] = r[5] + r[0];
+    out[29] = r[5] - r[0];
+    for (int k = 0; k < 5; ++k)
+        out[size_t(30 + k)] = g[size_t(k)];
+    out[38] = pd;
+    out[39] = sd;
+    out[40] = t[l_cold];
+    out[41] = t[l_warm];
+    out[42] = t[l_hot];
+    for (int k = 0; k < 6; ++k)
+        out[size_t(43 + k)] = wrap_abs_diff(r[size_t(k)], prev_numbers_[size_t(k)]);
+    out[50] = wrap_abs_diff(hz, prev_hz_);
+    out[51] = wrap_abs_diff(wh, prev_wh_);
+    out[52] = wrap_abs_diff(ylhz, prev_ylhz_);
+    out[53] = r[2] - r[0];
+    out[54] = r[3] - r[1];
+    out[55] = r[4] - r[2];
+    out[56] = r[5] - r[3];
+    out[57] = r[3] - r[0];
+    out[58] = r[4] - r[1];
+    out[59] = r[5] - r[2];
+    out[60] = r[4] - r[0];
+    out[61] = r[5] - r[1];
+    for (int k = 0; k < 5; ++k)
+        out[size_t(62 + k)] = r[size_t(k + 1)] + r[size_t(k)];
+    out[67] = r[2] + r[0];
+    out[68] = r[3] + r[1];
+    out[69] = r[4] + r[2];
+    out[70] = r[5] + r[3];
+    out[71] = r[3] + r[0];
+    out[72] = r[4] + r[1];
+    out[73] = r[5] + r[2];
+    out[74] = r[4] + r[0];
+    out[75] = r[5] + r[1];
+    for (int k = 0; k < 6; ++k)
+        out[size_t(76 + k)] = r[size_t(k)];
+    out[83] = hw;
+    out[84] = jshe;
+    out[85] = hz - jshe;
+    out[86] = zshe;
+    out[87] = hz - zshe;
+    out[88] = dxqd;
+    out[89] = hz - dxqd;
+    out[90] = t[l_dzxq_big_sum];
+    out[91] = t[l_dzxq_mid_sum];
+    out[92] = t[l_dzxq_small_sum];
+    out[93] = t[l_mod3_sum];
+    out[94] = t[l_mod4_sum];
+    out[95] = t[l_mod5_sum];
+    out[96] = t[l_route0_sum];
+    out[97] = t[l_route1_sum];
+    out[98] = t[l_route2_sum];
+    out[99] = aver;
+    for (int k = 0; k < 4; ++k)
+        out[size_t(100 + k)] = t[size_t(l_mod4_0 + k)];
+    for (int k = 0; k < 5; ++k)
+        out[size_t(104 + k)] = t[size_t(l_mod5_0 + k)];
+
+    auto omission = [this](int b, int32_t v) {
+        return omission_[size_t(b)][size_t(uint32_t(v) < uint32_t(value_span) ? v : value_span)];
+    };
+    for (int k = 0; k < 6; ++k)
+        out[size_t(109 + k)] = omission(b_num1 + k, r[size_t(k)]);
+    out[116] = omission(b_pd, pd);
+    out[117] = omission(b_sd, sd);
+    out[118] = omission(b_aver, aver);
+    out[119] = omission(b_hz, hz);
+    out[120] = omission(b_hw, hw);
+    out[121] = omission(b_wh, wh);
 }
 
 void row_membership::assign(const tseqlist& list)
@@ -343,6 +500,24 @@ void row_membership::assign(const tseqlist& list)
             others_.push_back(v);
     }
     std::sort(others_.begin(), others_.end());
+}
+
+bool row_membership::any_in(int64_t lo, int64_t hi) const
+{
+    if (lo > hi)
+        return false;
+    const int64_t from = std::max<int64_t>(lo, 0), to = std::min<int64_t>(hi, bit_span - 1);
+    for (int64_t w = from >> 6; w <= (to >> 6) && from <= to; ++w) {
+        uint64_t word = bits_[size_t(w)];
+        if (w == from >> 6)
+            word &= ~uint64_t(0) << (from & 63);
+        if (w == to >> 6)
+            word &= ~uint64_t(0) >> (63 - (to & 63));
+        if (word)
+            return true;
+    }
+    const auto it = std::lower_bound(others_.begin(), others_.end(), lo);
+    return it != others_.end() && *it <= hi;
 }
 
 bool row_membership::contains_other(int32_t v) const
@@ -400,9 +575,23 @@ bool row_checks::test(const row_context& ctx, const six_numbers& candidate, int3
     }
     if (lists_.empty())
         return true;
+    if (lists_.size() > one_by_one_limit) {
+        row_values v;
+        ctx.values(candidate, v);
+        for (const list_check& l : lists_)
+            if (!l.allowed.contains(v[size_t(l.slot)]) && !miss(l.slot, l.tolerant))
+                return false;
+        return true;
+    }
     const row_context::prepared c = row_context::prepare(candidate);
+    // A shared sum is only read after the row that first needs it has written it, which the
+    // compiler cannot follow through the bits of `have`.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+    row_context::shared s;
     for (const list_check& l : lists_)
-        if (!l.allowed.contains(ctx.computed(l.slot, c)) && !miss(l.slot, l.tolerant))
+        if (!l.allowed.contains(ctx.computed(l.slot, c, s)) && !miss(l.slot, l.tolerant))
             return false;
+#pragma GCC diagnostic pop
     return true;
 }

@@ -55,14 +55,15 @@ public:
     // One row's value for the candidate, worked out from it alone: a set reads only the rows it
     // checks. The range rows, slot 37 and the seventh-number rows give no_row_value.
     int32_t value(int32_t slot, const prepared& c) const;
-    // Every row's value, as value() gives each.
+    // Every row's value, as value() gives each, in one pass.
     void values(const six_numbers& candidate, row_values& out) const;
 
     int32_t history_length() const { return n_; }
 
 private:
     friend class row_checks;
-    int32_t computed(int32_t slot, const prepared& c) const;
+    friend class row_pruning;
+
 
     // Omission bases, in the order of the omission tables.
     enum base : uint8_t { b_num1, b_num2, b_num3, b_num4, b_num5, b_num6, b_pd, b_sd, b_aver, b_hz, b_hw, b_wh, base_count };
@@ -79,6 +80,18 @@ private:
     };
     static constexpr int lane_width = (lane_count + 3) / 4 * 4;
     using lanes = std::array<int32_t, lane_width>;
+
+    // What the rows of one candidate share, each worked out on its first need and then kept: the
+    // lane sums (a long set reads 和值 alone for a dozen rows) and the two values a row and its
+    // omission row both read. A short set that misses early never works out the rest.
+    struct shared {
+        lanes sums;
+        int32_t pd, sd;
+        uint64_t have = 0;  // bit l: sums[l]; have_pd, have_sd
+    };
+    static constexpr int have_pd = 62, have_sd = 63;
+    static_assert(lane_count <= have_pd);
+    int32_t computed(int32_t slot, const prepared& c, shared& s) const;
 
     int32_t n_ = 0;
     bool has_prev_ = false;
@@ -104,6 +117,18 @@ public:
         return !others_.empty() && contains_other(v);
     }
     bool empty() const { return empty_; }
+    // Whether some allowed value lies within lo..hi (none when lo > hi).
+    bool any_in(int64_t lo, int64_t hi) const;
+    // Bit i: whether from + i is allowed, for 0 <= from <= bit_span - 64.
+    uint64_t window(int32_t from) const
+    {
+        const size_t w = size_t(from) >> 6;
+        const uint32_t shift = uint32_t(from) & 63u;
+        uint64_t r = bits_[w] >> shift;
+        if (shift && w + 1 < bits_.size())
+            r |= bits_[w + 1] << (64u - shift);
+        return r;
+    }
 
 private:
     bool contains_other(int32_t v) const;
@@ -124,13 +149,14 @@ public:
     bool empty() const { return lists_.empty() && ranges_.empty(); }
 
     // Tests a candidate (ascending, distinct, within 1..red_max): the range rows first, then
-    // 不同间距个数, then the other rows in slot order, each row valued only when its turn
-    // comes. False at the first miss that is not tolerated, or as soon as `tolerated` passes
+    // 不同间距个数, then the other rows in slot order, each row of a short set valued only when
+    // its turn comes (the sums rows share worked out once). False at the first miss that is not tolerated, or as soon as `tolerated` passes
     // `most_tolerated`; each tolerated miss adds one to `tolerated` and leaves its slot in `code`.
     bool test(const row_context& ctx, const six_numbers& candidate, int32_t& tolerated, int32_t& code,
               int32_t most_tolerated = INT32_MAX) const;
 
 private:
+    friend class row_pruning;
     struct list_check {
         int32_t slot;
         bool tolerant;
@@ -141,6 +167,10 @@ private:
         bool tolerant;
         int32_t lo, hi;
     };
+    // Up to this many list rows a candidate is valued row by row, so a miss stops it before the
+    // rest are worked out; a longer set reaches most rows anyway and values all of them in the
+    // one pass of row_context::values.
+    static constexpr size_t one_by_one_limit = 24;
     std::vector<list_check> lists_;
     std::vector<range_check> ranges_;
 };

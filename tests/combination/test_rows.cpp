@@ -147,6 +147,7 @@ TEST_P(ContextMatchesLiteral, OnRandomCandidates)
         const six_numbers cand = random_candidate(g, c.pool);
         ctx.values(cand, fast);
         literal_candidate_values(s, cand, literal);
+        const row_context::prepared one = row_context::prepare(cand);
         for (const cond_row& row : cond_row_table()) {
             if (row.is_range() || row.seventh) {
                 ASSERT_EQ(fast[size_t(row.slot)], no_row_value) << row.slot;
@@ -157,6 +158,8 @@ TEST_P(ContextMatchesLiteral, OnRandomCandidates)
                 << "slot " << row.slot << " " << row.caption.toString().toStdString() << " candidate "
                 << int(cand[0]) << ' ' << int(cand[1]) << ' ' << int(cand[2]) << ' ' << int(cand[3]) << ' '
                 << int(cand[4]) << ' ' << int(cand[5]);
+            // A short set values its rows one by one, a long one all in one pass: both the same.
+            ASSERT_EQ(ctx.value(row.slot, one), literal[size_t(row.slot)]) << "slot " << row.slot << " alone";
             ++compared;
         }
     }

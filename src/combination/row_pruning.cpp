@@ -1,0 +1,715 @@
+#include "combination/row_pruning.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Pairs of positions (higher, lower) of the rows 差值 and 和值 at gaps of two to four, as the
+// context reads them, in slot order: 53..61 and 67..75.
+constexpr std::array<std::array<uint8_t, 2>, 9> pruned_spaced_pairs{{
+    {2, 0}, {3, 1}, {4, 2}, {5, 3}, {3, 0}, {4, 1}, {5, 2}, {4, 0}, {5, 1},
+}};
+
+// Bit counts by plain shifts and adds, as the context counts them: the build targets processors
+// without a count instruction, where the library's count is a call.
+constexpr int32_t pruned_bits(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return int32_t((x * 0x0101010101010101ull) >> 56);
+}
+
+// The six numbers of a mask, ascending.
+inline std::array<int32_t, 6> ascending_of(uint64_t m)
+{
+    std::array<int32_t, 6> r{};
+    for (size_t k = 0; k < 6 && m; ++k) {
+        r[k] = std::countr_zero(m);
+        m &= m - 1;
+    }
+    return r;
+}
+
+// The bits strictly between a and b (a < b < 64).
+inline uint64_t bits_between(int32_t a, int32_t b)
+{
+    return (~uint64_t(0) << uint32_t(a + 1)) & ((uint64_t(1) << uint32_t(b)) - 1);
+}
+
+// |x - ref| over x in lo..hi.
+inline void abs_range(int64_t& lo, int64_t& hi, int64_t ref)
+{
+    if (ref <= lo) {
+        lo -= ref;
+        hi -= ref;
+    } else if (ref >= hi) {
+        const int64_t l = ref - hi;
+        hi = ref - lo;
+        lo = l;
+    } else {
+        hi = std::max(ref - lo, hi - ref);
+        lo = 0;
+    }
+}
+
+} // namespace
+
+row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const std::vector<uint8_t>& fixed,
+                         const std::vector<uint8_t>& free, std::span<const six_numbers> sample)
+{
+    // Numbers outside 1..63 are not what the context's tables hold: leave all to the test.
+    for (const auto* list : {&fixed, &free})
+        for (uint8_t n : *list)
+            if (n < 1 || n > 63)
+                return;
+    if (free.size() > 80)
+        return;
+    for (size_t i = 0; i < free.size(); ++i) {
+        prefix_[i + 1] = prefix_[i] | uint64_t(1) << free[i];
+        prefix_tails_[i + 1] = uint16_t(prefix_tails_[i] | 1u << (free[i] % 10));
+    }
+    for (int32_t v = 0; v < 64; ++v) {
+        distance_[size_t(v)] = ctx.prev_distance_[size_t(v)];
+        by_tail_[size_t(v % 10)] |= uint64_t(1) << v;
+    }
+    for (size_t i = 0; i < free.size(); ++i)
+        prefix_distance_[i + 1] = std::max(prefix_distance_[i], distance_[free[i]]);
+
+    using rc = row_context;
+    uint64_t odd = 0, prime = 0;
+    for (int32_t v = 0; v < 64; ++v) {
+        odd |= uint64_t(ctx.odd_[size_t(v)]) << v;
+        prime |= uint64_t(ctx.prime_[size_t(v)]) << v;
+    }
+
+    struct candidate_bound {
+        bound b;
+        int64_t misses = 0;
+    };
+    std::vector<candidate_bound> found;
+    for (const row_checks::list_check& l : checks.lists_) {
+        if (l.tolerant)
+            continue;
+        bound b;
+        b.slot = l.slot;
+        b.allowed = &l.allowed;
+        const int32_t s = l.slot;
+        auto lane_weight = [&](int lane) {
+            for (int32_t v = 0; v < 64; ++v)
+                b.weight[size_t(v)] = ctx.lanes_[size_t(v)][size_t(lane)];
+        };
+        auto lane_less = [&](int lane, int minus) {
+            for (int32_t v = 0; v < 64; ++v)
+                b.weight[size_t(v)] = ctx.lanes_[size_t(v)][size_t(lane)] - ctx.lanes_[size_t(v)][size_t(minus)];
+        };
+        b.k = kind::lane;
+        switch (s) {
+        case 1: lane_weight(rc::l_big); break;
+        case 2: lane_weight(rc::l_odd); break;
+        case 3: lane_weight(rc::l_prime); break;
+        case 6: lane_weight(rc::l_repeat); break;
+        case 7:
+            // Without a previous draw the row counts the candidate's own neighbours.
+            if (!ctx.has_prev_)
+                continue;
+            lane_weight(rc::l_neighbour);
+            break;
+        case 8: lane_weight(rc::l_zone1); break;
+        case 9: lane_weight(rc::l_zone2); break;
+        case 10: lane_weight(rc::l_zone3); break;
+        case 11: case 12: case 13: lane_weight(rc::l_mod3_0 + (s - 11)); break;
+        case 18: lane_weight(rc::l_high_tail); break;
+        case 24: lane_weight(rc::l_high_tail_sum); break;
+        case 25: lane_weight(rc::l_value); break;
+        case 26: lane_weight(rc::l_tail); break;
+        case 27: lane_weight(rc::l_omission); break;
+        case 40: lane_weight(rc::l_cold); break;
+        case 41: lane_weight(rc::l_warm); break;
+        case 42: lane_weight(rc::l_hot); break;
+        case 84: lane_weight(rc::l_odd_sum); break;
+        case 85: lane_less(rc::l_value, rc::l_odd_sum); break;
+        case 86: lane_weight(rc::l_prime_sum); break;
+        case 87: lane_less(rc::l_value, rc::l_prime_sum); break;
+        case 88: lane_weight(rc::l_dxq_big_sum); break;
+        case 89: lane_less(rc::l_value, rc::l_dxq_big_sum); break;
+        case 90: lane_weight(rc::l_dzxq_big_sum); break;
+        case 91: lane_weight(rc::l_dzxq_mid_sum); break;
+        case 92: lane_weight(rc::l_dzxq_small_sum); break;
+        case 93: lane_weight(rc::l_mod3_sum); break;
+        case 94: lane_weight(rc::l_mod4_sum); break;
+        case 95: lane_weight(rc::l_mod5_sum); break;
+        case 96: lane_weight(rc::l_route0_sum); break;
+        case 97: lane_weight(rc::l_route1_sum); break;
+        case 98: lane_weight(rc::l_route2_sum); break;
+        case 100: case 101: case 102: case 103: lane_weight(rc::l_mod4_0 + (s - 100)); break;
+        case 104: case 105: case 106: case 107: case 108: lane_weight(rc::l_mod5_0 + (s - 104)); break;
+        case 50: b.k = kind::lane_abs; b.ref = ctx.prev_hz_; lane_weight(rc::l_value); break;
+        case 51: b.k = kind::lane_abs; b.ref = ctx.prev_wh_; lane_weight(rc::l_tail); break;
+        case 52: b.k = kind::lane_abs; b.ref = ctx.prev_ylhz_; lane_weight(rc::l_omission); break;
+        case 99: b.k = kind::lane_aver; lane_weight(rc::l_value); break;
+        case 83: b.k = kind::lane_tail; lane_weight(rc::l_value); break;
+        case 76: case 77: case 78: case 79: case 80: case 81: b.k = kind::position; b.a = uint8_t(s - 76); break;
+        case 28: b.k = kind::pos_sum; b.a = 5; b.b = 0; break;
+        case 62: case 63: case 64: case 65: case 66: b.k = kind::pos_sum; b.a = uint8_t(s - 61); b.b = uint8_t(s - 62); break;
+        case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75:
+            b.k = kind::pos_sum;
+            b.a = pruned_spaced_pairs[size_t(s - 67)][0];
+            b.b = pruned_spaced_pairs[size_t(s - 67)][1];
+            break;
+        case 29: b.k = kind::pos_diff; b.a = 5; b.b = 0; break;
+        case 30: case 31: case 32: case 33: case 34: b.k = kind::pos_diff; b.a = uint8_t(s - 29); b.b = uint8_t(s - 30); break;
+        case 53: case 54: case 55: case 56: case 57: case 58: case 59: case 60: case 61:
+            b.k = kind::pos_diff;
+            b.a = pruned_spaced_pairs[size_t(s - 53)][0];
+            b.b = pruned_spaced_pairs[size_t(s - 53)][1];
+            break;
+        case 43: case 44: case 45: case 46: case 47: case 48:
+            b.k = kind::pos_abs;
+            b.a = uint8_t(s - 43);
+            b.ref = ctx.prev_numbers_[size_t(s - 43)];
+            break;
+        case 4: b.k = kind::tails; break;
+        case 5: b.k = kind::pairs; break;
+        case 23: b.k = kind::run; break;
+        case 16: b.k = kind::widest; break;
+        case 17: b.k = kind::narrowest; break;
+        case 14: b.k = kind::gap_kinds; break;
+        case 15: b.k = kind::ac; break;
+        case 19: b.k = kind::class_pairs; b.members = odd; break;
+        case 20: b.k = kind::class_pairs; b.members = ~odd; break;
+        case 21: b.k = kind::class_pairs; b.members = prime; break;
+        case 22: b.k = kind::class_pairs; b.members = ~prime; break;
+        case 38: b.k = kind::distance; break;
+        default: continue;  // 散度 and the omission rows: the test of the whole combination
+        }
+        // A previous draw of odd stored values would take the distances out of plain arithmetic.
+        if ((b.k == kind::lane_abs || b.k == kind::pos_abs) && (b.ref > (int64_t(1) << 30) || b.ref < -(int64_t(1) << 30)))
+            continue;
+        if (b.k == kind::lane || b.k == kind::lane_abs || b.k == kind::lane_aver || b.k == kind::lane_tail) {
+            b.least.assign(free.size() + 1, {});
+            b.most.assign(free.size() + 1, {});
+            std::vector<int32_t> w;
+            for (size_t below = 0; below <= free.size(); ++below) {
+                if (below > 0)
+                    w.insert(std::upper_bound(w.begin(), w.end(), b.weight[free[below - 1]]), b.weight[free[below - 1]]);
+                for (size_t more = 0; more <= 6; ++more) {
+                    int32_t small = 0, large = 0;
+                    for (size_t i = 0; i < std::min(more, w.size()); ++i) {
+                        small += w[i];
+                        large += w[w.size() - 1 - i];
+                    }
+                    b.least[below][more] = small;
+                    b.most[below][more] = large;
+                }
+            }
+        }
+        if (b.k == kind::lane) {
+            std::vector<std::pair<int32_t, uint64_t>> weights;
+            for (uint8_t v : free) {
+                const int32_t w = b.weight[v];
+                auto it = std::find_if(weights.begin(), weights.end(), [w](const auto& e) { return e.first == w; });
+                if (it == weights.end())
+                    weights.push_back({w, uint64_t(1) << v});
+                else
+                    it->second |= uint64_t(1) << v;
+            }
+            if (weights.size() <= 8) {
+                b.classes = true;
+                b.by_weight = std::move(weights);
+            } else {
+                std::vector<std::pair<int32_t, uint64_t>> others;
+                for (uint8_t v : free) {
+                    const int32_t w = b.weight[v];
+                    if (w == v) {
+                        b.identity |= uint64_t(1) << v;
+                        continue;
+                    }
+                    auto it = std::find_if(others.begin(), others.end(), [w](const auto& e) { return e.first == w; });
+                    if (it == others.end())
+                        others.push_back({w, uint64_t(1) << v});
+                    else
+                        it->second |= uint64_t(1) << v;
+                }
+                b.classes = others.size() <= 8;
+                b.by_weight = std::move(others);
+            }
+        }
+        for (int32_t v = -8; v < 56; ++v)
+            if (l.allowed.contains(v))
+                b.small |= uint64_t(1) << uint32_t(v + 8);
+        for (int32_t y = 0; y < 256; ++y)
+            if (l.allowed.contains(127 - y))
+                b.reversed[size_t(y) >> 6] |= uint64_t(1) << (uint32_t(y) & 63u);
+        candidate_bound c{std::move(b), 0};
+        for (const six_numbers& x : sample) {
+            const row_context::prepared p = row_context::prepare(x);
+            c.misses += !l.allowed.contains(ctx.value(l.slot, p));
+        }
+        found.push_back(std::move(c));
+    }
+    // Those that reject most come first, so a part is ruled out after few of them. A set whose
+    // every row is bounded keeps them all: its last numbers then need no test of the rows. In
+    // any other set a row that rejects one combination in a hundred of the sample seldom rules
+    // out a part and would cost more than it saves.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const candidate_bound& a, const candidate_bound& b) { return a.misses > b.misses; });
+    covers_all_ = checks.ranges_.empty() && found.size() == checks.lists_.size() && found.size() <= most_bounds;
+    const int64_t worth = covers_all_ ? 0 : std::max<int64_t>(1, int64_t(sample.size()) / 100);
+    for (candidate_bound& c : found) {
+        if (c.misses < worth || bounds_.size() >= most_bounds)
+            break;
+        c.b.index = bounds_.size();
+        if (c.b.k == kind::lane || c.b.k == kind::lane_abs || c.b.k == kind::lane_aver || c.b.k == kind::lane_tail) {
+            for (int32_t v = 0; v < 64; ++v)
+                by_number_[size_t(v)][c.b.index] = c.b.weight[size_t(v)];
+            fill_last_by_sum(c.b, fixed, free);
+        }
+        bounds_.push_back(std::move(c.b));
+    }
+    for (const bound& b : bounds_) {
+        if (!b.last_by_sum.empty())
+            tables_.push_back({b.last_by_sum.data(), uint32_t(b.last_by_sum.size()), uint32_t(b.index)});
+        else
+            others_.push_back(uint32_t(b.index));
+    }
+    for (const bound& b : bounds_) {
+        switch (b.k) {
+        case kind::position: case kind::pos_sum: case kind::pos_diff: case kind::pos_abs:
+        case kind::widest: case kind::narrowest: case kind::ac:
+            positions_ = true;
+            break;
+        default: break;
+        }
+        if (b.k == kind::widest || b.k == kind::narrowest || b.k == kind::gap_kinds || b.k == kind::class_pairs)
+            certain_ = true;
+    }
+}
+
+namespace {
+
+// Bit i of a reversed set from `from` on (0 <= from <= 192).
+inline uint64_t reversed_window(const std::array<uint64_t, 4>& bits, int32_t from)
+{
+    const size_t w = size_t(from) >> 6;
+    const uint32_t shift = uint32_t(from) & 63u;
+    uint64_t r = bits[w] >> shift;
+    if (shift && w + 1 < bits.size())
+        r |= bits[w + 1] << (64u - shift);
+    return r;
+}
+
+// Bit v set for v in lo..hi (clamped to 0..63).
+inline uint64_t span_bits(int32_t lo, int32_t hi)
+{
+    lo = std::max(lo, 0);
+    hi = std::min(hi, 63);
+    if (lo > hi)
+        return 0;
+    return (~uint64_t(0) << uint32_t(lo)) & (~uint64_t(0) >> uint32_t(63 - hi));
+}
+
+} // namespace
+
+// The row's value when the last number v joins known numbers of weight `sum`.
+int64_t row_pruning::value_of_sum(const bound& b, int64_t x) const
+{
+    switch (b.k) {
+    case kind::lane_abs: {
+        int64_t l = x, h = x;
+        abs_range(l, h, b.ref);
+        return l;
+    }
+    case kind::lane_aver: return (x + 3) / 6;
+    case kind::lane_tail: return x % 10;
+    default: return x;
+    }
+}
+
+void row_pruning::fill_last_by_sum(bound& b, const std::vector<uint8_t>& fixed, const std::vector<uint8_t>& free) const
+{
+    std::vector<int32_t> w;
+    for (const auto* list : {&fixed, &free})
+        for (uint8_t n : *list)
+            w.push_back(b.weight[n]);
+    if (w.empty() || *std::min_element(w.begin(), w.end()) < 0)
+        return;
+    std::sort(w.rbegin(), w.rend());
+    int64_t reach = 0;
+    for (size_t i = 0; i < std::min<size_t>(5, w.size()); ++i)
+        reach += w[i];
+    if (reach > 2048)
+        return;
+    b.last_by_sum.assign(size_t(reach + 1), 0);
+    for (int64_t sum = 0; sum <= reach; ++sum)
+        for (uint8_t v : free)
+            if (b.allowed->contains(int32_t(value_of_sum(b, sum + b.weight[v]))))
+                b.last_by_sum[size_t(sum)] |= uint64_t(1) << v;
+}
+
+row_pruning::state row_pruning::start(const std::vector<uint8_t>& fixed) const
+{
+    state s;
+    for (uint8_t n : fixed)
+        s = with(s, n);
+    return s;
+}
+
+[[gnu::always_inline]] inline row_pruning::part row_pruning::part_of(const state& s, int below, int more, bool positions) const
+{
+    part p;
+    p.known = s.known;
+    p.diffs = s.diffs;
+    p.mirrored_diffs = s.mirrored_diffs;
+    p.sums = s.sums.data();
+    p.below = below;
+    p.more = more;
+    p.pool = more > 0 ? prefix_[size_t(below)] : 0;
+    p.kn = {};
+    p.kc = 0;
+    for (uint64_t m = s.known; m && p.kc < 6; m &= m - 1)
+        p.kn[size_t(p.kc++)] = std::countr_zero(m);
+    p.have_positions = false;
+    if (positions && positions_)
+        find_positions(p);
+    // Neighbours among the known numbers with nothing of the pool between them stay neighbours.
+    p.cc = 0;
+    p.certain_pairs = 0;  // bit i: kn[i] and kn[i + 1] stay neighbours
+    if (certain_) {
+        for (int i = 0; i + 1 < p.kc; ++i)
+            if (!(p.pool & bits_between(p.kn[size_t(i)], p.kn[size_t(i + 1)]))) {
+                p.certain[size_t(p.cc++)] = p.kn[size_t(i + 1)] - p.kn[size_t(i)];
+                p.certain_pairs |= uint64_t(1) << i;
+            }
+    }
+    return p;
+}
+
+// The smallest and the largest completion bound every position from below and above.
+void row_pruning::find_positions(part& p) const
+{
+    p.lo = ascending_of(p.known | prefix_[size_t(p.more)]);
+    p.hi = ascending_of(p.known | (p.pool & ~prefix_[size_t(p.below - p.more)]));
+    p.have_positions = true;
+}
+
+bool row_pruning::may_pass(const state& s, int below, int more) const
+{
+    part p = part_of(s, below, more, true);
+    for (const bound& b : bounds_)
+        if (!may_meet(b, p))
+            return false;
+    return true;
+}
+
+uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) const
+{
+    part p = part_of(s, below, 1, false);
+    decided = false;
+    if (!p.pool)
+        return 0;
+    // Whether the last number is below every known one: then the known numbers are the top five
+    // positions and its gap to the lowest of them is the only gap still open.
+    const int32_t top = 63 - std::countl_zero(p.pool);
+    const bool lowest = p.kc == 5 && p.kn[0] > top;
+    uint64_t m = p.pool;
+    bool exact = true;
+    for (const by_table& t : tables_) {
+        const uint32_t sum = uint32_t(p.sums[t.index]);
+        m &= sum < t.size ? t.last[sum] : last_allowed(bounds_[t.index], p, lowest, exact);
+    }
+    if (!m)
+        return 0;
+    for (uint32_t i : others_) {
+        m &= last_allowed(bounds_[i], p, lowest, exact);
+        if (!m)
+            return 0;
+    }
+    decided = exact && covers_all_;
+    return m;
+}
+
+uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& exact) const
+{
+    constexpr uint64_t all = ~uint64_t(0);
+    const row_membership& allowed = *b.allowed;
+    auto known_sum = [&] { return p.sums[b.index]; };
+    if (!b.last_by_sum.empty() && uint32_t(known_sum()) < uint32_t(b.last_by_sum.size()))
+        return b.last_by_sum[size_t(known_sum())];
+    switch (b.k) {
+    case kind::lane:
+        if (b.classes) {
+            const int32_t sum = known_sum();
+            uint64_t m = 0;
+            if (b.identity) {
+                if (sum >= 0 && sum <= row_membership::bit_span - 64) {
+                    m |= allowed.window(sum) & b.identity;
+                } else {
+                    for (uint64_t i = b.identity & p.pool; i; i &= i - 1)
+                        if (allowed.contains(sum + std::countr_zero(i)))
+                            m |= i & (0 - i);
+                }
+            }
+            for (const auto& [w, members] : b.by_weight)
+                if (allowed.contains(sum + w))
+                    m |= members;
+            return m;
+        }
+        break;
+    case kind::lane_abs: case kind::lane_aver: case kind::lane_tail: {
+        // Few rows of this kind: the value of each last number on its own.
+        const int64_t sum = known_sum();
+        uint64_t m = 0;
+        for (uint64_t i = p.pool; i; i &= i - 1) {
+            const int64_t x = sum + b.weight[size_t(std::countr_zero(i))];
+            if (allowed.contains(int32_t(value_of_sum(b, x))))
+                m |= i & (0 - i);
+        }
+        return m;
+    }
+    case kind::distance: {
+        int32_t d = 0;
+        for (int i = 0; i < p.kc; ++i)
+            d = std::max(d, distance_[size_t(p.kn[size_t(i)])]);
+        uint64_t m = 0;
+        for (uint64_t i = p.pool; i; i &= i - 1)
+            if (allowed.contains(std::max(d, distance_[size_t(std::countr_zero(i))])))
+                m |= i & (0 - i);
+        return m;
+    }
+    case kind::tails: {
+        uint32_t t = 0;
+        for (int i = 0; i < p.kc; ++i)
+            t |= 1u << (p.kn[size_t(i)] % 10);
+        uint64_t same = 0;
+        for (uint32_t d = 0; d < 10; ++d)
+            if (t >> d & 1)
+                same |= by_tail_[d];
+        const int32_t n = pruned_bits(t);
+        return (allowed.contains(n) ? same : 0) | (allowed.contains(n + 1) ? ~same : 0);
+    }
+    case kind::pairs: {
+        const uint64_t above = p.known >> 1, under = p.known << 1;  // v + 1 known, v - 1 known
+        const int32_t n = pruned_bits(p.known & (p.known >> 1));
+        return (allowed.contains(n) ? ~(above | under) : 0) | (allowed.contains(n + 1) ? (above ^ under) : 0) |
+               (allowed.contains(n + 2) ? (above & under) : 0);
+    }
+    default: break;
+    }
+    if (lowest) {
+        // r[0] is the last number, r[1..5] the known ones.
+        auto r = [&](int a) { return p.kn[size_t(a - 1)]; };
+        switch (b.k) {
+        case kind::position:
+            if (b.a == 0)
+                return allowed.window(0);
+            return allowed.contains(r(b.a)) ? all : 0;
+        case kind::pos_sum:
+            if (b.b == 0)
+                return allowed.window(r(b.a));
+            return allowed.contains(r(b.a) + r(b.b)) ? all : 0;
+        case kind::pos_diff:
+            // Bit v: whether r[a] - v is allowed, that is reversed bit 127 - r[a] + v.
+            if (b.b == 0)
+                return reversed_window(b.reversed, 127 - r(b.a));
+            return allowed.contains(r(b.a) - r(b.b)) ? all : 0;
+        case kind::widest: case kind::narrowest: {
+            int32_t widest = 1, narrowest = INT32_MAX;
+            for (int a = 1; a < 5; ++a) {
+                widest = std::max(widest, r(a + 1) - r(a));
+                narrowest = std::min(narrowest, r(a + 1) - r(a));
+            }
+            const int32_t k = r(1);
+            // The gap k - v decides where it passes the known one.
+            const uint64_t gap_allowed = reversed_window(b.reversed, 127 - k);  // bit v: k - v allowed
+            if (b.k == kind::widest)
+                return (allowed.contains(widest) ? span_bits(k - widest, k - 1) : 0) | (gap_allowed & span_bits(0, k - widest - 1));
+            return (allowed.contains(narrowest) ? span_bits(0, k - narrowest) : 0) |
+                   (gap_allowed & span_bits(k - narrowest + 1, k - 1));
+        }
+        case kind::gap_kinds: {
+            uint64_t kinds = 0;
+            for (int a = 1; a < 5; ++a)
+                kinds |= uint64_t(1) << uint32_t(r(a + 1) - r(a));
+            uint64_t repeat = 0;  // v whose gap to r[1] is one of the known gaps
+            for (uint64_t g = kinds; g; g &= g - 1) {
+                const int32_t v = r(1) - std::countr_zero(g);
+                if (v >= 0)
+                    repeat |= uint64_t(1) << uint32_t(v);
+            }
+            const int32_t n = pruned_bits(kinds);
+            return (allowed.contains(n) ? repeat : 0) | (allowed.contains(n + 1) ? ~repeat : 0);
+        }
+        case kind::class_pairs: {
+            int32_t both = 0;
+            for (int a = 1; a < 5; ++a)
+                both += int32_t((b.members >> r(a)) & (b.members >> r(a + 1)) & 1);
+            const uint64_t joins = (b.members >> r(1) & 1) ? b.members : 0;
+            return (allowed.contains(both) ? ~joins : 0) | (allowed.contains(both + 1) ? joins : 0);
+        }
+        case kind::run: {
+            // The run that starts at r[1] grows by one when the last number is r[1] - 1.
+            int32_t longest = 1, first_run = 1;
+            for (uint64_t m = p.known & (p.known >> 1); m; m &= m >> 1)
+                ++longest;
+            while (first_run < 5 && r(first_run + 1) == r(1) + first_run)
+                ++first_run;
+            const uint64_t next = uint64_t(1) << uint32_t(r(1) - 1);
+            return (allowed.contains(longest) ? ~next : 0) | (allowed.contains(std::max(longest, first_run + 1)) ? next : 0);
+        }
+        case kind::ac: {
+            // The differences of the last number to the known ones that the known ones have
+            // not: v is in reach[i] when r[i + 1] - v is one of the known differences.
+            const uint64_t diffs = p.diffs, mirrored = p.mirrored_diffs;  // bit 63 - d for each d
+            // How many of the five new differences are known ones, bit-sliced over v.
+            uint64_t c0 = 0, c1 = 0, c2 = 0;
+            for (int i = 0; i < 5; ++i) {
+                const uint64_t reach = mirrored >> uint32_t(63 - p.kn[size_t(i)]);
+                const uint64_t carry0 = c0 & reach;
+                c0 ^= reach;
+                const uint64_t carry1 = c1 & carry0;
+                c1 ^= carry0;
+                c2 |= carry1;
+            }
+            // AC = known differences + new ones - 5 = |diffs| - shared.
+            const int32_t known_count = pruned_bits(diffs);
+            // Bit s of `takes`: whether known_count - s is allowed (known_count is at most 15).
+            uint32_t takes = 0;
+            for (int32_t shared = 0; shared <= 5; ++shared)
+                takes |= uint32_t(b.small >> uint32_t(known_count - shared + 8) & 1) << shared;
+            return ((takes & 1u ? ~c2 & ~c1 & ~c0 : 0) | (takes & 2u ? ~c2 & ~c1 & c0 : 0) |
+                    (takes & 4u ? ~c2 & c1 & ~c0 : 0) | (takes & 8u ? ~c2 & c1 & c0 : 0) |
+                    (takes & 16u ? c2 & ~c1 & ~c0 : 0) | (takes & 32u ? c2 & ~c1 & c0 : 0));
+        }
+        case kind::pos_abs:
+            if (b.a == 0) {
+                if (b.ref < 0 || b.ref > 63)
+                    break;
+                const uint32_t ref = uint32_t(b.ref);
+                // ref - v for v up to ref, v - ref above it.
+                return (reversed_window(b.reversed, int32_t(127 - ref)) & span_bits(0, int32_t(ref))) |
+                       ((allowed.window(0) << ref) & span_bits(int32_t(ref), 63));
+            } else {
+                int64_t l = r(b.a), h = r(b.a);
+                abs_range(l, h, b.ref);
+                return allowed.contains(int32_t(l)) ? all : 0;
+            }
+        default: break;
+        }
+    }
+    exact = false;
+    return may_meet(b, p) ? all : 0;
+}
+
+bool row_pruning::may_meet(const bound& b, part& p) const
+{
+    if (positions_ && !p.have_positions)
+        find_positions(p);
+    const int more = p.more, kc = p.kc;
+    const auto& kn = p.kn;
+    const auto& lo = p.lo;
+    const auto& hi = p.hi;
+    int64_t l = 0, h = 0;
+    switch (b.k) {
+    case kind::lane: case kind::lane_abs: case kind::lane_aver: case kind::lane_tail: {
+        const int64_t sum = p.sums[b.index];
+        l = sum + b.least[size_t(p.below)][size_t(more)];
+        h = sum + b.most[size_t(p.below)][size_t(more)];
+        if (b.k == kind::lane_abs) {
+            abs_range(l, h, b.ref);
+        } else if (b.k == kind::lane_aver) {
+            l = (l + 3) / 6;
+            h = (h + 3) / 6;
+        } else if (b.k == kind::lane_tail) {
+            if (h - l >= 9)
+                return true;
+            for (int64_t x = l; x <= h; ++x)
+                if (b.allowed->contains(int32_t(x % 10)))
+                    return true;
+            return false;
+        }
+        break;
+    }
+    case kind::position: l = lo[b.a]; h = hi[b.a]; break;
+    case kind::pos_sum: l = lo[b.a] + lo[b.b]; h = hi[b.a] + hi[b.b]; break;
+    case kind::pos_diff:
+        l = std::max<int64_t>(lo[b.a] - hi[b.b], b.a - b.b);
+        h = hi[b.a] - lo[b.b];
+        break;
+    case kind::pos_abs:
+        l = lo[b.a];
+        h = hi[b.a];
+        abs_range(l, h, b.ref);
+        break;
+    case kind::tails: {
+        uint32_t t = 0;
+        for (int i = 0; i < kc; ++i)
+            t |= 1u << (kn[size_t(i)] % 10);
+        l = pruned_bits(t);
+        h = std::min<int64_t>(l + more, pruned_bits(t | prefix_tails_[size_t(p.below)]));
+        break;
+    }
+    case kind::pairs:
+        l = pruned_bits(p.known & (p.known >> 1));
+        h = std::min<int64_t>(5, l + more + std::min(more, pruned_bits(p.pool & (p.known << 1))));
+        break;
+    case kind::run: {
+        int32_t longest = 1;
+        for (uint64_t m = p.known & (p.known >> 1); m; m &= m >> 1)
+            ++longest;
+        l = longest;
+        h = 6;
+        break;
+    }
+    case kind::widest: {
+        int32_t w = 1;
+        for (int i = 0; i < p.cc; ++i)
+            w = std::max(w, p.certain[size_t(i)]);
+        l = w;
+        h = std::max(w, hi[5] - lo[0] - 4);
+        break;
+    }
+    case kind::narrowest: {
+        int32_t n = hi[5] - lo[0];
+        for (int i = 0; i < p.cc; ++i)
+            n = std::min(n, p.certain[size_t(i)]);
+        l = 1;
+        h = n;
+        break;
+    }
+    case kind::gap_kinds: {
+        uint64_t kinds = 0;
+        for (int i = 0; i < p.cc; ++i)
+            kinds |= uint64_t(1) << uint32_t(p.certain[size_t(i)] & 63);
+        l = std::max(1, pruned_bits(kinds));
+        h = std::min(5, pruned_bits(kinds) + (5 - p.cc));
+        break;
+    }
+    case kind::ac: {
+        const uint64_t diffs = p.diffs;
+        const int32_t d = pruned_bits(diffs & ~uint64_t(1));
+        l = d - 5;
+        h = std::min({15, d + 15 - kc * (kc - 1) / 2, hi[5] - lo[0]}) - 5;
+        break;
+    }
+    case kind::class_pairs: {
+        int32_t both = 0;
+        for (int i = 0; i + 1 < kc; ++i)
+            both += int32_t((p.certain_pairs >> i) & 1) & int32_t((b.members >> kn[size_t(i)]) & 1) &
+                    int32_t((b.members >> kn[size_t(i + 1)]) & 1);
+        l = both;
+        h = both + (5 - p.cc);
+        break;
+    }
+    case kind::distance: {
+        int32_t d = 0;
+        for (int i = 0; i < kc; ++i)
+            d = std::max(d, distance_[size_t(kn[size_t(i)])]);
+        l = d;
+        h = more > 0 ? std::max(d, prefix_distance_[size_t(p.below)]) : d;
+        break;
+    }
+    }
+    return b.allowed->any_in(l, h);
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The standard rows asked of a part of a combination: whether any combination the enumeration
+// can still make from it may meet them.
+//
+// The enumeration chooses a combination's numbers from its largest down. Once some are chosen,
+// many rows are already bounded: a count or a sum of the numbers so far can only grow by what the
+// remaining ones add (at least the smallest, at most the largest the pool below still holds),
+// the positions lie between the smallest and the largest completion, a pair of neighbours with
+// nothing left between them stays neighbours. When a row that tolerates no miss can no longer
+// take any of its allowed values, no combination below that part passes the test, and the run
+// skips them all: it never tests them, so it gives exactly what testing them would give (a row
+// that tolerates no miss stops the test before anything else is evaluated).
+//
+// Only rows with such bounds take part; every other row, and every row that tolerates a miss,
+// is left to the test of the whole combination. Rows that a sample of the enumeration shows to
+// reject next to nothing are left out too, as their bounds would cost more than they save.
+#include "combination/row_context.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+class row_pruning {
+public:
+    // For an enumeration that places numbers of `free` (ascending) beside all of `fixed`; the
+    // sample holds combinations of that enumeration (ascending numbers).
+    row_pruning(const row_context& ctx, const row_checks& checks, const std::vector<uint8_t>& fixed,
+                const std::vector<uint8_t>& free, std::span<const six_numbers> sample);
+
+    bool active() const { return !bounds_.empty(); }
+
+    static constexpr size_t most_bounds = 16;
+    // A part as the enumeration builds it: its numbers (bit n: number n, the fixed numbers and
+    // those chosen so far) and what they add to each bounded row's sum.
+    struct state {
+        uint64_t known = 0;
+        uint64_t mirrored = 0;  // bit 63 - n for each number n
+        uint64_t diffs = 0;     // the differences of every two numbers
+        uint64_t mirrored_diffs = 0;
+        std::array<int32_t, most_bounds> sums{};
+    };
+    state start(const std::vector<uint8_t>& fixed) const;
+    // The part `s` with `number` added.
+    state with(const state& s, int number) const
+    {
+        state r;
+        const uint32_t n = uint32_t(number) & 63u;
+        r.known = s.known | uint64_t(1) << n;
+        r.mirrored = s.mirrored | uint64_t(1) << (63u - n);
+        // k - n for the numbers above it, n - k for those below.
+        r.diffs = s.diffs | (((s.known >> n) | (s.mirrored >> (63u - n))) & ~uint64_t(1));
+        r.mirrored_diffs = s.mirrored_diffs | (((s.mirrored << n) | (s.known << (63u - n))) & ~(uint64_t(1) << 63));
+        const auto& w = by_number_[size_t(number) & 63u];
+        for (size_t i = 0; i < most_bounds; ++i)
+            r.sums[i] = s.sums[i] + w[i];
+        return r;
+    }
+
+    // Whether `more` numbers of free[0..below-1] added to the part may still make a combination
+    // that meets every bounded row. False only when none can.
+    bool may_pass(const state& s, int below, int more) const;
+    // With one number left to choose: the numbers of free[0..below-1] that may complete the part
+    // to a combination meeting every bounded row (a bit per number); 0 when none can. `decided`
+    // tells that each of them meets every standard row of the set, which then need not be
+    // valued again.
+    uint64_t last_numbers(const state& s, int below, bool& decided) const;
+
+private:
+    enum class kind : uint8_t {
+        lane,       // a sum of the numbers' weights
+        lane_abs,   // |a sum - ref|
+        lane_aver,  // (a sum + 3) / 6
+        lane_tail,  // a sum % 10
+        position,   // r[a]
+        pos_sum,    // r[a] + r[b]
+        pos_diff,   // r[a] - r[b], a > b
+        pos_abs,    // |r[a] - ref|
+        tails,      // distinct last digits
+        pairs,      // neighbouring numbers (gaps of one)
+        run,        // longest run of neighbouring numbers
+        widest,     // widest gap, at least 1
+        narrowest,  // narrowest gap
+        gap_kinds,  // distinct gaps
+        ac,         // distinct differences - 5
+        class_pairs,  // neighbouring positions both of the class `members`
+        distance,   // largest distance to the previous draw
+    };
+    struct bound {
+        kind k;
+        int32_t slot;
+        size_t index = 0;  // of its sum in a state
+        uint8_t a = 0, b = 0;
+        int64_t ref = 0;
+        uint64_t members = 0;
+        const row_membership* allowed = nullptr;
+        std::array<int32_t, 64> weight{};
+        // [below][more]: the sum of the `more` smallest (largest) weights of free[0..below-1].
+        std::vector<std::array<int32_t, 7>> least, most;
+        // A sum's last number, taken a class at a time: the free numbers whose weight is the
+        // number itself, and those of each other weight (at most 8 weights, else no classes).
+        bool classes = false;
+        uint64_t identity = 0;
+        std::vector<std::pair<int32_t, uint64_t>> by_weight;
+        // Bit y: whether 127 - y is allowed, for a difference taken from a known number.
+        std::array<uint64_t, 4> reversed{};
+        // Bit v + 8: whether v is allowed, for v of -8..55 (the values of a count).
+        uint64_t small = 0;
+        // [sum of the known numbers]: the last numbers the row allows, for every sum five known
+        // numbers can reach (empty where there are too many).
+        std::vector<uint64_t> last_by_sum;
+    };
+    // What the bounds read of a part: its numbers, the pool left below and the positions' ranges.
+    struct part {
+        uint64_t known, pool, diffs, mirrored_diffs;
+        const int32_t* sums;
+        int below, more, kc;
+        bool have_positions;
+        std::array<int32_t, 6> kn;
+        std::array<int32_t, 6> lo, hi;
+        std::array<int32_t, 5> certain;
+        int cc;
+        uint64_t certain_pairs;
+    };
+    int64_t value_of_sum(const bound& b, int64_t x) const;
+    void fill_last_by_sum(bound& b, const std::vector<uint8_t>& fixed, const std::vector<uint8_t>& free) const;
+    part part_of(const state& s, int below, int more, bool positions) const;
+    void find_positions(part& p) const;
+    // Whether a bound's value over every completion of the part may be allowed.
+    bool may_meet(const bound& b, part& p) const;
+    // The last numbers of the part a bound allows; `exact` is cleared where they are only those
+    // its range allows, some of which may still miss.
+    uint64_t last_allowed(const bound& b, part& p, bool lowest, bool& exact) const;
+
+    std::vector<bound> bounds_;
+    // For the last number: the bounds read from a table, compact, then the others.
+    struct by_table {
+        const uint64_t* last;
+        uint32_t size;
+        uint32_t index;
+    };
+    std::vector<by_table> tables_;
+    std::vector<uint32_t> others_;  // indexes into bounds_
+    bool covers_all_ = false; // every row of the set is bounded, none tolerates a miss
+    bool positions_ = false;  // some bound reads the positions' ranges
+    bool certain_ = false;    // some bound reads the neighbours that stay neighbours
+    std::array<uint64_t, 82> prefix_{};            // the numbers free[0..below-1]
+    std::array<uint16_t, 82> prefix_tails_{};      // their last digits
+    std::array<int32_t, 82> prefix_distance_{};    // their largest distance to the previous draw
+    std::array<int32_t, 64> distance_{};
+    std::array<uint64_t, 10> by_tail_{};  // the numbers of each last digit
+    std::array<std::array<int32_t, most_bounds>, 64> by_number_{};  // a number's weight in each sum
+};
