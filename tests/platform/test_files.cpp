@@ -1099,7 +1099,7 @@ TEST(SaveFile, WhicheverCallOfAStartsPuttingBackFailsTheCopyStaysUntilItIsPutBac
                 report = platform::remove_leftover_saves(dir.path());
             }
             const QByteArray now = on_disk(path);
-            ASSERT_EQ(report.told.size(), 1);
+            ASSERT_EQ(report.told.size(), 1) << qPrintable(report.told.join(u'\n'));
             if (report.removed == 1) {
                 EXPECT_EQ(now, old);
             } else {
@@ -1200,8 +1200,19 @@ TEST(SaveFile, ACopyLeftByACrashIsPutBackOnlyOverWhatItsSaveLeftAndEachUseIsTold
         {"killed after the write, a longer content", longer, longer.size(), {}, longer, "文件保持新的内容"},
         {"saved aside since (a new inode)", longer, 8192,
          [](const QString& p) { return platform::save_file(p, QByteArray("saved since")).isEmpty(); }, {}, "过时备份已经删除"},
-        {"written over in place since, as cp does", longer, 8192,
-         [&](const QString& p) { return overwrite(p, QByteArray("copied over, same inode")); }, {}, "过时备份已经删除"},
+        // The mark, not the content, says the save was cut off: a file still carrying it gets
+        // the old content back whatever was written over it.
+        {"written over in place since, as cp does, the mark still on it", longer, 8192,
+         [&](const QString& p) { return overwrite(p, QByteArray("copied over, same inode")); }, old,
+         "已经用保存前留下的备份把它恢复成了保存前的内容"},
+        {"written over in place since by a save of the program's own", longer, 8192,
+         [](const QString& p) {
+             arranged = arranged_calls{};
+             arranged.no_rename_onto = native(p);
+             arranged_scope calls;
+             return platform::save_file(p, QByteArray("saved in place since")).isEmpty();
+         },
+         {}, "过时备份已经删除"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -1213,14 +1224,14 @@ TEST(SaveFile, ACopyLeftByACrashIsPutBackOnlyOverWhatItsSaveLeftAndEachUseIsTold
         if (r.then) {
             ASSERT_TRUE(r.then(path));
         }
-        const QByteArray before_start = bytes_of(path);
+        const QByteArray before_start = on_disk(path);
         const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
         EXPECT_EQ(bytes_of(path), r.expected.isEmpty() ? before_start : r.expected);
         EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
         if (*r.told == 0) {
             EXPECT_TRUE(report.told.isEmpty()) << qPrintable(report.told.join(u'\n'));
         } else {
-            ASSERT_EQ(report.told.size(), 1);
+            ASSERT_EQ(report.told.size(), 1) << qPrintable(entries(dir.path()).join(u' '));
             EXPECT_TRUE(report.told.front().contains(QString::fromUtf8(r.told))) << qPrintable(report.told.front());
             EXPECT_TRUE(report.told.front().contains(path)) << qPrintable(report.told.front());
         }
@@ -1236,7 +1247,11 @@ TEST(SaveFile, ACopyThatCannotBeUsedIsKeptAndToldAndOneInUseIsLeftAlone)
     const QByteArray old = QByteArray("the old scheme, ").repeated(600);
     ASSERT_EQ(platform::save_file(path, old), QString());
     ASSERT_TRUE(save_killed(path, QByteArray("new ").repeated(3000), 4096));
-    const QByteArray torn = bytes_of(path);
+    // Carrying its crashed save's mark, the file is no whole content to a reader.
+    QByteArray unread;
+    EXPECT_EQ(platform::read_whole_file(path, unread, platform::own_file_max_bytes).reason,
+              QStringLiteral("上次保存时被中断，可能只写了一部分"));
+    const QByteArray torn = on_disk(path);
     ASSERT_NE(torn, old);
     const QString copy = dir.file(copies_in(dir.path()).value(0));
 
@@ -1259,9 +1274,9 @@ TEST(SaveFile, ACopyThatCannotBeUsedIsKeptAndToldAndOneInUseIsLeftAlone)
     }
     report = platform::remove_leftover_saves(dir.path());
     EXPECT_EQ(report.removed, 0);
-    ASSERT_EQ(report.told.size(), 1);
+    ASSERT_EQ(report.told.size(), 1) << qPrintable(report.told.join(u'\n'));
     EXPECT_TRUE(report.told.front().contains(QStringLiteral("不完整或已损坏"))) << qPrintable(report.told.front());
-    EXPECT_EQ(bytes_of(path), torn);
+    EXPECT_EQ(on_disk(path), torn);
     ASSERT_TRUE(QFile::exists(copy));
 
     // Whole again, with its file gone: kept and told.
@@ -1365,7 +1380,9 @@ TEST(SaveFile, ARefusedSaveInPlaceLeavesTheFileAsReadAndTheNextSaveIsDone)
         {"a full disk at the reservation", "reserve", 1, ENOSPC},
         {"the copy refused", "fsync", 2, EIO},
         {"the file's write refused", "pwrite", 4, ENOSPC},
-        {"the file's sync failing after the write", "fsync", 3, EIO},
+        {"the mark's sync refused", "fsync", 3, EIO},
+        {"the file's sync failing after the write", "fsync", 4, EIO},
+        {"the mark's removal refused", "fremovexattr", 1, EIO},
     };
     const platform::file_kind kinds[] = {platform::file_kind::draws, platform::file_kind::types, platform::file_kind::own,
                                          platform::file_kind::list};
