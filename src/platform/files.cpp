@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -811,18 +812,26 @@ leftover_report remove_leftover_saves(const QString& folder)
     // Only names a save makes: anything else in the folder is the user's.
     crash_copy::settle(folder, QString(), report);
     // A file saved through a link was written beside the end of the link's chain; there only the
-    // leftovers of that file are the program's to remove.
+    // leftovers of that file are the program's to remove. A link under a leftover's name is no
+    // file of the program's (it was told above), and a link into this folder was settled with it.
     const QDir dir(folder);
+    const QString here = QDir(folder).canonicalPath();
+    QSet<QString> settled;
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
-        if (!f.isSymLink())
+        if (!f.isSymLink() || f.fileName().contains(copy_mark) || f.fileName().contains(temp_mark))
             continue;
         int error = 0;
         const QByteArray end = end_of_links(QFile::encodeName(f.absoluteFilePath()), error);
         if (error != 0)
             continue;
         const QFileInfo target(QFile::decodeName(end));
+        const QString there = QDir(target.absolutePath()).canonicalPath();
+        if (there == here || settled.contains(there + u'/' + target.fileName()))
+            continue;
+        settled.insert(there + u'/' + target.fileName());
         crash_copy::settle(target.absolutePath(), target.fileName(), report);
     }
+    report.told.removeDuplicates();
     return report;
 }
 
