@@ -1600,6 +1600,21 @@ TEST(SaveFile, AWriteThatTakesNothingAndALockHeldElsewhereAreRefusedNotWaitedOnF
         const QString why = platform::save_file(path, QByteArray("new"));
         EXPECT_EQ(why, QStringLiteral("另一个程序正在保存这个文件，请稍后再试"));
     }
+    // A command's refusal names the way out that fits: waiting for the other save.
+    {
+        t_s_dm s;
+        s.setfilename(path);
+        ASSERT_TRUE(s.open());
+        auto& log = vztest::responder();
+        log.clear();
+        store_undo undo(s);
+        s.append();
+        s.setfieldvalue(tdrawrec::issue, 2009003);
+        EXPECT_FALSE(s.post());
+        ASSERT_EQ(log.texts().size(), 1);
+        EXPECT_TRUE(log.texts().front().contains(QStringLiteral("另一个程序正在保存这个文件，请稍后再试。"))) << qPrintable(log.texts().front());
+        EXPECT_TRUE(log.texts().front().contains(QStringLiteral("请等另一个程序保存完这个文件，然后再做一次这个操作"))) << qPrintable(log.texts().front());
+    }
     ::close(fd);
     EXPECT_EQ(on_disk(path), old);
     EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
