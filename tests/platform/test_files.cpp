@@ -2139,3 +2139,26 @@ TEST(CrashCopy, TheOwnerStartingFirstAfterAnotherUsersCutOffSaveIsToldWhereTheOl
     ASSERT_TRUE(a_after.has_value());
     EXPECT_EQ(*a_after, QStringLiteral("read"));
 }
+
+TEST(CrashCopy, AStartThatMayReadTheFileButNotWriteItIsToldTheReasonIsWriting)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as another user";
+    vztest::temp_folder dir;
+    ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003}).repeated(40);
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    ASSERT_EQ(::chmod(native(path).constData(), 0644), 0);
+    ASSERT_TRUE(save_killed(path, draw_file_of({2008001}) + old, 84));
+    const QByteArray torn = on_disk(path);
+    const std::optional<QString> told = as_user(stranger, {strangers}, dir.path(), [&]() -> QString {
+        return platform::remove_leftover_saves(dir.path()).told.join(u'\n');
+    });
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->contains(QStringLiteral("恢复它（没有写入权限）。文件和备份都保持原样。"))) << qPrintable(*told);
+    EXPECT_EQ(on_disk(path), torn);
+    // Its writer's start puts it back.
+    EXPECT_EQ(platform::remove_leftover_saves(dir.path()).told.size(), 1);
+    EXPECT_EQ(on_disk(path), old);
+}
