@@ -564,9 +564,9 @@ bool lock_briefly(int fd)
 }
 
 // The file (open as `fd`, its lock held) keeps its inode, so its owner, group, mode, access list,
-// other attributes and every hard link stay as they were. Room for the new content is reserved
-// first, so a full disk refuses before a byte changes; then the copy is made and the file marked
-// as being saved, the mark going once the new content is synced. Any later failure puts the old
+// other attributes and every hard link stay as they were. The copy is made and the file marked as
+// being saved, then room for the new content is reserved, so a full disk refuses before a byte of
+// the file changes; the mark goes once the new content is synced. Any later failure puts the old
 // content, and the file's times, back, so that to the program and to any other the file is as it
 // was. The descriptor is closed when it returns. Where putting back fails too, `restored` is false and `copy_left` names the copy of the old
 // content that stays on disk, which the mark the file keeps vouches for.
@@ -584,11 +584,9 @@ int write_in_place(int fd, const QByteArray& target, const QByteArray& data, boo
         return error;
     }
 
-    int failed = data.isEmpty() ? 0 : calls.reserve(fd, off_t(data.size()));
     QByteArray copy;
     crash_copy::plan plan;
-    if (failed == 0)
-        failed = keep_copy(target, now, before, data, copy, plan);
+    int failed = keep_copy(target, now, before, data, copy, plan);
     // A mark only where a copy is: a mark tells every start that the file's old content is in its
     // copy. Where the file system keeps no mark, only the saver's own start may put the copy back.
     bool marked = false;
@@ -597,6 +595,10 @@ int write_in_place(int fd, const QByteArray& target, const QByteArray& data, boo
         if (failed == crash_copy::not_taken)
             failed = 0;
     }
+    // After the mark: where the file system cannot reserve without lengthening the file, a crash
+    // here leaves it longer, and the mark has it cut back.
+    if (failed == 0 && !data.isEmpty())
+        failed = calls.reserve(fd, off_t(data.size()));
     bool wrote = false;
     if (failed == 0)
         failed = write_at(fd, data, wrote);

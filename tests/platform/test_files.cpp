@@ -1403,7 +1403,7 @@ TEST(SaveFile, ARefusedSaveInPlaceLeavesTheFileAsReadAndTheNextSaveIsDone)
         {"the file's write refused", "pwrite", 4, ENOSPC},
         {"the mark's sync refused", "fsync", 3, EIO},
         {"the file's sync failing after the write", "fsync", 4, EIO},
-        {"the mark's removal refused", "fremovexattr", 1, EIO},
+        {"the mark's removal refused (after the temporary file's and the copy's lists)", "fremovexattr", 3, EIO},
     };
     const platform::file_kind kinds[] = {platform::file_kind::draws, platform::file_kind::types, platform::file_kind::own,
                                          platform::file_kind::list};
