@@ -12,20 +12,23 @@ namespace platform {
 // reason save_file returns is one of these.
 QString os_error_text(int error_number);
 
-// Removes what saves cut off by a crash left in a folder: only files named as save_file names
-// its temporary files (the target's name, or as much of its start as the folder's longest name
-// leaves room for, then ".vazazer-save-" and eight hex digits). A save written in place keeps a
-// copy of the old content ("<name>.vazazer-copy-" and eight hex digits) until the new content is
-// on disk, beside the file or, where that folder takes no new file, in the folder keep_copies_in
-// named; the copy notes which file it belongs to, what that file was, and what the save was about
-// to write. One left over is put back only over a file that is still what its crashed save left
-// (the old content, the new or a mix of both, on the same inode); a file that was saved or
-// changed since is kept and the stale copy removed. A copy whose file is held by a save in place
-// right now is that save's and is left alone. For every symbolic link in the folder the same is
-// done beside the file at the end of its chain, for that file's name only.
+// Settles what saves cut off by a crash left in a folder (crash_copy.h has the rule): temporary
+// files, named as save_file names them (the target's name, or as much of its start as the
+// folder's longest name leaves room for, then ".vazazer-save-" and eight hex digits), are
+// removed. A save written in place keeps a copy of the old content ("<name>.vazazer-copy-" and
+// eight hex digits) beside the file or, where that folder takes no new file, in the folder
+// keep_copies_in named, and marks the file meanwhile. A copy is put back, whatever the file holds
+// now, only when the file its own name gives (beside it, never through a link) carries the mark
+// that vouches for exactly that copy; the running user's own copy whose file carries no mark of
+// it is stale and removed; any other copy, and a link, a pipe or an oversized file under a copy's
+// name, is told and kept without being read past a copy's header. A marked file whose copy is
+// elsewhere is put back from it where it can be read, else told with where the copy is. A copy
+// whose file is held by a save in place right now is that save's and is left alone. For every
+// symbolic link in the folder the same is done beside the file at the end of its chain, for that
+// file's name only.
 struct leftover_report {
     int removed = 0;   // temporary files and copies removed
-    QStringList told;  // what the user is told: each copy put back, found stale or not usable
+    QStringList told;  // what the user is told, once each: copies put back, stale, refused or not usable
 };
 leftover_report remove_leftover_saves(const QString& folder);
 // Where a save in place keeps its copy when the file's own folder takes none: a folder the saver

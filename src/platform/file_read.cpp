@@ -1,4 +1,5 @@
 #include "platform/file_read.h"
+#include "platform/crash_copy.h"
 #include "platform/file_store.h"
 #include "platform/dialogs.h"
 #include "platform/file_errors.h"
@@ -62,13 +63,13 @@ std::array<qint64, std::size(file_limits)>& limits_for_tests()
     return limits;
 }
 
-// One read of up to `n` bytes, made again when a signal cut it off: the bytes read, 0 at the
-// end, or -1 with the system's error in `failed`.
+// One read of up to `n` bytes, made again when a signal cut it off, as a write is, a hundred
+// times at most: the bytes read, 0 at the end, or -1 with the system's error in `failed`.
 ssize_t read_piece(int fd, char* to, size_t n, int& failed)
 {
-    for (;;) {
+    for (int interrupted = 0;; ++interrupted) {
         const ssize_t got = ::read(fd, to, n);
-        if (got >= 0 || errno != EINTR) {
+        if (got >= 0 || errno != EINTR || interrupted == 99) {
             if (got < 0)
                 failed = errno;
             return got;
@@ -185,6 +186,7 @@ QString way_out(read_fault fault, qint64 limit)
                QStringLiteral("的这种文件，请先把它移走，或换成一份不超过这个大小的文件");
     case read_fault::out_of_memory: return QStringLiteral("请先关闭一些其他程序，腾出内存");
     case read_fault::disk_error: return QStringLiteral("请先检查这个文件所在的磁盘");
+    case read_fault::cut_off: return QStringLiteral("请先让那次保存的用户启动程序，用保存前留下的备份把它恢复");
     case read_fault::none:
     case read_fault::other: break;
     }
@@ -259,6 +261,10 @@ opening open_regular(const QString& path)
     } else if (!S_ISREG(st.st_mode)) {
         o.reason = QStringLiteral("不是普通文件");
         o.fault = read_fault::not_regular;
+    } else if (crash_copy::cut_off(o.fd)) {
+        // Half-written, perhaps: whatever it holds is no whole content.
+        o.reason = crash_copy::cut_off_reason();
+        o.fault = read_fault::cut_off;
     } else {
         o.kind = read_status::read;
         o.size = qint64(st.st_size);

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace platform {
 
 file_store::file_store(QString path, file_kind kind)
@@ -86,11 +88,28 @@ save_result file_store::save(const QByteArray& data) const
         note_unreadable(path_, now.reason, now.fault);
         return {save_fault::unreadable, refusal() + QStringLiteral("，再做一次这个操作时程序会先从文件重新读入它")};
     }
+    const QString changed_text = QStringLiteral("这个文件在程序读入之后被别的程序改动过，为了不覆盖这些改动，没有写入它。"
+                                                "再做一次这个操作时程序会先从文件重新读入它");
     if (!damaged && seen && now.kind == read_status::read && *seen != now.identity &&
         !only_its_change_time_moved(path_, now.identity))
-        return {save_fault::changed, QStringLiteral("这个文件在程序读入之后被别的程序改动过，为了不覆盖这些改动，没有写入它。"
-                                                    "再做一次这个操作时程序会先从文件重新读入它")};
-    const save_outcome done = save_file_with_code(path_, data);
+        return {save_fault::changed, changed_text};
+    // Asked again with the file's lock held: a save of another program that ended since the look
+    // above (or held the lock through it) shows now, before a byte is written.
+    const auto still_as_read = [&](const struct stat* locked) {
+        // None now: written anew from what the program holds.
+        if (damaged || !locked)
+            return true;
+        // None at the look above and one now: someone else's, made meanwhile.
+        if (!seen)
+            return now.kind != read_status::missing;
+        const file_identity id{quint64(locked->st_dev), quint64(locked->st_ino), qint64(locked->st_size),
+                               qint64(locked->st_mtim.tv_sec) * 1000000000 + qint64(locked->st_mtim.tv_nsec),
+                               qint64(locked->st_ctim.tv_sec) * 1000000000 + qint64(locked->st_ctim.tv_nsec)};
+        return *seen == id || only_its_change_time_moved(path_, id);
+    };
+    const save_outcome done = save_file_with_code(path_, data, still_as_read);
+    if (done.changed)
+        return {save_fault::changed, changed_text};
     if (!done.ok()) {
         if (!done.restored) {
             note_damaged(path_, done.copy);

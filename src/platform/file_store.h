@@ -37,6 +37,7 @@ enum class read_fault : uint8_t {
     too_large,        // larger than its reader takes
     out_of_memory,
     disk_error,
+    cut_off,          // its last save in place was cut off by a crash: it may be half-written
     other,
 };
 // The code of the reason unread_reason gives (none while the file reads).

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 #include "platform/file_errors.h"
 #include "platform/file_read.h"
+#include "platform/crash_copy.h"
+#include "platform/save_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -56,15 +59,16 @@ ssize_t failing_write(int, const void*, size_t, off_t)
     return -1;
 }
 
-// The temporary file of a save: the target's name, a mark no user file carries, eight hex digits.
-const QString temp_mark = QStringLiteral(".vazazer-save-");
-// The copy of the old content a save in place keeps until the new content is on disk.
-const QString copy_mark = QStringLiteral(".vazazer-copy-");
+// The temporary file of a save, and the copy of the old content a save in place keeps until the
+// new content is on disk: the target's name, a mark no user file carries, eight hex digits.
+const QString& temp_mark = crash_copy::temp_infix;
+const QString& copy_mark = crash_copy::copy_infix;
 
 QByteArray hex_mark(const QString& mark)
 {
+    // From the system each time: a process forked from another would draw the other's names.
     return QFile::encodeName(mark +
-                             QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+                             QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0')));
 }
 
 long longest_name(const QByteArray& folder)
@@ -94,14 +98,20 @@ QByteArray temp_name(const QByteArray& target)
 }
 
 // The copy's name carries the whole name of its file, so a start-up after a crash knows which
-// file to put it back into; empty where the folder takes no name that long.
+// file to put it back into; empty where the folder takes no name that long. Never the name of a
+// copy that is there (another crashed save's), which the rename would replace.
 QByteArray copy_name(const QByteArray& target)
 {
     const QByteArray folder = folder_of(target);
-    const QByteArray mark = hex_mark(copy_mark);
-    if (target.size() - folder.size() + mark.size() > longest_name(folder))
-        return {};
-    return target + mark;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray mark = hex_mark(copy_mark);
+        if (target.size() - folder.size() + mark.size() > longest_name(folder))
+            return {};
+        struct stat st {};
+        if (::lstat(QByteArray(target + mark).constData(), &st) != 0 && errno == ENOENT)
+            return target + mark;
+    }
+    return {};
 }
 
 // As many links as the system follows in one path.
@@ -218,7 +228,9 @@ int keep_attributes(int fd, const QByteArray& old_file)
     }
     bool had_access_list = false;
     for (const QByteArray& name : names.split('\0')) {
-        if (name.isEmpty())
+        // A save in place's mark says that one save of that file is running or was cut off; the
+        // new file is whole, and carries none.
+        if (name.isEmpty() || name == crash_copy::mark_name)
             continue;
         int error = 0;
         const std::optional<QByteArray> value = attribute(old_file, name.constData(), error);
@@ -242,7 +254,7 @@ constexpr int interrupted_max = 100;
 
 // 0, or the errno of the write that failed; `wrote` tells whether any byte reached the file. The
 // bytes go to the file from `base` on.
-int write_at(int fd, const QByteArray& data, bool& wrote, off_t base = 0)
+int write_at(int fd, QByteArrayView data, bool& wrote, off_t base = 0)
 {
     // An empty content is written too, as a write of nothing: every save has its write, which a
     // disk (or a test) may refuse.
@@ -250,7 +262,7 @@ int write_at(int fd, const QByteArray& data, bool& wrote, off_t base = 0)
     int interrupted = 0;
     for (;;) {
         const size_t asked = size_t(std::min<qsizetype>(data.size() - done, 1 << 30));
-        const ssize_t w = calls.pwrite(fd, data.constData() + done, asked, base + off_t(done));
+        const ssize_t w = calls.pwrite(fd, data.data() + done, asked, base + off_t(done));
         if (w < 0) {
             if (errno == EINTR && ++interrupted < interrupted_max)
                 continue;
@@ -369,73 +381,6 @@ int write_aside(const QByteArray& target, const QByteArray& data, bool existed, 
 // Where a save in place keeps its copy when the file's folder takes none.
 QString g_copy_folder;
 
-// The copy is a header, then the old content. The header names the file where the copy is not
-// beside it, the file's device and inode once its room was reserved, the old content's length and
-// checksum, and the new content's length with a checksum of each of its blocks. A start after a
-// crash can then tell a file its crashed save left (every block old or new, on the same inode)
-// from one saved or changed since, without keeping the new content twice.
-constexpr char copy_magic[8] = {'V', 'Z', 'C', 'O', 'P', 'Y', '0', '1'};
-// A page: a write cut off by a signal or a power cut ends on a page's edge.
-constexpr qsizetype copy_block = 4096;
-
-qsizetype blocks_of(qint64 size) { return qsizetype((size + copy_block - 1) / copy_block); }
-
-struct copy_header {
-    QByteArray file;  // empty beside the file
-    quint64 device = 0, inode = 0;
-    qint64 old_size = 0, new_size = 0;
-    quint64 old_sum = 0;
-    std::vector<quint64> new_sums;
-};
-
-void put_u64(QByteArray& out, quint64 v)
-{
-    char b[8];
-    qToLittleEndian(v, b);
-    out.append(b, 8);
-}
-
-QByteArray encode_header(const copy_header& h)
-{
-    QByteArray out(copy_magic, sizeof copy_magic);
-    for (const quint64 v : {h.device, h.inode, quint64(h.old_size), quint64(h.new_size), h.old_sum, quint64(h.file.size())})
-        put_u64(out, v);
-    out.append(h.file);
-    for (const quint64 v : h.new_sums)
-        put_u64(out, v);
-    return out;
-}
-
-// The header of a copy and where its old content lies; false for bytes no save wrote whole.
-bool decode_copy(const QByteArray& bytes, copy_header& h, QByteArrayView& old)
-{
-    qsizetype at = 0;
-    const auto u64 = [&](quint64& v) {
-        if (bytes.size() - at < 8)
-            return false;
-        v = qFromLittleEndian<quint64>(bytes.constData() + at);
-        at += 8;
-        return true;
-    };
-    if (!bytes.startsWith(QByteArrayView(copy_magic, sizeof copy_magic)))
-        return false;
-    at = sizeof copy_magic;
-    quint64 old_size = 0, new_size = 0, file_size = 0;
-    if (!u64(h.device) || !u64(h.inode) || !u64(old_size) || !u64(new_size) || !u64(h.old_sum) || !u64(file_size) ||
-        file_size > quint64(bytes.size() - at) || new_size > quint64(any_file_max_bytes) * 4)
-        return false;
-    h.old_size = qint64(old_size);
-    h.new_size = qint64(new_size);
-    h.file = bytes.mid(at, qsizetype(file_size));
-    at += qsizetype(file_size);
-    h.new_sums.resize(size_t(blocks_of(h.new_size)));
-    for (quint64& v : h.new_sums)
-        if (!u64(v))
-            return false;
-    old = QByteArrayView(bytes).sliced(at);
-    return old.size() == h.old_size && content_sum_of(old.data(), old.size()) == h.old_sum;
-}
-
 // The access list entries the copy needs: the file's own (or its mode as one), and reading for
 // the file's owner, whom a copy made by another user no longer names as its owner.
 enum : uint16_t { acl_user_obj = 0x01, acl_named_user = 0x02, acl_group_obj = 0x04, acl_named_group = 0x08,
@@ -444,15 +389,23 @@ struct acl_item {
     uint16_t tag, perm;
     uint32_t id;
 };
+constexpr uint32_t acl_version = 2;
 
-void let_owner_read(int fd, const struct stat& file)
+// 0, or the errno of a read or write of the copy's access list that failed. A file system that
+// keeps no access lists keeps the mode alone: the copy is then readable as the file's mode lets
+// the others read, and the mark on the file still tells its owner's start where the copy is.
+int let_owner_read(int fd, const struct stat& file)
 {
     if (file.st_uid == ::geteuid())
-        return;
+        return 0;
     std::vector<acl_item> items;
     char buffer[4096];
     const ssize_t n = ::fgetxattr(fd, access_list_attribute, buffer, sizeof buffer);
-    if (n >= 4 && (n - 4) % 8 == 0) {
+    if (n < 0 && errno != ENODATA)
+        return crash_copy::attribute_not_kept(errno) ? 0 : errno;
+    if (n >= 0) {
+        if (n < 4 || (n - 4) % 8 != 0 || qFromLittleEndian<uint32_t>(buffer) != acl_version)
+            return EINVAL;
         for (ssize_t at = 4; at < n; at += 8)
             items.push_back({qFromLittleEndian<uint16_t>(buffer + at), qFromLittleEndian<uint16_t>(buffer + at + 2),
                              qFromLittleEndian<uint32_t>(buffer + at + 4)});
@@ -482,7 +435,7 @@ void let_owner_read(int fd, const struct stat& file)
         return a.tag != b.tag ? a.tag < b.tag : a.id < b.id;
     });
     QByteArray value(4, '\0');
-    qToLittleEndian<uint32_t>(2, value.data());
+    qToLittleEndian<uint32_t>(acl_version, value.data());
     for (const acl_item& i : items) {
         char e[8];
         qToLittleEndian(i.tag, e);
@@ -490,19 +443,21 @@ void let_owner_read(int fd, const struct stat& file)
         qToLittleEndian(i.id, e + 4);
         value.append(e, 8);
     }
-    // A file system without access lists keeps the mode alone: the copy is then readable as
-    // the file's mode lets the others read.
-    calls.fsetxattr(fd, access_list_attribute, value.constData(), size_t(value.size()), 0);
+    if (calls.fsetxattr(fd, access_list_attribute, value.constData(), size_t(value.size()), 0) != 0)
+        return crash_copy::attribute_not_kept(errno) ? 0 : errno;
+    return 0;
 }
 
 // The copy under `copy`, complete and on disk before the target is touched: written under a
 // temporary name (`temp_beside` names a file its temporary file is named after) and renamed, so a
-// copy that is there is a whole one. It gets the file's group, mode and access list, and reading
-// for the file's owner, as a save aside gives its new file: whoever may write the file, and so
-// may start after a crash of this save, may read it. 0 when made, refused_by_folder where the
-// folder takes no new file, or an errno.
+// copy that is there is a whole one. Beside the file it gets the file's group, mode and access
+// list, and reading for the file's owner, as a save aside gives its new file: whoever may write
+// the file, and so may start after a crash of this save, may read it. In the saver's own folder
+// (`own`) it is the saver's alone (0600), which is what lets the saver's start trust the name of
+// the file it carries. 0 when made, refused_by_folder where the folder takes no new file, or an
+// errno.
 int write_copy(const QByteArray& copy, const QByteArray& temp_beside, const struct stat& file, const QByteArray& target,
-               const QByteArray& header, const QByteArray& old_content)
+               const QByteArray& header, const QByteArray& old_content, bool own)
 {
     QByteArray temp;
     int fd = -1;
@@ -521,14 +476,16 @@ int write_copy(const QByteArray& copy, const QByteArray& temp_beside, const stru
         failed = write_at(fd, old_content, wrote, off_t(header.size()));
     // Another group than the saver's is the saver's to give only among its own groups; the mode
     // and the access list then reach the others.
-    if (failed == 0 && calls.fchown(fd, uid_t(-1), file.st_gid) != 0 && errno != EPERM)
-        failed = errno;
-    if (failed == 0 && calls.fchmod(fd, file.st_mode & 0777) != 0)
-        failed = errno;
-    if (failed == 0)
-        failed = keep_attributes(fd, target);
-    if (failed == 0)
-        let_owner_read(fd, file);
+    if (!own) {
+        if (failed == 0 && calls.fchown(fd, uid_t(-1), file.st_gid) != 0 && errno != EPERM)
+            failed = errno;
+        if (failed == 0 && calls.fchmod(fd, file.st_mode & 0777) != 0)
+            failed = errno;
+        if (failed == 0)
+            failed = keep_attributes(fd, target);
+        if (failed == 0)
+            failed = let_owner_read(fd, file);
+    }
     if (failed == 0 && calls.fsync(fd) != 0)
         failed = errno;
     if (const int closed = close_file(fd); closed != 0 && failed == 0)
@@ -544,40 +501,26 @@ int write_copy(const QByteArray& copy, const QByteArray& temp_beside, const stru
 
 // The old content of `target` (as `file` is now, its room reserved for `data`) kept before a byte
 // of it changes: beside it where its folder takes a new file, else in the folder keep_copies_in
-// named. `copy` is where it went, empty when nowhere (0 too: then memory alone holds it).
+// named. `copy` is where it went, empty when nowhere (0 too: then memory alone holds it); `p` is
+// what the file's mark is to vouch for.
 int keep_copy(const QByteArray& target, const struct stat& file, const QByteArray& old_content, const QByteArray& data,
-              QByteArray& copy)
+              QByteArray& copy, crash_copy::plan& p)
 {
-    copy_header h;
-    h.device = quint64(file.st_dev);
-    h.inode = quint64(file.st_ino);
-    h.old_size = old_content.size();
-    h.new_size = data.size();
-    h.old_sum = content_sum_of(old_content.constData(), old_content.size());
-    h.new_sums.resize(size_t(blocks_of(data.size())));
-    for (qsizetype b = 0; b < qsizetype(h.new_sums.size()); ++b)
-        h.new_sums[size_t(b)] = content_sum_of(data.constData() + b * copy_block, std::min(copy_block, data.size() - b * copy_block));
-
+    p = crash_copy::make(file, old_content, data, {});
     copy = copy_name(target);
-    int failed = copy.isEmpty() ? refused_by_folder : write_copy(copy, target, file, target, encode_header(h), old_content);
+    int failed =
+        copy.isEmpty() ? refused_by_folder : write_copy(copy, target, file, target, p.header, old_content, false);
     if (failed == refused_by_folder && !g_copy_folder.isEmpty()) {
-        h.file = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absoluteFilePath());
+        p = crash_copy::make(file, old_content, data, QFile::encodeName(QFileInfo(QFile::decodeName(target)).absoluteFilePath()));
         const QByteArray away = QFile::encodeName(QDir(g_copy_folder).absolutePath()) + '/' + target.mid(folder_of(target).size());
         copy = copy_name(away);
-        failed = copy.isEmpty() ? refused_by_folder : write_copy(copy, copy, file, target, encode_header(h), old_content);
+        failed = copy.isEmpty() ? refused_by_folder : write_copy(copy, copy, file, target, p.header, old_content, true);
     }
+    if (failed == 0 && !copy.startsWith('/'))
+        copy = QFile::encodeName(QFileInfo(QFile::decodeName(copy)).absoluteFilePath());
     if (failed != 0)
         copy.clear();
     return failed == refused_by_folder ? 0 : failed;
-}
-
-// The old content back into the file after a save in place failed part way. True when it is back
-// and on disk.
-bool put_back(int fd, const QByteArray& old_content)
-{
-    bool wrote = false;
-    return write_at(fd, old_content, wrote) == 0 && calls.ftruncate(fd, off_t(old_content.size())) == 0 &&
-           calls.fsync(fd) == 0;
 }
 
 // The `size` bytes of an open file (fewer when it shrank meanwhile: what is there is its
@@ -605,8 +548,8 @@ int read_whole(int fd, qint64 size, QByteArray& out, ssize_t (*pread)(int, void*
     return 0;
 }
 
-// A save in place waits for another one of the same file (another copy of the program, a start
-// putting a copy back) only briefly: the GUI thread is waiting too.
+// A save waits for another one of the same file (another copy of the program, a start putting a
+// copy back) only briefly: the GUI thread is waiting too.
 bool lock_briefly(int fd)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
@@ -620,22 +563,15 @@ bool lock_briefly(int fd)
     return false;
 }
 
-// The file keeps its inode, so its owner, group, mode, access list, other attributes and every
-// hard link stay as they were. Room for the new content is reserved first, so a full disk refuses
-// before a byte changes; any later failure puts the old content and the file's times back, so
-// that to the program and to any other the file is as it was. Where putting back fails too,
-// `restored` is false and `copy_left` names the copy of the old content that stays on disk.
-int write_in_place(const QByteArray& target, const QByteArray& data, bool& restored, QByteArray& copy_left)
+// The file (open as `fd`, its lock held) keeps its inode, so its owner, group, mode, access list,
+// other attributes and every hard link stay as they were. The copy is made and the file marked as
+// being saved, then room for the new content is reserved, so a full disk refuses before a byte of
+// the file changes; the mark goes once the new content is synced. Any later failure puts the old
+// content, and the file's times, back, so that to the program and to any other the file is as it
+// was. The descriptor is closed when it returns. Where putting back fails too, `restored` is false and `copy_left` names the copy of the old
+// content that stays on disk, which the mark the file keeps vouches for.
+int write_in_place(int fd, const QByteArray& target, const QByteArray& data, bool& restored, QByteArray& copy_left)
 {
-    const int fd = calls.open(target.constData(), O_RDWR | O_CLOEXEC, 0);
-    if (fd < 0)
-        return errno;
-    // Held until the file is closed: a start of another copy of the program (a program folder
-    // that links to this file) takes the copy beside it for a crash's only while nobody holds it.
-    if (!lock_briefly(fd)) {
-        calls.close(fd);
-        return EWOULDBLOCK;
-    }
     struct stat now {};
     if (::fstat(fd, &now) != 0 || !S_ISREG(now.st_mode)) {
         const int error = S_ISREG(now.st_mode) ? errno : EISDIR;
@@ -648,10 +584,21 @@ int write_in_place(const QByteArray& target, const QByteArray& data, bool& resto
         return error;
     }
 
-    int failed = data.isEmpty() ? 0 : calls.reserve(fd, off_t(data.size()));
     QByteArray copy;
-    if (failed == 0)
-        failed = keep_copy(target, now, before, data, copy);
+    crash_copy::plan plan;
+    int failed = keep_copy(target, now, before, data, copy, plan);
+    // A mark only where a copy is: a mark tells every start that the file's old content is in its
+    // copy. Where the file system keeps no mark, only the saver's own start may put the copy back.
+    bool marked = false;
+    if (failed == 0 && !copy.isEmpty()) {
+        failed = crash_copy::set_mark(fd, plan, copy, marked);
+        if (failed == crash_copy::not_taken)
+            failed = 0;
+    }
+    // After the mark: where the file system cannot reserve without lengthening the file, a crash
+    // here leaves it longer, and the mark has it cut back.
+    if (failed == 0 && !data.isEmpty())
+        failed = calls.reserve(fd, off_t(data.size()));
     bool wrote = false;
     if (failed == 0)
         failed = write_at(fd, data, wrote);
@@ -662,8 +609,11 @@ int write_in_place(const QByteArray& target, const QByteArray& data, bool& resto
     }
     if (failed == 0 && calls.fsync(fd) != 0)
         failed = errno;
-    // The copy goes once the new content is on disk, and its going is on disk before the save is
-    // done: a copy left after a crash is put back at the next start.
+    // The mark goes once the new content is on disk, and before the copy: a copy whose file no
+    // longer carries its mark is stale, never put back.
+    if (failed == 0 && marked && (failed = crash_copy::clear_mark(fd)) == 0)
+        marked = false;
+    // The copy's going is on disk before the save is done.
     if (failed == 0 && !copy.isEmpty()) {
         if (calls.unlink(copy.constData()) != 0)
             failed = errno;
@@ -674,7 +624,9 @@ int write_in_place(const QByteArray& target, const QByteArray& data, bool& resto
     if (failed != 0) {
         struct stat after {};
         const bool changed = wrote || ::fstat(fd, &after) != 0 || after.st_size != now.st_size;
-        if (!changed || put_back(fd, before)) {
+        // Put back whatever the file holds, then the mark goes; a mark that stays keeps its copy,
+        // which vouches for what the file is to hold.
+        if ((!changed || crash_copy::put_back(fd, before)) && (!marked || crash_copy::clear_mark(fd) == 0)) {
             // The reservation and the putting back moved the modification time; put back, it
             // tells no program of a change that is not there. Only the owner may set it: another
             // user's refused save leaves it moved, and the store notes the file's identity anew.
@@ -691,8 +643,8 @@ int write_in_place(const QByteArray& target, const QByteArray& data, bool& resto
     failed = close_file(fd);
     if (failed != 0) {
         // The content was synced, but a close that fails (a network file system) is no save done.
-        const int again = calls.open(target.constData(), O_WRONLY | O_CLOEXEC, 0);
-        restored = again >= 0 && put_back(again, before);
+        const int again = calls.open(target.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0);
+        restored = again >= 0 && crash_copy::put_back(again, before);
         if (restored)
             calls.futimens(again, times);
         if (again >= 0)
@@ -742,7 +694,7 @@ void simulate_write_error(int error_number)
 
 QString save_file(const QString& path, const QByteArray& data) { return save_file_with_code(path, data).reason; }
 
-save_outcome save_file_with_code(const QString& path, const QByteArray& data)
+save_outcome save_file_with_code(const QString& path, const QByteArray& data, const still_as_read& check)
 {
     const auto outcome = [](int error) {
         save_outcome o;
@@ -767,6 +719,60 @@ save_outcome save_file_with_code(const QString& path, const QByteArray& data)
     if (existed && ::faccessat(AT_FDCWD, target_name.constData(), W_OK, AT_EACCESS) != 0)
         return outcome(errno);
 
+    // Both ways of saving hold the file's lock from before the file is compared with what its
+    // store read until the rename or the last write, so that two saves of one file never cross:
+    // the second one finds the first one's content and is refused as changed.
+    int lock_fd = -1;
+    int open_error = 0;  // why the file could not be opened for writing, where it could not
+    if (existed && S_ISREG(old.st_mode)) {
+        lock_fd = calls.open(target_name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        if (lock_fd < 0) {
+            open_error = errno;
+            lock_fd = calls.open(target_name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        }
+        if (lock_fd < 0 && errno == ELOOP) {
+            // A link put in its place since the chain was followed: another file now.
+            save_outcome moved = outcome(EWOULDBLOCK);
+            moved.changed = true;
+            return moved;
+        }
+        if (lock_fd < 0)
+            return outcome(errno);
+        if (!lock_briefly(lock_fd)) {
+            calls.close(lock_fd);
+            return outcome(EWOULDBLOCK);
+        }
+    }
+    const auto unlock = [&lock_fd] {
+        if (lock_fd >= 0)
+            calls.close(lock_fd);
+        lock_fd = -1;
+    };
+    // What is compared is the file the lock is on, and it must still be the one at the name: one
+    // replaced while the lock was waited for (a save aside of another program) is a change.
+    struct stat locked {};
+    struct stat at_name {};
+    if (lock_fd >= 0) {
+        if (::fstat(lock_fd, &locked) != 0 || ::stat(target_name.constData(), &at_name) != 0 ||
+            locked.st_dev != at_name.st_dev || locked.st_ino != at_name.st_ino) {
+            unlock();
+            save_outcome moved = outcome(EWOULDBLOCK);
+            moved.changed = true;
+            return moved;
+        }
+        old = locked;
+    } else if (existed != (::stat(target_name.constData(), &at_name) == 0)) {
+        save_outcome moved = outcome(EWOULDBLOCK);
+        moved.changed = true;
+        return moved;
+    }
+    if (check && !check(lock_fd >= 0 ? &locked : nullptr)) {
+        unlock();
+        save_outcome moved = outcome(EWOULDBLOCK);
+        moved.changed = true;
+        return moved;
+    }
+
     // Writing aside is the safer way, and keeps the content of the file's other hard links; it is
     // left only where it would take the file from its owner or group, or the folder refuses it.
     const bool may_write_in_place = existed && S_ISREG(old.st_mode);
@@ -775,7 +781,17 @@ save_outcome save_file_with_code(const QString& path, const QByteArray& data)
     int failed = may_write_in_place && !rename_keeps_owner(old) ? refused_by_folder
                                                                 : write_aside(target_name, data, existed, old, restored);
     if (failed == refused_by_folder)
-        failed = may_write_in_place ? write_in_place(target_name, data, restored, copy) : EACCES;
+    {
+        if (!may_write_in_place || open_error != 0) {
+            failed = may_write_in_place ? open_error : EACCES;
+        } else {
+            // Its own to close: the last step of a save in place is the close of the file.
+            const int fd = lock_fd;
+            lock_fd = -1;
+            failed = write_in_place(fd, target_name, data, restored, copy);
+        }
+    }
+    unlock();
     save_outcome done = outcome(failed);
     if (failed != 0) {
         done.restored = restored;
@@ -784,206 +800,40 @@ save_outcome save_file_with_code(const QString& path, const QByteArray& data)
     return done;
 }
 
-namespace {
-
-// The names of a save's temporary files and of its copies; the first group is the name (or the
-// start of the name) of the file they belong to.
-const QRegularExpression& temp_pattern()
-{
-    static const QRegularExpression ours(QStringLiteral("^(.+)") + QRegularExpression::escape(temp_mark) +
-                                         QStringLiteral("[0-9a-f]{8}$"));
-    return ours;
-}
-const QRegularExpression& copy_pattern()
-{
-    static const QRegularExpression ours(QStringLiteral("^(.+)") + QRegularExpression::escape(copy_mark) +
-                                         QStringLiteral("[0-9a-f]{8}$"));
-    return ours;
-}
-
-// The whole of an open file; false with `error` set when it could not be read.
-bool read_open_file(int fd, QByteArray& out, int& error)
-{
-    struct stat st {};
-    error = ::fstat(fd, &st) != 0 ? errno : read_whole(fd, st.st_size, out, ::pread);
-    return error == 0;
-}
-
-// What a crashed save in place left of its file, judged block by block against the old content
-// and the checksums of the new: whole old, whole new, a mix of both (torn), or something else (the
-// file was saved or changed since).
-enum class left_as { old_content, new_content, torn, changed };
-
-left_as judge(const QByteArray& file, const copy_header& h, QByteArrayView old)
-{
-    if (file == old)
-        return left_as::old_content;
-    const qsizetype size = file.size();
-    bool all_new = size == h.new_size;
-    if (size < std::min(h.old_size, h.new_size) || size > std::max(h.old_size, h.new_size))
-        return left_as::changed;
-    for (qsizetype b = 0; b < blocks_of(size); ++b) {
-        const qsizetype at = b * copy_block;
-        const qsizetype n = std::min(copy_block, size - at);
-        const bool is_new = at < h.new_size && n == std::min(copy_block, qsizetype(h.new_size) - at) &&
-                            content_sum_of(file.constData() + at, n) == h.new_sums[size_t(b)];
-        all_new = all_new && is_new;
-        if (is_new)
-            continue;
-        const bool is_old = at < old.size() && n == std::min(copy_block, old.size() - at) &&
-                            std::memcmp(file.constData() + at, old.data() + at, size_t(n)) == 0;
-        // Past the old end, room a file system reserved by lengthening the file reads as zeros.
-        const bool is_room = at >= old.size() && std::all_of(file.constData() + at, file.constData() + at + n,
-                                                            [](char c) { return c == 0; });
-        if (!is_old && !is_room)
-            return left_as::changed;
-    }
-    return all_new ? left_as::new_content : left_as::torn;
-}
-
-QString quoted(const QString& path) { return QStringLiteral("“") + QDir::toNativeSeparators(path) + QStringLiteral("”"); }
-
-// A copy left by a save in place that a crash cut off. The file gets the old content back only
-// when it is still what that save left; `told` gets what the user is to know of it. True when the
-// copy went.
-bool put_copy_back(const QString& copy, const QString& beside, QString& told)
-{
-    const QString cut = QStringLiteral("上次保存时被中断，可能只写了一部分；");
-    const int copy_fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC);
-    QByteArray bytes;
-    int error = 0;
-    if (copy_fd < 0)
-        error = errno;
-    else if (!read_open_file(copy_fd, bytes, error))
-        ::close(copy_fd);
-    else
-        ::close(copy_fd);
-    if (error != 0) {
-        told = QStringLiteral("文件") + quoted(beside) + cut + QStringLiteral("保存前留下的备份") + quoted(copy) +
-               QStringLiteral("无法读取（") + read_error_text(error) + QStringLiteral("），所以没有用它恢复。文件和备份都保持原样。");
-        return false;
-    }
-    copy_header h;
-    QByteArrayView old;
-    if (!decode_copy(bytes, h, old)) {
-        told = QStringLiteral("保存前留下的备份") + quoted(copy) +
-               QStringLiteral("不完整或已损坏，没有用它恢复文件") + quoted(beside) + QStringLiteral("。文件和备份都保持原样。");
-        return false;
-    }
-    const QString file = h.file.isEmpty() ? beside : QFile::decodeName(h.file);
-    const int fd = calls.open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC, 0);
-    if (fd < 0) {
-        const int e = errno;
-        if (e == ENOENT)
-            told = QStringLiteral("文件") + quoted(file) + QStringLiteral("已经不在了，上次被中断的保存留下的备份") + quoted(copy) +
-                   QStringLiteral("保持原样。");
-        else
-            told = QStringLiteral("文件") + quoted(file) + cut + QStringLiteral("但无法用保存前留下的备份") + quoted(copy) +
-                   QStringLiteral("恢复它（") + read_error_text(e) + QStringLiteral("）。文件和备份都保持原样。");
-        return false;
-    }
-    // Held from the look at the file to the end of the putting back: a save in place that starts
-    // meanwhile waits, and one that holds it now is no crash's.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        return false;
-    }
-    struct stat st {};
-    QByteArray now;
-    left_as found = left_as::changed;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || quint64(st.st_dev) != h.device || quint64(st.st_ino) != h.inode)
-        found = left_as::changed;  // another file in its place: saved aside since
-    else if (!read_open_file(fd, now, error)) {
-        ::close(fd);
-        told = QStringLiteral("文件") + quoted(file) + cut + QStringLiteral("但它现在无法读取（") + read_error_text(error) +
-               QStringLiteral("），所以没有用保存前留下的备份") + quoted(copy) + QStringLiteral("恢复它。文件和备份都保持原样。");
-        return false;
-    } else
-        found = judge(now, h, old);
-    if (found == left_as::torn) {
-        const QByteArray old_content = QByteArray::fromRawData(old.data(), old.size());
-        if (!put_back(fd, old_content)) {
-            const int e = errno;
-            ::close(fd);
-            told = QStringLiteral("文件") + quoted(file) + cut + QStringLiteral("用保存前留下的备份") + quoted(copy) +
-                   QStringLiteral("恢复它时出错（") + os_error_text(e) + QStringLiteral("）。备份保持原样，下次启动时会再试。");
-            return false;
-        }
-    }
-    ::close(fd);
-    if (calls.unlink(QFile::encodeName(copy).constData()) != 0) {
-        if (found == left_as::torn)
-            told = QStringLiteral("文件") + quoted(file) +
-                   QStringLiteral("上次保存时被中断，只写了一部分；已经用保存前留下的备份把它恢复成了保存前的内容，备份") + quoted(copy) +
-                   QStringLiteral("没能删除，下次启动时会再删除它。");
-        return false;
-    }
-    (void)sync_folder(QFile::encodeName(copy));
-    switch (found) {
-    case left_as::old_content: break;  // cut off before a byte changed: nothing to tell
-    case left_as::torn:
-        told = QStringLiteral("文件") + quoted(file) +
-               QStringLiteral("上次保存时被中断，只写了一部分；已经用保存前留下的备份把它恢复成了保存前的内容。");
-        break;
-    case left_as::new_content:
-        told = QStringLiteral("文件") + quoted(file) +
-               QStringLiteral("上次保存时在新内容全部写入之后被中断；文件保持新的内容，保存前留下的备份已经删除。");
-        break;
-    case left_as::changed:
-        told = QStringLiteral("文件") + quoted(file) +
-               QStringLiteral("在上次被中断的保存之后又被保存或改动过；文件保持现在的内容，那次保存前留下的过时备份已经删除。");
-        break;
-    }
-    return true;
-}
-
-// The leftovers in `folder`; with `only_of` given, only those of the file of that name.
-void remove_leftovers(const QString& folder, const QString& only_of, leftover_report& report)
-{
-    const QDir dir(folder);
-    const QByteArray only = QFile::encodeName(only_of);
-    const auto files = [&dir] {
-        return dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
-    };
-    // Copies first: putting one back may itself leave a temporary file, which goes below.
-    for (const QFileInfo& f : files())
-        if (const QRegularExpressionMatch c = copy_pattern().match(f.fileName());
-            !f.isSymLink() && c.hasMatch() && (only_of.isEmpty() || c.captured(1) == only_of)) {
-            QString told;
-            if (put_copy_back(f.absoluteFilePath(), dir.filePath(c.captured(1)), told))
-                ++report.removed;
-            if (!told.isEmpty())
-                report.told << told;
-        }
-    for (const QFileInfo& f : files())
-        if (const QRegularExpressionMatch m = temp_pattern().match(f.fileName());
-            !f.isSymLink() && m.hasMatch() && (only.isEmpty() || only.startsWith(QFile::encodeName(m.captured(1)))) &&
-            QFile::remove(f.absoluteFilePath()))
-            ++report.removed;
-}
-
-} // namespace
-
 void keep_copies_in(const QString& folder) { g_copy_folder = folder; }
+
+QByteArray save_io::folder_of(const QByteArray& file) { return platform::folder_of(file); }
+int save_io::write_at(int fd, QByteArrayView data, bool& wrote, off_t base) { return platform::write_at(fd, data, wrote, base); }
+int save_io::sync_folder(const QByteArray& file) { return platform::sync_folder(file); }
+int save_io::read_whole(int fd, qint64 size, QByteArray& out) { return platform::read_whole(fd, size, out, calls.pread); }
+bool save_io::lock_briefly(int fd) { return platform::lock_briefly(fd); }
 
 leftover_report remove_leftover_saves(const QString& folder)
 {
     leftover_report report;
     // Only names a save makes: anything else in the folder is the user's.
-    remove_leftovers(folder, QString(), report);
+    crash_copy::settle(folder, QString(), report);
     // A file saved through a link was written beside the end of the link's chain; there only the
-    // leftovers of that file are the program's to remove.
+    // leftovers of that file are the program's to remove. A link under a leftover's name is no
+    // file of the program's (it was told above), and a link into this folder was settled with it.
     const QDir dir(folder);
+    const QString here = QDir(folder).canonicalPath();
+    QSet<QString> settled;
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System)) {
-        if (!f.isSymLink())
+        if (!f.isSymLink() || f.fileName().contains(copy_mark) || f.fileName().contains(temp_mark))
             continue;
         int error = 0;
         const QByteArray end = end_of_links(QFile::encodeName(f.absoluteFilePath()), error);
         if (error != 0)
             continue;
         const QFileInfo target(QFile::decodeName(end));
-        remove_leftovers(target.absolutePath(), target.fileName(), report);
+        const QString there = QDir(target.absolutePath()).canonicalPath();
+        if (there == here || settled.contains(there + u'/' + target.fileName()))
+            continue;
+        settled.insert(there + u'/' + target.fileName());
+        crash_copy::settle(target.absolutePath(), target.fileName(), report);
     }
+    report.told.removeDuplicates();
     return report;
 }
 

@@ -2,6 +2,9 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include "platform/file_read.h"
 
@@ -33,9 +36,16 @@ struct save_outcome {
     bool restored = true;
     // Where the old content was kept on disk when it could not be put back (empty: nowhere).
     QString copy;
+    // Refused because the file was not the one the caller read (`check` said so, or it was
+    // replaced while its lock was waited for); nothing was written.
+    bool changed = false;
     bool ok() const { return error == 0; }
 };
-save_outcome save_file_with_code(const QString& path, const QByteArray& data);
+// Asked with the file's lock held, before a byte is written, with the file as it is then (null
+// when there is none): false refuses the save as changed. The lock is held on until the rename
+// or the last write, so no other save of the program writes the file in between.
+using still_as_read = std::function<bool(const struct stat* now)>;
+save_outcome save_file_with_code(const QString& path, const QByteArray& data, const still_as_read& check = {});
 
 // Whole-file read; false when the file is missing, cannot be read or is larger than `max_bytes`
 // (read_whole_file tells which).

@@ -27,6 +27,8 @@ QString write_way_out(int error, const QString& path)
         {EDQUOT, "请先删除一些自己的文件，或者请管理员提高你的磁盘配额"},
 #endif
         {EIO, "请先检查这个磁盘是否有故障"},
+        // The file's lock: another copy of the program is saving it.
+        {EWOULDBLOCK, "请等另一个程序保存完这个文件"},
     };
     // A file not there yet is made in its folder: that is what must take it.
     if ((error == EACCES || error == EPERM) && !path.isEmpty() && !QFileInfo::exists(path))

@@ -292,6 +292,8 @@ void Tf_main::FormCreate(const QString& program_folder)
     QStringList told;
     for (const char* sub : {"", "database", "save"})
         told << platform::remove_leftover_saves(exe_dir + QString::fromLatin1(sub)).told;
+    // A link among these folders may lead to a file of another of them: told once all the same.
+    told.removeDuplicates();
     if (!told.isEmpty())
         platform::show_message(told.join(u'\n'));
 

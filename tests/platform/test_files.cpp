@@ -1,4 +1,5 @@
 #include "core/u_s_dm.h"
+#include "platform/crash_copy.h"
 #include "platform/file_errors.h"
 #include "platform/file_read.h"
 #include "platform/file_store.h"
@@ -8,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
@@ -103,7 +107,13 @@ std::optional<QString> in_child(const QString& folder, const std::function<QStri
         ::close(fd[0]);
         if (::chdir(native(folder).constData()) != 0 || (become && !become()))
             ::_exit(2);
-        const QByteArray answer = work().toUtf8();
+        QByteArray answer;
+        // An exception must not carry the child on into the tests after this one.
+        try {
+            answer = work().toUtf8();
+        } catch (...) {
+            ::_exit(3);
+        }
         [[maybe_unused]] const ssize_t w = ::write(fd[1], answer.constData(), size_t(answer.size()));
         ::_exit(0);
     }
@@ -861,6 +871,9 @@ namespace {
 // whole content: after the file was synced, the copy not yet gone).
 qint64 crash_cut = 0;
 ino_t crash_inode = 0;
+// With the whole content as the cut: killed between the write and the cut to length, instead of
+// after the sync.
+bool crash_at_truncate = false;
 
 // A save in place of `data` over `path` (its folder refusing a rename onto it, as a sticky folder
 // does) in a child that is killed part way, as `kill -9` would: nothing of the save's own undo
@@ -887,6 +900,14 @@ bool save_killed(const QString& path, const QByteArray& data, qint64 cut, const 
                     return sys().pwrite(fd, b, n, at);
                 [[maybe_unused]] const ssize_t w = sys().pwrite(fd, b, std::min<size_t>(n, size_t(crash_cut)), at);
                 ::_exit(9);
+            };
+        else if (crash_at_truncate)
+            // The whole new content written, the file not yet cut to its length.
+            t.ftruncate = [](int fd, off_t n) -> int {
+                struct stat of {};
+                if (::fstat(fd, &of) == 0 && of.st_ino == crash_inode)
+                    ::_exit(9);
+                return sys().ftruncate(fd, n);
             };
         else
             t.unlink = [](const char* p) -> int {
@@ -1099,7 +1120,7 @@ TEST(SaveFile, WhicheverCallOfAStartsPuttingBackFailsTheCopyStaysUntilItIsPutBac
                 report = platform::remove_leftover_saves(dir.path());
             }
             const QByteArray now = on_disk(path);
-            ASSERT_EQ(report.told.size(), 1);
+            ASSERT_EQ(report.told.size(), 1) << qPrintable(report.told.join(u'\n'));
             if (report.removed == 1) {
                 EXPECT_EQ(now, old);
             } else {
@@ -1200,8 +1221,19 @@ TEST(SaveFile, ACopyLeftByACrashIsPutBackOnlyOverWhatItsSaveLeftAndEachUseIsTold
         {"killed after the write, a longer content", longer, longer.size(), {}, longer, "文件保持新的内容"},
         {"saved aside since (a new inode)", longer, 8192,
          [](const QString& p) { return platform::save_file(p, QByteArray("saved since")).isEmpty(); }, {}, "过时备份已经删除"},
-        {"written over in place since, as cp does", longer, 8192,
-         [&](const QString& p) { return overwrite(p, QByteArray("copied over, same inode")); }, {}, "过时备份已经删除"},
+        // The mark, not the content, says the save was cut off: a file still carrying it gets
+        // the old content back whatever was written over it.
+        {"written over in place since, as cp does, the mark still on it", longer, 8192,
+         [&](const QString& p) { return overwrite(p, QByteArray("copied over, same inode")); }, old,
+         "已经用保存前留下的备份把它恢复成了保存前的内容"},
+        {"written over in place since by a save of the program's own", longer, 8192,
+         [](const QString& p) {
+             arranged = arranged_calls{};
+             arranged.no_rename_onto = native(p);
+             arranged_scope calls;
+             return platform::save_file(p, QByteArray("saved in place since")).isEmpty();
+         },
+         {}, "过时备份已经删除"},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.what);
@@ -1213,14 +1245,14 @@ TEST(SaveFile, ACopyLeftByACrashIsPutBackOnlyOverWhatItsSaveLeftAndEachUseIsTold
         if (r.then) {
             ASSERT_TRUE(r.then(path));
         }
-        const QByteArray before_start = bytes_of(path);
+        const QByteArray before_start = on_disk(path);
         const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
         EXPECT_EQ(bytes_of(path), r.expected.isEmpty() ? before_start : r.expected);
         EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
         if (*r.told == 0) {
             EXPECT_TRUE(report.told.isEmpty()) << qPrintable(report.told.join(u'\n'));
         } else {
-            ASSERT_EQ(report.told.size(), 1);
+            ASSERT_EQ(report.told.size(), 1) << qPrintable(entries(dir.path()).join(u' '));
             EXPECT_TRUE(report.told.front().contains(QString::fromUtf8(r.told))) << qPrintable(report.told.front());
             EXPECT_TRUE(report.told.front().contains(path)) << qPrintable(report.told.front());
         }
@@ -1236,7 +1268,11 @@ TEST(SaveFile, ACopyThatCannotBeUsedIsKeptAndToldAndOneInUseIsLeftAlone)
     const QByteArray old = QByteArray("the old scheme, ").repeated(600);
     ASSERT_EQ(platform::save_file(path, old), QString());
     ASSERT_TRUE(save_killed(path, QByteArray("new ").repeated(3000), 4096));
-    const QByteArray torn = bytes_of(path);
+    // Carrying its crashed save's mark, the file is no whole content to a reader.
+    QByteArray unread;
+    EXPECT_EQ(platform::read_whole_file(path, unread, platform::own_file_max_bytes).reason,
+              QStringLiteral("上次保存时被中断，可能只写了一部分"));
+    const QByteArray torn = on_disk(path);
     ASSERT_NE(torn, old);
     const QString copy = dir.file(copies_in(dir.path()).value(0));
 
@@ -1259,9 +1295,9 @@ TEST(SaveFile, ACopyThatCannotBeUsedIsKeptAndToldAndOneInUseIsLeftAlone)
     }
     report = platform::remove_leftover_saves(dir.path());
     EXPECT_EQ(report.removed, 0);
-    ASSERT_EQ(report.told.size(), 1);
+    ASSERT_EQ(report.told.size(), 1) << qPrintable(report.told.join(u'\n'));
     EXPECT_TRUE(report.told.front().contains(QStringLiteral("不完整或已损坏"))) << qPrintable(report.told.front());
-    EXPECT_EQ(bytes_of(path), torn);
+    EXPECT_EQ(on_disk(path), torn);
     ASSERT_TRUE(QFile::exists(copy));
 
     // Whole again, with its file gone: kept and told.
@@ -1365,7 +1401,9 @@ TEST(SaveFile, ARefusedSaveInPlaceLeavesTheFileAsReadAndTheNextSaveIsDone)
         {"a full disk at the reservation", "reserve", 1, ENOSPC},
         {"the copy refused", "fsync", 2, EIO},
         {"the file's write refused", "pwrite", 4, ENOSPC},
-        {"the file's sync failing after the write", "fsync", 3, EIO},
+        {"the mark's sync refused", "fsync", 3, EIO},
+        {"the file's sync failing after the write", "fsync", 4, EIO},
+        {"the mark's removal refused (after the temporary file's and the copy's lists)", "fremovexattr", 3, EIO},
     };
     const platform::file_kind kinds[] = {platform::file_kind::draws, platform::file_kind::types, platform::file_kind::own,
                                          platform::file_kind::list};
@@ -1552,12 +1590,30 @@ TEST(SaveFile, AWriteThatTakesNothingAndALockHeldElsewhereAreRefusedNotWaitedOnF
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    {
+    // Written in place or aside alike: both take the file's lock.
+    for (const bool in_place : {true, false}) {
+        SCOPED_TRACE(in_place ? "in place" : "aside");
         arranged = arranged_calls{};
-        arranged.no_rename_onto = native(path);
+        if (in_place)
+            arranged.no_rename_onto = native(path);
         arranged_scope calls;
         const QString why = platform::save_file(path, QByteArray("new"));
-        EXPECT_TRUE(why.contains(QStringLiteral("另一个程序正在保存这个文件"))) << qPrintable(why);
+        EXPECT_EQ(why, QStringLiteral("另一个程序正在保存这个文件，请稍后再试"));
+    }
+    // A command's refusal names the way out that fits: waiting for the other save.
+    {
+        t_s_dm s;
+        s.setfilename(path);
+        ASSERT_TRUE(s.open());
+        auto& log = vztest::responder();
+        log.clear();
+        store_undo undo(s);
+        s.append();
+        s.setfieldvalue(tdrawrec::issue, 2009003);
+        EXPECT_FALSE(s.post());
+        ASSERT_EQ(log.texts().size(), 1);
+        EXPECT_TRUE(log.texts().front().contains(QStringLiteral("另一个程序正在保存这个文件，请稍后再试。"))) << qPrintable(log.texts().front());
+        EXPECT_TRUE(log.texts().front().contains(QStringLiteral("请等另一个程序保存完这个文件，然后再做一次这个操作"))) << qPrintable(log.texts().front());
     }
     ::close(fd);
     EXPECT_EQ(on_disk(path), old);
@@ -1638,4 +1694,471 @@ TEST(SaveFile, AnotherUsersSaveKilledInPlaceIsPutBackByWhoeverStartsNextAndNoDra
         EXPECT_EQ(after.group, before.group);
         EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
     }
+}
+
+// ---- a crash copy counts only when a writer of its file made it ----
+
+namespace {
+
+constexpr uid_t file_owner = 4001;
+constexpr gid_t file_owners = 4001;
+
+struct full_facts {
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    off_t size = 0;
+    qint64 modified_ns = 0;
+    bool operator==(const full_facts&) const = default;
+};
+
+full_facts full_facts_of(const QString& path)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(native(path).constData(), &st), 0) << qPrintable(path);
+    return {st.st_ino, st.st_uid, st.st_gid, mode_t(st.st_mode & 07777), st.st_size,
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+// A copy as another user plants it: the program's own format, for the file `target` as it is (its
+// device and inode), with "old" content of his own and the header naming `names` (empty: none).
+QByteArray planted_copy(const QString& target, const QByteArray& old, const QByteArray& names)
+{
+    struct stat st {};
+    ::stat(native(target).constData(), &st);
+    const QByteArray now = on_disk(target);
+    const platform::crash_copy::plan p = platform::crash_copy::make(st, old, now, names);
+    return p.header + old;
+}
+
+} // namespace
+
+TEST(CrashCopy, ACopyPlantedByAUserWhoMayOnlyCreateFilesBesideIsNeverPutBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give test files other owners and act as another user";
+    const std::vector<acl_entry> folder_acl{{user_obj, 7}, {named_user, 7, stranger}, {group_obj, 5}, {mask, 7}, {other, 5}};
+    // How B may create files in A's folder.
+    const struct {
+        const char* what;
+        unsigned mode;
+        gid_t group;
+        bool acl;
+        std::vector<gid_t> b_groups;
+    } setups[] = {
+        {"an access list on the folder", 0755, file_owners, true, {strangers}},
+        {"a shared group", 0775, club, false, {strangers, club}},
+        {"a sticky folder", 01777, file_owners, false, {strangers}},
+    };
+    // What B plants there.
+    enum class plant { beside_the_file, naming_another_file, beside_a_link };
+    const struct {
+        const char* what;
+        plant kind;
+    } plants[] = {
+        {"a copy beside the draw file", plant::beside_the_file},
+        {"a copy naming another file of A's", plant::naming_another_file},
+        {"a copy beside a link to another file of A's", plant::beside_a_link},
+    };
+    QByteArray history;
+    for (int32_t k = 0; k < 300; ++k)
+        history += draw_file_of({2009001 + k});
+    const QByteArray bs_draws = draw_file_of({2020001, 2020002, 2020003, 2020004, 2020005, 2020006, 2020007, 2020008, 2020009, 2020010});
+    for (const auto& setup : setups) {
+        SCOPED_TRACE(setup.what);
+        for (const auto& pl : plants) {
+            SCOPED_TRACE(pl.what);
+            for (const bool by_root : {false, true}) {
+                SCOPED_TRACE(by_root ? "the program run by root" : "the program run by A");
+                vztest::temp_folder top;
+                ASSERT_EQ(::chmod(native(top.path()).constData(), 0755), 0);
+                const QString database = top.file(QStringLiteral("database"));
+                const QString mine = top.file(QStringLiteral("private"));
+                ASSERT_TRUE(QDir().mkpath(database) && QDir().mkpath(mine));
+                ASSERT_EQ(::chown(native(database).constData(), file_owner, setup.group), 0);
+                ASSERT_EQ(::chmod(native(database).constData(), setup.mode), 0);
+                if (setup.acl && !set_acl(database, folder_acl))
+                    GTEST_SKIP() << "this file system keeps no access lists";
+                ASSERT_EQ(::chown(native(mine).constData(), file_owner, file_owners), 0);
+                ASSERT_EQ(::chmod(native(mine).constData(), 0755), 0);
+                const QString draws = database + QStringLiteral("/basedata0.rec");
+                const QString other = mine + QStringLiteral("/daily.sh");
+                for (const QString& f : {draws, other}) {
+                    ASSERT_EQ(platform::save_file(f, history), QString());
+                    ASSERT_EQ(::chown(native(f).constData(), file_owner, file_owners), 0);
+                    ASSERT_EQ(::chmod(native(f).constData(), 0644), 0);
+                }
+                const QString target = pl.kind == plant::beside_the_file ? draws : other;
+                const QString copy_name = (pl.kind == plant::beside_a_link ? QStringLiteral("mine.rec") : QStringLiteral("basedata0.rec")) +
+                                          QStringLiteral(".vazazer-copy-0badc0de");
+                const full_facts before = full_facts_of(target);
+                // B plants it, and cannot mark the file he may not write.
+                const std::optional<QString> planted = as_user(stranger, setup.b_groups, database, [&] {
+                    if (pl.kind == plant::beside_a_link && ::symlink(native(other).constData(), "mine.rec") != 0)
+                        return QStringLiteral("no link");
+                    const QByteArray bytes = planted_copy(target, history.left(4096) + bs_draws,
+                                                          pl.kind == plant::naming_another_file ? native(other) : QByteArray());
+                    QFile f(copy_name);
+                    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+                        return QStringLiteral("not written");
+                    f.close();
+                    const char value[] = "VZMARK01";
+                    return ::setxattr(native(target).constData(), platform::crash_copy::mark_name, value, 8, 0) == 0
+                               ? QStringLiteral("marked")
+                               : QStringLiteral("planted");
+                });
+                ASSERT_TRUE(planted.has_value());
+                ASSERT_EQ(*planted, QStringLiteral("planted"));
+                const auto start = [&] {
+                    const auto work = [&] { return platform::remove_leftover_saves(database).told.join(u'\n'); };
+                    return by_root ? std::optional<QString>(work()) : as_user(file_owner, {file_owners}, database, work);
+                };
+                for (int round = 0; round < 2; ++round) {
+                    SCOPED_TRACE(round);
+                    const std::optional<QString> told = start();
+                    ASSERT_TRUE(told.has_value());
+                    // Told, with no word of B's own and nothing of the file touched.
+                    EXPECT_TRUE(told->contains(copy_name)) << qPrintable(*told);
+                    EXPECT_TRUE(told->contains(QStringLiteral("没有用它恢复"))) << qPrintable(*told);
+                    EXPECT_FALSE(told->contains(QStringLiteral("恢复成了保存前的内容"))) << qPrintable(*told);
+                    EXPECT_EQ(told->count(u'\n'), 0) << qPrintable(*told);
+                    EXPECT_EQ(on_disk(target), history);
+                    EXPECT_EQ(full_facts_of(target), before);
+                    EXPECT_EQ(on_disk(draws), history);
+                    EXPECT_TRUE(QFile::exists(database + u'/' + copy_name));
+                }
+            }
+        }
+    }
+}
+
+TEST(CrashCopy, ALeftoverThatIsNoCopyIsToldWithoutBeingReadAndTheStartFinishesAtOnce)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QByteArray&)> make;
+        const char* told;
+    } rows[] = {
+        {"a named pipe", [](const QByteArray& p) { return ::mkfifo(p.constData(), 0644) == 0; }, "不是普通文件"},
+        {"a sparse file of 8 GB",
+         [](const QByteArray& p) {
+             const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+             const bool made = fd >= 0 && ::ftruncate(fd, off_t(8) << 30) == 0;
+             if (fd >= 0)
+                 ::close(fd);
+             return made;
+         },
+         "比程序留下的任何备份都大"},
+        {"a link", [](const QByteArray& p) { return ::symlink("/etc/passwd", p.constData()) == 0; }, "符号链接"},
+        {"a copy's header and then nothing", [](const QByteArray& p) {
+             QFile f(QFile::decodeName(p));
+             return f.open(QIODevice::WriteOnly) && f.write(QByteArray("VZCOPY02").append(70, '\x7f')) == 78;
+         }, "不完整或已损坏"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, draw_file_of({2009001, 2009002})), QString());
+        const QString leftover = dir.file(QStringLiteral("basedata0.rec.vazazer-copy-0badc0de"));
+        ASSERT_TRUE(r.make(native(leftover)));
+        for (int round = 0; round < 2; ++round) {
+            // In a child that a hang would not outlive: the answer is the count told, the memory
+            // taken meanwhile and the time.
+            const std::optional<QString> answer = in_child(dir.path(), [&] {
+                ::alarm(10);
+                rusage before {};
+                ::getrusage(RUSAGE_SELF, &before);
+                const auto t0 = std::chrono::steady_clock::now();
+                const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+                const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+                rusage after {};
+                ::getrusage(RUSAGE_SELF, &after);
+                return QStringLiteral("%1 %2 %3 %4")
+                    .arg(report.told.size())
+                    .arg(qint64((after.ru_maxrss - before.ru_maxrss) / 1024))
+                    .arg(qint64(ms))
+                    .arg(report.told.join(u'\n'));
+            });
+            ASSERT_TRUE(answer.has_value()) << "the start did not finish";
+            const QStringList parts = answer->split(u' ');
+            ASSERT_GE(parts.size(), 4);
+            EXPECT_EQ(parts[0], QStringLiteral("1")) << qPrintable(*answer);
+            EXPECT_LT(parts[1].toInt(), 64) << "MB taken";
+            EXPECT_LT(parts[2].toInt(), 2000) << "ms";
+            EXPECT_TRUE(answer->contains(QString::fromUtf8(r.told))) << qPrintable(*answer);
+        }
+        EXPECT_EQ(on_disk(path), draw_file_of({2009001, 2009002}));
+        struct stat st {};
+        EXPECT_EQ(::lstat(native(leftover).constData(), &st), 0) << "kept";
+    }
+}
+
+TEST(CrashCopy, AFileStillCarryingItsCutOffSavesMarkGetsItsOldContentBackWhateverItsBlocksHold)
+{
+    QByteArray old;
+    for (int32_t k = 0; k < 200; ++k)
+        old += draw_file_of({2009001 + k});
+    const QByteArray longer = draw_file_of({2008001}) + old;  // every byte moves
+    const QByteArray shorter = old.mid(tdrawrec::byte_size);  // the first draw deleted: every byte moves
+    const struct {
+        const char* what;
+        QByteArray data;
+        qint64 cut;
+        bool at_truncate;
+    } rows[] = {
+        {"cut after 84 bytes", longer, 84, false},
+        {"cut after 6,000 bytes", longer, 6000, false},
+        {"a deletion cut after 6,000 bytes", shorter, 6000, false},
+        {"a deletion cut between its write and its cut to length", shorter, shorter.size(), true},
+        {"cut between the write and the cut to length, a longer content", longer, longer.size(), true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        crash_at_truncate = r.at_truncate;
+        ASSERT_TRUE(save_killed(path, r.data, r.cut));
+        crash_at_truncate = false;
+        ASSERT_NE(on_disk(path), old);
+        // Until it is put back, no reader takes it for a whole content.
+        QByteArray read;
+        EXPECT_EQ(platform::read_whole_file(path, read, platform::any_file_max_bytes).kind, platform::read_status::unreadable);
+        const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+        EXPECT_EQ(on_disk(path), old);
+        ASSERT_EQ(report.told.size(), 1);
+        EXPECT_TRUE(report.told.front().contains(QStringLiteral("恢复成了保存前的内容"))) << qPrintable(report.told.front());
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+        EXPECT_TRUE(platform::read_whole_file(path, read, platform::any_file_max_bytes).ok());
+        EXPECT_EQ(read, old);
+    }
+}
+
+TEST(CrashCopy, AfterADoubleFaultTheCopyTheMessageNamedIsPutBackAtTheNextStart)
+{
+    auto& log = vztest::responder();
+    for (const bool adds : {true, false}) {
+        SCOPED_TRACE(adds ? "a draw added" : "a draw deleted");
+        vztest::temp_folder dir;
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        QByteArray old;
+        for (int32_t k = 0; k < 200; ++k)
+            old += draw_file_of({2009001 + k});
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        t_s_dm s;
+        s.setfilename(path);
+        ASSERT_TRUE(s.open());
+        log.clear();
+        arranged = arranged_calls{};
+        arranged.no_rename_onto = native(path);
+        // The temporary file, the copy's header and old content, then the file's own write land;
+        // every call after them fails, the putting back too.
+        int writes = 0;
+        bool after = false;
+        arranged.rule = [&](const QString& call) {
+            if (after)
+                return true;
+            if (call == QLatin1String("pwrite") && ++writes == 4)
+                after = true;
+            return false;
+        };
+        {
+            arranged_scope calls;
+            store_undo undo(s);
+            if (adds) {
+                s.append();
+                s.setfieldvalue(tdrawrec::issue, 2019001);
+                EXPECT_FALSE(s.post());
+            } else {
+                s.setrecno(5);
+                EXPECT_FALSE(s.del());
+            }
+        }
+        ASSERT_EQ(log.texts().size(), 1);
+        const QStringList kept = copies_in(dir.path());
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(log.texts().front().contains(kept.front())) << qPrintable(log.texts().front());
+        ASSERT_NE(on_disk(path), old);
+        // The next start: the file still carries the mark, so the copy goes back.
+        const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+        EXPECT_EQ(on_disk(path), old);
+        ASSERT_EQ(report.told.size(), 1);
+        EXPECT_TRUE(report.told.front().contains(QStringLiteral("恢复成了保存前的内容"))) << qPrintable(report.told.front());
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+    }
+}
+
+namespace {
+
+// The first save's reservation (or, written aside, its new file's write) takes this long.
+std::atomic<int> slow_signal_fd{-1};
+
+void tell_parent_and_wait()
+{
+    const int fd = slow_signal_fd.exchange(-1);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t w = ::write(fd, "s", 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    }
+}
+
+} // namespace
+
+TEST(CrashCopy, TwoSavesOfOneFileNeverCrossTheSecondIsRefusedAsChanged)
+{
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003}).repeated(50);
+    const struct {
+        const char* what;
+        bool first_in_place, second_in_place;
+    } rows[] = {
+        {"both in place", true, true},
+        {"the first in place, the second aside", true, false},
+        {"the first aside, the second in place", false, true},
+        {"both aside", false, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        // Both read the file before either saves.
+        const platform::file_store second(path, platform::file_kind::draws);
+        QByteArray read;
+        ASSERT_TRUE(second.read(read).ok());
+        int started[2];
+        ASSERT_EQ(::pipe(started), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(started[0]);
+            const platform::file_store first(path, platform::file_kind::draws);
+            QByteArray mine;
+            if (!first.read(mine).ok())
+                ::_exit(3);
+            arranged = arranged_calls{};
+            if (r.first_in_place)
+                arranged.no_rename_onto = native(path);
+            platform::save_call_table() = arranged_table();
+            slow_signal_fd = started[1];
+            platform::save_calls& t = platform::save_call_table();
+            if (r.first_in_place)
+                t.reserve = [](int fd, off_t n) {
+                    tell_parent_and_wait();
+                    return sys().reserve(fd, n);
+                };
+            else
+                t.fsync = [](int fd) {
+                    tell_parent_and_wait();
+                    return sys().fsync(fd);
+                };
+            ::_exit(first.save(mine + draw_file_of({2020001})).ok() ? 0 : 4);
+        }
+        ::close(started[1]);
+        char c = 0;
+        ASSERT_EQ(::read(started[0], &c, 1), 1);
+        ::close(started[0]);
+        platform::save_result result;
+        {
+            arranged = arranged_calls{};
+            if (r.second_in_place)
+                arranged.no_rename_onto = native(path);
+            arranged_scope calls;
+            result = second.save(read + draw_file_of({2020002}));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the first save was refused";
+        EXPECT_EQ(result.fault, platform::save_fault::changed) << qPrintable(result.text);
+        EXPECT_EQ(on_disk(path), old + draw_file_of({2020001}));
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+    }
+}
+
+TEST(CrashCopy, TheOwnerStartingFirstAfterAnotherUsersCutOffSaveIsToldWhereTheOldContentIs)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give test files other owners and act as another user";
+    // B may write A's file, not A's folder: B's copy goes into B's own program folder.
+    const std::vector<acl_entry> file_acl{{user_obj, 6}, {named_user, 6, stranger}, {group_obj, 4}, {mask, 6}, {other, 4}};
+    vztest::temp_folder dir, b_program;
+    ASSERT_EQ(::chown(native(dir.path()).constData(), file_owner, file_owners), 0);
+    ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chown(native(b_program.path()).constData(), stranger, strangers), 0);
+    ASSERT_EQ(::chmod(native(b_program.path()).constData(), 0700), 0);
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    QByteArray old;
+    for (int32_t k = 0; k < 300; ++k)
+        old += draw_file_of({2009001 + k});
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    ASSERT_EQ(::chown(native(path).constData(), file_owner, file_owners), 0);
+    if (!set_acl(path, file_acl))
+        GTEST_SKIP() << "this file system keeps no access lists";
+    const QString b_folder = b_program.path();
+    ASSERT_TRUE(save_killed(path, draw_file_of({2008001}) + old, 6000, [b_folder] {
+        const gid_t g = strangers;
+        if (::setgroups(1, &g) != 0 || ::setgid(strangers) != 0 || ::setuid(stranger) != 0)
+            return false;
+        platform::keep_copies_in(b_folder);
+        return true;
+    }));
+    const QStringList copies = copies_in(b_program.path());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(full_facts_of(b_program.file(copies.front())).mode, mode_t(0600));
+    const QByteArray torn = on_disk(path);
+    ASSERT_NE(torn, old);
+    // A starts first, twice: told each time, the file kept and not read as a whole history.
+    for (int round = 0; round < 2; ++round) {
+        const std::optional<QString> told = as_user(file_owner, {file_owners}, dir.path(), [&]() -> QString {
+            QString words = platform::remove_leftover_saves(dir.path()).told.join(u'\n');
+            QByteArray read;
+            return words + QStringLiteral("|") + platform::read_whole_file(path, read, platform::any_file_max_bytes).reason;
+        });
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(told->count(u'\n'), 0) << qPrintable(*told);
+        EXPECT_TRUE(told->contains(QStringLiteral("上次保存时被中断"))) << qPrintable(*told);
+        EXPECT_TRUE(told->contains(b_program.file(copies.front()))) << qPrintable(*told);
+        EXPECT_TRUE(told->endsWith(QStringLiteral("|上次保存时被中断，可能只写了一部分"))) << qPrintable(*told);
+        EXPECT_EQ(on_disk(path), torn);
+    }
+    // B's start puts it back from B's folder.
+    const std::optional<QString> b_told = as_user(stranger, {strangers}, b_program.path(), [&] {
+        return platform::remove_leftover_saves(b_program.path()).told.join(u'\n');
+    });
+    ASSERT_TRUE(b_told.has_value());
+    EXPECT_TRUE(b_told->contains(QStringLiteral("恢复成了保存前的内容"))) << qPrintable(*b_told);
+    EXPECT_EQ(on_disk(path), old);
+    EXPECT_TRUE(copies_in(b_program.path()).isEmpty());
+    const std::optional<QString> a_after = as_user(file_owner, {file_owners}, dir.path(), [&]() -> QString {
+        QByteArray read;
+        return platform::remove_leftover_saves(dir.path()).told.join(u'\n') +
+               (platform::read_whole_file(path, read, platform::any_file_max_bytes).ok() && read == old ? QStringLiteral("read")
+                                                                                                   : QStringLiteral("not read"));
+    });
+    ASSERT_TRUE(a_after.has_value());
+    EXPECT_EQ(*a_after, QStringLiteral("read"));
+}
+
+TEST(CrashCopy, AStartThatMayReadTheFileButNotWriteItIsToldTheReasonIsWriting)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can act as another user";
+    vztest::temp_folder dir;
+    ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003}).repeated(40);
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    ASSERT_EQ(::chmod(native(path).constData(), 0644), 0);
+    ASSERT_TRUE(save_killed(path, draw_file_of({2008001}) + old, 84));
+    const QByteArray torn = on_disk(path);
+    const std::optional<QString> told = as_user(stranger, {strangers}, dir.path(), [&]() -> QString {
+        return platform::remove_leftover_saves(dir.path()).told.join(u'\n');
+    });
+    ASSERT_TRUE(told.has_value());
+    EXPECT_TRUE(told->contains(QStringLiteral("恢复它（没有写入权限）。文件和备份都保持原样。"))) << qPrintable(*told);
+    EXPECT_EQ(on_disk(path), torn);
+    // Its writer's start puts it back.
+    EXPECT_EQ(platform::remove_leftover_saves(dir.path()).told.size(), 1);
+    EXPECT_EQ(on_disk(path), old);
 }

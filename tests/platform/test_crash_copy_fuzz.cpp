@@ -1,0 +1,164 @@
+#include "platform/crash_copy.h"
+#include "platform/file_errors.h"
+#include "platform/files.h"
+#include "support/test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+// Leftovers of any shape, fed to the reader of copies and to its decision with a fixed seed, so a
+// failure repeats: nothing but the exact copy a file's mark vouches for is ever put back, and no
+// leftover ends or hangs the start.
+namespace {
+
+QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+QByteArray on_disk(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A copy of `old` for the file at `path` and the mark that vouches for it, as a save in place
+// makes them; false where the file system keeps no marks.
+bool make_marked(const QString& path, const QString& copy, const QByteArray& old, QByteArray& copy_bytes, QByteArray& mark)
+{
+    struct stat st {};
+    if (::stat(native(path).constData(), &st) != 0)
+        return false;
+    const platform::crash_copy::plan p = platform::crash_copy::make(st, old, on_disk(path), {});
+    copy_bytes = p.header + old;
+    const int fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
+    bool set = false;
+    const int e = platform::crash_copy::set_mark(fd, p, native(copy), set);
+    char value[8192];
+    const ssize_t n = e == 0 ? ::fgetxattr(fd, platform::crash_copy::mark_name, value, sizeof value) : -1;
+    ::close(fd);
+    if (n < 0)
+        return false;
+    mark = QByteArray(value, qsizetype(n));
+    return true;
+}
+
+// One change of the kind a disk, a careless user or a stranger makes.
+QByteArray mutated(QByteArray b, QRandomGenerator& rng)
+{
+    switch (rng.bounded(6)) {
+    case 0:  // a byte flipped
+        if (!b.isEmpty())
+            b[rng.bounded(int(b.size()))] ^= char(1 + rng.bounded(255));
+        break;
+    case 1:  // cut short
+        b.truncate(rng.bounded(int(b.size()) + 1));
+        break;
+    case 2:  // grown
+        b.append(QByteArray(1 + rng.bounded(64), char(rng.bounded(256))));
+        break;
+    case 3:  // a header field written over (sizes, the name's length)
+        if (b.size() >= 72) {
+            const int at = 24 + 8 * rng.bounded(6);
+            for (int i = 0; i < 8; ++i)
+                b[at + i] = char(rng.bounded(256));
+        }
+        break;
+    case 4:  // the old content changed, the header kept
+        if (b.size() > 80)
+            b[72 + rng.bounded(int(b.size()) - 72)] ^= 0x40;
+        break;
+    default:  // anything at all
+        b = QByteArray(rng.bounded(300), Qt::Uninitialized);
+        for (char& c : b)
+            c = char(rng.bounded(256));
+        if (rng.bounded(2))
+            b.replace(0, std::min<qsizetype>(8, b.size()), "VZCOPY02");
+        break;
+    }
+    return b;
+}
+
+} // namespace
+
+TEST(CrashCopyFuzz, OnlyTheExactCopyItsMarkVouchesForIsVouched)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = QByteArray("the old history ").repeated(300);
+    ASSERT_TRUE(put(path, QByteArray("the new history, half written ").repeated(200)));
+    QByteArray copy, mark;
+    if (!make_marked(path, path + QStringLiteral(".vazazer-copy-00000001"), old, copy, mark))
+        GTEST_SKIP() << "this file system keeps no user attributes";
+    using platform::crash_copy::judged;
+    ASSERT_EQ(platform::crash_copy::judge(copy, mark), judged::vouched);
+    QRandomGenerator rng(74);
+    for (int round = 0; round < 20000; ++round) {
+        QByteArray b = copy;
+        for (int k = 0, n = 1 + rng.bounded(3); k < n; ++k)
+            b = mutated(b, rng);
+        QByteArray m = mark;
+        if (rng.bounded(8) == 0)
+            m = mutated(m, rng);
+        const judged j = platform::crash_copy::judge(b, m);
+        if (b != copy || m.left(56) != mark.left(56)) {
+            ASSERT_NE(j, judged::vouched) << round;
+        }
+    }
+}
+
+TEST(CrashCopyFuzz, NoLeftoverButTheVouchedCopyChangesAFileAndEveryStartFinishes)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = QByteArray("the old history ").repeated(300);
+    const QByteArray torn = QByteArray("the new history, half written ").repeated(200);
+    QRandomGenerator rng(2026);
+    for (int round = 0; round < 150; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(put(path, torn));
+        ::removexattr(native(path).constData(), platform::crash_copy::mark_name);
+        const QString copy_path = path + QStringLiteral(".vazazer-copy-%1").arg(rng.generate(), 8, 16, QLatin1Char('0'));
+        QByteArray copy, mark;
+        const bool marked = rng.bounded(3) != 0;
+        if (marked && !make_marked(path, copy_path, old, copy, mark))
+            GTEST_SKIP() << "this file system keeps no user attributes";
+        if (!marked) {
+            struct stat st {};
+            ::stat(native(path).constData(), &st);
+            const platform::crash_copy::plan p = platform::crash_copy::make(st, old, torn, {});
+            copy = p.header + old;
+        }
+        // Most rounds a damaged or foreign copy; a few the real one.
+        const bool exact = rng.bounded(5) == 0;
+        const QByteArray written = exact ? copy : mutated(copy, rng);
+        ASSERT_TRUE(put(copy_path, written));
+        // And now and then other shapes under copies' names beside it.
+        if (rng.bounded(4) == 0) {
+            ASSERT_EQ(::mkfifo(native(path + QStringLiteral(".vazazer-copy-f1f0f1f0")).constData(), 0600), 0);
+        }
+        if (rng.bounded(4) == 0) {
+            ASSERT_EQ(::symlink("basedata0.rec", native(path + QStringLiteral(".vazazer-copy-1111aaaa")).constData()), 0);
+        }
+        const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+        const bool vouched = marked && written == copy;
+        EXPECT_EQ(on_disk(path), vouched ? old : torn) << qPrintable(report.told.join(u'\n'));
+        // Every copy its start did not use is told, and nothing is told twice.
+        QStringList unique = report.told;
+        unique.removeDuplicates();
+        EXPECT_EQ(unique.size(), report.told.size());
+        for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (name != QStringLiteral("basedata0.rec"))
+                QFile::remove(dir.file(name));
+    }
+}
