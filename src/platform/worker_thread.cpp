@@ -1,7 +1,12 @@
 #include "platform/worker_thread.h"
 
+#include <QApplication>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRegion>
+#include <QWidget>
+#include <QWindow>
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -22,6 +27,19 @@ void deliver_repaints()
         QCoreApplication::sendPostedEvents(nullptr, type);
 }
 
+// What a window shows, put on the screen again as it was last painted. The window system's own
+// events wait with every other event, and so does the expose of a window that another one
+// covered: without this the part uncovered during the run would show what covered it until the
+// run ends. Nothing is painted anew, so no paint handler (which may read the store) runs.
+void show_windows_again()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QBackingStore* store = w->isVisible() ? w->backingStore() : nullptr;
+        if (store != nullptr && w->windowHandle() != nullptr && w->windowHandle()->isExposed())
+            store->flush(QRegion(QRect(QPoint(), w->size())), w->windowHandle());
+    }
+}
+
 } // namespace
 
 void run_off_gui_thread(const std::function<void()>& work)
@@ -40,10 +58,16 @@ void run_off_gui_thread(const std::function<void()>& work)
     });
     // Repaints posted before the run (a status text, the wait window) are delivered during it
     // whatever the two threads' timing, never only after it.
+    using clock = std::chrono::steady_clock;
+    auto shown = clock::now();
     for (;;) {
         deliver_repaints();
         if (done.load(std::memory_order_acquire))
             break;
+        if (clock::now() - shown >= std::chrono::milliseconds(100)) {
+            show_windows_again();
+            shown = clock::now();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     t.join();

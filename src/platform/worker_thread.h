@@ -13,8 +13,11 @@ namespace platform {
 // object), every timer (QTimer, QBasicTimer) and a process's end (QProcess::finished of a viewer
 // that would show a box) waits, and comes once an event loop runs again after the run (the
 // caller's return to it, or a box the caller shows). The work talks to this thread through
-// nothing but its result: whatever it reads must have been made before the call. An exception of
-// the work (the platform error) is raised here.
+// nothing but its result: whatever it reads must have been made before the call. The window
+// system's events wait too; so that a window another one covered meanwhile shows its content
+// again when uncovered, every shown window is put on the screen again as last painted, ten times
+// a second, without painting it anew. An exception of the work (the platform error) is raised
+// here.
 void run_off_gui_thread(const std::function<void()>& work);
 
 template <class Work>
