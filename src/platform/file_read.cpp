@@ -16,7 +16,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -29,15 +31,141 @@ static_assert(any_file_max_bytes == limit_of(file_kind::draws));
 
 namespace {
 
+// How a change of a file's change time alone (its mode or owner set, a link added) is told from a
+// change of its content since it was read or saved. Summing every read to tell it cost more than
+// the read itself, for a case that seldom comes: the system tells of every write to a file it
+// watches, so from the read on the file is watched instead, and only where that cannot be trusted
+// is what was read summed.
+struct content_mark {
+    int watch = -1;          // the file's watch, or -1: the sum tells
+    quint64 watched_at = 0;  // the count of writes told of when the read began
+    std::optional<quint64> sum;
+    bool known() const { return watch >= 0 || sum.has_value(); }
+};
+
+// The files this run watches for writes, one watch per file however many names it has. A network
+// disk tells nothing of another machine's writes, so its files are summed instead. A write
+// through a shared mapping of the file is not told either: followed by its times put back, it
+// goes unseen.
+class content_watches {
+public:
+    static content_watches& instance()
+    {
+        static content_watches w;
+        return w;
+    }
+    // `fd`'s file watched from now on (a mark whose writes are counted after this call), or no
+    // mark when it cannot be watched.
+    content_mark mark(int fd, const file_identity& id)
+    {
+        content_mark m;
+        if (fd_ < 0 || !enabled_)
+            return m;
+        take_news();
+        const QPair<quint64, quint64> key(id.device, id.inode);
+        auto it = by_file_.constFind(key);
+        if (it == by_file_.constEnd()) {
+            if (!on_local_disk(fd))
+                return m;
+            // Through the descriptor, not the name: the file read, even when its name was given
+            // to another since it was opened.
+            const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+            const int wd = ::inotify_add_watch(fd_, self.constData(), IN_MODIFY);
+            if (wd < 0)
+                return m;
+            it = by_file_.insert(key, wd);
+            file_of_[wd] = key;
+        }
+        m.watch = it.value();
+        m.watched_at = told_;
+        return m;
+    }
+    // No write to the file told of since `m` was taken, nor one that may have been missed.
+    bool unwritten_since(const content_mark& m)
+    {
+        take_news();
+        return m.watch >= 0 && lost_at_ <= m.watched_at && last_write_.value(m.watch, 0) <= m.watched_at;
+    }
+    void enable(bool on) { enabled_ = on; }
+
+private:
+    content_watches() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+
+    // Only the disks whose every write passes through this machine's kernel.
+    static bool on_local_disk(int fd)
+    {
+        struct statfs fs {};
+        if (::fstatfs(fd, &fs) != 0)
+            return false;
+        static const unsigned long local[] = {
+            0xEF53,      // ext2, ext3, ext4
+            0x58465342,  // xfs
+            0x9123683E,  // btrfs
+            0x01021994,  // tmpfs
+            0x858458F6,  // ramfs
+            0xF2F52010,  // f2fs
+            0x4D44,      // fat
+            0x2011BAB0,  // exfat
+            0x7366746E,  // ntfs3
+            0x2FC12FC1,  // zfs
+            0xCA451A4E,  // bcachefs
+            0x3153464A,  // jfs
+            0x52654973,  // reiserfs
+            0x794C7630,  // overlay
+        };
+        for (const unsigned long t : local)
+            if (static_cast<unsigned long>(fs.f_type) == t)
+                return true;
+        return false;
+    }
+    // Every event the system holds for this run, counted in order.
+    void take_news()
+    {
+        alignas(struct inotify_event) char buffer[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0) {
+                if (n < 0 && errno == EINTR)
+                    continue;
+                return;
+            }
+            for (ssize_t at = 0; at < n;) {
+                struct inotify_event e;
+                std::memcpy(&e, buffer + at, sizeof e);
+                at += ssize_t(sizeof e) + ssize_t(e.len);
+                if (e.mask & IN_Q_OVERFLOW) {
+                    // The end of a watch may be among the lost: a file met again is watched anew,
+                    // lest a new file on a freed inode be taken for one still watched.
+                    lost_at_ = ++told_;
+                    by_file_.clear();
+                    file_of_.clear();
+                    continue;
+                }
+                last_write_[e.wd] = ++told_;
+                // Gone with its file or its disk: a file met again is watched anew.
+                if (e.mask & IN_IGNORED)
+                    by_file_.remove(file_of_.take(e.wd));
+            }
+        }
+    }
+
+    int fd_;
+    bool enabled_ = true;
+    quint64 told_ = 0;
+    quint64 lost_at_ = 0;  // when the system dropped events
+    QHash<QPair<quint64, quint64>, int> by_file_;
+    QHash<int, QPair<quint64, quint64>> file_of_;
+    QHash<int, quint64> last_write_;
+};
+
 // What this run knows of each file it read or saved: the reason it was found unreadable (empty
 // while it reads), and its identity as last read or saved. One GUI thread uses it.
 struct file_record {
     QString reason;
     read_fault fault = read_fault::none;
     std::optional<file_identity> seen;
-    // What the file held as last read or saved, summed: a change of its change time alone (its
-    // mode or owner set, a link added) is then told from a change of its content.
-    std::optional<quint64> content;
+    // How a change of the file's content since it was last read or saved is told.
+    content_mark content;
     // Left by a save of the program's own that failed part way and could not put the old
     // content back: what the program holds is the good copy, and the next save writes it.
     bool damaged = false;
@@ -78,7 +206,7 @@ ssize_t read_piece(int fd, char* to, size_t n, int& failed)
 }
 
 read_status note(const QString& path, read_status::kind_t kind, const QString& reason, read_fault fault,
-                 const file_identity& identity = {}, std::optional<quint64> content = std::nullopt)
+                 const file_identity& identity = {}, const content_mark& content = {})
 {
     read_status s;
     s.kind = kind;
@@ -204,6 +332,8 @@ QString read_error_text(int error_number)
     return os_error_text(error_number);
 }
 
+void watch_writes_for_tests(bool on) { content_watches::instance().enable(on); }
+
 void simulate_read_error(const QString& path, int error_number)
 {
     if (error_number == 0)
@@ -291,6 +421,8 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
         if (o.fd < 0)
             return note(path, o.kind, o.reason, o.fault);
         const int fd = o.fd;
+        // Watched before the first byte is read: a write while it is read counts as a change.
+        content_mark mark = content_watches::instance().mark(fd, o.identity);
         int failed = 0;
         read_fault fault = read_fault::none;
         // Judged before any memory is taken: the size a file claims costs nothing to make (a
@@ -348,9 +480,13 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
         }
         // Still changing after the last try: the identity at the opening, so the next look before
         // a save sees the change and reads the file again.
-        if (same || attempt == reads_max)
-            return note(path, read_status::read, QString(), read_fault::none, o.identity,
-                        same ? std::optional<quint64>(content_sum_of(at, size)) : std::nullopt);
+        if (same || attempt == reads_max) {
+            if (!same)
+                mark = {};
+            else if (mark.watch < 0)
+                mark.sum = content_sum_of(at, size);
+            return note(path, read_status::read, QString(), read_fault::none, o.identity, mark);
+        }
     }
 }
 
@@ -424,8 +560,14 @@ void note_identity(const QString& path)
         return;
     const opening o = open_regular(path);
     if (o.fd >= 0) {
+        file_record& r = records()[key];
+        // The save's own writes, undone, are no change of what was read.
+        if (r.content.watch >= 0) {
+            content_mark mark = content_watches::instance().mark(o.fd, o.identity);
+            r.content = mark.watch >= 0 ? mark : content_mark{};
+        }
         ::close(o.fd);
-        records()[key].seen = o.identity;
+        r.seen = o.identity;
     }
 }
 
@@ -433,12 +575,18 @@ bool only_its_change_time_moved(const QString& path, const file_identity& now)
 {
     const QString key = key_of(path);
     const file_record r = records().value(key);
-    if (!r.seen || !r.content)
+    if (!r.seen || !r.content.known())
         return false;
     file_identity as_seen = *r.seen;
     as_seen.changed_ns = now.changed_ns;
     if (as_seen != now)
         return false;
+    if (r.content.watch >= 0) {
+        if (!content_watches::instance().unwritten_since(r.content))
+            return false;
+        records()[key].seen = now;
+        return true;
+    }
     // Read in pieces: a large file is summed without holding it twice.
     const opening o = open_regular(path);
     if (o.fd < 0)
@@ -457,7 +605,7 @@ bool only_its_change_time_moved(const QString& path, const file_identity& now)
     struct stat st {};
     const bool same = ::fstat(o.fd, &st) == 0 && identity_of(st) == now;
     ::close(o.fd);
-    if (failed != 0 || !same || sum.value() != *r.content)
+    if (failed != 0 || !same || sum.value() != *r.content.sum)
         return false;
     records()[key].seen = now;
     return true;
@@ -482,7 +630,9 @@ void note_saved(const QString& path, const QByteArray& data)
     if (o.fd >= 0) {
         ::close(o.fd);
         r.seen = o.identity;
-        r.content = content_sum_of(data.constData(), data.size());
+        // A save costs far more than a sum of what it wrote, which also tells of a write by
+        // another program in the moment after the save.
+        r.content.sum = content_sum_of(data.constData(), data.size());
     }
     records().insert(key_of(path), r);
 }

@@ -54,6 +54,9 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
 // For tests: every read of `path` from now on fails as the operating system would with this errno
 // (a disk error, say, on a file whose bytes are there); 0 ends it.
 void simulate_read_error(const QString& path, int error_number);
+// For tests: with false, no file read from now on is watched for writes, as on a network disk:
+// what was read is summed instead, to tell a change of its content from one of its mode or links.
+void watch_writes_for_tests(bool on);
 
 // Why a read failed, in Chinese, for an errno value.
 QString read_error_text(int error_number);

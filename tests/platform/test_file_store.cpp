@@ -186,6 +186,70 @@ TEST(FileStore, AFileWhoseModeOrLinksAloneChangedIsNoChangeOfItsContent)
     }
 }
 
+// Where a file cannot be watched for writes (a network disk) what was read is summed; either way
+// a change of its mode or links alone is no change of its content, and a rewrite at its size with
+// its times put back is one, through any of its names.
+TEST(FileStore, AChangeOfContentIsToldFromOneOfModeOrLinksWatchedOrSummed)
+{
+    vztest::temp_folder tmp;
+    const QString path = tmp.file(QStringLiteral("list.txt"));
+    const QString other = tmp.file(QStringLiteral("other name"));
+    const QByteArray native = QFile::encodeName(path);
+    const auto rewrite_at_its_size = [&](const QString& through) {
+        struct stat st {};
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        QByteArray same_size = on_disk(path);
+        same_size[same_size.size() - 2] = 'Y';
+        write_elsewhere(through, same_size);
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+    };
+    const auto add_link = [&] { ASSERT_EQ(::link(native.constData(), QFile::encodeName(other).constData()), 0); };
+    struct change {
+        const char* name;
+        std::function<void()> make;
+        bool of_content;
+    };
+    const change changes[] = {
+        {"its mode set", [&] { ASSERT_EQ(::chmod(native.constData(), 0640), 0); }, false},
+        {"a link added", add_link, false},
+        {"rewritten at its size, its times put back", [&] { rewrite_at_its_size(path); }, true},
+        {"rewritten at its size through another name, its times put back",
+         [&] {
+             add_link();
+             rewrite_at_its_size(other);
+         },
+         true},
+    };
+    struct watching {
+        ~watching() { platform::watch_writes_for_tests(true); }
+    } restore;
+    for (const bool watched : {true, false}) {
+        platform::watch_writes_for_tests(watched);
+        for (const change& c : changes) {
+            SCOPED_TRACE(std::string(c.name) + (watched ? ", watched" : ", summed"));
+            QFile::remove(other);
+            ASSERT_EQ(platform::save_file(path, "as read\n"), QString());
+            const file_store store(path, file_kind::own);
+            QByteArray memory;
+            bool reloaded = false;
+            ASSERT_TRUE(store.read(memory).ok());
+            ::usleep(10000);
+            c.make();
+            EXPECT_EQ(store.before_save([&] {
+                reloaded = true;
+                store.read(memory);
+            }),
+                      c.of_content ? file_store::verdict::read_again : file_store::verdict::carry_on);
+            EXPECT_EQ(reloaded, c.of_content);
+            EXPECT_EQ(memory, on_disk(path));
+            vztest::responder().clear();
+            ASSERT_EQ(::chmod(native.constData(), 0644), 0);
+        }
+    }
+    QFile::remove(other);
+}
+
 TEST(FileStore, AFileGrownPastItsReadersLimitSinceItWasReadIsNeverWrittenOver)
 {
     vztest::temp_folder tmp;
