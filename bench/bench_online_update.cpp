@@ -2,6 +2,7 @@
 // and saved in one write of the draw file. The plain baseline appends as many ready draws to the
 // same store by hand and saves once, so the ratio is what reading the page adds.
 #include "core/shared_state.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "shell/online_update.h"
 
@@ -39,9 +40,11 @@ QByteArray page_entries()
 // dm on a draw file in `dir` holding the shipped history.
 void fresh_store(const QTemporaryDir& dir)
 {
+    // A new name each time: a file the store wrote and that is gone since is one the user
+    // deleted, which a save writes anew and tells.
+    static int stores = 0;
     dm = vzbench::shared_history();
-    dm.setfilename(dir.filePath(QStringLiteral("basedata0.rec")));
-    QFile::remove(dm.getfilename());
+    dm.setfilename(dir.filePath(QStringLiteral("basedata%1.rec").arg(++stores)));
     dm.post();
 }
 
@@ -90,13 +93,19 @@ void merge_page(benchmark::State& state)
 
 BENCHMARK(merge_page)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// A merge tells the windows of the new draws and a refused write shows a box: both want the
+// application the program has, and nobody is there to answer a box.
 int main(int argc, char** argv)
 {
-    red_max = 33;
-    blue_max = 16;
-    has_blue = true;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    platform::scripted_responder answers;
+    const platform::scoped_responder answering(answers);
+    const int status = vzbench::run_window_benchmarks(argc, argv, {}, [] {
+        red_max = 33;
+        blue_max = 16;
+        has_blue = true;
+    });
+    // A box in a run is a fault of the benchmark's set-up, not part of the figure.
+    for (const QString& text : answers.texts())
+        std::printf("shown: %s\n", text.toUtf8().constData());
+    return status;
 }
