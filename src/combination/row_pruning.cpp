@@ -239,6 +239,10 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         for (int32_t v = -8; v < 56; ++v)
             if (l.allowed.contains(v))
                 b.small |= uint64_t(1) << uint32_t(v + 8);
+        for (int32_t known = 0; known < 16; ++known)
+            for (int32_t shared = 0; shared <= 5; ++shared)
+                if (l.allowed.contains(known - shared))
+                    b.ac_takes[size_t(known)] |= uint8_t(1u << shared);
         for (int32_t y = 0; y < 256; ++y)
             if (l.allowed.contains(127 - y))
                 b.reversed[size_t(y) >> 6] |= uint64_t(1) << (uint32_t(y) & 63u);
@@ -422,7 +426,14 @@ uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) con
     if (!m)
         return 0;
     for (uint32_t i : others_) {
-        m &= last_allowed(bounds_[i], p, lowest, exact);
+        const bound& b = bounds_[i];
+        // The common rows of a short set, without the detour through the general case.
+        if (lowest && b.k == kind::ac)
+            m &= last_ac(b, p);
+        else if (lowest && b.k == kind::pos_diff && b.b == 0)
+            m &= reversed_window(b.reversed, 127 - p.kn[size_t(b.a - 1)]);
+        else
+            m &= last_allowed(b, p, lowest, exact);
         if (!m)
             return 0;
     }
@@ -558,30 +569,8 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
             const uint64_t next = uint64_t(1) << uint32_t(r(1) - 1);
             return (allowed.contains(longest) ? ~next : 0) | (allowed.contains(std::max(longest, first_run + 1)) ? next : 0);
         }
-        case kind::ac: {
-            // The differences of the last number to the known ones that the known ones have
-            // not: v is in reach[i] when r[i + 1] - v is one of the known differences.
-            const uint64_t diffs = p.diffs, mirrored = p.mirrored_diffs;  // bit 63 - d for each d
-            // How many of the five new differences are known ones, bit-sliced over v.
-            uint64_t c0 = 0, c1 = 0, c2 = 0;
-            for (int i = 0; i < 5; ++i) {
-                const uint64_t reach = mirrored >> uint32_t(63 - p.kn[size_t(i)]);
-                const uint64_t carry0 = c0 & reach;
-                c0 ^= reach;
-                const uint64_t carry1 = c1 & carry0;
-                c1 ^= carry0;
-                c2 |= carry1;
-            }
-            // AC = known differences + new ones - 5 = |diffs| - shared.
-            const int32_t known_count = pruned_bits(diffs);
-            // Bit s of `takes`: whether known_count - s is allowed (known_count is at most 15).
-            uint32_t takes = 0;
-            for (int32_t shared = 0; shared <= 5; ++shared)
-                takes |= uint32_t(b.small >> uint32_t(known_count - shared + 8) & 1) << shared;
-            return ((takes & 1u ? ~c2 & ~c1 & ~c0 : 0) | (takes & 2u ? ~c2 & ~c1 & c0 : 0) |
-                    (takes & 4u ? ~c2 & c1 & ~c0 : 0) | (takes & 8u ? ~c2 & c1 & c0 : 0) |
-                    (takes & 16u ? c2 & ~c1 & ~c0 : 0) | (takes & 32u ? c2 & ~c1 & c0 : 0));
-        }
+        case kind::ac:
+            return last_ac(b, p);
         case kind::pos_abs:
             if (b.a == 0) {
                 if (b.ref < 0 || b.ref > 63)
@@ -600,6 +589,28 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
     }
     exact = false;
     return may_meet(b, p) ? all : 0;
+}
+
+[[gnu::always_inline]] inline uint64_t row_pruning::last_ac(const bound& b, const part& p) const
+{
+    // The differences of the last number to the known ones that the known ones have not: v is
+    // in reach[i] when r[i + 1] - v is one of the known differences.
+    const uint64_t mirrored = p.mirrored_diffs;  // bit 63 - d for each d
+    // How many of the five new differences are known ones, bit-sliced over v.
+    uint64_t c0 = 0, c1 = 0, c2 = 0;
+    for (int i = 0; i < 5; ++i) {
+        const uint64_t reach = mirrored >> uint32_t(63 - p.kn[size_t(i)]);
+        const uint64_t carry0 = c0 & reach;
+        c0 ^= reach;
+        const uint64_t carry1 = c1 & carry0;
+        c1 ^= carry0;
+        c2 |= carry1;
+    }
+    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
+    const uint32_t takes = b.ac_takes[size_t(pruned_bits(p.diffs)) & 15u];
+    return ((takes & 1u ? ~c2 & ~c1 & ~c0 : 0) | (takes & 2u ? ~c2 & ~c1 & c0 : 0) |
+            (takes & 4u ? ~c2 & c1 & ~c0 : 0) | (takes & 8u ? ~c2 & c1 & c0 : 0) |
+            (takes & 16u ? c2 & ~c1 & ~c0 : 0) | (takes & 32u ? c2 & ~c1 & c0 : 0));
 }
 
 bool row_pruning::may_meet(const bound& b, part& p) const

@@ -106,6 +106,9 @@ private:
         std::array<uint64_t, 4> reversed{};
         // Bit v + 8: whether v is allowed, for v of -8..55 (the values of a count).
         uint64_t small = 0;
+        // [differences of five known numbers]: bit s whether that count less s, the differences
+        // the last number shares with them, is an allowed AC value.
+        std::array<uint8_t, 16> ac_takes{};
         // [sum of the known numbers]: the last numbers the row allows, for every sum five known
         // numbers can reach (empty where there are too many).
         std::vector<uint64_t> last_by_sum;
@@ -131,6 +134,8 @@ private:
     // The last numbers of the part a bound allows; `exact` is cleared where they are only those
     // its range allows, some of which may still miss.
     uint64_t last_allowed(const bound& b, part& p, bool lowest, bool& exact) const;
+    // The same for an AC row when the last number lies below the five known ones.
+    uint64_t last_ac(const bound& b, const part& p) const;
 
     std::vector<bound> bounds_;
     // For the last number: the bounds read from a table, compact, then the others.
