@@ -205,7 +205,7 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
     six_numbers x{};
     const bool no_fixed = plan.fixed.empty();
     // Without fixed numbers the chosen ones are placed straight into x (x[j - 1] at level j).
-    auto leaf = [&](bool decided) __attribute__((always_inline)) {
+    auto leaf = [&](bool decided) {
         if (!no_fixed) {
             size_t fi = 0, ci = 1, o = 0;
             while (o < 6) {

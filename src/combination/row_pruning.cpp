@@ -289,6 +289,10 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         if (b.k == kind::widest || b.k == kind::narrowest || b.k == kind::gap_kinds || b.k == kind::class_pairs)
             certain_ = true;
     }
+    quick_ = std::all_of(others_.begin(), others_.end(), [&](uint32_t i) {
+        const bound& b = bounds_[i];
+        return b.k == kind::ac || b.k == kind::pairs || (b.k == kind::pos_diff && b.b == 0 && b.a >= 1 && b.a <= 5);
+    });
 }
 
 namespace {
@@ -407,10 +411,81 @@ bool row_pruning::may_pass(const state& s, int below, int more) const
     return true;
 }
 
+template <size_t n>
+[[gnu::always_inline]] inline uint64_t row_pruning::last_ac(const bound& b, uint64_t diffs, uint64_t mirrored,
+                                                            const std::array<int32_t, n>& kn) const
+{
+    static_assert(n >= 5);
+    // The differences of the last number to the known ones that the known ones have not: v is
+    // in reach[i] when r[i + 1] - v is one of the known differences (mirrored: bit 63 - d for
+    // each known difference d).
+    // How many of the five new differences are known ones, bit-sliced over v.
+    uint64_t c0 = 0, c1 = 0, c2 = 0;
+    for (int i = 0; i < 5; ++i) {
+        const uint64_t reach = mirrored >> uint32_t(63 - kn[size_t(i)]);
+        const uint64_t carry0 = c0 & reach;
+        c0 ^= reach;
+        const uint64_t carry1 = c1 & carry0;
+        c1 ^= carry0;
+        c2 |= carry1;
+    }
+    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
+    const uint32_t takes = b.ac_takes[size_t(pruned_bits(diffs)) & 15u];
+    auto when = [takes](uint32_t shared) { return 0 - uint64_t(takes >> shared & 1u); };
+    return (when(0) & ~c2 & ~c1 & ~c0) | (when(1) & ~c2 & ~c1 & c0) | (when(2) & ~c2 & c1 & ~c0) |
+           (when(3) & ~c2 & c1 & c0) | (when(4) & c2 & ~c1 & ~c0) | (when(5) & c2 & ~c1 & c0);
+}
+
+[[gnu::always_inline]] inline uint64_t row_pruning::last_pairs(const bound& b, uint64_t known) const
+{
+    const uint64_t above = known >> 1, under = known << 1;  // v + 1 known, v - 1 known
+    // Bits 0..2: whether the known pairs and none, one or two more are allowed; no predictor
+    // guesses a branch on them.
+    const uint64_t ok = b.small >> uint32_t(pruned_bits(known & (known >> 1)) + 8);
+    return (~(above | under) & (0 - (ok & 1))) | ((above ^ under) & (0 - (ok >> 1 & 1))) |
+           ((above & under) & (0 - (ok >> 2 & 1)));
+}
+
 uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) const
 {
-    part p = part_of(s, below, 1, false);
     decided = false;
+    if (quick_ && below > 0) {
+        // Five known numbers above the whole pool, as an enumeration without fixed numbers has
+        // them at its last number every time: the rows of a short set read straight from them,
+        // and none of the general case's part is needed.
+        const uint64_t pool = prefix_[size_t(below)];
+        std::array<int32_t, 5> kn{};
+        uint64_t k = s.known;
+        bool five = true;
+        for (size_t i = 0; i < 5; ++i) {
+            five = five && k;
+            kn[i] = std::countr_zero(k);
+            k &= k - 1;
+        }
+        if (five && !k && kn[0] > 63 - std::countl_zero(pool)) {
+            uint64_t m = pool;
+            bool in_tables = true;
+            for (const by_table& t : tables_) {
+                const uint32_t sum = uint32_t(s.sums[t.index]);
+                in_tables = in_tables && sum < t.size;
+                m &= in_tables ? t.last[sum] : 0;
+            }
+            if (in_tables) {
+                for (uint32_t i : others_) {
+                    const bound& b = bounds_[i];
+                    if (b.k == kind::ac)
+                        m &= last_ac(b, s.diffs, s.mirrored_diffs, kn);
+                    else if (b.k == kind::pos_diff)
+                        m &= reversed_window(b.reversed, 127 - kn[size_t(b.a - 1)]);
+                    else
+                        m &= last_pairs(b, s.known);
+                }
+                decided = covers_all_;
+                return m;
+            }
+        }
+    }
+    part p = part_of(s, below, 1, false);
     if (!p.pool)
         return 0;
     // Whether the last number is below every known one: then the known numbers are the top five
@@ -427,15 +502,19 @@ uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) con
         return 0;
     for (uint32_t i : others_) {
         const bound& b = bounds_[i];
-        // The common rows of a short set, without the detour through the general case.
-        if (lowest && b.k == kind::ac)
-            m &= last_ac(b, p);
-        else if (lowest && b.k == kind::pos_diff && b.b == 0)
+        // The common rows of a short set without the detour through the general case, and
+        // without a branch on their outcome, which no predictor guesses.
+        if (lowest && b.k == kind::ac) {
+            m &= last_ac(b, p.diffs, p.mirrored_diffs, p.kn);
+        } else if (lowest && b.k == kind::pos_diff && b.b == 0) {
             m &= reversed_window(b.reversed, 127 - p.kn[size_t(b.a - 1)]);
-        else
+        } else if (b.k == kind::pairs) {
+            m &= last_pairs(b, p.known);
+        } else {
             m &= last_allowed(b, p, lowest, exact);
-        if (!m)
-            return 0;
+            if (!m)
+                return 0;
+        }
     }
     decided = exact && covers_all_;
     return m;
@@ -570,7 +649,7 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
             return (allowed.contains(longest) ? ~next : 0) | (allowed.contains(std::max(longest, first_run + 1)) ? next : 0);
         }
         case kind::ac:
-            return last_ac(b, p);
+            return last_ac(b, p.diffs, p.mirrored_diffs, p.kn);
         case kind::pos_abs:
             if (b.a == 0) {
                 if (b.ref < 0 || b.ref > 63)
@@ -589,28 +668,6 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
     }
     exact = false;
     return may_meet(b, p) ? all : 0;
-}
-
-[[gnu::always_inline]] inline uint64_t row_pruning::last_ac(const bound& b, const part& p) const
-{
-    // The differences of the last number to the known ones that the known ones have not: v is
-    // in reach[i] when r[i + 1] - v is one of the known differences.
-    const uint64_t mirrored = p.mirrored_diffs;  // bit 63 - d for each d
-    // How many of the five new differences are known ones, bit-sliced over v.
-    uint64_t c0 = 0, c1 = 0, c2 = 0;
-    for (int i = 0; i < 5; ++i) {
-        const uint64_t reach = mirrored >> uint32_t(63 - p.kn[size_t(i)]);
-        const uint64_t carry0 = c0 & reach;
-        c0 ^= reach;
-        const uint64_t carry1 = c1 & carry0;
-        c1 ^= carry0;
-        c2 |= carry1;
-    }
-    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
-    const uint32_t takes = b.ac_takes[size_t(pruned_bits(p.diffs)) & 15u];
-    return ((takes & 1u ? ~c2 & ~c1 & ~c0 : 0) | (takes & 2u ? ~c2 & ~c1 & c0 : 0) |
-            (takes & 4u ? ~c2 & c1 & ~c0 : 0) | (takes & 8u ? ~c2 & c1 & c0 : 0) |
-            (takes & 16u ? c2 & ~c1 & ~c0 : 0) | (takes & 32u ? c2 & ~c1 & c0 : 0));
 }
 
 bool row_pruning::may_meet(const bound& b, part& p) const

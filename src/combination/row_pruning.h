@@ -52,8 +52,12 @@ public:
         r.diffs = s.diffs | (((s.known >> n) | (s.mirrored >> (63u - n))) & ~uint64_t(1));
         r.mirrored_diffs = s.mirrored_diffs | (((s.mirrored << n) | (s.known << (63u - n))) & ~(uint64_t(1) << 63));
         const auto& w = by_number_[size_t(number) & 63u];
+        // Summed in a local first: the compiler cannot rule out that `r`, the caller's return
+        // slot, overlaps `s`, and would add one sum at a time instead of four.
+        std::array<int32_t, most_bounds> sums;
         for (size_t i = 0; i < most_bounds; ++i)
-            r.sums[i] = s.sums[i] + w[i];
+            sums[i] = s.sums[i] + w[i];
+        r.sums = sums;
         return r;
     }
 
@@ -134,8 +138,12 @@ private:
     // The last numbers of the part a bound allows; `exact` is cleared where they are only those
     // its range allows, some of which may still miss.
     uint64_t last_allowed(const bound& b, part& p, bool lowest, bool& exact) const;
-    // The same for an AC row when the last number lies below the five known ones.
-    uint64_t last_ac(const bound& b, const part& p) const;
+    // The same for an AC row when the last number lies below the five known numbers `kn`
+    // (ascending) with the differences `diffs` (and mirrored, bit 63 - d for each d).
+    template <size_t n>
+    uint64_t last_ac(const bound& b, uint64_t diffs, uint64_t mirrored, const std::array<int32_t, n>& kn) const;
+    // The same for the neighbouring pairs, for any known numbers.
+    uint64_t last_pairs(const bound& b, uint64_t known) const;
 
     std::vector<bound> bounds_;
     // For the last number: the bounds read from a table, compact, then the others.
@@ -149,6 +157,7 @@ private:
     bool covers_all_ = false; // every row of the set is bounded, none tolerates a miss
     bool positions_ = false;  // some bound reads the positions' ranges
     bool certain_ = false;    // some bound reads the neighbours that stay neighbours
+    bool quick_ = false;      // every bound not read from a table is of a kind the last number takes straight
     std::array<uint64_t, 82> prefix_{};            // the numbers free[0..below-1]
     std::array<uint16_t, 82> prefix_tails_{};      // their last digits
     std::array<int32_t, 82> prefix_distance_{};    // their largest distance to the previous draw
