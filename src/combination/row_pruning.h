@@ -230,7 +230,7 @@ inline uint64_t row_pruning::last_pairs(const bound& b, uint64_t known) const
 }
 
 // Inline, as the enumeration asks it once for every part of five numbers.
-inline uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) const
+[[gnu::always_inline]] inline uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) const
 {
     decided = false;
 
