@@ -333,8 +333,11 @@ int64_t short_set_by_hand(const std::array<int32_t, 6>& last_draw)
     return passed;
 }
 
-// The same ten conditions as a numpy program, column by column, the cheap ones first; the
-// best of seven runs, without making the combinations. False when numpy cannot be run.
+// The same ten conditions as a numpy program over an array of every combination (int8 columns,
+// made once before the clock starts, as a program would load them): the comparisons and sums
+// over all, the look-ups and the AC value over those left, and the passing rows gathered into
+// an array of their own, as the filter keeps its results. The best of seven runs of processor
+// time. False when numpy cannot be run.
 bool short_set_by_numpy(const std::array<int32_t, 6>& last_draw, double& seconds, int64_t& passed)
 {
     QString primes;
@@ -351,43 +354,47 @@ try:
 except ImportError:
     print("no numpy"); sys.exit(0)
 last = [%1]
-a = np.array(list(itertools.combinations(range(1, 34), 6)), dtype=np.int16)
+a = np.array(list(itertools.combinations(range(1, 34), 6)), dtype=np.int8)
 cols = [np.ascontiguousarray(a[:, k]) for k in range(6)]
-isp = np.zeros(64, dtype=np.int16); isp[[%2]] = 1
-inl = np.zeros(64, dtype=np.int16); inl[last] = 1
-zone = np.zeros((3, 64), dtype=np.int16); zone[0, 1:%3 + 1] = 1; zone[1, %3 + 1:%4 + 1] = 1; zone[2, %4 + 1:%5 + 1] = 1
+isp = np.zeros(64, dtype=np.int8); isp[[%2]] = 1
+inl = np.zeros(64, dtype=np.int8); inl[last] = 1
+sumok = np.zeros(256, dtype=bool); sumok[80:131] = True; sumok[80:131:10] = False
+z1, z2 = %3, %4
 pairs = [(i, j) for i in range(6) for j in range(i + 1, 6)]
-pc = np.array([bin(i).count("1") for i in range(1 << 16)], dtype=np.int16)
+pow2 = np.zeros(64, dtype=np.uint32); pow2[1:33] = np.left_shift(np.uint32(1), np.arange(32, dtype=np.uint32))
+pc = np.array([bin(i).count("1") for i in range(1 << 16)], dtype=np.int8)
 def between(v, lo, hi): return (v >= lo) & (v <= hi)
-def run():
-    x = cols
-    s = x[0] + x[1] + x[2] + x[3] + x[4] + x[5]
-    m = between(s, 80, 130) & (s % 10 != 0)
-    m &= between((x[0] & 1) + (x[1] & 1) + (x[2] & 1) + (x[3] & 1) + (x[4] & 1) + (x[5] & 1), 2, 4)
+def total(x):
+    s = x[0].copy()
+    for c in x[1:]: s += c
+    return s
+def run(x):
+    # Comparisons and sums over every combination, then the table look-ups over those left.
+    m = sumok[x[0].astype(np.int16) + x[1] + x[2] + x[3] + x[4] + x[5]]
     m &= between(x[5] - x[0], 20, 32)
-    x = [c[m] for c in x]
-    for k in range(3):
-        t = zone[k]
-        m = between(t[x[0]] + t[x[1]] + t[x[2]] + t[x[3]] + t[x[4]] + t[x[5]], 1, 3)
-        x = [c[m] for c in x]
-    m = inl[x[0]] + inl[x[1]] + inl[x[2]] + inl[x[3]] + inl[x[4]] + inl[x[5]] <= 2
-    m &= between(isp[x[0]] + isp[x[1]] + isp[x[2]] + isp[x[3]] + isp[x[4]] + isp[x[5]], 1, 3)
-    m &= ((x[1] - x[0] == 1).astype(np.int8) + (x[2] - x[1] == 1) + (x[3] - x[2] == 1) + (x[4] - x[3] == 1) + (x[5] - x[4] == 1)) <= 2
-    x = [c[m] for c in x]
-    bits = np.zeros(len(x[0]), dtype=np.int64)
-    for i, j in pairs:
-        bits |= np.left_shift(np.int64(1), (x[j] - x[i]).astype(np.int64))
-    ac = pc[bits & 0xFFFF] + pc[(bits >> 16) & 0xFFFF] + pc[(bits >> 32) & 0xFFFF] + pc[(bits >> 48) & 0xFFFF] - 5
-    return int(between(ac, 6, 10).sum())
+    m &= between(total([c & 1 for c in x]), 2, 4)
+    a1 = total([(c <= z1).view(np.int8) for c in x]); a2 = total([(c <= z2).view(np.int8) for c in x])
+    m &= between(a1, 1, 3) & between(a2 - a1, 1, 3) & between(6 - a2, 1, 3)
+    m &= total([(x[k + 1] - x[k] == 1).view(np.int8) for k in range(5)]) <= 2
+    idx = np.flatnonzero(m)
+    x = [c.take(idx) for c in x]
+    m = total([inl.take(c) for c in x]) <= 2
+    m &= between(total([isp.take(c) for c in x]), 1, 3)
+    idx = np.flatnonzero(m)
+    x = [c.take(idx) for c in x]
+    bits = pow2.take(x[1] - x[0])
+    for i, j in pairs[1:]:
+        bits |= pow2.take(x[j] - x[i])
+    m = between(pc.take(bits & 0xFFFF) + pc.take(bits >> 16) - 5, 6, 10)
+    return np.stack([c[m] for c in x], axis=1)
 best = 1e9
 for _ in range(7):
-    t = time.process_time(); n = run(); best = min(best, time.process_time() - t)
+    t = time.process_time(); n = len(run(cols)); best = min(best, time.process_time() - t)
 print(n, best)
 )")
                                 .arg(last, primes)
                                 .arg(zones3[1])
-                                .arg(zones3[2])
-                                .arg(zones3[3]);
+                                .arg(zones3[2]);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("short_set.py"));
     QFile f(path);

@@ -11,16 +11,6 @@ constexpr std::array<std::array<uint8_t, 2>, 9> pruned_spaced_pairs{{
     {2, 0}, {3, 1}, {4, 2}, {5, 3}, {3, 0}, {4, 1}, {5, 2}, {4, 0}, {5, 1},
 }};
 
-// Bit counts by plain shifts and adds, as the context counts them: the build targets processors
-// without a count instruction, where the library's count is a call.
-constexpr int32_t pruned_bits(uint64_t x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-    return int32_t((x * 0x0101010101010101ull) >> 56);
-}
-
 // The six numbers of a mask, ascending.
 inline std::array<int32_t, 6> ascending_of(uint64_t m)
 {
@@ -239,6 +229,10 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         for (int32_t v = -8; v < 56; ++v)
             if (l.allowed.contains(v))
                 b.small |= uint64_t(1) << uint32_t(v + 8);
+        for (int32_t known = 0; known < 16; ++known)
+            for (int32_t shared = 0; shared <= 5; ++shared)
+                if (l.allowed.contains(known - shared))
+                    b.ac_takes[size_t(known)] |= uint8_t(1u << shared);
         for (int32_t y = 0; y < 256; ++y)
             if (l.allowed.contains(127 - y))
                 b.reversed[size_t(y) >> 6] |= uint64_t(1) << (uint32_t(y) & 63u);
@@ -285,20 +279,13 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         if (b.k == kind::widest || b.k == kind::narrowest || b.k == kind::gap_kinds || b.k == kind::class_pairs)
             certain_ = true;
     }
+    quick_ = std::all_of(others_.begin(), others_.end(), [&](uint32_t i) {
+        const bound& b = bounds_[i];
+        return b.k == kind::ac || b.k == kind::pairs || (b.k == kind::pos_diff && b.b == 0 && b.a >= 1 && b.a <= 5);
+    });
 }
 
 namespace {
-
-// Bit i of a reversed set from `from` on (0 <= from <= 192).
-inline uint64_t reversed_window(const std::array<uint64_t, 4>& bits, int32_t from)
-{
-    const size_t w = size_t(from) >> 6;
-    const uint32_t shift = uint32_t(from) & 63u;
-    uint64_t r = bits[w] >> shift;
-    if (shift && w + 1 < bits.size())
-        r |= bits[w + 1] << (64u - shift);
-    return r;
-}
 
 // Bit v set for v in lo..hi (clamped to 0..63).
 inline uint64_t span_bits(int32_t lo, int32_t hi)
@@ -403,10 +390,10 @@ bool row_pruning::may_pass(const state& s, int below, int more) const
     return true;
 }
 
-uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) const
+uint64_t row_pruning::last_numbers_in_general(const state& s, int below, bool& decided) const
 {
-    part p = part_of(s, below, 1, false);
     decided = false;
+    part p = part_of(s, below, 1, false);
     if (!p.pool)
         return 0;
     // Whether the last number is below every known one: then the known numbers are the top five
@@ -422,9 +409,20 @@ uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) con
     if (!m)
         return 0;
     for (uint32_t i : others_) {
-        m &= last_allowed(bounds_[i], p, lowest, exact);
-        if (!m)
-            return 0;
+        const bound& b = bounds_[i];
+        // The common rows of a short set without the detour through the general case, and
+        // without a branch on their outcome, which no predictor guesses.
+        if (lowest && b.k == kind::ac) {
+            m &= last_ac(b, p.diffs, p.mirrored_diffs, p.kn);
+        } else if (lowest && b.k == kind::pos_diff && b.b == 0) {
+            m &= reversed_window(b.reversed, 127 - p.kn[size_t(b.a - 1)]);
+        } else if (b.k == kind::pairs) {
+            m &= last_pairs(b, p.known);
+        } else {
+            m &= last_allowed(b, p, lowest, exact);
+            if (!m)
+                return 0;
+        }
     }
     decided = exact && covers_all_;
     return m;
@@ -558,30 +556,8 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
             const uint64_t next = uint64_t(1) << uint32_t(r(1) - 1);
             return (allowed.contains(longest) ? ~next : 0) | (allowed.contains(std::max(longest, first_run + 1)) ? next : 0);
         }
-        case kind::ac: {
-            // The differences of the last number to the known ones that the known ones have
-            // not: v is in reach[i] when r[i + 1] - v is one of the known differences.
-            const uint64_t diffs = p.diffs, mirrored = p.mirrored_diffs;  // bit 63 - d for each d
-            // How many of the five new differences are known ones, bit-sliced over v.
-            uint64_t c0 = 0, c1 = 0, c2 = 0;
-            for (int i = 0; i < 5; ++i) {
-                const uint64_t reach = mirrored >> uint32_t(63 - p.kn[size_t(i)]);
-                const uint64_t carry0 = c0 & reach;
-                c0 ^= reach;
-                const uint64_t carry1 = c1 & carry0;
-                c1 ^= carry0;
-                c2 |= carry1;
-            }
-            // AC = known differences + new ones - 5 = |diffs| - shared.
-            const int32_t known_count = pruned_bits(diffs);
-            // Bit s of `takes`: whether known_count - s is allowed (known_count is at most 15).
-            uint32_t takes = 0;
-            for (int32_t shared = 0; shared <= 5; ++shared)
-                takes |= uint32_t(b.small >> uint32_t(known_count - shared + 8) & 1) << shared;
-            return ((takes & 1u ? ~c2 & ~c1 & ~c0 : 0) | (takes & 2u ? ~c2 & ~c1 & c0 : 0) |
-                    (takes & 4u ? ~c2 & c1 & ~c0 : 0) | (takes & 8u ? ~c2 & c1 & c0 : 0) |
-                    (takes & 16u ? c2 & ~c1 & ~c0 : 0) | (takes & 32u ? c2 & ~c1 & c0 : 0));
-        }
+        case kind::ac:
+            return last_ac(b, p.diffs, p.mirrored_diffs, p.kn);
         case kind::pos_abs:
             if (b.a == 0) {
                 if (b.ref < 0 || b.ref > 63)

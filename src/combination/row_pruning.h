@@ -17,6 +17,7 @@
 #include "combination/row_context.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -52,8 +53,12 @@ public:
         r.diffs = s.diffs | (((s.known >> n) | (s.mirrored >> (63u - n))) & ~uint64_t(1));
         r.mirrored_diffs = s.mirrored_diffs | (((s.mirrored << n) | (s.known << (63u - n))) & ~(uint64_t(1) << 63));
         const auto& w = by_number_[size_t(number) & 63u];
+        // Summed in a local first: the compiler cannot rule out that `r`, the caller's return
+        // slot, overlaps `s`, and would add one sum at a time instead of four.
+        std::array<int32_t, most_bounds> sums;
         for (size_t i = 0; i < most_bounds; ++i)
-            r.sums[i] = s.sums[i] + w[i];
+            sums[i] = s.sums[i] + w[i];
+        r.sums = sums;
         return r;
     }
 
@@ -106,6 +111,9 @@ private:
         std::array<uint64_t, 4> reversed{};
         // Bit v + 8: whether v is allowed, for v of -8..55 (the values of a count).
         uint64_t small = 0;
+        // [differences of five known numbers]: bit s whether that count less s, the differences
+        // the last number shares with them, is an allowed AC value.
+        std::array<uint8_t, 16> ac_takes{};
         // [sum of the known numbers]: the last numbers the row allows, for every sum five known
         // numbers can reach (empty where there are too many).
         std::vector<uint64_t> last_by_sum;
@@ -122,6 +130,13 @@ private:
         int cc;
         uint64_t certain_pairs;
     };
+    // Bit counts by plain shifts and adds.
+    static constexpr int32_t pruned_bits(uint64_t x);
+    // Bit i of a reversed set from `from` on (0 <= from <= 192).
+    static uint64_t reversed_window(const std::array<uint64_t, 4>& bits, int32_t from);
+    // last_numbers for the parts its inline case leaves: fewer known numbers or some below the
+    // pool, a row of another kind, a sum beyond its table.
+    uint64_t last_numbers_in_general(const state& s, int below, bool& decided) const;
     int64_t value_of_sum(const bound& b, int64_t x) const;
     void fill_last_by_sum(bound& b, const std::vector<uint8_t>& fixed, const std::vector<uint8_t>& free) const;
     part part_of(const state& s, int below, int more, bool positions) const;
@@ -131,6 +146,12 @@ private:
     // The last numbers of the part a bound allows; `exact` is cleared where they are only those
     // its range allows, some of which may still miss.
     uint64_t last_allowed(const bound& b, part& p, bool lowest, bool& exact) const;
+    // The same for an AC row when the last number lies below the five known numbers `kn`
+    // (ascending) with the differences `diffs` (and mirrored, bit 63 - d for each d).
+    template <size_t n>
+    uint64_t last_ac(const bound& b, uint64_t diffs, uint64_t mirrored, const std::array<int32_t, n>& kn) const;
+    // The same for the neighbouring pairs, for any known numbers.
+    uint64_t last_pairs(const bound& b, uint64_t known) const;
 
     std::vector<bound> bounds_;
     // For the last number: the bounds read from a table, compact, then the others.
@@ -144,6 +165,7 @@ private:
     bool covers_all_ = false; // every row of the set is bounded, none tolerates a miss
     bool positions_ = false;  // some bound reads the positions' ranges
     bool certain_ = false;    // some bound reads the neighbours that stay neighbours
+    bool quick_ = false;      // every bound not read from a table is of a kind the last number takes straight
     std::array<uint64_t, 82> prefix_{};            // the numbers free[0..below-1]
     std::array<uint16_t, 82> prefix_tails_{};      // their last digits
     std::array<int32_t, 82> prefix_distance_{};    // their largest distance to the previous draw
@@ -151,3 +173,102 @@ private:
     std::array<uint64_t, 10> by_tail_{};  // the numbers of each last digit
     std::array<std::array<int32_t, most_bounds>, 64> by_number_{};  // a number's weight in each sum
 };
+
+// Bit counts by plain shifts and adds, as the context counts them: the build targets processors
+// without a count instruction, where the library's count is a call.
+constexpr int32_t row_pruning::pruned_bits(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return int32_t((x * 0x0101010101010101ull) >> 56);
+}
+
+inline uint64_t row_pruning::reversed_window(const std::array<uint64_t, 4>& bits, int32_t from)
+{
+    const size_t w = size_t(from) >> 6;
+    const uint32_t shift = uint32_t(from) & 63u;
+    uint64_t r = bits[w] >> shift;
+    if (shift && w + 1 < bits.size())
+        r |= bits[w + 1] << (64u - shift);
+    return r;
+}
+
+template <size_t n>
+inline uint64_t row_pruning::last_ac(const bound& b, uint64_t diffs, uint64_t mirrored,
+                                     const std::array<int32_t, n>& kn) const
+{
+    static_assert(n >= 5);
+    // The differences of the last number to the known ones that the known ones have not: v is
+    // in reach[i] when r[i + 1] - v is one of the known differences (mirrored: bit 63 - d for
+    // each known difference d).
+    // How many of the five new differences are known ones, bit-sliced over v.
+    uint64_t c0 = 0, c1 = 0, c2 = 0;
+    for (int i = 0; i < 5; ++i) {
+        const uint64_t reach = mirrored >> uint32_t(63 - kn[size_t(i)]);
+        const uint64_t carry0 = c0 & reach;
+        c0 ^= reach;
+        const uint64_t carry1 = c1 & carry0;
+        c1 ^= carry0;
+        c2 |= carry1;
+    }
+    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
+    const uint32_t takes = b.ac_takes[size_t(pruned_bits(diffs)) & 15u];
+    auto when = [takes](uint32_t shared) { return 0 - uint64_t(takes >> shared & 1u); };
+    return (when(0) & ~c2 & ~c1 & ~c0) | (when(1) & ~c2 & ~c1 & c0) | (when(2) & ~c2 & c1 & ~c0) |
+           (when(3) & ~c2 & c1 & c0) | (when(4) & c2 & ~c1 & ~c0) | (when(5) & c2 & ~c1 & c0);
+}
+
+inline uint64_t row_pruning::last_pairs(const bound& b, uint64_t known) const
+{
+    const uint64_t above = known >> 1, under = known << 1;  // v + 1 known, v - 1 known
+    // Bits 0..2: whether the known pairs and none, one or two more are allowed; no predictor
+    // guesses a branch on them.
+    const uint64_t ok = b.small >> uint32_t(pruned_bits(known & (known >> 1)) + 8);
+    return (~(above | under) & (0 - (ok & 1))) | ((above ^ under) & (0 - (ok >> 1 & 1))) |
+           ((above & under) & (0 - (ok >> 2 & 1)));
+}
+
+// Inline, as the enumeration asks it once for every part of five numbers.
+[[gnu::always_inline]] inline uint64_t row_pruning::last_numbers(const state& s, int below, bool& decided) const
+{
+    decided = false;
+
+    if (quick_ && below > 0) {
+        // Five known numbers above the whole pool, as an enumeration without fixed numbers has
+        // them at its last number every time: the rows of a short set read straight from them,
+        // and none of the general case's part is needed.
+        const uint64_t pool = prefix_[size_t(below)];
+        std::array<int32_t, 5> kn{};
+        uint64_t k = s.known;
+        bool five = true;
+        for (size_t i = 0; i < 5; ++i) {
+            five = five && k;
+            kn[i] = std::countr_zero(k);
+            k &= k - 1;
+        }
+        if (five && !k && kn[0] > 63 - std::countl_zero(pool)) {
+            uint64_t m = pool;
+            bool in_tables = true;
+            for (const by_table& t : tables_) {
+                const uint32_t sum = uint32_t(s.sums[t.index]);
+                in_tables = in_tables && sum < t.size;
+                m &= in_tables ? t.last[sum] : 0;
+            }
+            if (in_tables) {
+                for (uint32_t i : others_) {
+                    const bound& b = bounds_[i];
+                    if (b.k == kind::ac)
+                        m &= last_ac(b, s.diffs, s.mirrored_diffs, kn);
+                    else if (b.k == kind::pos_diff)
+                        m &= reversed_window(b.reversed, 127 - kn[size_t(b.a - 1)]);
+                    else
+                        m &= last_pairs(b, s.known);
+                }
+                decided = covers_all_;
+                return m;
+            }
+        }
+    }
+    return last_numbers_in_general(s, below, decided);
+}

@@ -145,6 +145,11 @@ std::vector<pruning_case> all_cases()
          {{25, except_multiples_of_ten(80, 130)}, {2, range_list(2, 4)}, {29, range_list(20, 32)},
           {15, range_list(6, 10)}, {5, range_list(0, 2)}, {8, range_list(1, 3)}, {9, range_list(1, 3)},
           {10, range_list(1, 3)}, {6, range_list(0, 2)}, {3, range_list(1, 3)}}},
+        // The rows the last number reads straight from the five above it, with holes in their
+        // values: AC, neighbouring pairs, the spans from the smallest number.
+        {"last_number_with_holes", 33, numbers(1, 33), {},
+         {{15, list_of({4, 6, 7, 9})}, {5, list_of({0, 2})}, {29, list_of({18, 22, 25, 27, 30})},
+          {53, list_of({3, 5, 8, 12, 13})}, {25, range_list(70, 140)}, {2, list_of({1, 3, 5})}}},
         {"positions_and_gaps", 33, numbers(1, 30), {},
          {{76, range_list(1, 6)}, {81, range_list(25, 30)}, {16, range_list(4, 9)}, {17, list_of({1, 2})},
           {14, list_of({3, 4})}, {23, list_of({1, 2})}, {19, list_of({0, 1})}, {22, list_of({0, 1, 2})},
