@@ -114,6 +114,16 @@ filter_conditions conditions(const workload& w, t_s_dm& history)
     for (int n = 1; n <= red_max; ++n)
         c.selectable[size_t(n)] = true;
     static std::vector<tseqlist> row_lists(cond_slot_limit);
+    // Each row allows the values from..to.
+    const auto add_ranges = [&](const auto& rows) {
+        for (const common_row& r : rows) {
+            tseqlist& l = row_lists[size_t(r.slot)];
+            l.clear();
+            for (int32_t v = r.from; v <= r.to; ++v)
+                l.add(v);
+            c.rows.add_list_row(r.slot, false, l);
+        }
+    };
     if (w.short_set) {
         tseqlist& sum = row_lists[25];
         sum.clear();
@@ -121,23 +131,11 @@ filter_conditions conditions(const workload& w, t_s_dm& history)
             if (v % 10 != 0)
                 sum.add(v);
         c.rows.add_list_row(25, false, sum);
-        for (const common_row& r : short_rows) {
-            tseqlist& l = row_lists[size_t(r.slot)];
-            l.clear();
-            for (int32_t v = r.from; v <= r.to; ++v)
-                l.add(v);
-            c.rows.add_list_row(r.slot, false, l);
-        }
+        add_ranges(short_rows);
         return c;
     }
     if (w.common) {
-        for (const common_row& r : common_rows) {
-            tseqlist& l = row_lists[size_t(r.slot)];
-            l.clear();
-            for (int32_t v = r.from; v <= r.to; ++v)
-                l.add(v);
-            c.rows.add_list_row(r.slot, false, l);
-        }
+        add_ranges(common_rows);
         return c;
     }
     // Every list row allows every value it took over the history.

@@ -2,6 +2,8 @@
 // done with. Opening the list and closing it, Alt+Down and Escape, clicking into the text and
 // out, or the shown item taken again choose nothing, whether the box's value was set the
 // platform's way or, in a box made elsewhere, with its current index left on another item.
+#include "test_support.h"
+
 #include "platform/combo_box.h"
 #include "platform/typed_input.h"
 
@@ -10,8 +12,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -47,15 +47,7 @@ struct box_window {
     }
 };
 
-void open_list(QComboBox* box)
-{
-    QStyleOptionComboBox o;
-    o.initFrom(box);
-    o.editable = box->isEditable();
-    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, box);
-    QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
-    QApplication::processEvents();
-}
+void open_list(QComboBox* box) { vztest::click_arrow(box); }
 
 void close_list()
 {

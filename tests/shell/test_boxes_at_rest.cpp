@@ -4,6 +4,7 @@
 // they were, and nothing is said.
 #include "form_walk.h"
 #include "program_folder.h"
+#include "test_support.h"
 
 #include "core/prediction.h"
 #include "core/shared_state.h"
@@ -22,8 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSet>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -204,12 +203,7 @@ protected:
             };
 
             // The arrow clicked: the list opens on the box's item; Escape closes it.
-            QStyleOptionComboBox o;
-            o.initFrom(box);
-            o.editable = box->isEditable();
-            const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, box);
-            QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
-            QApplication::processEvents();
+            vztest::click_arrow(box);
             const int at = box->view()->currentIndex().row();
             if (box->findText(box->currentText()) >= 0 && at != box->findText(box->currentText()))
                 found_ << name + QStringLiteral(" opens its list on \"%1\" while it reads \"%2\"")

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 namespace vztest {
@@ -63,6 +65,16 @@ void pick(QComboBox* box, const QString& item)
         return;
     box->setCurrentIndex(i);
     Q_EMIT box->activated(i);
+}
+
+void click_arrow(QComboBox* box)
+{
+    QStyleOptionComboBox o;
+    o.initFrom(box);
+    o.editable = box->isEditable();
+    const QRect arrow = box->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, arrow.center());
+    QApplication::processEvents();
 }
 
 temp_folder::temp_folder() : dir_(QDir::tempPath() + QStringLiteral("/vztest-XXXXXX")) {}

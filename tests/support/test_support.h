@@ -43,6 +43,8 @@ bool write_screenshot(const QString& name, const QImage& image, int quality = -1
 void type_and_enter(QComboBox* box, const QString& text);
 // The user choosing the item with this text from a box's list.
 void pick(QComboBox* box, const QString& item);
+// The user clicking a box's arrow, which opens its list, and the events that follow handled.
+void click_arrow(QComboBox* box);
 
 // A fresh folder for one test, removed at the end of its scope.
 class temp_folder {
