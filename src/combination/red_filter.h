@@ -19,6 +19,7 @@
 #include <bit>
 #include <type_traits>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -185,6 +186,17 @@ inline int64_t combinations_of(int n, int k)
 // number left, last_numbers(state, below, decided) gives
 // the free numbers that may still complete the part, and only those are visited; visit(x,
 // decided) hears whether the pruner found that x meets every standard row.
+// A pruner's part of four numbers, where it has one.
+template <class P>
+struct pruner_four {
+    using type = bool;
+};
+template <class P>
+    requires requires { typename P::four; }
+struct pruner_four<P> {
+    using type = typename P::four;
+};
+
 template <class Pruner, class Visit>
 void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t last, const Pruner& pruner,
                         Visit&& visit)
@@ -222,6 +234,9 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
     // Level j places chosen[j] at free position v (1-based), from the top down; the part under it
     // holds C(v - 1, j - 1) combinations, consecutive in the order.
     auto level = [&](auto& self, int j, int top, int64_t base, const state& known) -> void {
+        // What the four chosen numbers above the last two decide, worked out at the first fifth.
+        typename pruner_four<std::decay_t<Pruner>>::type four;
+        bool four_ready = false;
         for (int v = top; v >= j && base < last; --v) {
             const int64_t size = j == 1 ? 1 : combinations_of(v - 1, j - 1);
             if (base + size > first) {
@@ -236,14 +251,40 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
                     const int64_t from = std::max(first, base), to = std::min(last, base + size);
                     const int highest = (v - 1) - int(from - base), lowest = (v - 1) - int(to - 1 - base);
                     bool decided = false;
-                    uint64_t m = pruner.last_numbers(pruner.with(known, chosen[2]), v - 1, decided) &
-                                 prefix[size_t(highest)] & ~prefix[size_t(lowest - 1)];
-                    while (m) {
-                        const int number = 63 - std::countl_zero(m);
-                        chosen[1] = uint8_t(number);
-                        x[0] = chosen[1];
-                        leaf(decided);
-                        m &= ~(uint64_t(1) << number);
+                    uint64_t m = 0;
+                    if constexpr (requires { pruner.with_four(known); }) {
+                        if (!four_ready) {
+                            four = pruner.with_four(known);
+                            four_ready = true;
+                        }
+                        m = pruner.last_numbers(four, chosen[2], v - 1, decided);
+                    } else {
+                        m = pruner.last_numbers(pruner.with(known, chosen[2]), v - 1, decided);
+                    }
+                    m &= prefix[size_t(highest)] & ~prefix[size_t(lowest - 1)];
+                    if (no_fixed) {
+                        // The commonest case by far: x with its smallest number set, built in a
+                        // register. Writing the byte into x and reading x whole right after would
+                        // stall every result on a store the processor cannot forward.
+                        static_assert(std::endian::native == std::endian::little);
+                        uint64_t upper = 0;
+                        for (size_t i = 1; i < x.size(); ++i)
+                            upper |= uint64_t(x[i]) << (8 * i);
+                        while (m) {
+                            const int number = 63 - std::countl_zero(m);
+                            const uint64_t word = upper | uint64_t(number);
+                            six_numbers y;
+                            std::memcpy(y.data(), &word, y.size());
+                            visit(y, decided);
+                            m &= ~(uint64_t(1) << number);
+                        }
+                    } else {
+                        while (m) {
+                            const int number = 63 - std::countl_zero(m);
+                            chosen[1] = uint8_t(number);
+                            leaf(decided);
+                            m &= ~(uint64_t(1) << number);
+                        }
                     }
                 } else {
                     const state k = pruner.with(known, chosen[size_t(j)]);

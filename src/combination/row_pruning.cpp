@@ -383,7 +383,8 @@ void row_pruning::find_positions(part& p) const
 
 bool row_pruning::may_pass(const state& s, int below, int more) const
 {
-    part p = part_of(s, below, more, true);
+    // The positions' ranges on first need: the sums that come first rule out most parts without.
+    part p = part_of(s, below, more, false);
     for (const bound& b : bounds_)
         if (!may_meet(b, p))
             return false;
@@ -580,8 +581,14 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
 
 bool row_pruning::may_meet(const bound& b, part& p) const
 {
-    if (positions_ && !p.have_positions)
-        find_positions(p);
+    switch (b.k) {
+    case kind::position: case kind::pos_sum: case kind::pos_diff: case kind::pos_abs:
+    case kind::widest: case kind::narrowest: case kind::ac:
+        if (!p.have_positions)
+            find_positions(p);
+        break;
+    default: break;
+    }
     const int more = p.more, kc = p.kc;
     const auto& kn = p.kn;
     const auto& lo = p.lo;

@@ -71,6 +71,22 @@ public:
     // valued again.
     uint64_t last_numbers(const state& s, int below, bool& decided) const;
 
+    // The enumeration asks last_numbers of many parts that share their four largest numbers and
+    // differ in a fifth below them; what the four decide is worked out once for all of them.
+    struct four {
+        bool quick = false;  // the five known numbers are the part's; else last_numbers on its own
+        const state* s = nullptr;
+        // Left unset until with_four fills them: the enumeration makes one for every part.
+        std::array<int32_t, 4> kn;     // the four, ascending
+        uint64_t fixed_mask = 0;       // the last numbers the rows read from the four alone allow
+        std::array<const uint64_t*, most_bounds> last;  // each table from the four's sum on
+        std::array<uint32_t, most_bounds> left;         // the rest of each table's length
+        uint32_t tables = 0;
+    };
+    four with_four(const state& s) const;
+    // last_numbers(with(f's state, number), below, decided), for a number below the four.
+    uint64_t last_numbers(const four& f, int number, int below, bool& decided) const;
+
 private:
     enum class kind : uint8_t {
         lane,       // a sum of the numbers' weights
@@ -227,6 +243,76 @@ inline uint64_t row_pruning::last_pairs(const bound& b, uint64_t known) const
     const uint64_t ok = b.small >> uint32_t(pruned_bits(known & (known >> 1)) + 8);
     return (~(above | under) & (0 - (ok & 1))) | ((above ^ under) & (0 - (ok >> 1 & 1))) |
            ((above & under) & (0 - (ok >> 2 & 1)));
+}
+
+inline row_pruning::four row_pruning::with_four(const state& s) const
+{
+    four f;
+    f.s = &s;
+    uint64_t k = s.known;
+    if (!quick_ || std::popcount(k) != 4)
+        return f;
+    for (size_t i = 0; i < 4; ++i) {
+        f.kn[i] = std::countr_zero(k);
+        k &= k - 1;
+    }
+    for (const by_table& t : tables_) {
+        const uint32_t sum = uint32_t(s.sums[t.index]);
+        if (sum >= t.size)
+            return f;
+        f.last[f.tables] = t.last + sum;
+        f.left[f.tables] = t.size - sum;
+        ++f.tables;
+    }
+    f.fixed_mask = ~uint64_t(0);
+    for (uint32_t i : others_) {
+        const bound& b = bounds_[i];
+        // r[a] of a difference to the last number is one of the four from a = 2 on.
+        if (b.k == kind::pos_diff && b.a >= 2)
+            f.fixed_mask &= reversed_window(b.reversed, 127 - f.kn[size_t(b.a - 2)]);
+    }
+    f.quick = true;
+    return f;
+}
+
+[[gnu::always_inline]] inline uint64_t row_pruning::last_numbers(const four& f, int number, int below,
+                                                                 bool& decided) const
+{
+    const uint32_t n = uint32_t(number) & 63u;
+    const uint64_t pool = below > 0 ? prefix_[size_t(below)] : 0;
+    // The fifth below the four and the pool below the fifth: the quick case of last_numbers.
+    if (!f.quick || !pool || int32_t(n) >= f.kn[0] || (pool >> n)) {
+        return last_numbers(with(*f.s, number), below, decided);
+    }
+    const state& s = *f.s;
+    uint64_t m = pool & f.fixed_mask;
+    const auto& w = by_number_[n];
+    bool in_tables = true;
+    for (uint32_t t = 0; t < f.tables; ++t) {
+        const uint32_t at = uint32_t(w[tables_[t].index]);
+        in_tables = in_tables && at < f.left[t];
+        m &= in_tables ? f.last[t][at] : 0;
+    }
+    if (!in_tables)
+        return last_numbers(with(*f.s, number), below, decided);
+    const uint64_t known = s.known | uint64_t(1) << n;
+    std::array<int32_t, 5> kn{int32_t(n), f.kn[0], f.kn[1], f.kn[2], f.kn[3]};
+    for (uint32_t i : others_) {
+        const bound& b = bounds_[i];
+        if (b.k == kind::ac) {
+            const uint64_t diffs = s.diffs | (((s.known >> n) | (s.mirrored >> (63u - n))) & ~uint64_t(1));
+            const uint64_t mirrored =
+                s.mirrored_diffs | (((s.mirrored << n) | (s.known << (63u - n))) & ~(uint64_t(1) << 63));
+            m &= last_ac(b, diffs, mirrored, kn);
+        } else if (b.k == kind::pos_diff) {
+            if (b.a == 1)
+                m &= reversed_window(b.reversed, 127 - int32_t(n));
+        } else {
+            m &= last_pairs(b, known);
+        }
+    }
+    decided = covers_all_;
+    return m;
 }
 
 // Inline, as the enumeration asks it once for every part of five numbers.

@@ -150,6 +150,18 @@ std::vector<pruning_case> all_cases()
         {"last_number_with_holes", 33, numbers(1, 33), {},
          {{15, list_of({4, 6, 7, 9})}, {5, list_of({0, 2})}, {29, list_of({18, 22, 25, 27, 30})},
           {53, list_of({3, 5, 8, 12, 13})}, {25, range_list(70, 140)}, {2, list_of({1, 3, 5})}}},
+        // The rows the last number reads from the four above the fifth and from the fifth, with
+        // holes: sums, zones, primes, the last draw, the gaps from the smallest number.
+        {"last_two_with_holes", 33, numbers(1, 33), {},
+         {{25, list_of({75, 77, 81, 88, 93, 94, 99, 102, 105, 111, 117, 120, 126})}, {8, list_of({0, 2})},
+          {9, list_of({1, 3})}, {10, list_of({0, 1, 3})}, {3, list_of({0, 2, 3})}, {6, list_of({1})},
+          {2, list_of({2, 4})}, {30, list_of({1, 2, 5, 7})}, {54, list_of({4, 6, 9, 11, 15})},
+          {29, list_of({17, 21, 24, 26, 28, 31})}, {15, list_of({5, 7, 8, 10})}, {5, list_of({1})}}},
+        // The short set on 40 numbers.
+        {"common_ten_of_forty", 40, numbers(1, 40), {},
+         {{25, except_multiples_of_ten(90, 150)}, {2, range_list(2, 4)}, {29, range_list(22, 38)},
+          {15, range_list(6, 10)}, {5, range_list(0, 2)}, {8, range_list(1, 3)}, {9, range_list(1, 3)},
+          {10, range_list(1, 3)}, {6, range_list(0, 2)}, {3, range_list(1, 3)}}},
         {"positions_and_gaps", 33, numbers(1, 30), {},
          {{76, range_list(1, 6)}, {81, range_list(25, 30)}, {16, range_list(4, 9)}, {17, list_of({1, 2})},
           {14, list_of({3, 4})}, {23, list_of({1, 2})}, {19, list_of({0, 1})}, {22, list_of({0, 1, 2})},
