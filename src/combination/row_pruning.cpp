@@ -268,6 +268,7 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         else
             others_.push_back(uint32_t(b.index));
     }
+    join_tables(free);
     for (const bound& b : bounds_) {
         switch (b.k) {
         case kind::position: case kind::pos_sum: case kind::pos_diff: case kind::pos_abs:
@@ -298,6 +299,32 @@ inline uint64_t span_bits(int32_t lo, int32_t hi)
 }
 
 } // namespace
+
+void row_pruning::join_tables(const std::vector<uint8_t>& free)
+{
+    // Up to 512 entries a table: the joined ones stay in the first cache with the others.
+    constexpr size_t most_entries = 512;
+    for (const by_table& t : tables_) {
+        const bool joins = !joined_.empty() && joined_.back().last.size() * t.size <= most_entries;
+        if (!joins)
+            joined_.push_back({});
+        joined_table& j = joined_.back();
+        const uint32_t radix = joins ? uint32_t(j.last.size()) : 1u;
+        std::vector<uint64_t> last(size_t(radix) * t.size);
+        for (size_t i = 0; i < last.size(); ++i)
+            last[i] = (joins ? j.last[i % radix] : ~uint64_t(0)) & t.last[i / radix];
+        j.last = std::move(last);
+        // Only the free numbers' weights are read, and a table is made only where those are at
+        // least 0.
+        int32_t most = 0;
+        for (uint8_t v : free) {
+            const int32_t w = std::max(by_number_[v][t.index], 0);
+            most = std::max(most, w);
+            j.weight[v] += uint32_t(w) * radix;
+        }
+        j.members.push_back({t.index, radix, t.size > uint32_t(most) ? t.size - uint32_t(most) : 0u});
+    }
+}
 
 // The row's value when the last number v joins known numbers of weight `sum`.
 int64_t row_pruning::value_of_sum(const bound& b, int64_t x) const

@@ -154,6 +154,7 @@ private:
     // pool, a row of another kind, a sum beyond its table.
     uint64_t last_numbers_in_general(const state& s, int below, bool& decided) const;
     int64_t value_of_sum(const bound& b, int64_t x) const;
+    void join_tables(const std::vector<uint8_t>& free);
     void fill_last_by_sum(bound& b, const std::vector<uint8_t>& fixed, const std::vector<uint8_t>& free) const;
     part part_of(const state& s, int below, int more, bool positions) const;
     void find_positions(part& p) const;
@@ -177,6 +178,21 @@ private:
         uint32_t index;
     };
     std::vector<by_table> tables_;
+    // The tables of the last number joined for the four and a fifth: rows of small sums (counts)
+    // read from one table indexed by their sums in mixed radix, so a fifth costs one read for
+    // all of them. Each sum of five known numbers stays below its table's length, so no digit
+    // carries into the next.
+    struct joined_table {
+        std::vector<uint64_t> last;  // bit v of [index]: every member allows v
+        struct member {
+            uint32_t index;  // of its sum in a state
+            uint32_t radix;
+            uint32_t below;  // the sums of four that no free number lifts to the table's length
+        };
+        std::vector<member> members;
+        std::array<uint32_t, 64> weight{};  // a number's index step
+    };
+    std::vector<joined_table> joined_;
     std::vector<uint32_t> others_;  // indexes into bounds_
     bool covers_all_ = false; // every row of the set is bounded, none tolerates a miss
     bool positions_ = false;  // some bound reads the positions' ranges
@@ -256,12 +272,16 @@ inline row_pruning::four row_pruning::with_four(const state& s) const
         f.kn[i] = std::countr_zero(k);
         k &= k - 1;
     }
-    for (const by_table& t : tables_) {
-        const uint32_t sum = uint32_t(s.sums[t.index]);
-        if (sum >= t.size)
-            return f;
-        f.last[f.tables] = t.last + sum;
-        f.left[f.tables] = t.size - sum;
+    for (const joined_table& j : joined_) {
+        uint32_t at = 0;
+        for (const joined_table::member& e : j.members) {
+            const uint32_t sum = uint32_t(s.sums[e.index]);
+            if (sum >= e.below)
+                return f;
+            at += sum * e.radix;
+        }
+        f.last[f.tables] = j.last.data() + at;
+        f.left[f.tables] = uint32_t(j.last.size()) - at;
         ++f.tables;
     }
     f.fixed_mask = ~uint64_t(0);
@@ -286,10 +306,9 @@ inline row_pruning::four row_pruning::with_four(const state& s) const
     }
     const state& s = *f.s;
     uint64_t m = pool & f.fixed_mask;
-    const auto& w = by_number_[n];
     bool in_tables = true;
     for (uint32_t t = 0; t < f.tables; ++t) {
-        const uint32_t at = uint32_t(w[tables_[t].index]);
+        const uint32_t at = joined_[t].weight[n];
         in_tables = in_tables && at < f.left[t];
         m &= in_tables ? f.last[t][at] : 0;
     }
