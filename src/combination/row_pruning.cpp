@@ -412,9 +412,20 @@ bool row_pruning::may_pass(const state& s, int below, int more) const
 {
     // The positions' ranges on first need: the sums that come first rule out most parts without.
     part p = part_of(s, below, more, false);
-    for (const bound& b : bounds_)
+    for (const bound& b : bounds_) {
+        // A plain sum, the commonest bound, read from one window of its allowed values.
+        if (b.k == kind::lane) {
+            const int64_t sum = p.sums[b.index];
+            const int64_t l = sum + b.least[size_t(below)][size_t(more)], h = sum + b.most[size_t(below)][size_t(more)];
+            if (l >= 0 && l <= h && h - l < 64 && l <= row_membership::bit_span - 64) {
+                if (!(b.allowed->window(int32_t(l)) & (~uint64_t(0) >> uint32_t(63 - (h - l)))))
+                    return false;
+                continue;
+            }
+        }
         if (!may_meet(b, p))
             return false;
+    }
     return true;
 }
 
