@@ -43,6 +43,87 @@ struct content_mark {
     bool known() const { return watch >= 0 || sum.has_value(); }
 };
 
+// The sum a mark holds, which only this run compares: eight chains of content_sum's step side by
+// side over 64-byte blocks, so a save or read pays about the time memory takes to deliver the
+// bytes instead of one multiply's latency per word. Each step is one-to-one in its word, so a
+// change of any one word always changes the sum, as with content_sum.
+class mark_sum {
+public:
+    void add(const char* p, qint64 n)
+    {
+        length_ += n;
+        if (held_ > 0) {
+            const qint64 take = std::min<qint64>(n, block - held_);
+            std::memcpy(block_ + held_, p, size_t(take));
+            held_ += int(take);
+            p += take;
+            n -= take;
+            if (held_ < block)
+                return;
+            held_ = 0;
+            add_blocks(block_, 1);
+        }
+        add_blocks(p, n / block);
+        p += n / block * block;
+        held_ = int(n % block);
+        std::memcpy(block_, p, size_t(held_));
+    }
+    quint64 value() const
+    {
+        quint64 h = quint64(length_);
+        for (const quint64 lane : lanes_)
+            h = chain(h, lane);
+        for (int i = 0; i < held_; ++i)
+            h = (h ^ quint64(uint8_t(block_[i]))) * prime;
+        return h;
+    }
+
+private:
+    static constexpr quint64 prime = 0x100000001b3ull;
+    static constexpr int block = 64;
+    static quint64 chain(quint64 h, quint64 w)
+    {
+        h = (h ^ w) * prime;
+        return h ^ (h >> 31);
+    }
+    static quint64 word(const char* p)
+    {
+        quint64 w = 0;
+        std::memcpy(&w, p, 8);
+        return w;
+    }
+    // The chains as eight locals: held in an array the compiler keeps them in memory, or spreads
+    // them over vector registers without a 64-bit multiply, at half the speed.
+    void add_blocks(const char* p, qint64 blocks)
+    {
+        quint64 a0 = lanes_[0], a1 = lanes_[1], a2 = lanes_[2], a3 = lanes_[3];
+        quint64 a4 = lanes_[4], a5 = lanes_[5], a6 = lanes_[6], a7 = lanes_[7];
+        for (; blocks > 0; --blocks, p += block) {
+            a0 = chain(a0, word(p));
+            a1 = chain(a1, word(p + 8));
+            a2 = chain(a2, word(p + 16));
+            a3 = chain(a3, word(p + 24));
+            a4 = chain(a4, word(p + 32));
+            a5 = chain(a5, word(p + 40));
+            a6 = chain(a6, word(p + 48));
+            a7 = chain(a7, word(p + 56));
+        }
+        const quint64 lanes[] = {a0, a1, a2, a3, a4, a5, a6, a7};
+        std::memcpy(lanes_, lanes, sizeof lanes_);
+    }
+    quint64 lanes_[8] = {0xcbf29ce484222325ull, 1, 2, 3, 4, 5, 6, 7};
+    char block_[block] = {};
+    int held_ = 0;
+    qint64 length_ = 0;
+};
+
+quint64 mark_sum_of(const char* p, qint64 n)
+{
+    mark_sum s;
+    s.add(p, n);
+    return s.value();
+}
+
 // The files this run watches for writes, one watch per file however many names it has. A network
 // disk tells nothing of another machine's writes, so its files are summed instead. A write
 // through a shared mapping of the file is not told either: followed by its times put back, it
@@ -484,7 +565,7 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
             if (!same)
                 mark = {};
             else if (mark.watch < 0)
-                mark.sum = content_sum_of(at, size);
+                mark.sum = mark_sum_of(at, size);
             return note(path, read_status::read, QString(), read_fault::none, o.identity, mark);
         }
     }
@@ -591,7 +672,7 @@ bool only_its_change_time_moved(const QString& path, const file_identity& now)
     const opening o = open_regular(path);
     if (o.fd < 0)
         return false;
-    content_sum sum;
+    mark_sum sum;
     std::vector<char> piece(1 << 20);
     int failed = 0;
     for (;;) {
@@ -632,7 +713,7 @@ void note_saved(const QString& path, const QByteArray& data)
         r.seen = o.identity;
         // A save costs far more than a sum of what it wrote, which also tells of a write by
         // another program in the moment after the save.
-        r.content.sum = content_sum_of(data.constData(), data.size());
+        r.content.sum = mark_sum_of(data.constData(), data.size());
     }
     records().insert(key_of(path), r);
 }

@@ -250,6 +250,62 @@ TEST(FileStore, AChangeOfContentIsToldFromOneOfModeOrLinksWatchedOrSummed)
     QFile::remove(other);
 }
 
+// The sums of what was read or saved, over contents of a few bytes to more than the pieces a
+// file is read back in, with no length a whole number of blocks: a byte changed anywhere, its
+// times put back, is a change; the mode set alone is none.
+TEST(FileStore, AByteChangedAnywhereInALongFileIsToldFromItsModeSummed)
+{
+    vztest::temp_folder tmp;
+    const QString path = tmp.file(QStringLiteral("basedata0.rec"));
+    const QByteArray native = QFile::encodeName(path);
+    struct watching {
+        ~watching() { platform::watch_writes_for_tests(true); }
+    } restore;
+    platform::watch_writes_for_tests(false);
+    for (const qsizetype size : {qsizetype(5), qsizetype(64), qsizetype(1000), qsizetype((1 << 20) + 77)}) {
+        QByteArray content(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            content[i] = char('a' + (i * 7) % 26);
+        for (const bool after_a_save : {false, true}) {
+            for (const qsizetype at : {qsizetype(-1), qsizetype(0), size / 2, size - 1}) {
+                SCOPED_TRACE(std::to_string(size) + " bytes, " + (after_a_save ? "after a save, " : "after a read, ") +
+                             (at < 0 ? std::string("its mode set") : "byte " + std::to_string(at) + " changed"));
+                ASSERT_EQ(platform::save_file(path, "before\n"), QString());
+                const file_store store(path, file_kind::draws);
+                QByteArray memory;
+                ASSERT_TRUE(store.read(memory).ok());
+                if (after_a_save) {
+                    ASSERT_TRUE(store.save(content).ok());
+                } else {
+                    write_elsewhere(path, content);
+                    ASSERT_TRUE(store.read(memory).ok());
+                }
+                struct stat st {};
+                ASSERT_EQ(::stat(native.constData(), &st), 0);
+                ::usleep(10000);
+                if (at < 0) {
+                    ASSERT_EQ(::chmod(native.constData(), 0640), 0);
+                } else {
+                    QByteArray changed = content;
+                    changed[at] = char(changed[at] ^ 0x20);
+                    write_elsewhere(path, changed);
+                    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+                    ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+                }
+                bool reloaded = false;
+                EXPECT_EQ(store.before_save([&] {
+                    reloaded = true;
+                    store.read(memory);
+                }),
+                          at < 0 ? file_store::verdict::carry_on : file_store::verdict::read_again);
+                EXPECT_EQ(reloaded, at >= 0);
+                vztest::responder().clear();
+                ASSERT_EQ(::chmod(native.constData(), 0644), 0);
+            }
+        }
+    }
+}
+
 TEST(FileStore, AFileGrownPastItsReadersLimitSinceItWasReadIsNeverWrittenOver)
 {
     vztest::temp_folder tmp;
