@@ -103,6 +103,18 @@ private:
     std::array<std::array<int32_t, value_span + 1>, base_count> omission_{};
 };
 
+// Bits from..from+63 of a bit set of `count` 64-bit words: bit i of the result is bit from + i,
+// and bits past the last word read as zero. `from` must lie within the set.
+inline uint64_t bit_window(const uint64_t* words, size_t count, int32_t from)
+{
+    const size_t w = size_t(from) >> 6;
+    const uint32_t shift = uint32_t(from) & 63u;
+    uint64_t r = words[w] >> shift;
+    if (shift && w + 1 < count)
+        r |= words[w + 1] << (64u - shift);
+    return r;
+}
+
 // Allowed values of one row: a bit set held in place over the values pickers offer, a sorted
 // table for anything else (a hand-edited condition set).
 class row_membership {
@@ -120,15 +132,7 @@ public:
     // Whether some allowed value lies within lo..hi (none when lo > hi).
     bool any_in(int64_t lo, int64_t hi) const;
     // Bit i: whether from + i is allowed, for 0 <= from <= bit_span - 64.
-    uint64_t window(int32_t from) const
-    {
-        const size_t w = size_t(from) >> 6;
-        const uint32_t shift = uint32_t(from) & 63u;
-        uint64_t r = bits_[w] >> shift;
-        if (shift && w + 1 < bits_.size())
-            r |= bits_[w + 1] << (64u - shift);
-        return r;
-    }
+    uint64_t window(int32_t from) const { return bit_window(bits_.data(), bits_.size(), from); }
 
 private:
     bool contains_other(int32_t v) const;

@@ -218,12 +218,7 @@ constexpr int32_t row_pruning::pruned_bits(uint64_t x)
 
 inline uint64_t row_pruning::reversed_window(const std::array<uint64_t, 4>& bits, int32_t from)
 {
-    const size_t w = size_t(from) >> 6;
-    const uint32_t shift = uint32_t(from) & 63u;
-    uint64_t r = bits[w] >> shift;
-    if (shift && w + 1 < bits.size())
-        r |= bits[w + 1] << (64u - shift);
-    return r;
+    return bit_window(bits.data(), bits.size(), from);
 }
 
 template <size_t n>
