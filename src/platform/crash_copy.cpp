@@ -433,6 +433,14 @@ void settle_copy(const QByteArray& folder, const QByteArray& name, const QByteAr
             ++s.report.removed;
         return tell();
     }
+    // A save in place holds its file's lock from before its copy is made until the copy is gone:
+    // a copy whose file is locked now is that save's, its mark not set yet, and is left to it. Held shared meanwhile, the lock keeps a new save from starting while the
+    // copy is judged.
+    if (::flock(ffd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(ffd);
+        ::close(cfd);
+        return;
+    }
     if (cst.st_uid == ::geteuid() && state != mark_state::unreadable) {
         if (remove_own(ffd, file, cfd, cst, copy, h, state != mark_state::not_kept, told))
             ++s.report.removed;

@@ -121,8 +121,10 @@ save_result file_store::save(const QByteArray& data) const
                     done.error};
         }
         // Left as it was read, though its times may have moved: still the file the store holds,
-        // so the next command is carried out.
-        if (!damaged && now.kind == read_status::read && seen)
+        // so the next command is carried out. Only a file this save compared under its lock is
+        // known to be that: one refused before (another program saving it meanwhile) may hold
+        // that program's content by now, which the next command must see as a change.
+        if (!damaged && done.checked && now.kind == read_status::read && seen)
             note_identity(path_);
         note_if_unreadable(path_);
         return {save_fault::write_failed, done.reason, done.error};

@@ -793,6 +793,7 @@ save_outcome save_file_with_code(const QString& path, const QByteArray& data, co
     }
     unlock();
     save_outcome done = outcome(failed);
+    done.checked = true;
     if (failed != 0) {
         done.restored = restored;
         done.copy = QFile::decodeName(copy);

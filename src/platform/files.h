@@ -39,6 +39,11 @@ struct save_outcome {
     // Refused because the file was not the one the caller read (`check` said so, or it was
     // replaced while its lock was waited for); nothing was written.
     bool changed = false;
+    // The file was compared with what the caller read, under its lock, and found the same: a
+    // failure after that left it as read (where `restored`). Before that (the lock held by another
+    // program's save, the file not opened) the file was never looked at, and may hold another
+    // program's newer content.
+    bool checked = false;
     bool ok() const { return error == 0; }
 };
 // Asked with the file's lock held, before a byte is written, with the file as it is then (null

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -144,6 +146,38 @@ TEST(FileStore, AFileChangedElsewhereIsReadAgainToldOnceAndNotWrittenOver)
         memory += "more\n";
         EXPECT_EQ(store.before_save(reload), file_store::verdict::carry_on);
     }
+}
+
+// Another program's save holds the file's lock past the wait and writes meanwhile: the refusal
+// takes nothing of the file as read, so the next command finds that program's content and is
+// refused as a change instead of writing over it.
+TEST(FileStore, ASaveRefusedForAnotherProgramsLockTakesNothingOfTheFileAsRead)
+{
+    vztest::temp_folder tmp;
+    const QString path = tmp.file(QStringLiteral("list.txt"));
+    ASSERT_EQ(platform::save_file(path, "first\n"), QString());
+    const file_store store(path, file_kind::own);
+    QByteArray memory;
+    store.read(memory);
+
+    const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    // The other program writes while this one waits for the lock, and keeps it past the wait.
+    std::thread other([&] {
+        ::usleep(300000);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write("the other program's save\n");
+    });
+    const platform::save_result refused = store.save(memory + "mine\n");
+    other.join();
+    ::close(held);
+    EXPECT_EQ(refused.fault, save_fault::write_failed);
+    EXPECT_EQ(on_disk(path), QByteArray("the other program's save\n"));
+
+    EXPECT_EQ(store.save(memory + "mine\n").fault, save_fault::changed);
+    EXPECT_EQ(on_disk(path), QByteArray("the other program's save\n"));
 }
 
 // A change of the file's mode or links moves its change time but not its content: the user who

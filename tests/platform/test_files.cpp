@@ -1833,6 +1833,35 @@ TEST(CrashCopy, ACopyPlantedByAUserWhoMayOnlyCreateFilesBesideIsNeverPutBack)
     }
 }
 
+// Between making its copy and marking the file, a save in place holds the file's lock: a start
+// meanwhile (another program folder of the same user) leaves that copy to its save.
+TEST(CrashCopy, TheCopyOfASaveRunningNowIsLeftToIt)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("draws.rec"));
+    ASSERT_EQ(platform::save_file(path, QByteArray("old ").repeated(2000)), QString());
+    const QString copy = path + QStringLiteral(".vazazer-copy-1234abcd");
+    {
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray bytes = planted_copy(path, QByteArray("older ").repeated(100), QByteArray());
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const int held = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+    EXPECT_EQ(report.removed, 0);
+    EXPECT_TRUE(report.told.isEmpty()) << qPrintable(report.told.join(u'\n'));
+    EXPECT_TRUE(QFile::exists(copy));
+    ::close(held);
+
+    // Its save gone without marking the file: the copy of a save that was done, removed.
+    report = platform::remove_leftover_saves(dir.path());
+    EXPECT_EQ(report.removed, 1);
+    EXPECT_FALSE(QFile::exists(copy));
+}
+
 TEST(CrashCopy, ALeftoverThatIsNoCopyIsToldWithoutBeingReadAndTheStartFinishesAtOnce)
 {
     const struct {
