@@ -58,6 +58,16 @@ void run_off_gui_thread(const std::function<void()>& work)
     });
     // Repaints posted before the run (a status text, the wait window) are delivered during it
     // whatever the two threads' timing, never only after it.
+    // The work reads what the caller holds: a repaint that throws here (the platform error of a
+    // paint handler) leaves only once the work has ended.
+    struct joined {
+        std::thread& t;
+        ~joined()
+        {
+            if (t.joinable())
+                t.join();
+        }
+    } const join_on_leaving{t};
     using clock = std::chrono::steady_clock;
     auto shown = clock::now();
     for (;;) {
