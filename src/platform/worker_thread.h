@@ -17,8 +17,8 @@ namespace platform {
 // system's events wait too; so that a window another one covered meanwhile shows its content
 // again when uncovered, every shown window is put on the screen again as last painted, ten times
 // a second, without painting it anew. A window manager's ping waits as well, so one that asks
-// whether the program still answers may take a run of several seconds for no answer. An exception of the work (the platform error) is raised
-// here.
+// whether the program still answers may take a run of several seconds for no answer. An
+// exception of the work (the platform error) is raised here.
 void run_off_gui_thread(const std::function<void()>& work);
 
 template <class Work>
