@@ -203,11 +203,16 @@ private:
     void take_news()
     {
         alignas(struct inotify_event) char buffer[8192];
+        int interrupted = 0;
         for (;;) {
             const ssize_t n = ::read(fd_, buffer, sizeof buffer);
             if (n <= 0) {
-                if (n < 0 && errno == EINTR)
+                if (n < 0 && errno == EINTR && ++interrupted < 100)
                     continue;
+                // Events left unread are as good as lost: every file read so far counts as
+                // written, never as unwritten.
+                if (n < 0 && errno == EINTR)
+                    lost_at_ = ++told_;
                 return;
             }
             for (ssize_t at = 0; at < n;) {

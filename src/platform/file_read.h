@@ -78,7 +78,6 @@ QString unread_refusal(const QString& reason);
 // or past its reader's limit; a file gone since it was read is written anew and told. The reason
 // comes back, as save_file gives its reasons; empty on success.
 QString guarded_save(const QString& path, const QByteArray& data);
-QString guarded_save_text(const QString& path, const QString& text);
 
 // For a command about to save `path` (file_store::before_save). Nothing to do (true) while the
 // file is as its store read it, or is gone; when it is readable again or was changed by another

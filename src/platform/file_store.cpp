@@ -150,6 +150,4 @@ bool read_again_before_save(const QString& path, const std::function<void()>& re
 
 QString guarded_save(const QString& path, const QByteArray& data) { return file_store(path, file_kind::own).save(data).text; }
 
-QString guarded_save_text(const QString& path, const QString& text) { return guarded_save(path, text.toUtf8()); }
-
 } // namespace platform
