@@ -321,6 +321,41 @@ void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t block
 
 constexpr int64_t block_size = 8192;
 
+// Tests the combinations of a block and keeps those that pass, in order, from `out` on.
+struct block_visit {
+    filter_worker& w;
+    const bool rows_only;  // the standard rows are the whole test
+    tcombo* out;
+
+    void operator()(const six_numbers& x, bool rows_met)
+    {
+        uint8_t code = 0;
+        if ((rows_met && rows_only) || w.test(x, 0, code, rows_met))
+            *out++ = x;
+    }
+    // x[1..5] in bytes 1..5 of `upper`, with each last number of m, the largest first.
+    void lowest(uint64_t upper, uint64_t m, bool decided)
+    {
+        static_assert(sizeof(tcombo) == 6 && std::endian::native == std::endian::little);
+        if (decided && rows_only) {
+            // The smallest number first, from the last place back: taking the lowest bit
+            // leaves each step waiting on one subtraction, taking the highest on a slow scan.
+            out += bits_set(m);
+            auto* at = reinterpret_cast<unsigned char*>(out);
+            for (; m; m &= m - 1) {
+                const uint64_t word = upper | uint64_t(std::countr_zero(m));
+                at -= sizeof(tcombo);
+                const uint32_t low = uint32_t(word);
+                const uint16_t high = uint16_t(word >> 32);
+                std::memcpy(at, &low, sizeof low);
+                std::memcpy(at + sizeof low, &high, sizeof high);
+            }
+            return;
+        }
+        visit_each_lowest(*this, upper, m, decided);
+    }
+};
+
 } // namespace
 
 run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, const enumeration_plan& plan,
@@ -359,17 +394,17 @@ run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, c
     if (in_order)
         out.results.combos.reserve(size_t(std::min<int64_t>(plan.total, int64_t(1) << 22)));
     run_blocks(c, history, blocks, threads, [&](filter_worker& w, int64_t b) {
-        auto& mine = in_order ? out.results.combos : passes[size_t(b)];
-        auto test = [&](const six_numbers& x, bool rows_met) {
-            uint8_t code = 0;
-            if ((rows_met && rows_only) || w.test(x, 0, code, rows_met))
-                mine.push_back(x);
-        };
+        // A block's passes are gathered where nothing else is written, then joined to the
+        // results at once: a short set passes a third of all combinations.
+        std::array<tcombo, block_size> gathered;
+        block_visit test{w, rows_only, gathered.data()};
         if (pruning) {
             enum_combos_pruned(plan, b * block_size, (b + 1) * block_size, *pruning, test);
         } else {
             enum_combos(plan, b * block_size, (b + 1) * block_size, [&](const six_numbers& x) { test(x, false); });
         }
+        auto& mine = in_order ? out.results.combos : passes[size_t(b)];
+        mine.insert(mine.end(), gathered.data(), test.out);
     }, rows);
     size_t total = out.results.combos.size();
     for (const auto& p : passes)

@@ -178,6 +178,31 @@ inline int64_t combinations_of(int n, int k)
     return n < 0 || n > 81 || k < 0 || k > 6 ? 0 : combination_counts[size_t(n)][size_t(k)];
 }
 
+// The combinations of x[1..5] (bytes 1..5 of `upper`) with each last number of m (a bit each),
+// the largest first, one by one.
+template <class Visit>
+[[gnu::always_inline]] inline void visit_each_lowest(Visit& visit, uint64_t upper, uint64_t m, bool decided)
+{
+    static_assert(std::endian::native == std::endian::little);
+    while (m) {
+        const int number = 63 - std::countl_zero(m);
+        const uint64_t word = upper | uint64_t(number);
+        six_numbers y;
+        std::memcpy(y.data(), &word, y.size());
+        visit(y, decided);
+        m &= ~(uint64_t(1) << number);
+    }
+}
+// The same at once where the visitor takes them so.
+template <class Visit>
+[[gnu::always_inline]] inline void visit_lowest(Visit& visit, uint64_t upper, uint64_t m, bool decided)
+{
+    if constexpr (requires { visit.lowest(upper, m, decided); })
+        visit.lowest(upper, m, decided);
+    else
+        visit_each_lowest(visit, upper, m, decided);
+}
+
 // enum_combos over the same combinations in the same order, skipping every part that `pruner`
 // rules out (numbers of 1..63 only). The pruner keeps a state of each part: start(fixed), then
 // with(state, number) for each number chosen. may_pass(state, below, more) is asked before the
@@ -185,7 +210,9 @@ inline int64_t combinations_of(int n, int k)
 // from and the `more` still to choose; false skips every combination of that part. With one
 // number left, last_numbers(state, below, decided) gives
 // the free numbers that may still complete the part, and only those are visited; visit(x,
-// decided) hears whether the pruner found that x meets every standard row.
+// decided) hears whether the pruner found that x meets every standard row; a visitor with
+// lowest(upper, m, decided) hears those of one part at once (see visit_lowest). A pruner with
+// last_numbers_of_fifths gives the last numbers under four chosen ones for all fifths at once.
 // A pruner's part of four numbers, where it has one.
 template <class P>
 struct pruner_four {
@@ -231,9 +258,51 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
         leaf(false);
         return;
     }
+    // The combinations of the last number m (a bit each) under the chosen ones, the largest first.
+    auto visit_last = [&](uint64_t m, bool decided) {
+        if (no_fixed) {
+            // The commonest case by far: x with its smallest number set, built in a register.
+            // Writing the byte into x and reading x whole right after would stall every result
+            // on a store the processor cannot forward.
+            uint64_t upper = 0;
+            for (size_t i = 1; i < x.size(); ++i)
+                upper |= uint64_t(x[i]) << (8 * i);
+            visit_lowest(visit, upper, m, decided);
+        } else {
+            while (m) {
+                const int number = 63 - std::countl_zero(m);
+                chosen[1] = uint8_t(number);
+                leaf(decided);
+                m &= ~(uint64_t(1) << number);
+            }
+        }
+    };
     // Level j places chosen[j] at free position v (1-based), from the top down; the part under it
     // holds C(v - 1, j - 1) combinations, consecutive in the order.
     auto level = [&](auto& self, int j, int top, int64_t base, const state& known) -> void {
+        if constexpr (requires(uint64_t* m, bool* d) { pruner.last_numbers_of_fifths(pruner.with_four(known), top, m, d); }) {
+            // Four chosen, and every part under them wanted: their last numbers are worked out
+            // for all fifths first, then visited.
+            if (j == 2 && base >= first && base + combinations_of(top, 2) <= last) {
+                std::array<uint64_t, 81> masks;
+                std::array<bool, 81> decided;
+                pruner.last_numbers_of_fifths(pruner.with_four(known), top, masks.data(), decided.data());
+                if (no_fixed) {
+                    uint64_t upper4 = 0;
+                    for (size_t i = 2; i < x.size(); ++i)
+                        upper4 |= uint64_t(x[i]) << (8 * i);
+                    for (int v = top; v >= 2; --v)
+                        visit_lowest(visit, upper4 | uint64_t(plan.free[size_t(v - 1)]) << 8, masks[size_t(top - v)],
+                                     decided[size_t(top - v)]);
+                } else {
+                    for (int v = top; v >= 2; --v) {
+                        chosen[2] = plan.free[size_t(v - 1)];
+                        visit_last(masks[size_t(top - v)], decided[size_t(top - v)]);
+                    }
+                }
+                return;
+            }
+        }
         // What the four chosen numbers above the last two decide, worked out at the first fifth.
         typename pruner_four<std::decay_t<Pruner>>::type four;
         bool four_ready = false;
@@ -261,31 +330,7 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
                     } else {
                         m = pruner.last_numbers(pruner.with(known, chosen[2]), v - 1, decided);
                     }
-                    m &= prefix[size_t(highest)] & ~prefix[size_t(lowest - 1)];
-                    if (no_fixed) {
-                        // The commonest case by far: x with its smallest number set, built in a
-                        // register. Writing the byte into x and reading x whole right after would
-                        // stall every result on a store the processor cannot forward.
-                        static_assert(std::endian::native == std::endian::little);
-                        uint64_t upper = 0;
-                        for (size_t i = 1; i < x.size(); ++i)
-                            upper |= uint64_t(x[i]) << (8 * i);
-                        while (m) {
-                            const int number = 63 - std::countl_zero(m);
-                            const uint64_t word = upper | uint64_t(number);
-                            six_numbers y;
-                            std::memcpy(y.data(), &word, y.size());
-                            visit(y, decided);
-                            m &= ~(uint64_t(1) << number);
-                        }
-                    } else {
-                        while (m) {
-                            const int number = 63 - std::countl_zero(m);
-                            chosen[1] = uint8_t(number);
-                            leaf(decided);
-                            m &= ~(uint64_t(1) << number);
-                        }
-                    }
+                    visit_last(m & prefix[size_t(highest)] & ~prefix[size_t(lowest - 1)], decided);
                 } else {
                     const state k = pruner.with(known, chosen[size_t(j)]);
                     if (pruner.may_pass(k, v - 1, j - 1))

@@ -133,16 +133,6 @@ row_context::row_context(t_s_dm& h)
 
 namespace {
 
-// Bit counts by plain shifts and adds: the build targets processors without a count
-// instruction, where the library's count is a call.
-constexpr int32_t bits_set(uint64_t x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-    return int32_t((x * 0x0101010101010101ull) >> 56);
-}
-
 // Neighbouring positions both set, for six positions.
 constexpr std::array<uint8_t, 64> pairs_table = [] {
     std::array<uint8_t, 64> t{};

@@ -103,6 +103,16 @@ private:
     std::array<std::array<int32_t, value_span + 1>, base_count> omission_{};
 };
 
+// Bit counts by plain shifts and adds: the build targets processors without a count
+// instruction, where the library's count is a call.
+constexpr int32_t bits_set(uint64_t x)
+{
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
+    return int32_t((x * 0x0101010101010101ull) >> 56);
+}
+
 // Bits from..from+63 of a bit set of `count` 64-bit words: bit i of the result is bit from + i,
 // and bits past the last word read as zero. `from` must lie within the set.
 inline uint64_t bit_window(const uint64_t* words, size_t count, int32_t from)

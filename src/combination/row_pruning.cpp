@@ -57,6 +57,7 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
     if (free.size() > 80)
         return;
     for (size_t i = 0; i < free.size(); ++i) {
+        free_[i] = free[i];
         prefix_[i + 1] = prefix_[i] | uint64_t(1) << free[i];
         prefix_tails_[i + 1] = uint16_t(prefix_tails_[i] | 1u << (free[i] % 10));
     }
@@ -411,6 +412,25 @@ void row_pruning::find_positions(part& p) const
 bool row_pruning::may_pass(const state& s, int below, int more) const
 {
     // The positions' ranges on first need: the sums that come first rule out most parts without.
+    // With two numbers left the last numbers of every fifth are worked out whole anyway, most
+    // cheaply from the four: only the plain sums are asked here, as they rule out whole parts
+    // for less than the fifths would cost.
+    const bool sums_only = quick_ && more == 2;
+    if (sums_only) {
+        for (const bound& b : bounds_) {
+            if (b.k != kind::lane)
+                continue;
+            const int64_t sum = s.sums[b.index];
+            const int64_t l = sum + b.least[size_t(below)][2], h = sum + b.most[size_t(below)][2];
+            if (l >= 0 && l <= h && h - l < 64 && l <= row_membership::bit_span - 64) {
+                if (!(b.allowed->window(int32_t(l)) & (~uint64_t(0) >> uint32_t(63 - (h - l)))))
+                    return false;
+            } else if (!b.allowed->any_in(l, h)) {
+                return false;
+            }
+        }
+        return true;
+    }
     part p = part_of(s, below, more, false);
     for (const bound& b : bounds_) {
         // A plain sum, the commonest bound, read from one window of its allowed values.
@@ -427,6 +447,79 @@ bool row_pruning::may_pass(const state& s, int below, int more) const
             return false;
     }
     return true;
+}
+
+void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks, bool* decided) const
+{
+    const int count = top - 1;  // the fifths at positions top..2
+    if (count <= 0)
+        return;
+    // The quick case needs every fifth below the four: a fixed number under the top fifth
+    // leaves all of them to the general case.
+    if (!f.quick || free_[size_t(top - 1)] >= f.kn[0]) {
+        for (int i = 0; i < count; ++i)
+            masks[i] = last_numbers(f, free_[size_t(top - 1 - i)], top - 1 - i, decided[i]);
+        return;
+    }
+    const state& s = *f.s;
+    // A fifth whose sum runs past a table goes to the general case, found again at the end.
+    bool beyond = false;
+    for (int i = 0; i < count; ++i)
+        masks[i] = prefix_[size_t(top - 1 - i)] & f.fixed_mask;
+    for (uint32_t t = 0; t < f.tables; ++t) {
+        const uint64_t* last = f.last[t];
+        const uint32_t left = f.left[t];
+        const auto& weight = joined_[t].weight;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t at = weight[free_[size_t(top - 1 - i)]];
+            const bool in = at < left;
+            beyond |= !in;
+            masks[i] &= last[in ? at : 0];
+        }
+    }
+    for (uint32_t index : others_) {
+        const bound& b = bounds_[index];
+        if (b.k == kind::ac) {
+            // Every known number lies above the fifth n: its differences to them are k - n, and
+            // the fifth's own reach is the only one that moves with it.
+            std::array<uint32_t, 4> from{};
+            for (size_t k = 0; k < 4; ++k)
+                from[k] = uint32_t(63 - f.kn[k]);
+            for (int i = 0; i < count; ++i) {
+                const uint32_t n = free_[size_t(top - 1 - i)];
+                const uint64_t diffs = s.diffs | (s.known >> n);
+                const uint64_t mirrored = s.mirrored_diffs | (s.mirrored << n);
+                masks[i] &= ac_of_six(b, diffs, mirrored >> (63u - n), mirrored >> from[0], mirrored >> from[1],
+                                      mirrored >> from[2], mirrored >> from[3]);
+            }
+        } else if (b.k == kind::pos_diff) {
+            if (b.a != 1)
+                continue;
+            for (int i = 0; i < count; ++i)
+                masks[i] &= reversed_window(b.reversed, 127 - int32_t(free_[size_t(top - 1 - i)]));
+        } else {
+            // The neighbouring pairs of the four, and one more where the fifth lies just under
+            // one of them.
+            const uint32_t pairs4 = uint32_t(bits_set(s.known & (s.known >> 1)));
+            for (int i = 0; i < count; ++i) {
+                const uint32_t n = free_[size_t(top - 1 - i)];
+                const uint64_t known = s.known | uint64_t(1) << n;
+                masks[i] &= pairs_taking(b, known, pairs4 + uint32_t(s.known >> (n + 1) & 1));
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        decided[i] = covers_all_;
+    if (!beyond)
+        return;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t n = free_[size_t(top - 1 - i)];
+        bool in = true;
+        for (uint32_t t = 0; t < f.tables; ++t)
+            in = in && joined_[t].weight[n] < f.left[t];
+        if (!in)
+            masks[i] = last_numbers(with(s, n), top - 1 - i, decided[i]);
+    }
 }
 
 uint64_t row_pruning::last_numbers_in_general(const state& s, int below, bool& decided) const
@@ -523,12 +616,12 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
         for (uint32_t d = 0; d < 10; ++d)
             if (t >> d & 1)
                 same |= by_tail_[d];
-        const int32_t n = pruned_bits(t);
+        const int32_t n = bits_set(t);
         return (allowed.contains(n) ? same : 0) | (allowed.contains(n + 1) ? ~same : 0);
     }
     case kind::pairs: {
         const uint64_t above = p.known >> 1, under = p.known << 1;  // v + 1 known, v - 1 known
-        const int32_t n = pruned_bits(p.known & (p.known >> 1));
+        const int32_t n = bits_set(p.known & (p.known >> 1));
         return (allowed.contains(n) ? ~(above | under) : 0) | (allowed.contains(n + 1) ? (above ^ under) : 0) |
                (allowed.contains(n + 2) ? (above & under) : 0);
     }
@@ -575,7 +668,7 @@ uint64_t row_pruning::last_allowed(const bound& b, part& p, bool lowest, bool& e
                 if (v >= 0)
                     repeat |= uint64_t(1) << uint32_t(v);
             }
-            const int32_t n = pruned_bits(kinds);
+            const int32_t n = bits_set(kinds);
             return (allowed.contains(n) ? repeat : 0) | (allowed.contains(n + 1) ? ~repeat : 0);
         }
         case kind::class_pairs: {
@@ -667,13 +760,13 @@ bool row_pruning::may_meet(const bound& b, part& p) const
         uint32_t t = 0;
         for (int i = 0; i < kc; ++i)
             t |= 1u << (kn[size_t(i)] % 10);
-        l = pruned_bits(t);
-        h = std::min<int64_t>(l + more, pruned_bits(t | prefix_tails_[size_t(p.below)]));
+        l = bits_set(t);
+        h = std::min<int64_t>(l + more, bits_set(t | prefix_tails_[size_t(p.below)]));
         break;
     }
     case kind::pairs:
-        l = pruned_bits(p.known & (p.known >> 1));
-        h = std::min<int64_t>(5, l + more + std::min(more, pruned_bits(p.pool & (p.known << 1))));
+        l = bits_set(p.known & (p.known >> 1));
+        h = std::min<int64_t>(5, l + more + std::min(more, bits_set(p.pool & (p.known << 1))));
         break;
     case kind::run: {
         int32_t longest = 1;
@@ -703,13 +796,13 @@ bool row_pruning::may_meet(const bound& b, part& p) const
         uint64_t kinds = 0;
         for (int i = 0; i < p.cc; ++i)
             kinds |= uint64_t(1) << uint32_t(p.certain[size_t(i)] & 63);
-        l = std::max(1, pruned_bits(kinds));
-        h = std::min(5, pruned_bits(kinds) + (5 - p.cc));
+        l = std::max(1, bits_set(kinds));
+        h = std::min(5, bits_set(kinds) + (5 - p.cc));
         break;
     }
     case kind::ac: {
         const uint64_t diffs = p.diffs;
-        const int32_t d = pruned_bits(diffs & ~uint64_t(1));
+        const int32_t d = bits_set(diffs & ~uint64_t(1));
         l = d - 5;
         h = std::min({15, d + 15 - kc * (kc - 1) / 2, hi[5] - lo[0]}) - 5;
         break;

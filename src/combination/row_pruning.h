@@ -86,6 +86,11 @@ public:
     four with_four(const state& s) const;
     // last_numbers(with(f's state, number), below, decided), for a number below the four.
     uint64_t last_numbers(const four& f, int number, int below, bool& decided) const;
+    // The same for every fifth the enumeration places under the four, at free positions top
+    // down to 2: masks[i] and decided[i] for the fifth at position top - i. Worked out for all
+    // of them before any is visited, in one pass a bound at a time, as no fifth's mask waits on
+    // another's and the visits' branches, which no predictor guesses, then stall none of it.
+    void last_numbers_of_fifths(const four& f, int top, uint64_t* masks, bool* decided) const;
 
 private:
     enum class kind : uint8_t {
@@ -146,8 +151,6 @@ private:
         int cc;
         uint64_t certain_pairs;
     };
-    // Bit counts by plain shifts and adds.
-    static constexpr int32_t pruned_bits(uint64_t x);
     // Bit i of a reversed set from `from` on (0 <= from <= 192).
     static uint64_t reversed_window(const std::array<uint64_t, 4>& bits, int32_t from);
     // last_numbers for the parts its inline case leaves: fewer known numbers or some below the
@@ -167,8 +170,14 @@ private:
     // (ascending) with the differences `diffs` (and mirrored, bit 63 - d for each d).
     template <size_t n>
     uint64_t last_ac(const bound& b, uint64_t diffs, uint64_t mirrored, const std::array<int32_t, n>& kn) const;
+    // The AC row's last numbers from the known differences and, for each of the five known
+    // numbers, the last numbers whose difference to it is one of them.
+    static uint64_t ac_of_six(const bound& b, uint64_t diffs, uint64_t r0, uint64_t r1, uint64_t r2, uint64_t r3,
+                              uint64_t r4);
     // The same for the neighbouring pairs, for any known numbers.
     uint64_t last_pairs(const bound& b, uint64_t known) const;
+    // The same with the known numbers' pairs counted already.
+    static uint64_t pairs_taking(const bound& b, uint64_t known, uint32_t pairs);
 
     std::vector<bound> bounds_;
     // For the last number: the bounds read from a table, compact, then the others.
@@ -198,6 +207,7 @@ private:
     bool positions_ = false;  // some bound reads the positions' ranges
     bool certain_ = false;    // some bound reads the neighbours that stay neighbours
     bool quick_ = false;      // every bound not read from a table is of a kind the last number takes straight
+    std::array<uint8_t, 81> free_{};               // the free numbers, ascending
     std::array<uint64_t, 82> prefix_{};            // the numbers free[0..below-1]
     std::array<uint16_t, 82> prefix_tails_{};      // their last digits
     std::array<int32_t, 82> prefix_distance_{};    // their largest distance to the previous draw
@@ -206,19 +216,30 @@ private:
     std::array<std::array<int32_t, most_bounds>, 64> by_number_{};  // a number's weight in each sum
 };
 
-// Bit counts by plain shifts and adds, as the context counts them: the build targets processors
-// without a count instruction, where the library's count is a call.
-constexpr int32_t row_pruning::pruned_bits(uint64_t x)
-{
-    x = x - ((x >> 1) & 0x5555555555555555ull);
-    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
-    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0full;
-    return int32_t((x * 0x0101010101010101ull) >> 56);
-}
-
 inline uint64_t row_pruning::reversed_window(const std::array<uint64_t, 4>& bits, int32_t from)
 {
     return bit_window(bits.data(), bits.size(), from);
+}
+
+inline uint64_t row_pruning::ac_of_six(const bound& b, uint64_t diffs, uint64_t r0, uint64_t r1, uint64_t r2,
+                                       uint64_t r3, uint64_t r4)
+{
+    // How many of the five new differences are known ones, bit-sliced over v (c2 c1 c0), added
+    // as a tree: a chain of five would hold every last number up for its whole length.
+    const uint64_t s01 = r0 ^ r1, k01 = r0 & r1, s23 = r2 ^ r3, k23 = r2 & r3;
+    const uint64_t s03 = s01 ^ s23, k03 = s01 & s23;  // the ones of the four, and their carry
+    const uint64_t t1 = k01 ^ k23, t2 = k01 & k23;
+    const uint64_t c0 = s03 ^ r4, k0 = s03 & r4;
+    const uint64_t u1 = t1 ^ k03, u2 = t2 | (t1 & k03);
+    const uint64_t c1 = u1 ^ k0, c2 = u2 | (u1 & k0);
+    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
+    // The allowed shared counts picked by c0, then c1, then c2.
+    const uint32_t takes = b.ac_takes[size_t(bits_set(diffs)) & 15u];
+    auto when = [takes](uint32_t shared) { return 0 - uint64_t(takes >> shared & 1u); };
+    auto pick = [](uint64_t if0, uint64_t if1, uint64_t by) { return if0 ^ ((if0 ^ if1) & by); };
+    const uint64_t by0_01 = pick(when(0), when(1), c0), by0_23 = pick(when(2), when(3), c0),
+                   by0_45 = pick(when(4), when(5), c0);
+    return pick(pick(by0_01, by0_23, c1), by0_45 & ~c1, c2);
 }
 
 template <size_t n>
@@ -229,31 +250,23 @@ inline uint64_t row_pruning::last_ac(const bound& b, uint64_t diffs, uint64_t mi
     // The differences of the last number to the known ones that the known ones have not: v is
     // in reach[i] when r[i + 1] - v is one of the known differences (mirrored: bit 63 - d for
     // each known difference d).
-    // How many of the five new differences are known ones, bit-sliced over v.
-    uint64_t c0 = 0, c1 = 0, c2 = 0;
-    for (int i = 0; i < 5; ++i) {
-        const uint64_t reach = mirrored >> uint32_t(63 - kn[size_t(i)]);
-        const uint64_t carry0 = c0 & reach;
-        c0 ^= reach;
-        const uint64_t carry1 = c1 & carry0;
-        c1 ^= carry0;
-        c2 |= carry1;
-    }
-    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
-    const uint32_t takes = b.ac_takes[size_t(pruned_bits(diffs)) & 15u];
-    auto when = [takes](uint32_t shared) { return 0 - uint64_t(takes >> shared & 1u); };
-    return (when(0) & ~c2 & ~c1 & ~c0) | (when(1) & ~c2 & ~c1 & c0) | (when(2) & ~c2 & c1 & ~c0) |
-           (when(3) & ~c2 & c1 & c0) | (when(4) & c2 & ~c1 & ~c0) | (when(5) & c2 & ~c1 & c0);
+    auto reach = [&](size_t i) { return mirrored >> uint32_t(63 - kn[i]); };
+    return ac_of_six(b, diffs, reach(0), reach(1), reach(2), reach(3), reach(4));
 }
 
-inline uint64_t row_pruning::last_pairs(const bound& b, uint64_t known) const
+inline uint64_t row_pruning::pairs_taking(const bound& b, uint64_t known, uint32_t pairs)
 {
     const uint64_t above = known >> 1, under = known << 1;  // v + 1 known, v - 1 known
     // Bits 0..2: whether the known pairs and none, one or two more are allowed; no predictor
     // guesses a branch on them.
-    const uint64_t ok = b.small >> uint32_t(pruned_bits(known & (known >> 1)) + 8);
+    const uint64_t ok = b.small >> (pairs + 8);
     return (~(above | under) & (0 - (ok & 1))) | ((above ^ under) & (0 - (ok >> 1 & 1))) |
            ((above & under) & (0 - (ok >> 2 & 1)));
+}
+
+inline uint64_t row_pruning::last_pairs(const bound& b, uint64_t known) const
+{
+    return pairs_taking(b, known, uint32_t(bits_set(known & (known >> 1))));
 }
 
 inline row_pruning::four row_pruning::with_four(const state& s) const
