@@ -285,6 +285,7 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         const bound& b = bounds_[i];
         return b.k == kind::ac || b.k == kind::pairs || (b.k == kind::pos_diff && b.b == 0 && b.a >= 1 && b.a <= 5);
     });
+    fifths_at_once_ = quick_ && fixed.empty();
 }
 
 namespace {
@@ -409,41 +410,31 @@ void row_pruning::find_positions(part& p) const
     p.have_positions = true;
 }
 
+bool row_pruning::sum_may_meet(const bound& b, int64_t sum, int below, int more) const
+{
+    const int64_t l = sum + b.least[size_t(below)][size_t(more)], h = sum + b.most[size_t(below)][size_t(more)];
+    // Read from one window of its allowed values where they fit one.
+    if (l >= 0 && l <= h && h - l < 64 && l <= row_membership::bit_span - 64)
+        return b.allowed->window(int32_t(l)) & (~uint64_t(0) >> uint32_t(63 - (h - l)));
+    return b.allowed->any_in(l, h);
+}
+
 bool row_pruning::may_pass(const state& s, int below, int more) const
 {
-    // The positions' ranges on first need: the sums that come first rule out most parts without.
     // With two numbers left the last numbers of every fifth are worked out whole anyway, most
     // cheaply from the four: only the plain sums are asked here, as they rule out whole parts
     // for less than the fifths would cost.
-    const bool sums_only = quick_ && more == 2;
-    if (sums_only) {
-        for (const bound& b : bounds_) {
-            if (b.k != kind::lane)
-                continue;
-            const int64_t sum = s.sums[b.index];
-            const int64_t l = sum + b.least[size_t(below)][2], h = sum + b.most[size_t(below)][2];
-            if (l >= 0 && l <= h && h - l < 64 && l <= row_membership::bit_span - 64) {
-                if (!(b.allowed->window(int32_t(l)) & (~uint64_t(0) >> uint32_t(63 - (h - l)))))
-                    return false;
-            } else if (!b.allowed->any_in(l, h)) {
+    if (fifths_at_once_ && more == 2) {
+        for (const bound& b : bounds_)
+            if (b.k == kind::lane && !sum_may_meet(b, s.sums[b.index], below, more))
                 return false;
-            }
-        }
         return true;
     }
+    // The positions' ranges on first need: the sums that come first rule out most parts without.
     part p = part_of(s, below, more, false);
     for (const bound& b : bounds_) {
-        // A plain sum, the commonest bound, read from one window of its allowed values.
-        if (b.k == kind::lane) {
-            const int64_t sum = p.sums[b.index];
-            const int64_t l = sum + b.least[size_t(below)][size_t(more)], h = sum + b.most[size_t(below)][size_t(more)];
-            if (l >= 0 && l <= h && h - l < 64 && l <= row_membership::bit_span - 64) {
-                if (!(b.allowed->window(int32_t(l)) & (~uint64_t(0) >> uint32_t(63 - (h - l)))))
-                    return false;
-                continue;
-            }
-        }
-        if (!may_meet(b, p))
+        // A plain sum, the commonest bound.
+        if (b.k == kind::lane ? !sum_may_meet(b, p.sums[b.index], below, more) : !may_meet(b, p))
             return false;
     }
     return true;

@@ -163,6 +163,8 @@ private:
     void find_positions(part& p) const;
     // Whether a bound's value over every completion of the part may be allowed.
     bool may_meet(const bound& b, part& p) const;
+    // The same for a plain sum whose known numbers add `sum`.
+    bool sum_may_meet(const bound& b, int64_t sum, int below, int more) const;
     // The last numbers of the part a bound allows; `exact` is cleared where they are only those
     // its range allows, some of which may still miss.
     uint64_t last_allowed(const bound& b, part& p, bool lowest, bool& exact) const;
@@ -207,6 +209,7 @@ private:
     bool positions_ = false;  // some bound reads the positions' ranges
     bool certain_ = false;    // some bound reads the neighbours that stay neighbours
     bool quick_ = false;      // every bound not read from a table is of a kind the last number takes straight
+    bool fifths_at_once_ = false;  // and no fixed number: the fifths under four chosen ones are worked out at once
     std::array<uint8_t, 81> free_{};               // the free numbers, ascending
     std::array<uint64_t, 82> prefix_{};            // the numbers free[0..below-1]
     std::array<uint16_t, 82> prefix_tails_{};      // their last digits
