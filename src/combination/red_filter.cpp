@@ -97,7 +97,7 @@ filter_worker::filter_worker(const filter_conditions& c, const t_s_dm& history, 
     if (!c_.rows.empty())
         rows_ = c_.row_values_of_history ? c_.row_values_of_history
                 : rows                   ? std::move(rows)
-                                         : std::make_shared<const row_context>(store_);
+                                         : std::make_shared<const row_context>(store_, &c_.rows);
 }
 
 bool filter_worker::test(const six_numbers& combo, int mode, uint8_t& code, bool rows_met)
@@ -322,6 +322,64 @@ void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t block
 constexpr int64_t block_size = 8192;
 
 // Tests the combinations of a block and keeps those that pass, in order, from `out` on.
+// Room past a block's passes for the places emit_fifths writes beyond them.
+constexpr size_t emit_room = 16;
+
+// The results under four chosen ones, every fifth's last numbers the largest first, written
+// from `out` on; the end of them. A fifth's first four places, and with more than four its next
+// six, are written whatever its count: a loop as long as the count would end in a branch no
+// predictor guesses, once for every fifth. Places past the end are overwritten by the next
+// fifth or never read (emit_room of them at most); each is written with one word of eight
+// bytes, its last two overwritten by the next place.
+[[gnu::always_inline]] inline tcombo* emit_fifths_here(tcombo* out, uint64_t upper4, const uint8_t* free, int top,
+                                                       const uint64_t* masks)
+{
+    static_assert(sizeof(tcombo) == 6 && std::endian::native == std::endian::little);
+    auto* at = reinterpret_cast<unsigned char*>(out);
+    for (int i = 0; i < top - 1; ++i) {
+        uint64_t m = masks[i];
+        // The largest number left is 63 less the zeros above it.
+        const uint64_t word = upper4 | uint64_t(free[top - 1 - i]) << 8 | 63;
+        const int count = std::popcount(m);
+        unsigned char* place = at;
+        at += sizeof(tcombo) * size_t(count);
+        auto next = [&] {
+            // With none left, 64 zeros make a place past the end, written with anything.
+            const uint32_t zeros = uint32_t(std::countl_zero(m));
+            const uint64_t w = word - zeros;
+            std::memcpy(place, &w, sizeof w);
+            place += sizeof(tcombo);
+            m ^= (uint64_t(1) << 63) >> (zeros & 63);
+            // Hidden from the compiler, which would branch again where the mask runs out.
+            asm("" : "+r"(m));
+        };
+        next(), next(), next(), next();
+        if (count > 4) [[unlikely]] {
+            next(), next(), next(), next(), next(), next();
+            for (int k = 10; k < count; ++k)
+                next();
+        }
+    }
+    return reinterpret_cast<tcombo*>(at);
+}
+tcombo* emit_fifths_plain(tcombo* out, uint64_t upper4, const uint8_t* free, int top, const uint64_t* masks)
+{
+    return emit_fifths_here(out, upper4, free, top, masks);
+}
+#if defined(__x86_64__)
+[[gnu::target("avx2,bmi,bmi2,popcnt,lzcnt")]] tcombo* emit_fifths_wide(tcombo* out, uint64_t upper4,
+                                                                       const uint8_t* free, int top,
+                                                                       const uint64_t* masks)
+{
+    return emit_fifths_here(out, upper4, free, top, masks);
+}
+#else
+tcombo* emit_fifths_wide(tcombo* out, uint64_t upper4, const uint8_t* free, int top, const uint64_t* masks)
+{
+    return emit_fifths_here(out, upper4, free, top, masks);
+}
+#endif
+
 struct block_visit {
     filter_worker& w;
     const bool rows_only;  // the standard rows are the whole test
@@ -353,6 +411,20 @@ struct block_visit {
             return;
         }
         visit_each_lowest(*this, upper, m, decided);
+    }
+    // The parts under four chosen ones at once (see enum_combos_pruned).
+    void fifths(uint64_t upper4, const uint8_t* free, int top, const uint64_t* masks, const bool* decided)
+    {
+        bool all = rows_only;
+        for (int i = 0; i < top - 1; ++i)
+            all = all && decided[i];
+        if (all) {
+            out = row_pruning::wide() ? emit_fifths_wide(out, upper4, free, top, masks)
+                                      : emit_fifths_plain(out, upper4, free, top, masks);
+            return;
+        }
+        for (int i = 0; i < top - 1; ++i)
+            lowest(upper4 | uint64_t(free[top - 1 - i]) << 8, masks[i], decided[i]);
     }
 };
 
@@ -396,7 +468,7 @@ run_outcome run_enumeration(const filter_conditions& c, const t_s_dm& history, c
     run_blocks(c, history, blocks, threads, [&](filter_worker& w, int64_t b) {
         // A block's passes are gathered where nothing else is written, then joined to the
         // results at once: a short set passes a third of all combinations.
-        std::array<tcombo, block_size> gathered;
+        std::array<tcombo, block_size + emit_room> gathered;
         block_visit test{w, rows_only, gathered.data()};
         if (pruning) {
             enum_combos_pruned(plan, b * block_size, (b + 1) * block_size, *pruning, test);

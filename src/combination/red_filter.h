@@ -212,7 +212,9 @@ template <class Visit>
 // the free numbers that may still complete the part, and only those are visited; visit(x,
 // decided) hears whether the pruner found that x meets every standard row; a visitor with
 // lowest(upper, m, decided) hears those of one part at once (see visit_lowest). A pruner with
-// last_numbers_of_fifths gives the last numbers under four chosen ones for all fifths at once.
+// last_numbers_of_fifths gives the last numbers under four chosen ones for all fifths at once,
+// and a visitor with fifths(upper4, free, top, masks, decided) hears them so: the fifth
+// free[top - 1 - i] with the last numbers masks[i], for i of 0..top-2.
 // A pruner's part of four numbers, where it has one.
 template <class P>
 struct pruner_four {
@@ -284,16 +286,20 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
             // Four chosen, and every part under them wanted: their last numbers are worked out
             // for all fifths first, then visited.
             if (j == 2 && base >= first && base + combinations_of(top, 2) <= last) {
-                std::array<uint64_t, 81> masks;
-                std::array<bool, 81> decided;
+                std::array<uint64_t, Pruner::fifths_room> masks;
+                std::array<bool, Pruner::fifths_room> decided;
                 pruner.last_numbers_of_fifths(pruner.with_four(known), top, masks.data(), decided.data());
                 if (no_fixed) {
                     uint64_t upper4 = 0;
                     for (size_t i = 2; i < x.size(); ++i)
                         upper4 |= uint64_t(x[i]) << (8 * i);
-                    for (int v = top; v >= 2; --v)
-                        visit_lowest(visit, upper4 | uint64_t(plan.free[size_t(v - 1)]) << 8, masks[size_t(top - v)],
-                                     decided[size_t(top - v)]);
+                    if constexpr (requires { visit.fifths(upper4, plan.free.data(), top, masks.data(), decided.data()); }) {
+                        visit.fifths(upper4, plan.free.data(), top, masks.data(), decided.data());
+                    } else {
+                        for (int v = top; v >= 2; --v)
+                            visit_lowest(visit, upper4 | uint64_t(plan.free[size_t(v - 1)]) << 8,
+                                         masks[size_t(top - v)], decided[size_t(top - v)]);
+                    }
                 } else {
                     for (int v = top; v >= 2; --v) {
                         chosen[2] = plan.free[size_t(v - 1)];

@@ -16,7 +16,7 @@ inline int64_t distance(int32_t a, int32_t b) { return std::llabs(int64_t(a) - i
 
 } // namespace
 
-row_context::row_context(t_s_dm& h)
+row_context::row_context(t_s_dm& h, const row_checks* only)
 {
     const cursor_snapshot saved(h);
     n_ = h.recordcount();
@@ -69,6 +69,12 @@ row_context::row_context(t_s_dm& h)
     std::array<std::array<int32_t, value_span + 1>, base_count> last{};
     static constexpr feature_fn base_fn[] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
                                              zb_z_pd, zb_z_sd, zb_z_aver, zb_z_hz, zb_z_hw, zb_z_wh};
+    // The omission row of each base.
+    static constexpr int32_t base_slot[] = {109, 110, 111, 112, 113, 114, 116, 117, 118, 119, 120, 121};
+    static_assert(std::size(base_fn) == base_count && std::size(base_slot) == base_count);
+    std::array<bool, base_count> wanted{};
+    for (int b = 0; b < base_count; ++b)
+        wanted[size_t(b)] = !only || only->checks(base_slot[b]);
     for (int32_t rec = 1; rec <= n_; ++rec) {
         h.setrecno(rec);
         for (int k = 0; k < 6; ++k) {
@@ -77,6 +83,8 @@ row_context::row_context(t_s_dm& h)
                 last_any[size_t(v)] = rec;
         }
         for (int b = 0; b < base_count; ++b) {
+            if (!wanted[size_t(b)])
+                continue;
             const int32_t v = base_fn[b] ? base_fn[b](h) : number(rec, b);
             if (v >= 0 && v < value_span)
                 last[size_t(b)][size_t(v)] = rec;

@@ -24,16 +24,21 @@
 #include "combination/cond_rows.h"
 #include "core/lists.h"
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
 #include <vector>
 
+class row_checks;
+
 class row_context {
 public:
     // From draws 1..recordcount() of `history`, with red_max, the zones and the cold/hot settings
-    // as they are now. The cursor of `history` ends where it was.
-    explicit row_context(t_s_dm& history);
+    // as they are now. The cursor of `history` ends where it was. With `only`, the values of the
+    // rows it does not check may be left unknown: the omission of a value over the history,
+    // which takes a walk through all of it, is then worked out only for the rows it checks.
+    explicit row_context(t_s_dm& history, const row_checks* only = nullptr);
 
     // A candidate (ascending, distinct, within 1..red_max) as the rows read it, made once and
     // read by every row a set checks.
@@ -161,6 +166,11 @@ public:
     void add_range_row(int32_t slot, bool tolerant, int32_t lo, int32_t hi);
     void clear();
     bool empty() const { return lists_.empty() && ranges_.empty(); }
+    // Whether a list row of this slot is checked.
+    bool checks(int32_t slot) const
+    {
+        return std::any_of(lists_.begin(), lists_.end(), [slot](const list_check& l) { return l.slot == slot; });
+    }
 
     // Tests a candidate (ascending, distinct, within 1..red_max): the range rows first, then
     // 不同间距个数, then the other rows in slot order, each row of a short set valued only when

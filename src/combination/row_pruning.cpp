@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -58,6 +61,7 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         return;
     for (size_t i = 0; i < free.size(); ++i) {
         free_[i] = free[i];
+        lane_free_[i + 3] = free[i];
         prefix_[i + 1] = prefix_[i] | uint64_t(1) << free[i];
         prefix_tails_[i + 1] = uint16_t(prefix_tails_[i] | 1u << (free[i] % 10));
     }
@@ -286,6 +290,30 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         return b.k == kind::ac || b.k == kind::pairs || (b.k == kind::pos_diff && b.b == 0 && b.a >= 1 && b.a <= 5);
     });
     fifths_at_once_ = quick_ && fixed.empty();
+    for (const bound& b : bounds_) {
+        if (!fifths_at_once_ || b.k != kind::lane)
+            continue;
+        // The known numbers' sum and the window's start then never pass the largest six weights.
+        std::vector<int32_t> w;
+        for (uint8_t v : free)
+            w.push_back(b.weight[v]);
+        std::sort(w.rbegin(), w.rend());
+        int64_t reach = 0;
+        for (size_t i = 0; i < std::min<size_t>(6, w.size()); ++i)
+            reach += w[i];
+        bool fits = w.empty() || (w.back() >= 0 && reach <= row_membership::bit_span - 64);
+        two_left t{b.allowed, uint32_t(b.index), {}, {}};
+        for (size_t below = 0; fits && below <= free.size(); ++below) {
+            const int32_t span = b.most[below][2] - b.least[below][2];
+            fits = span < 64;
+            t.least[below] = b.least[below][2];
+            t.width[below] = ~uint64_t(0) >> uint32_t(63 - span);
+        }
+        if (fits)
+            two_left_.push_back(t);
+        else
+            two_left_wide_.push_back(uint32_t(b.index));
+    }
 }
 
 namespace {
@@ -326,6 +354,9 @@ void row_pruning::join_tables(const std::vector<uint8_t>& free)
         }
         j.members.push_back({t.index, radix, t.size > uint32_t(most) ? t.size - uint32_t(most) : 0u});
     }
+    for (joined_table& j : joined_)
+        for (size_t i = 0; i < free.size(); ++i)
+            j.at_position[i + 3] = j.weight[free[i]];
 }
 
 // The row's value when the last number v joins known numbers of weight `sum`.
@@ -425,8 +456,11 @@ bool row_pruning::may_pass(const state& s, int below, int more) const
     // cheaply from the four: only the plain sums are asked here, as they rule out whole parts
     // for less than the fifths would cost.
     if (fifths_at_once_ && more == 2) {
-        for (const bound& b : bounds_)
-            if (b.k == kind::lane && !sum_may_meet(b, s.sums[b.index], below, more))
+        for (const two_left& t : two_left_)
+            if (!(t.allowed->window(s.sums[t.index] + t.least[size_t(below)]) & t.width[size_t(below)]))
+                return false;
+        for (uint32_t i : two_left_wide_)
+            if (!sum_may_meet(bounds_[i], s.sums[i], below, more))
                 return false;
         return true;
     }
@@ -439,6 +473,146 @@ bool row_pruning::may_pass(const state& s, int below, int more) const
     }
     return true;
 }
+
+bool& row_pruning::wide()
+{
+#if defined(__x86_64__)
+    static bool on = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
+               __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("lzcnt");
+    }();
+#else
+    static bool on = false;
+#endif
+    return on;
+}
+
+namespace {
+
+#if defined(__x86_64__)
+
+// The fifths four at a time, in the wide vector instructions: fifth i + k in lane k, a row at a
+// time over all fifths, as the plain pass goes. The build targets processors without them, so
+// only these functions use them, and only where wide() found them.
+#define WIDE [[gnu::target("avx2,bmi,bmi2,popcnt,lzcnt")]]
+
+// The values of the fifths i..i+3 from a table of them by free position p at [p + 3] (the
+// fifth i at position top - 1 - i).
+WIDE inline __m128i fifths_of(const uint32_t* by_position, int top, int i)
+{
+    const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(by_position + (top - 1 - i)));
+    return _mm_shuffle_epi32(up, _MM_SHUFFLE(0, 1, 2, 3));
+}
+
+WIDE inline __m256i load4(const uint64_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+WIDE inline void and4(uint64_t* p, __m256i m)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_and_si256(load4(p), m));
+}
+WIDE inline __m256i every(uint64_t v) { return _mm256_set1_epi64x(int64_t(v)); }
+
+// pick(if0, if1, by): if1 where `by` is set, else if0.
+WIDE inline __m256i pick4(__m256i if0, __m256i if1, __m256i by)
+{
+    return _mm256_xor_si256(if0, _mm256_and_si256(_mm256_xor_si256(if0, if1), by));
+}
+
+// All ones in the lanes where v has the bit `bit` (one in each lane), else none.
+WIDE inline __m256i set_of(__m256i v, __m256i bit) { return _mm256_cmpeq_epi64(_mm256_and_si256(v, bit), bit); }
+
+// A joined table's last numbers, read at each fifth's step; whether a fifth's step ran past it.
+WIDE bool wide_tables(const uint64_t* last, uint32_t left, const uint32_t* at_position, int top, int count,
+                      uint64_t* masks)
+{
+    const __m128i limit = _mm_set1_epi32(int32_t(left));
+    __m128i in_all = _mm_set1_epi32(-1);
+    for (int i = 0; i < count; i += 4) {
+        const __m128i at = fifths_of(at_position, top, i);
+        const __m128i in = _mm_cmpgt_epi32(limit, at);
+        in_all = _mm_and_si128(in_all, in);
+        and4(masks + i, _mm256_i32gather_epi64(reinterpret_cast<const long long*>(last), _mm_and_si128(at, in), 8));
+    }
+    return _mm_movemask_epi8(in_all) != 0xffff;
+}
+
+// The AC row as ac_of_six has it, for the fifths under a four whose state has these bits.
+WIDE void wide_ac(const std::array<uint8_t, 16>& takes_of, uint64_t known, uint64_t mirrored, uint64_t diffs,
+                  uint64_t mirrored_diffs, const std::array<int32_t, 4>& kn, const uint32_t* lane_free, int top,
+                  int count, uint64_t* masks)
+{
+    const __m256i known4 = every(known), mirrored4 = every(mirrored), diffs4 = every(diffs),
+                  mirrored_diffs4 = every(mirrored_diffs), top_bit = every(63);
+    __m128i from[4];
+    for (size_t k = 0; k < 4; ++k)
+        from[k] = _mm_cvtsi32_si128(63 - kn[k]);
+    const __m256i takes_table =
+        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(takes_of.data())));
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    const __m256i nibble_bits = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2,
+                                                 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    __m256i bit[6];
+    for (size_t k = 0; k < 6; ++k)
+        bit[k] = every(uint64_t(1) << k);
+    for (int i = 0; i < count; i += 4) {
+        const __m256i n = _mm256_cvtepu32_epi64(fifths_of(lane_free, top, i));
+        const __m256i d = _mm256_or_si256(diffs4, _mm256_srlv_epi64(known4, n));
+        const __m256i md = _mm256_or_si256(mirrored_diffs4, _mm256_sllv_epi64(mirrored4, n));
+        const __m256i r0 = _mm256_srlv_epi64(md, _mm256_sub_epi64(top_bit, n)), r1 = _mm256_srl_epi64(md, from[0]),
+                      r2 = _mm256_srl_epi64(md, from[1]), r3 = _mm256_srl_epi64(md, from[2]),
+                      r4 = _mm256_srl_epi64(md, from[3]);
+        const __m256i s01 = _mm256_xor_si256(r0, r1), k01 = _mm256_and_si256(r0, r1);
+        const __m256i s23 = _mm256_xor_si256(r2, r3), k23 = _mm256_and_si256(r2, r3);
+        const __m256i s03 = _mm256_xor_si256(s01, s23), k03 = _mm256_and_si256(s01, s23);
+        const __m256i t1 = _mm256_xor_si256(k01, k23), t2 = _mm256_and_si256(k01, k23);
+        const __m256i c0 = _mm256_xor_si256(s03, r4), k0 = _mm256_and_si256(s03, r4);
+        const __m256i u1 = _mm256_xor_si256(t1, k03), u2 = _mm256_or_si256(t2, _mm256_and_si256(t1, k03));
+        const __m256i c1 = _mm256_xor_si256(u1, k0), c2 = _mm256_or_si256(u2, _mm256_and_si256(u1, k0));
+        // The known differences counted by nibbles, each lane's count in its low byte.
+        const __m256i low = _mm256_and_si256(d, nibble), high = _mm256_and_si256(_mm256_srli_epi16(d, 4), nibble);
+        const __m256i ones =
+            _mm256_add_epi8(_mm256_shuffle_epi8(nibble_bits, low), _mm256_shuffle_epi8(nibble_bits, high));
+        const __m256i takes = _mm256_shuffle_epi8(takes_table, _mm256_sad_epu8(ones, _mm256_setzero_si256()));
+        const __m256i by0_01 = pick4(set_of(takes, bit[0]), set_of(takes, bit[1]), c0),
+                      by0_23 = pick4(set_of(takes, bit[2]), set_of(takes, bit[3]), c0),
+                      by0_45 = pick4(set_of(takes, bit[4]), set_of(takes, bit[5]), c0);
+        and4(masks + i, pick4(pick4(by0_01, by0_23, c1), _mm256_andnot_si256(c1, by0_45), c2));
+    }
+}
+
+// The neighbouring pairs as pairs_taking has them, for the fifths under four known numbers
+// with `pairs4` pairs; `small` is the row's allowed counts.
+WIDE void wide_pairs(uint64_t small, uint64_t known, uint32_t pairs4, const uint32_t* lane_free, int top, int count,
+                     uint64_t* masks)
+{
+    const __m256i known4 = every(known), one = every(1), two = every(2), four = every(4), small4 = every(small),
+                  base = every(pairs4 + 8);
+    for (int i = 0; i < count; i += 4) {
+        const __m256i n = _mm256_cvtepu32_epi64(fifths_of(lane_free, top, i));
+        const __m256i k = _mm256_or_si256(known4, _mm256_sllv_epi64(one, n));
+        const __m256i above = _mm256_srli_epi64(k, 1), under = _mm256_slli_epi64(k, 1);
+        const __m256i more = _mm256_and_si256(_mm256_srlv_epi64(known4, _mm256_add_epi64(n, one)), one);
+        const __m256i ok = _mm256_srlv_epi64(small4, _mm256_add_epi64(base, more));
+        const __m256i none = _mm256_andnot_si256(_mm256_or_si256(above, under), set_of(ok, one));
+        const __m256i single = _mm256_and_si256(_mm256_xor_si256(above, under), set_of(ok, two));
+        const __m256i both = _mm256_and_si256(_mm256_and_si256(above, under), set_of(ok, four));
+        and4(masks + i, _mm256_or_si256(none, _mm256_or_si256(single, both)));
+    }
+}
+
+#undef WIDE
+
+#else
+// Never called: wide() is false.
+bool wide_tables(const uint64_t*, uint32_t, const uint32_t*, int, int, uint64_t*) { return false; }
+void wide_ac(const std::array<uint8_t, 16>&, uint64_t, uint64_t, uint64_t, uint64_t, const std::array<int32_t, 4>&,
+             const uint32_t*, int, int, uint64_t*)
+{
+}
+void wide_pairs(uint64_t, uint64_t, uint32_t, const uint32_t*, int, int, uint64_t*) {}
+#endif
+
+} // namespace
 
 void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks, bool* decided) const
 {
@@ -453,13 +627,21 @@ void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks
         return;
     }
     const state& s = *f.s;
+    const bool lanes = wide();
     // A fifth whose sum runs past a table goes to the general case, found again at the end.
     bool beyond = false;
     for (int i = 0; i < count; ++i)
         masks[i] = prefix_[size_t(top - 1 - i)] & f.fixed_mask;
+    // The lanes past the last fifth are worked out too, and nothing reads them.
+    for (int i = count; lanes && i % 4; ++i)
+        masks[i] = 0;
     for (uint32_t t = 0; t < f.tables; ++t) {
         const uint64_t* last = f.last[t];
         const uint32_t left = f.left[t];
+        if (lanes) {
+            beyond |= wide_tables(last, left, joined_[t].at_position.data(), top, count, masks);
+            continue;
+        }
         const auto& weight = joined_[t].weight;
         for (int i = 0; i < count; ++i) {
             const uint32_t at = weight[free_[size_t(top - 1 - i)]];
@@ -471,6 +653,11 @@ void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks
     for (uint32_t index : others_) {
         const bound& b = bounds_[index];
         if (b.k == kind::ac) {
+            if (lanes) {
+                wide_ac(b.ac_takes, s.known, s.mirrored, s.diffs, s.mirrored_diffs, f.kn, lane_free_.data(), top,
+                        count, masks);
+                continue;
+            }
             // Every known number lies above the fifth n: its differences to them are k - n, and
             // the fifth's own reach is the only one that moves with it.
             std::array<uint32_t, 4> from{};
@@ -492,6 +679,10 @@ void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks
             // The neighbouring pairs of the four, and one more where the fifth lies just under
             // one of them.
             const uint32_t pairs4 = uint32_t(bits_set(s.known & (s.known >> 1)));
+            if (lanes) {
+                wide_pairs(b.small, s.known, pairs4, lane_free_.data(), top, count, masks);
+                continue;
+            }
             for (int i = 0; i < count; ++i) {
                 const uint32_t n = free_[size_t(top - 1 - i)];
                 const uint64_t known = s.known | uint64_t(1) << n;

@@ -90,7 +90,13 @@ public:
     // down to 2: masks[i] and decided[i] for the fifth at position top - i. Worked out for all
     // of them before any is visited, in one pass a bound at a time, as no fifth's mask waits on
     // another's and the visits' branches, which no predictor guesses, then stall none of it.
+    // masks and decided hold room for three more entries, which it may overwrite.
     void last_numbers_of_fifths(const four& f, int top, uint64_t* masks, bool* decided) const;
+    static constexpr size_t fifths_room = 84;
+
+    // Whether the processor's wide vector instructions are used where they help, when it has
+    // them; the tests turn them off to walk the plain path too.
+    static bool& wide();
 
 private:
     enum class kind : uint8_t {
@@ -202,15 +208,31 @@ private:
         };
         std::vector<member> members;
         std::array<uint32_t, 64> weight{};  // a number's index step
+        // The step of the free number at position p at [p + 3], the first three none: the
+        // fifths are read four at a time, from three places under the lowest fifth on.
+        std::array<uint32_t, fifths_room> at_position{};
     };
     std::vector<joined_table> joined_;
     std::vector<uint32_t> others_;  // indexes into bounds_
+    // With two numbers left in a set whose fifths are worked out at once, only the plain sums
+    // are asked (see may_pass), each from one window of its allowed values: the first value the
+    // least two of free[0..below-1] add to the known numbers' sum, and the bits of the values up
+    // to the most two add. A sum whose window may not fit one word stays with sum_may_meet.
+    struct two_left {
+        const row_membership* allowed;
+        uint32_t index;
+        std::array<int32_t, 82> least;
+        std::array<uint64_t, 82> width;
+    };
+    std::vector<two_left> two_left_;
+    std::vector<uint32_t> two_left_wide_;  // indexes into bounds_
     bool covers_all_ = false; // every row of the set is bounded, none tolerates a miss
     bool positions_ = false;  // some bound reads the positions' ranges
     bool certain_ = false;    // some bound reads the neighbours that stay neighbours
     bool quick_ = false;      // every bound not read from a table is of a kind the last number takes straight
     bool fifths_at_once_ = false;  // and no fixed number: the fifths under four chosen ones are worked out at once
     std::array<uint8_t, 81> free_{};               // the free numbers, ascending
+    std::array<uint32_t, fifths_room> lane_free_{};  // free_[p] at [p + 3], as at_position
     std::array<uint64_t, 82> prefix_{};            // the numbers free[0..below-1]
     std::array<uint16_t, 82> prefix_tails_{};      // their last digits
     std::array<int32_t, 82> prefix_distance_{};    // their largest distance to the previous draw

@@ -185,7 +185,7 @@ void prepare_history(Tf_zh& f, filter_conditions& c)
     const pseudo_rows_aside real_draws_only(dm);
     const bool nothistory = c.nothistory;
     if (!c.rows.empty())
-        c.row_values_of_history = std::make_shared<const row_context>(dm);
+        c.row_values_of_history = std::make_shared<const row_context>(dm, &c.rows);
     if (dm.recordcount() > 0)
         calc_lwr(dm.record(dm.recordcount())[tdrawrec::issue], dm);
     if (nothistory)

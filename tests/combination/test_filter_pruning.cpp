@@ -4,6 +4,7 @@
 // a previous draw.
 #include "combination/cond_rows.h"
 #include "combination/red_filter.h"
+#include "combination/row_pruning.h"
 #include "core/shared_state.h"
 #include "core/zones.h"
 #include "filter_fixture.h"
@@ -28,6 +29,13 @@ struct pool_scope {
         init_zones();
     }
     int saved;
+};
+
+// The plain path of the pruning while it lasts, where the processor has the wide one.
+struct plain_lanes_scope {
+    plain_lanes_scope() : saved(row_pruning::wide()) { row_pruning::wide() = false; }
+    ~plain_lanes_scope() { row_pruning::wide() = saved; }
+    bool saved;
 };
 
 // Every combination of the plan tested in order by one worker: the run without skipping.
@@ -215,6 +223,11 @@ TEST_P(FilterPruning, GivesWhatTestingEveryCombinationGives)
         EXPECT_EQ(run.results.codes, std::vector<uint8_t>(expected.size(), 0)) << threads;
         EXPECT_EQ(run.tested, plan.total) << threads;
         EXPECT_EQ(run.passed, int64_t(expected.size())) << threads;
+    }
+    if (row_pruning::wide()) {
+        const plain_lanes_scope plain;
+        const run_outcome run = run_enumeration(c, history, plan, 1);
+        EXPECT_EQ(run.results.combos, expected) << "plain";
     }
 }
 

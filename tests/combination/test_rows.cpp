@@ -307,6 +307,30 @@ tseqlist list_of(std::initializer_list<int32_t> v)
     return l;
 }
 
+// A context made for one set works out the omissions of its own rows only, and gives the rows
+// it checks what the whole context gives.
+TEST(ContextForOneSet, GivesItsRowsTheWholeContextsValues)
+{
+    settings_scope settings(33, 30, 2, 8);
+    t_s_dm s;
+    history_before(s, INT32_MAX);
+    const row_context whole(s);
+    const std::vector<std::vector<int32_t>> sets = {
+        {109, 112, 114}, {116, 119, 121}, {117, 118, 120, 25}, {110, 111, 113, 27}, {25, 2, 15}};
+    QRandomGenerator g(20261218u);
+    for (const std::vector<int32_t>& slots : sets) {
+        row_checks checks;
+        for (int32_t slot : slots)
+            checks.add_list_row(slot, false, list_of({1}));
+        const row_context mine(s, &checks);
+        for (int i = 0; i < 2000; ++i) {
+            const row_context::prepared c = row_context::prepare(random_candidate(g, 33));
+            for (int32_t slot : slots)
+                ASSERT_EQ(mine.value(slot, c), whole.value(slot, c)) << "slot " << slot;
+        }
+    }
+}
+
 TEST(RowChecks, MembershipToleranceAndSkippedRows)
 {
     settings_scope settings(33, 30, 2, 8);
