@@ -281,7 +281,39 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
     };
     // Level j places chosen[j] at free position v (1-based), from the top down; the part under it
     // holds C(v - 1, j - 1) combinations, consecutive in the order.
+    // Room for the last numbers of every pair under three chosen ones, where the pruner gives them.
+    std::vector<uint64_t> pair_masks;
+    std::unique_ptr<bool[]> pair_decided;
+    if constexpr (requires { pruner.pairs_room(); }) {
+        pair_masks.resize(pruner.pairs_room());
+        pair_decided = std::make_unique<bool[]>(pruner.pairs_room());
+    }
     auto level = [&](auto& self, int j, int top, int64_t base, const state& known) -> void {
+        if constexpr (requires(uint64_t* m, bool* d) { pruner.last_numbers_of_pairs(known, top, m, d); }) {
+            // Three chosen, and every part under them wanted: the last numbers of every fourth
+            // and fifth under them at once, then visited four by four.
+            if (j == 3 && no_fixed && base >= first && base + combinations_of(top, 3) <= last) {
+                bool* decided = pair_decided.get();
+                if (pruner.last_numbers_of_pairs(known, top, pair_masks.data(), decided) >= 0) {
+                    uint64_t upper3 = 0;
+                    for (size_t i = 3; i < x.size(); ++i)
+                        upper3 |= uint64_t(x[i]) << (8 * i);
+                    size_t at = 0;
+                    for (int v = top; v >= 3; --v) {
+                        const uint64_t upper4 = upper3 | uint64_t(plan.free[size_t(v - 1)]) << 16;
+                        if constexpr (requires { visit.fifths(upper4, plan.free.data(), v - 1, pair_masks.data(), decided); }) {
+                            visit.fifths(upper4, plan.free.data(), v - 1, pair_masks.data() + at, decided + at);
+                        } else {
+                            for (int u = v - 1; u >= 2; --u)
+                                visit_lowest(visit, upper4 | uint64_t(plan.free[size_t(u - 1)]) << 8,
+                                             pair_masks[at + size_t(v - 1 - u)], decided[at + size_t(v - 1 - u)]);
+                        }
+                        at += size_t(v - 2);
+                    }
+                    return;
+                }
+            }
+        }
         if constexpr (requires(uint64_t* m, bool* d) { pruner.last_numbers_of_fifths(pruner.with_four(known), top, m, d); }) {
             // Four chosen, and every part under them wanted: their last numbers are worked out
             // for all fifths first, then visited.

@@ -314,6 +314,31 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         else
             two_left_wide_.push_back(uint32_t(b.index));
     }
+    // The pairs at once take the rows whose last numbers do not move with the fourth or the
+    // fifth but through their sums, their differences and their neighbours.
+    pairs_at_once_ = fifths_at_once_ && free.size() >= 3 && std::all_of(others_.begin(), others_.end(), [&](uint32_t i) {
+        return bounds_[i].k != kind::pos_diff || bounds_[i].a >= 3;
+    });
+    if (pairs_at_once_) {
+        const int n = int(free.size());
+        pair_steps_.assign(joined_.size(), {});
+        for (int top = n; top >= 3; --top) {
+            pair_start_[size_t(top)] = uint32_t(pair_fifth_.size());
+            const int v2 = top;  // the fourth's position when the three leave `top` positions
+            for (int v1 = v2 - 1; v1 >= 2; --v1) {
+                pair_fourth_.push_back(free[size_t(v2 - 1)]);
+                pair_fifth_.push_back(free[size_t(v1 - 1)]);
+                pair_below_.push_back(prefix_[size_t(v1 - 1)]);
+                for (size_t t = 0; t < joined_.size(); ++t)
+                    pair_steps_[t].push_back(joined_[t].weight[free[size_t(v2 - 1)]] + joined_[t].weight[free[size_t(v1 - 1)]]);
+            }
+        }
+        for (auto* lane : {&pair_fourth_, &pair_fifth_})
+            lane->resize(lane->size() + 3, 0);
+        pair_below_.resize(pair_below_.size() + 3, 0);
+        for (auto& steps : pair_steps_)
+            steps.resize(steps.size() + 3, 0);
+    }
 }
 
 namespace {
@@ -352,7 +377,8 @@ void row_pruning::join_tables(const std::vector<uint8_t>& free)
             most = std::max(most, w);
             j.weight[v] += uint32_t(w) * radix;
         }
-        j.members.push_back({t.index, radix, t.size > uint32_t(most) ? t.size - uint32_t(most) : 0u});
+        j.members.push_back({t.index, radix, t.size > uint32_t(most) ? t.size - uint32_t(most) : 0u,
+                             t.size > 2 * uint32_t(most) ? t.size - 2 * uint32_t(most) : 0u});
     }
     for (joined_table& j : joined_)
         for (size_t i = 0; i < free.size(); ++i)
@@ -600,10 +626,117 @@ WIDE void wide_pairs(uint64_t small, uint64_t known, uint32_t pairs4, const uint
     }
 }
 
+// What the pairs under one three read (see last_numbers_of_pairs).
+struct pair_lanes {
+    int count = 0;
+    const uint32_t* fifth = nullptr;
+    const uint32_t* fourth = nullptr;
+    const uint64_t* below = nullptr;
+    uint64_t fixed_mask = 0;
+    // Left unset past `tables`: made for every three, and only those are read.
+    uint32_t tables = 0;
+    std::array<const uint64_t*, row_pruning::most_bounds> last;
+    std::array<uint32_t, row_pruning::most_bounds> base;
+    std::array<const uint32_t*, row_pruning::most_bounds> steps;
+    const std::array<uint8_t, 16>* ac_takes = nullptr;
+    uint64_t known = 0, mirrored = 0, diffs = 0, mirrored_diffs = 0;
+    std::array<int32_t, 3> kn{};
+    bool pairs = false;
+    uint64_t small = 0;
+    uint32_t pairs3 = 0;
+};
+
+// The pairs four at a time, pair i + k in lane k: the four's state from the three's as
+// row_pruning::with makes it for a number below all three, then each row as for the fifths.
+WIDE void wide_pairs_of_three(const pair_lanes& l, uint64_t* masks)
+{
+    // Read once: the masks' stores might otherwise be taken to change them.
+    const int count = l.count;
+    const uint32_t tables = l.tables;
+    const uint32_t *const fifth = l.fifth, *const fourth = l.fourth;
+    const uint64_t* const below = l.below;
+    const bool ac = l.ac_takes, pairs = l.pairs;
+    const long long* last[row_pruning::most_bounds];
+    const uint32_t* steps[row_pruning::most_bounds];
+    __m128i base[row_pruning::most_bounds];
+    for (uint32_t t = 0; t < tables; ++t) {
+        last[t] = reinterpret_cast<const long long*>(l.last[t]);
+        steps[t] = l.steps[t];
+        base[t] = _mm_set1_epi32(int32_t(l.base[t]));
+    }
+    const __m256i known = every(l.known), mirrored = every(l.mirrored), diffs = every(l.diffs),
+                  mirrored_diffs = every(l.mirrored_diffs), top_bit = every(63), fixed = every(l.fixed_mask);
+    __m128i from[3];
+    for (size_t k = 0; k < 3; ++k)
+        from[k] = _mm_cvtsi32_si128(63 - l.kn[k]);
+    const __m256i takes_table = ac ? _mm256_broadcastsi128_si256(
+                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.ac_takes->data())))
+                                   : _mm256_setzero_si256();
+    const __m256i nibble = _mm256_set1_epi8(0x0f);
+    const __m256i nibble_bits = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2,
+                                                 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    __m256i bit[6];
+    for (size_t k = 0; k < 6; ++k)
+        bit[k] = every(uint64_t(1) << k);
+    const __m256i one = bit[0], small = every(l.small), base8 = every(l.pairs3 + 8);
+    for (int i = 0; i < count; i += 4) {
+        const __m256i n1 = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fifth + i)));
+        const __m256i n2 = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fourth + i)));
+        __m256i m = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(below + i)), fixed);
+        for (uint32_t t = 0; t < tables; ++t) {
+            const __m128i at =
+                _mm_add_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(steps[t] + i)), base[t]);
+            m = _mm256_and_si256(m, _mm256_i32gather_epi64(last[t], at, 8));
+        }
+        const __m256i known4 = _mm256_or_si256(known, _mm256_sllv_epi64(one, n2));
+        if (ac) {
+            const __m256i mirrored4 = _mm256_or_si256(mirrored, _mm256_sllv_epi64(one, _mm256_sub_epi64(top_bit, n2)));
+            const __m256i d4 = _mm256_or_si256(diffs, _mm256_srlv_epi64(known, n2));
+            const __m256i md4 = _mm256_or_si256(mirrored_diffs, _mm256_sllv_epi64(mirrored, n2));
+            const __m256i d = _mm256_or_si256(d4, _mm256_srlv_epi64(known4, n1));
+            const __m256i md = _mm256_or_si256(md4, _mm256_sllv_epi64(mirrored4, n1));
+            const __m256i r0 = _mm256_srlv_epi64(md, _mm256_sub_epi64(top_bit, n1)),
+                          r1 = _mm256_srlv_epi64(md, _mm256_sub_epi64(top_bit, n2)),
+                          r2 = _mm256_srl_epi64(md, from[0]), r3 = _mm256_srl_epi64(md, from[1]),
+                          r4 = _mm256_srl_epi64(md, from[2]);
+            const __m256i s01 = _mm256_xor_si256(r0, r1), k01 = _mm256_and_si256(r0, r1);
+            const __m256i s23 = _mm256_xor_si256(r2, r3), k23 = _mm256_and_si256(r2, r3);
+            const __m256i s03 = _mm256_xor_si256(s01, s23), k03 = _mm256_and_si256(s01, s23);
+            const __m256i t1 = _mm256_xor_si256(k01, k23), t2 = _mm256_and_si256(k01, k23);
+            const __m256i c0 = _mm256_xor_si256(s03, r4), k0 = _mm256_and_si256(s03, r4);
+            const __m256i u1 = _mm256_xor_si256(t1, k03), u2 = _mm256_or_si256(t2, _mm256_and_si256(t1, k03));
+            const __m256i c1 = _mm256_xor_si256(u1, k0), c2 = _mm256_or_si256(u2, _mm256_and_si256(u1, k0));
+            const __m256i low = _mm256_and_si256(d, nibble), high = _mm256_and_si256(_mm256_srli_epi16(d, 4), nibble);
+            const __m256i ones =
+                _mm256_add_epi8(_mm256_shuffle_epi8(nibble_bits, low), _mm256_shuffle_epi8(nibble_bits, high));
+            const __m256i takes = _mm256_shuffle_epi8(takes_table, _mm256_sad_epu8(ones, _mm256_setzero_si256()));
+            const __m256i by0_01 = pick4(set_of(takes, bit[0]), set_of(takes, bit[1]), c0),
+                          by0_23 = pick4(set_of(takes, bit[2]), set_of(takes, bit[3]), c0),
+                          by0_45 = pick4(set_of(takes, bit[4]), set_of(takes, bit[5]), c0);
+            m = _mm256_and_si256(m, pick4(pick4(by0_01, by0_23, c1), _mm256_andnot_si256(c1, by0_45), c2));
+        }
+        if (pairs) {
+            const __m256i k = _mm256_or_si256(known4, _mm256_sllv_epi64(one, n1));
+            const __m256i above = _mm256_srli_epi64(k, 1), under = _mm256_slli_epi64(k, 1);
+            const __m256i more =
+                _mm256_add_epi64(_mm256_and_si256(_mm256_srlv_epi64(known, _mm256_add_epi64(n2, one)), one),
+                                 _mm256_and_si256(_mm256_srlv_epi64(known4, _mm256_add_epi64(n1, one)), one));
+            const __m256i ok = _mm256_srlv_epi64(small, _mm256_add_epi64(base8, more));
+            const __m256i none = _mm256_andnot_si256(_mm256_or_si256(above, under), set_of(ok, bit[0]));
+            const __m256i single = _mm256_and_si256(_mm256_xor_si256(above, under), set_of(ok, bit[1]));
+            const __m256i both = _mm256_and_si256(_mm256_and_si256(above, under), set_of(ok, bit[2]));
+            m = _mm256_and_si256(m, _mm256_or_si256(none, _mm256_or_si256(single, both)));
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(masks + i), m);
+    }
+}
+
 #undef WIDE
 
 #else
 // Never called: wide() is false.
+struct pair_lanes {};
+void wide_pairs_of_three(const pair_lanes&, uint64_t*) {}
 bool wide_tables(const uint64_t*, uint32_t, const uint32_t*, int, int, uint64_t*) { return false; }
 void wide_ac(const std::array<uint8_t, 16>&, uint64_t, uint64_t, uint64_t, uint64_t, const std::array<int32_t, 4>&,
              const uint32_t*, int, int, uint64_t*)
@@ -702,6 +835,65 @@ void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks
         if (!in)
             masks[i] = last_numbers(with(s, n), top - 1 - i, decided[i]);
     }
+}
+
+int row_pruning::last_numbers_of_pairs(const state& three, int top, uint64_t* masks, bool* decided) const
+{
+    if (!pairs_at_once_ || !wide() || top < 3 || bits_set(three.known) != 3)
+        return -1;
+#if defined(__x86_64__)
+    pair_lanes l;
+    const uint32_t start = pair_start_[size_t(top)];
+    l.count = int(pair_fifth_.size() - 3 - start);
+    l.fifth = pair_fifth_.data() + start;
+    l.fourth = pair_fourth_.data() + start;
+    l.below = pair_below_.data() + start;
+    uint64_t k = three.known;
+    for (size_t i = 0; i < 3; ++i) {
+        l.kn[i] = std::countr_zero(k);
+        k &= k - 1;
+    }
+    // The tables' digits stay apart only while no two free numbers lift a sum to its table's
+    // length; past that the enumeration asks of each four.
+    for (const joined_table& j : joined_) {
+        uint32_t at = 0;
+        for (const joined_table::member& e : j.members) {
+            const uint32_t sum = uint32_t(three.sums[e.index]);
+            if (sum >= e.below_two)
+                return -1;
+            at += sum * e.radix;
+        }
+        l.last[l.tables] = j.last.data();
+        l.base[l.tables] = at;
+        l.steps[l.tables] = pair_steps_[l.tables].data() + start;
+        ++l.tables;
+    }
+    l.fixed_mask = ~uint64_t(0);
+    l.known = three.known;
+    l.mirrored = three.mirrored;
+    l.diffs = three.diffs;
+    l.mirrored_diffs = three.mirrored_diffs;
+    for (uint32_t i : others_) {
+        const bound& b = bounds_[i];
+        if (b.k == kind::ac) {
+            l.ac_takes = &b.ac_takes;
+        } else if (b.k == kind::pairs) {
+            l.pairs = true;
+            l.small = b.small;
+            l.pairs3 = uint32_t(bits_set(three.known & (three.known >> 1)));
+        } else {
+            // r[a] of a difference to the last number is one of the three from a = 3 on.
+            l.fixed_mask &= reversed_window(b.reversed, 127 - l.kn[size_t(b.a - 3)]);
+        }
+    }
+    wide_pairs_of_three(l, masks);
+    std::fill(decided, decided + l.count, covers_all_);
+    return l.count;
+#else
+    (void)masks;
+    (void)decided;
+    return -1;
+#endif
 }
 
 uint64_t row_pruning::last_numbers_in_general(const state& s, int below, bool& decided) const

@@ -94,6 +94,15 @@ public:
     void last_numbers_of_fifths(const four& f, int top, uint64_t* masks, bool* decided) const;
     static constexpr size_t fifths_room = 84;
 
+    // The same one level up: the last numbers under three chosen ones for every fourth and fifth
+    // the enumeration places below them, the fourth at free positions top down to 3 and for each
+    // the fifth from its position less one down to 2, pair i the i-th so placed. Only with the
+    // wide vector instructions and where every bound takes the pairs so; the number of pairs,
+    // or -1 when the enumeration is to ask of each four instead. masks and decided hold room
+    // for pairs_room().
+    int last_numbers_of_pairs(const state& three, int top, uint64_t* masks, bool* decided) const;
+    size_t pairs_room() const { return pair_fifth_.size(); }
+
     // Whether the processor's wide vector instructions are used where they help, when it has
     // them; the tests turn them off to walk the plain path too.
     static bool& wide();
@@ -205,6 +214,7 @@ private:
             uint32_t index;  // of its sum in a state
             uint32_t radix;
             uint32_t below;  // the sums of four that no free number lifts to the table's length
+            uint32_t below_two;  // the same for the sums of three and two free numbers
         };
         std::vector<member> members;
         std::array<uint32_t, 64> weight{};  // a number's index step
@@ -226,6 +236,14 @@ private:
     };
     std::vector<two_left> two_left_;
     std::vector<uint32_t> two_left_wide_;  // indexes into bounds_
+    // The pairs under three chosen ones for the largest top, in the order the enumeration places
+    // them; those of a smaller top are the last of them, from pair_start_[top] on. Each array
+    // runs three past the last pair, as the pairs are read four at a time.
+    bool pairs_at_once_ = false;
+    std::vector<uint32_t> pair_fifth_, pair_fourth_;
+    std::vector<uint64_t> pair_below_;               // the free numbers below the fifth
+    std::vector<std::vector<uint32_t>> pair_steps_;  // per joined table: the fourth's step and the fifth's
+    std::array<uint32_t, 82> pair_start_{};
     bool covers_all_ = false; // every row of the set is bounded, none tolerates a miss
     bool positions_ = false;  // some bound reads the positions' ranges
     bool certain_ = false;    // some bound reads the neighbours that stay neighbours

@@ -165,6 +165,14 @@ std::vector<pruning_case> all_cases()
           {9, list_of({1, 3})}, {10, list_of({0, 1, 3})}, {3, list_of({0, 2, 3})}, {6, list_of({1})},
           {2, list_of({2, 4})}, {30, list_of({1, 2, 5, 7})}, {54, list_of({4, 6, 9, 11, 15})},
           {29, list_of({17, 21, 24, 26, 28, 31})}, {15, list_of({5, 7, 8, 10})}, {5, list_of({1})}}},
+        // The rows the last numbers under three chosen ones take at once, with holes: the gaps
+        // of the smallest number to the fourth and the fifth, AC, pairs, sums and counts; on a
+        // pool whose sums of the largest three pass what two more may add to their table.
+        {"pairs_under_three_with_holes", 33, numbers(1, 33), {},
+         {{25, list_of({71, 74, 79, 83, 86, 91, 95, 98, 101, 104, 107, 112, 118, 123, 127, 133})},
+          {15, list_of({5, 7, 8, 10})}, {5, list_of({0, 2})}, {57, list_of({9, 11, 12, 14, 16, 20, 21})},
+          {60, list_of({13, 15, 18, 19, 22, 25})}, {29, list_of({19, 21, 22, 24, 27, 28, 30, 31})},
+          {2, list_of({2, 4})}, {8, list_of({1, 2})}, {6, list_of({0, 1})}, {3, list_of({1, 3})}}},
         // The short set on 40 numbers.
         {"common_ten_of_forty", 40, numbers(1, 40), {},
          {{25, except_multiples_of_ten(90, 150)}, {2, range_list(2, 4)}, {29, range_list(22, 38)},
