@@ -307,7 +307,7 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
             const int32_t span = b.most[below][2] - b.least[below][2];
             fits = span < 64;
             t.least[below] = b.least[below][2];
-            t.width[below] = ~uint64_t(0) >> uint32_t(63 - span);
+            t.width[below] = fits ? ~uint64_t(0) >> uint32_t(63 - span) : 0;
         }
         if (fits)
             two_left_.push_back(t);
