@@ -321,12 +321,11 @@ void run_blocks(const filter_conditions& c, const t_s_dm& history, int64_t block
 
 constexpr int64_t block_size = 8192;
 
-// Tests the combinations of a block and keeps those that pass, in order, from `out` on.
 // Room past a block's passes for the places emit_fifths writes beyond them.
 constexpr size_t emit_room = 16;
 
 // The results under four chosen ones, every fifth's last numbers the largest first, written
-// from `out` on; the end of them. A fifth's first four places, and with more than four its next
+// from `out` on (see block_visit::fifths); the end of them. A fifth's first four places, and with more than four its next
 // six, are written whatever its count: a loop as long as the count would end in a branch no
 // predictor guesses, once for every fifth. Places past the end are overwritten by the next
 // fifth or never read (emit_room of them at most); each is written with one word of eight
@@ -380,6 +379,7 @@ tcombo* emit_fifths_wide(tcombo* out, uint64_t upper4, const uint8_t* free, int 
 }
 #endif
 
+// Tests the combinations of a block and keeps those that pass, in order, from `out` on.
 struct block_visit {
     filter_worker& w;
     const bool rows_only;  // the standard rows are the whole test
@@ -416,8 +416,14 @@ struct block_visit {
     void fifths(uint64_t upper4, const uint8_t* free, int top, const uint64_t* masks, const bool* decided)
     {
         bool all = rows_only;
-        for (int i = 0; i < top - 1; ++i)
+        uint64_t any = 0;
+        for (int i = 0; i < top - 1; ++i) {
             all = all && decided[i];
+            any |= masks[i];
+        }
+        // A four none of whose parts passes, as those of many a three do, writes nothing.
+        if (!any)
+            return;
         if (all) {
             out = row_pruning::wide() ? emit_fifths_wide(out, upper4, free, top, masks)
                                       : emit_fifths_plain(out, upper4, free, top, masks);

@@ -214,7 +214,8 @@ template <class Visit>
 // lowest(upper, m, decided) hears those of one part at once (see visit_lowest). A pruner with
 // last_numbers_of_fifths gives the last numbers under four chosen ones for all fifths at once,
 // and a visitor with fifths(upper4, free, top, masks, decided) hears them so: the fifth
-// free[top - 1 - i] with the last numbers masks[i], for i of 0..top-2.
+// free[top - 1 - i] with the last numbers masks[i], for i of 0..top-2. A pruner with
+// last_numbers_of_pairs gives them under three chosen ones for every fourth and fifth at once.
 // A pruner's part of four numbers, where it has one.
 template <class P>
 struct pruner_four {
@@ -279,30 +280,30 @@ void enum_combos_pruned(const enumeration_plan& plan, int64_t first, int64_t las
             }
         }
     };
-    // Level j places chosen[j] at free position v (1-based), from the top down; the part under it
-    // holds C(v - 1, j - 1) combinations, consecutive in the order.
     // Room for the last numbers of every pair under three chosen ones, where the pruner gives them.
-    std::vector<uint64_t> pair_masks;
+    std::unique_ptr<uint64_t[]> pair_masks;
     std::unique_ptr<bool[]> pair_decided;
     if constexpr (requires { pruner.pairs_room(); }) {
-        pair_masks.resize(pruner.pairs_room());
-        pair_decided = std::make_unique<bool[]>(pruner.pairs_room());
+        pair_masks = std::make_unique_for_overwrite<uint64_t[]>(pruner.pairs_room());
+        pair_decided = std::make_unique_for_overwrite<bool[]>(pruner.pairs_room());
     }
+    // Level j places chosen[j] at free position v (1-based), from the top down; the part under it
+    // holds C(v - 1, j - 1) combinations, consecutive in the order.
     auto level = [&](auto& self, int j, int top, int64_t base, const state& known) -> void {
         if constexpr (requires(uint64_t* m, bool* d) { pruner.last_numbers_of_pairs(known, top, m, d); }) {
             // Three chosen, and every part under them wanted: the last numbers of every fourth
             // and fifth under them at once, then visited four by four.
             if (j == 3 && no_fixed && base >= first && base + combinations_of(top, 3) <= last) {
                 bool* decided = pair_decided.get();
-                if (pruner.last_numbers_of_pairs(known, top, pair_masks.data(), decided) >= 0) {
+                if (pruner.last_numbers_of_pairs(known, top, pair_masks.get(), decided) >= 0) {
                     uint64_t upper3 = 0;
                     for (size_t i = 3; i < x.size(); ++i)
                         upper3 |= uint64_t(x[i]) << (8 * i);
                     size_t at = 0;
                     for (int v = top; v >= 3; --v) {
                         const uint64_t upper4 = upper3 | uint64_t(plan.free[size_t(v - 1)]) << 16;
-                        if constexpr (requires { visit.fifths(upper4, plan.free.data(), v - 1, pair_masks.data(), decided); }) {
-                            visit.fifths(upper4, plan.free.data(), v - 1, pair_masks.data() + at, decided + at);
+                        if constexpr (requires { visit.fifths(upper4, plan.free.data(), v - 1, pair_masks.get(), decided); }) {
+                            visit.fifths(upper4, plan.free.data(), v - 1, pair_masks.get() + at, decided + at);
                         } else {
                             for (int u = v - 1; u >= 2; --u)
                                 visit_lowest(visit, upper4 | uint64_t(plan.free[size_t(u - 1)]) << 8,

@@ -14,17 +14,6 @@ constexpr std::array<std::array<uint8_t, 2>, 9> pruned_spaced_pairs{{
     {2, 0}, {3, 1}, {4, 2}, {5, 3}, {3, 0}, {4, 1}, {5, 2}, {4, 0}, {5, 1},
 }};
 
-// The six numbers of a mask, ascending.
-inline std::array<int32_t, 6> ascending_of(uint64_t m)
-{
-    std::array<int32_t, 6> r{};
-    for (size_t k = 0; k < 6 && m; ++k) {
-        r[k] = std::countr_zero(m);
-        m &= m - 1;
-    }
-    return r;
-}
-
 // The bits strictly between a and b (a < b < 64).
 inline uint64_t bits_between(int32_t a, int32_t b)
 {
@@ -462,8 +451,8 @@ row_pruning::state row_pruning::start(const std::vector<uint8_t>& fixed) const
 // The smallest and the largest completion bound every position from below and above.
 void row_pruning::find_positions(part& p) const
 {
-    p.lo = ascending_of(p.known | prefix_[size_t(p.more)]);
-    p.hi = ascending_of(p.known | (p.pool & ~prefix_[size_t(p.below - p.more)]));
+    p.lo = lowest_numbers<6>(p.known | prefix_[size_t(p.more)]);
+    p.hi = lowest_numbers<6>(p.known | (p.pool & ~prefix_[size_t(p.below - p.more)]));
     p.have_positions = true;
 }
 
@@ -547,46 +536,26 @@ WIDE inline __m256i pick4(__m256i if0, __m256i if1, __m256i by)
 // All ones in the lanes where v has the bit `bit` (one in each lane), else none.
 WIDE inline __m256i set_of(__m256i v, __m256i bit) { return _mm256_cmpeq_epi64(_mm256_and_si256(v, bit), bit); }
 
-// A joined table's last numbers, read at each fifth's step; whether a fifth's step ran past it.
-WIDE bool wide_tables(const uint64_t* last, uint32_t left, const uint32_t* at_position, int top, int count,
-                      uint64_t* masks)
-{
-    const __m128i limit = _mm_set1_epi32(int32_t(left));
-    __m128i in_all = _mm_set1_epi32(-1);
-    for (int i = 0; i < count; i += 4) {
-        const __m128i at = fifths_of(at_position, top, i);
-        const __m128i in = _mm_cmpgt_epi32(limit, at);
-        in_all = _mm_and_si128(in_all, in);
-        and4(masks + i, _mm256_i32gather_epi64(reinterpret_cast<const long long*>(last), _mm_and_si128(at, in), 8));
-    }
-    return _mm_movemask_epi8(in_all) != 0xffff;
-}
+// The AC row and the neighbouring pairs four lanes at a time, as ac_of_six and pairs_taking
+// have them.
+struct wide_rows {
+    __m256i nibble, nibble_bits, takes_table, bit[6];
 
-// The AC row as ac_of_six has it, for the fifths under a four whose state has these bits.
-WIDE void wide_ac(const std::array<uint8_t, 16>& takes_of, uint64_t known, uint64_t mirrored, uint64_t diffs,
-                  uint64_t mirrored_diffs, const std::array<int32_t, 4>& kn, const uint32_t* lane_free, int top,
-                  int count, uint64_t* masks)
-{
-    const __m256i known4 = every(known), mirrored4 = every(mirrored), diffs4 = every(diffs),
-                  mirrored_diffs4 = every(mirrored_diffs), top_bit = every(63);
-    __m128i from[4];
-    for (size_t k = 0; k < 4; ++k)
-        from[k] = _mm_cvtsi32_si128(63 - kn[k]);
-    const __m256i takes_table =
-        _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(takes_of.data())));
-    const __m256i nibble = _mm256_set1_epi8(0x0f);
-    const __m256i nibble_bits = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2,
-                                                 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
-    __m256i bit[6];
-    for (size_t k = 0; k < 6; ++k)
-        bit[k] = every(uint64_t(1) << k);
-    for (int i = 0; i < count; i += 4) {
-        const __m256i n = _mm256_cvtepu32_epi64(fifths_of(lane_free, top, i));
-        const __m256i d = _mm256_or_si256(diffs4, _mm256_srlv_epi64(known4, n));
-        const __m256i md = _mm256_or_si256(mirrored_diffs4, _mm256_sllv_epi64(mirrored4, n));
-        const __m256i r0 = _mm256_srlv_epi64(md, _mm256_sub_epi64(top_bit, n)), r1 = _mm256_srl_epi64(md, from[0]),
-                      r2 = _mm256_srl_epi64(md, from[1]), r3 = _mm256_srl_epi64(md, from[2]),
-                      r4 = _mm256_srl_epi64(md, from[3]);
+    WIDE explicit wide_rows(const std::array<uint8_t, 16>* ac_takes)
+    {
+        nibble = _mm256_set1_epi8(0x0f);
+        nibble_bits = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2, 3, 1, 2,
+                                       2, 3, 2, 3, 3, 4);
+        takes_table = ac_takes ? _mm256_broadcastsi128_si256(
+                                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(ac_takes->data())))
+                               : _mm256_setzero_si256();
+        for (size_t k = 0; k < 6; ++k)
+            bit[k] = every(uint64_t(1) << k);
+    }
+    // The AC row's last numbers from the differences `d` of the five known numbers and, for
+    // each of them, the last numbers whose difference to it is one of those.
+    WIDE __m256i ac(__m256i d, __m256i r0, __m256i r1, __m256i r2, __m256i r3, __m256i r4) const
+    {
         const __m256i s01 = _mm256_xor_si256(r0, r1), k01 = _mm256_and_si256(r0, r1);
         const __m256i s23 = _mm256_xor_si256(r2, r3), k23 = _mm256_and_si256(r2, r3);
         const __m256i s03 = _mm256_xor_si256(s01, s23), k03 = _mm256_and_si256(s01, s23);
@@ -602,27 +571,68 @@ WIDE void wide_ac(const std::array<uint8_t, 16>& takes_of, uint64_t known, uint6
         const __m256i by0_01 = pick4(set_of(takes, bit[0]), set_of(takes, bit[1]), c0),
                       by0_23 = pick4(set_of(takes, bit[2]), set_of(takes, bit[3]), c0),
                       by0_45 = pick4(set_of(takes, bit[4]), set_of(takes, bit[5]), c0);
-        and4(masks + i, pick4(pick4(by0_01, by0_23, c1), _mm256_andnot_si256(c1, by0_45), c2));
+        return pick4(pick4(by0_01, by0_23, c1), _mm256_andnot_si256(c1, by0_45), c2);
+    }
+    // The pairs' last numbers for the five known numbers, `ok` the row's allowed counts from
+    // theirs on (bit 0: no more).
+    WIDE __m256i pairs(__m256i known, __m256i ok) const
+    {
+        const __m256i above = _mm256_srli_epi64(known, 1), under = _mm256_slli_epi64(known, 1);
+        const __m256i none = _mm256_andnot_si256(_mm256_or_si256(above, under), set_of(ok, bit[0]));
+        const __m256i single = _mm256_and_si256(_mm256_xor_si256(above, under), set_of(ok, bit[1]));
+        const __m256i both = _mm256_and_si256(_mm256_and_si256(above, under), set_of(ok, bit[2]));
+        return _mm256_or_si256(none, _mm256_or_si256(single, both));
+    }
+};
+
+// A joined table's last numbers, read at each fifth's step; whether a fifth's step ran past it.
+WIDE bool wide_tables(const uint64_t* last, uint32_t left, const uint32_t* at_position, int top, int count,
+                      uint64_t* masks)
+{
+    const __m128i limit = _mm_set1_epi32(int32_t(left));
+    __m128i in_all = _mm_set1_epi32(-1);
+    for (int i = 0; i < count; i += 4) {
+        const __m128i at = fifths_of(at_position, top, i);
+        const __m128i in = _mm_cmpgt_epi32(limit, at);
+        in_all = _mm_and_si128(in_all, in);
+        and4(masks + i, _mm256_i32gather_epi64(reinterpret_cast<const long long*>(last), _mm_and_si128(at, in), 8));
+    }
+    return _mm_movemask_epi8(in_all) != 0xffff;
+}
+
+// The AC row for the fifths under a four whose state has these bits.
+WIDE void wide_ac(const std::array<uint8_t, 16>& takes_of, uint64_t known, uint64_t mirrored, uint64_t diffs,
+                  uint64_t mirrored_diffs, const std::array<int32_t, 4>& kn, const uint32_t* lane_free, int top,
+                  int count, uint64_t* masks)
+{
+    const wide_rows rows(&takes_of);
+    const __m256i known4 = every(known), mirrored4 = every(mirrored), diffs4 = every(diffs),
+                  mirrored_diffs4 = every(mirrored_diffs), top_bit = every(63);
+    __m128i from[4];
+    for (size_t k = 0; k < 4; ++k)
+        from[k] = _mm_cvtsi32_si128(63 - kn[k]);
+    for (int i = 0; i < count; i += 4) {
+        const __m256i n = _mm256_cvtepu32_epi64(fifths_of(lane_free, top, i));
+        const __m256i d = _mm256_or_si256(diffs4, _mm256_srlv_epi64(known4, n));
+        const __m256i md = _mm256_or_si256(mirrored_diffs4, _mm256_sllv_epi64(mirrored4, n));
+        and4(masks + i, rows.ac(d, _mm256_srlv_epi64(md, _mm256_sub_epi64(top_bit, n)), _mm256_srl_epi64(md, from[0]),
+                                _mm256_srl_epi64(md, from[1]), _mm256_srl_epi64(md, from[2]),
+                                _mm256_srl_epi64(md, from[3])));
     }
 }
 
-// The neighbouring pairs as pairs_taking has them, for the fifths under four known numbers
-// with `pairs4` pairs; `small` is the row's allowed counts.
+// The neighbouring pairs for the fifths under four known numbers with `pairs4` pairs; `small`
+// is the row's allowed counts.
 WIDE void wide_pairs(uint64_t small, uint64_t known, uint32_t pairs4, const uint32_t* lane_free, int top, int count,
                      uint64_t* masks)
 {
-    const __m256i known4 = every(known), one = every(1), two = every(2), four = every(4), small4 = every(small),
-                  base = every(pairs4 + 8);
+    const wide_rows rows(nullptr);
+    const __m256i known4 = every(known), one = every(1), small4 = every(small), base = every(pairs4 + 8);
     for (int i = 0; i < count; i += 4) {
         const __m256i n = _mm256_cvtepu32_epi64(fifths_of(lane_free, top, i));
-        const __m256i k = _mm256_or_si256(known4, _mm256_sllv_epi64(one, n));
-        const __m256i above = _mm256_srli_epi64(k, 1), under = _mm256_slli_epi64(k, 1);
         const __m256i more = _mm256_and_si256(_mm256_srlv_epi64(known4, _mm256_add_epi64(n, one)), one);
-        const __m256i ok = _mm256_srlv_epi64(small4, _mm256_add_epi64(base, more));
-        const __m256i none = _mm256_andnot_si256(_mm256_or_si256(above, under), set_of(ok, one));
-        const __m256i single = _mm256_and_si256(_mm256_xor_si256(above, under), set_of(ok, two));
-        const __m256i both = _mm256_and_si256(_mm256_and_si256(above, under), set_of(ok, four));
-        and4(masks + i, _mm256_or_si256(none, _mm256_or_si256(single, both)));
+        and4(masks + i, rows.pairs(_mm256_or_si256(known4, _mm256_sllv_epi64(one, n)),
+                                   _mm256_srlv_epi64(small4, _mm256_add_epi64(base, more))));
     }
 }
 
@@ -669,16 +679,8 @@ WIDE void wide_pairs_of_three(const pair_lanes& l, uint64_t* masks)
     __m128i from[3];
     for (size_t k = 0; k < 3; ++k)
         from[k] = _mm_cvtsi32_si128(63 - l.kn[k]);
-    const __m256i takes_table = ac ? _mm256_broadcastsi128_si256(
-                                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(l.ac_takes->data())))
-                                   : _mm256_setzero_si256();
-    const __m256i nibble = _mm256_set1_epi8(0x0f);
-    const __m256i nibble_bits = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2,
-                                                 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
-    __m256i bit[6];
-    for (size_t k = 0; k < 6; ++k)
-        bit[k] = every(uint64_t(1) << k);
-    const __m256i one = bit[0], small = every(l.small), base8 = every(l.pairs3 + 8);
+    const wide_rows rows(l.ac_takes);
+    const __m256i one = every(1), small = every(l.small), base8 = every(l.pairs3 + 8);
     for (int i = 0; i < count; i += 4) {
         const __m256i n1 = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fifth + i)));
         const __m256i n2 = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fourth + i)));
@@ -695,37 +697,17 @@ WIDE void wide_pairs_of_three(const pair_lanes& l, uint64_t* masks)
             const __m256i md4 = _mm256_or_si256(mirrored_diffs, _mm256_sllv_epi64(mirrored, n2));
             const __m256i d = _mm256_or_si256(d4, _mm256_srlv_epi64(known4, n1));
             const __m256i md = _mm256_or_si256(md4, _mm256_sllv_epi64(mirrored4, n1));
-            const __m256i r0 = _mm256_srlv_epi64(md, _mm256_sub_epi64(top_bit, n1)),
-                          r1 = _mm256_srlv_epi64(md, _mm256_sub_epi64(top_bit, n2)),
-                          r2 = _mm256_srl_epi64(md, from[0]), r3 = _mm256_srl_epi64(md, from[1]),
-                          r4 = _mm256_srl_epi64(md, from[2]);
-            const __m256i s01 = _mm256_xor_si256(r0, r1), k01 = _mm256_and_si256(r0, r1);
-            const __m256i s23 = _mm256_xor_si256(r2, r3), k23 = _mm256_and_si256(r2, r3);
-            const __m256i s03 = _mm256_xor_si256(s01, s23), k03 = _mm256_and_si256(s01, s23);
-            const __m256i t1 = _mm256_xor_si256(k01, k23), t2 = _mm256_and_si256(k01, k23);
-            const __m256i c0 = _mm256_xor_si256(s03, r4), k0 = _mm256_and_si256(s03, r4);
-            const __m256i u1 = _mm256_xor_si256(t1, k03), u2 = _mm256_or_si256(t2, _mm256_and_si256(t1, k03));
-            const __m256i c1 = _mm256_xor_si256(u1, k0), c2 = _mm256_or_si256(u2, _mm256_and_si256(u1, k0));
-            const __m256i low = _mm256_and_si256(d, nibble), high = _mm256_and_si256(_mm256_srli_epi16(d, 4), nibble);
-            const __m256i ones =
-                _mm256_add_epi8(_mm256_shuffle_epi8(nibble_bits, low), _mm256_shuffle_epi8(nibble_bits, high));
-            const __m256i takes = _mm256_shuffle_epi8(takes_table, _mm256_sad_epu8(ones, _mm256_setzero_si256()));
-            const __m256i by0_01 = pick4(set_of(takes, bit[0]), set_of(takes, bit[1]), c0),
-                          by0_23 = pick4(set_of(takes, bit[2]), set_of(takes, bit[3]), c0),
-                          by0_45 = pick4(set_of(takes, bit[4]), set_of(takes, bit[5]), c0);
-            m = _mm256_and_si256(m, pick4(pick4(by0_01, by0_23, c1), _mm256_andnot_si256(c1, by0_45), c2));
+            m = _mm256_and_si256(m, rows.ac(d, _mm256_srlv_epi64(md, _mm256_sub_epi64(top_bit, n1)),
+                                            _mm256_srlv_epi64(md, _mm256_sub_epi64(top_bit, n2)),
+                                            _mm256_srl_epi64(md, from[0]), _mm256_srl_epi64(md, from[1]),
+                                            _mm256_srl_epi64(md, from[2])));
         }
         if (pairs) {
-            const __m256i k = _mm256_or_si256(known4, _mm256_sllv_epi64(one, n1));
-            const __m256i above = _mm256_srli_epi64(k, 1), under = _mm256_slli_epi64(k, 1);
             const __m256i more =
                 _mm256_add_epi64(_mm256_and_si256(_mm256_srlv_epi64(known, _mm256_add_epi64(n2, one)), one),
                                  _mm256_and_si256(_mm256_srlv_epi64(known4, _mm256_add_epi64(n1, one)), one));
-            const __m256i ok = _mm256_srlv_epi64(small, _mm256_add_epi64(base8, more));
-            const __m256i none = _mm256_andnot_si256(_mm256_or_si256(above, under), set_of(ok, bit[0]));
-            const __m256i single = _mm256_and_si256(_mm256_xor_si256(above, under), set_of(ok, bit[1]));
-            const __m256i both = _mm256_and_si256(_mm256_and_si256(above, under), set_of(ok, bit[2]));
-            m = _mm256_and_si256(m, _mm256_or_si256(none, _mm256_or_si256(single, both)));
+            m = _mm256_and_si256(m, rows.pairs(_mm256_or_si256(known4, _mm256_sllv_epi64(one, n1)),
+                                               _mm256_srlv_epi64(small, _mm256_add_epi64(base8, more))));
         }
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(masks + i), m);
     }
@@ -848,21 +830,13 @@ int row_pruning::last_numbers_of_pairs(const state& three, int top, uint64_t* ma
     l.fifth = pair_fifth_.data() + start;
     l.fourth = pair_fourth_.data() + start;
     l.below = pair_below_.data() + start;
-    uint64_t k = three.known;
-    for (size_t i = 0; i < 3; ++i) {
-        l.kn[i] = std::countr_zero(k);
-        k &= k - 1;
-    }
+    l.kn = lowest_numbers<3>(three.known);
     // The tables' digits stay apart only while no two free numbers lift a sum to its table's
     // length; past that the enumeration asks of each four.
     for (const joined_table& j : joined_) {
         uint32_t at = 0;
-        for (const joined_table::member& e : j.members) {
-            const uint32_t sum = uint32_t(three.sums[e.index]);
-            if (sum >= e.below_two)
-                return -1;
-            at += sum * e.radix;
-        }
+        if (!joined_at(j, three.sums.data(), &joined_table::member::below_two, at))
+            return -1;
         l.last[l.tables] = j.last.data();
         l.base[l.tables] = at;
         l.steps[l.tables] = pair_steps_[l.tables].data() + start;

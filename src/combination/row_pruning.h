@@ -22,6 +22,18 @@
 #include <span>
 #include <vector>
 
+// The n lowest numbers of a mask (bit v: number v), ascending; 0 for those it lacks.
+template <size_t n>
+std::array<int32_t, n> lowest_numbers(uint64_t m)
+{
+    std::array<int32_t, n> r{};
+    for (size_t i = 0; i < n && m; ++i) {
+        r[i] = std::countr_zero(m);
+        m &= m - 1;
+    }
+    return r;
+}
+
 class row_pruning {
 public:
     // For an enumeration that places numbers of `free` (ascending) beside all of `fixed`; the
@@ -223,6 +235,20 @@ private:
         std::array<uint32_t, fifths_room> at_position{};
     };
     std::vector<joined_table> joined_;
+    // The index into `j` for known numbers whose sums are `sums`; false once a sum reaches its
+    // member's `limit`, from which its digit could carry into the next.
+    static bool joined_at(const joined_table& j, const int32_t* sums, uint32_t joined_table::member::*limit,
+                          uint32_t& at)
+    {
+        at = 0;
+        for (const joined_table::member& e : j.members) {
+            const uint32_t sum = uint32_t(sums[e.index]);
+            if (sum >= e.*limit)
+                return false;
+            at += sum * e.radix;
+        }
+        return true;
+    }
     std::vector<uint32_t> others_;  // indexes into bounds_
     // With two numbers left in a set whose fifths are worked out at once, only the plain sums
     // are asked (see may_pass), each from one window of its allowed values: the first value the
@@ -316,21 +342,13 @@ inline row_pruning::four row_pruning::with_four(const state& s) const
 {
     four f;
     f.s = &s;
-    uint64_t k = s.known;
-    if (!quick_ || std::popcount(k) != 4)
+    if (!quick_ || bits_set(s.known) != 4)
         return f;
-    for (size_t i = 0; i < 4; ++i) {
-        f.kn[i] = std::countr_zero(k);
-        k &= k - 1;
-    }
+    f.kn = lowest_numbers<4>(s.known);
     for (const joined_table& j : joined_) {
         uint32_t at = 0;
-        for (const joined_table::member& e : j.members) {
-            const uint32_t sum = uint32_t(s.sums[e.index]);
-            if (sum >= e.below)
-                return f;
-            at += sum * e.radix;
-        }
+        if (!joined_at(j, s.sums.data(), &joined_table::member::below, at))
+            return f;
         f.last[f.tables] = j.last.data() + at;
         f.left[f.tables] = uint32_t(j.last.size()) - at;
         ++f.tables;
