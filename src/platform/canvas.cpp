@@ -220,7 +220,12 @@ void canvas::fill_solid(QRect r, QColor colour)
     const size_t bytes = size_t(r.width()) * sizeof(QRgb);
     const int w = r.width();
     for (int y = r.top(); y <= r.bottom(); ++y, line += stride) {
-        if (w <= 32) {  // a cell or a border: cheaper stored than handed on
+        if (w > 32 && px == 0xFFFFFFFFu) {  // white, the commonest fill, is all ones
+            std::memset(line, 0xFF, bytes);
+        } else {
+            // A cell or a border is cheaper stored than handed on, and a wider fill of a colour
+            // four pixels a store: the library's fill stores one at a time, in a loop so short
+            // that where it lies in the code decides its speed.
             QRgb* p = reinterpret_cast<QRgb*>(line);
             int i = 0;
 #if defined(__SSE2__)
@@ -230,10 +235,6 @@ void canvas::fill_solid(QRect r, QColor colour)
 #endif
             for (; i < w; ++i)
                 p[i] = px;
-        } else if (px == 0xFFFFFFFFu) {  // white, the commonest fill, is all ones
-            std::memset(line, 0xFF, bytes);
-        } else {
-            std::fill_n(reinterpret_cast<QRgb*>(line), w, px);
         }
     }
 }
