@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <initializer_list>
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -13,6 +14,24 @@ namespace {
 constexpr std::array<std::array<uint8_t, 2>, 9> pruned_spaced_pairs{{
     {2, 0}, {3, 1}, {4, 2}, {5, 3}, {3, 0}, {4, 1}, {5, 2}, {4, 0}, {5, 1},
 }};
+
+// The sum of the `k` largest weights of the numbers of `lists`; -1 when one of theirs is below
+// 0 or there are none, as a table by sums then has no fixed length.
+int64_t largest_weights(const std::array<int32_t, 64>& weight,
+                        std::initializer_list<const std::vector<uint8_t>*> lists, size_t k)
+{
+    std::vector<int32_t> w;
+    for (const auto* list : lists)
+        for (uint8_t n : *list)
+            w.push_back(weight[n]);
+    if (w.empty() || *std::min_element(w.begin(), w.end()) < 0)
+        return -1;
+    std::sort(w.rbegin(), w.rend());
+    int64_t reach = 0;
+    for (size_t i = 0; i < std::min(k, w.size()); ++i)
+        reach += w[i];
+    return reach;
+}
 
 // The bits strictly between a and b (a < b < 64).
 inline uint64_t bits_between(int32_t a, int32_t b)
@@ -283,14 +302,8 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         if (!fifths_at_once_ || b.k != kind::lane)
             continue;
         // The known numbers' sum and the window's start then never pass the largest six weights.
-        std::vector<int32_t> w;
-        for (uint8_t v : free)
-            w.push_back(b.weight[v]);
-        std::sort(w.rbegin(), w.rend());
-        int64_t reach = 0;
-        for (size_t i = 0; i < std::min<size_t>(6, w.size()); ++i)
-            reach += w[i];
-        bool fits = w.empty() || (w.back() >= 0 && reach <= row_membership::bit_span - 64);
+        const int64_t reach = largest_weights(b.weight, {&free}, 6);
+        bool fits = reach >= 0 && reach <= row_membership::bit_span - 64;
         two_left t{b.allowed, uint32_t(b.index), {}, {}};
         for (size_t below = 0; fits && below <= free.size(); ++below) {
             const int32_t span = b.most[below][2] - b.least[below][2];
@@ -391,17 +404,8 @@ int64_t row_pruning::value_of_sum(const bound& b, int64_t x) const
 
 void row_pruning::fill_last_by_sum(bound& b, const std::vector<uint8_t>& fixed, const std::vector<uint8_t>& free) const
 {
-    std::vector<int32_t> w;
-    for (const auto* list : {&fixed, &free})
-        for (uint8_t n : *list)
-            w.push_back(b.weight[n]);
-    if (w.empty() || *std::min_element(w.begin(), w.end()) < 0)
-        return;
-    std::sort(w.rbegin(), w.rend());
-    int64_t reach = 0;
-    for (size_t i = 0; i < std::min<size_t>(5, w.size()); ++i)
-        reach += w[i];
-    if (reach > 2048)
+    const int64_t reach = largest_weights(b.weight, {&fixed, &free}, 5);
+    if (reach < 0 || reach > 2048)
         return;
     b.last_by_sum.assign(size_t(reach + 1), 0);
     for (int64_t sum = 0; sum <= reach; ++sum)
