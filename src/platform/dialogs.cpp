@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/form.h"
+#include "platform/worker_thread.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -35,9 +36,7 @@ public:
     {
         if (!window_)
             return;
-        window_->show();
-        window_->raise();
-        window_->repaint();
+        show_painted(window_);
     }
     wait_window_aside(const wait_window_aside&) = delete;
     wait_window_aside& operator=(const wait_window_aside&) = delete;

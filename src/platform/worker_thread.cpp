@@ -4,7 +4,10 @@
 #include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QEventLoop>
+#include <QPointer>
 #include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <atomic>
@@ -40,7 +43,56 @@ void show_windows_again()
     }
 }
 
+// Ends `loop` at the first paint of a window while it is on the screen: a paint before its
+// expose goes nowhere, and one after it is put on the screen in the same step.
+class paint_watch : public QObject {
+public:
+    explicit paint_watch(QWidget* window) : window_(window) { window->installEventFilter(this); }
+    ~paint_watch() override
+    {
+        if (window_)
+            window_->removeEventFilter(this);
+    }
+    paint_watch(const paint_watch&) = delete;
+    paint_watch& operator=(const paint_watch&) = delete;
+
+    bool painted() const { return painted_; }
+    void end_on_paint(QEventLoop* loop) { loop_ = loop; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == window_ && e->type() == QEvent::Paint && window_->windowHandle() != nullptr
+            && window_->windowHandle()->isExposed()) {
+            painted_ = true;
+            if (loop_ != nullptr)
+                loop_->quit();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> window_;
+    QEventLoop* loop_ = nullptr;
+    bool painted_ = false;
+};
+
 } // namespace
+
+void show_painted(QWidget* window, std::chrono::milliseconds limit)
+{
+    paint_watch watch(window);
+    window->show();
+    window->raise();
+    // A window already on the screen paints here and then.
+    window->repaint();
+    if (watch.painted())
+        return;
+    QEventLoop loop;
+    watch.end_on_paint(&loop);
+    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 
 void run_off_gui_thread(const std::function<void()>& work)
 {

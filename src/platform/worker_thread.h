@@ -1,9 +1,20 @@
 #pragma once
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <utility>
 
+class QWidget;
+
 namespace platform {
+
+// Shows `window` on top and returns once it has been painted on the screen. Under a window
+// manager a window is mapped and exposed a round trip after show(), and until its expose nothing
+// of it is painted; a run that follows takes no window-system event, so a window shown just
+// before one would show what lay under it until the run ends. The event loop runs meanwhile
+// without user input; a window manager that never exposes the window holds the caller `limit`
+// at most.
+void show_painted(QWidget* window, std::chrono::milliseconds limit = std::chrono::seconds(1));
 
 // Runs `work` on a thread of its own and returns when it has ended. Meanwhile this thread
 // delivers nothing but the repaints of its windows (the posted update and layout requests of the

@@ -1,8 +1,8 @@
 #include "shell/u_showpic.h"
 #include "core/shared_state.h"
 #include "platform/dialogs.h"
+#include "platform/worker_thread.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QPalette>
 
@@ -41,10 +41,6 @@ void show_wait_notice(const QString& text)
     f_showpic->l_showpic->setText(text);
     if (f_showpic->isVisible())
         f_showpic->size_to_text();  // a new text while it is up still fits the window to it
-    else
-        f_showpic->show();
-    f_showpic->raise();
-    f_showpic->repaint();
-    // The caller is about to block the event loop: let the window reach the screen first.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The caller is about to block the event loop: the window reaches the screen first.
+    platform::show_painted(f_showpic);
 }

@@ -21,6 +21,7 @@ protected:
 
 extern Tf_showpic* f_showpic;
 
-// Shows the wait window with `text`, painted before returning, so it is on screen while the
-// caller blocks; the caller hides f_showpic when done.
+// Shows the wait window with `text`, painted on the screen before returning (a second at most
+// when the window manager does not show it), so it is on screen while the caller blocks; the
+// caller hides f_showpic when done.
 void show_wait_notice(const QString& text);

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -59,7 +60,61 @@ protected:
     }
 };
 
+class counted : public QWidget {
+public:
+    std::atomic<int> paints{0};
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Qt::white);
+        ++paints;
+    }
+};
+
 } // namespace
+
+// A window shown just before a run is on the screen, painted, when the run begins, though the
+// window manager exposes it only a while after show(); one that never exposes it holds the run
+// back a second, not for good.
+TEST(ShowPainted, PaintsTheWindowBeforeTheRunOrGivesUpAfterASecond)
+{
+    using ms = std::chrono::milliseconds;
+    struct expose_case {
+        const char* what;
+        std::optional<ms> exposed_after;
+        bool painted;
+        ms at_least, at_most;
+    };
+    const expose_case cases[] = {
+        {"exposed at once", ms(0), true, ms(0), ms(900)},
+        {"exposed 200 ms after show()", ms(200), true, ms(150), ms(900)},
+        {"never exposed", std::nullopt, false, ms(950), ms(3000)},
+    };
+    for (const expose_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        counted window;
+        window.resize(120, 80);
+        const vztest::late_expose window_manager(&window, c.exposed_after);
+        QElapsedTimer clock;
+        clock.start();
+        platform::show_painted(&window);
+        const ms took(clock.elapsed());
+        int at_first_step = -1;
+        platform::run_off_gui_thread([&] { at_first_step = window.paints; });
+        EXPECT_EQ(at_first_step > 0, c.painted);
+        EXPECT_GE(took, c.at_least);
+        EXPECT_LE(took, c.at_most);
+        // Shown again while on the screen, it is painted at once.
+        if (c.painted) {
+            const int before = window.paints;
+            clock.restart();
+            platform::show_painted(&window);
+            EXPECT_GT(window.paints, before);
+            EXPECT_LT(clock.elapsed(), 100);
+        }
+    }
+}
 
 // A run hands the event loop nothing but its windows' repaints: a call queued, a timer falling
 // due or a process ending meanwhile (a viewer that exits and would show a box) waits for the run

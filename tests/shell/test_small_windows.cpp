@@ -5,15 +5,19 @@
 #include "core/shared_state.h"
 #include "platform/jpeg.h"
 #include "platform/form.h"
+#include "platform/worker_thread.h"
 #include "shell/u_cpstyle.h"
 #include "shell/u_help.h"
 #include "shell/u_runpic.h"
 #include "shell/u_showpic.h"
 
 #include <QLabel>
+#include <QScreen>
+#include <QWindow>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +48,51 @@ TEST_F(wait_window, fits_label_and_window_to_the_text)
     EXPECT_EQ(f_showpic->width(), w + 60);
     EXPECT_EQ(f_showpic->height(), 43);
     EXPECT_EQ(f_showpic->palette().color(QPalette::Window), QColor(0, 255, 255));
+    f_showpic->hide();
+}
+
+// Counts the paints of a control that reached the screen with its text at the time.
+class label_paints : public QObject {
+public:
+    explicit label_paints(QLabel* label, const QString& text) : label_(label), text_(text) { label->installEventFilter(this); }
+    ~label_paints() override { label_->removeEventFilter(this); }
+    std::atomic<int> count{0};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == label_ && e->type() == QEvent::Paint && label_->text() == text_ && label_->window()->windowHandle()->isExposed())
+            ++count;
+        return false;
+    }
+
+private:
+    QLabel* label_;
+    QString text_;
+};
+
+// Under a window manager the wait window is mapped and exposed a round trip after it is shown,
+// which on a slow or busy machine comes after the run has begun; the run takes no window-system
+// event, so the window would show what lay under it, without its text, until the run ended.
+TEST_F(wait_window, is_painted_with_its_text_before_the_run_begins)
+{
+    const QString text = QStringLiteral("正在过滤中，请稍候...");
+    label_paints paints(f_showpic->l_showpic, text);
+    const vztest::late_expose window_manager(f_showpic, std::chrono::milliseconds(200));
+    show_wait_notice(text);
+    const QImage shot = f_showpic->screen()->grabWindow(f_showpic->winId()).toImage();
+    vztest::write_screenshot(QStringLiteral("wait_notice_before_run.png"), shot);
+    int at_first_step = -1;
+    platform::run_off_gui_thread([&] { at_first_step = paints.count; });
+    EXPECT_GT(at_first_step, 0) << "the run began before the wait window was painted";
+    // What the screen holds: the aqua strip, and the text's dark strokes on it.
+    ASSERT_EQ(shot.size(), f_showpic->size() * shot.devicePixelRatio());
+    EXPECT_EQ(shot.pixelColor(2, 2), QColor(0, 255, 255));
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(shot.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 20 * text.size()) << "no text on the wait window";
     f_showpic->hide();
 }
 

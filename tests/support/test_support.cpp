@@ -7,12 +7,14 @@
 #include <QBuffer>
 #include <QComboBox>
 #include <QDir>
+#include <QExposeEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QWindow>
 
 namespace vztest {
 
@@ -96,6 +98,34 @@ scripted_desktop::~scripted_desktop()
 {
     platform::set_shell_hook(nullptr);
     qputenv("PATH", old_path_);
+}
+
+late_expose::late_expose(QWidget* window, std::optional<std::chrono::milliseconds> delay)
+    : window_(window), delay_(delay)
+{
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { expose(); });
+    qApp->installEventFilter(this);
+}
+
+late_expose::~late_expose() { qApp->removeEventFilter(this); }
+
+bool late_expose::eventFilter(QObject* watched, QEvent* e)
+{
+    if (!holding_ || e->type() != QEvent::Expose || !window_ || watched != window_->windowHandle())
+        return false;
+    if (delay_ && !timer_.isActive())
+        timer_.start(*delay_);
+    return true;
+}
+
+void late_expose::expose()
+{
+    holding_ = false;
+    if (!window_ || !window_->windowHandle())
+        return;
+    QExposeEvent e(QRegion(QRect(QPoint(), window_->size())));
+    QCoreApplication::sendEvent(window_->windowHandle(), &e);
 }
 
 } // namespace vztest

@@ -7,9 +7,14 @@ class QComboBox;
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace vztest {
 
@@ -78,6 +83,31 @@ public:
 private:
     temp_folder bin_;
     QByteArray old_path_;
+};
+
+// A window manager's round trip, for the scope: the window system's exposes of `window` are held,
+// and `delay` after the first of them (in an event loop) the window is exposed whole, as on a
+// slow display where a window is mapped a while after show(); without a delay never. Until then
+// nothing of the window is painted.
+class late_expose : public QObject {
+public:
+    late_expose(QWidget* window, std::optional<std::chrono::milliseconds> delay);
+    ~late_expose() override;
+    late_expose(const late_expose&) = delete;
+    late_expose& operator=(const late_expose&) = delete;
+
+    bool exposed() const { return !holding_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void expose();
+
+    QPointer<QWidget> window_;
+    std::optional<std::chrono::milliseconds> delay_;
+    QTimer timer_;
+    bool holding_ = true;
 };
 
 // The child of `parent` with this object name; a missing one fails the test that asked.
