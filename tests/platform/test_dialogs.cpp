@@ -1,10 +1,12 @@
 #include "platform/dialogs.h"
+#include "platform/worker_thread.h"
 #include "support/test_support.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -148,7 +150,40 @@ std::unique_ptr<QWidget> wait_window()
     return w;
 }
 
+class counted_wait_window : public QWidget {
+public:
+    counted_wait_window() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    {
+        setGeometry(300, 300, 400, 60);
+    }
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), Qt::cyan);
+        ++paints;
+    }
+};
+
 } // namespace
+
+// The wait window back after a box is on the screen, painted, before the run it stands for goes
+// on, though the window manager shows it again only a while later: a run takes no window-system
+// event, so until the run's end it would show what lay under it.
+TEST(WaitWindow, ComesBackPaintedAfterABox)
+{
+    counted_wait_window wait;
+    platform::set_wait_window(&wait);
+    platform::show_painted(&wait);
+    const vztest::late_expose window_manager(&wait, std::chrono::milliseconds(200));
+    const int before = wait.paints;
+    platform::show_message(QStringLiteral("消息"));
+    platform::set_wait_window(nullptr);
+    EXPECT_TRUE(wait.isVisible());
+    EXPECT_TRUE(window_manager.exposed());
+    EXPECT_GT(wait.paints, before) << "the wait window came back unpainted";
+}
 
 // Every kind of box shown while the wait window is up has it out of the way, and the wait window
 // is back when the box is closed: nothing the user must answer hides under it.
