@@ -66,6 +66,15 @@ QString cut_off_reason();
 // or told, marked files told, temporary files removed. See remove_leftover_saves.
 void settle(const QString& folder, const QString& only_of, leftover_report& report);
 
+// For the start's question about a file whose copy is gone (leftover_report::gone): what it
+// holds now, read past its mark, never through a link, a regular file of `max_bytes` at most.
+// 0, or the errno (EFBIG for a larger file).
+int read_as_it_is(const QString& file, qint64 max_bytes, QByteArray& out);
+// The file taken as it is now: its mark taken off, so that it is read as a whole content again.
+// Only while its mark still names a copy that is not there and no save holds it. Empty, or
+// what the user is told.
+QString take_as_it_is(const QString& file);
+
 // The decision on a copy's bytes against the mark its file carries, as the start takes it, for a
 // test that feeds it any bytes: vouched only when the mark vouches for exactly these bytes.
 enum class judged { vouched, not_vouched, damaged };

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include <sys/types.h>
 #include <time.h>
@@ -26,9 +27,16 @@ QString os_error_text(int error_number);
 // whose file is held by a save in place right now is that save's and is left alone. For every
 // symbolic link in the folder the same is done beside the file at the end of its chain, for that
 // file's name only.
+// A file cut off in its save whose copy is gone, which the running user may write: the start
+// asks whether to take it as it is now (crash_copy::take_as_it_is).
+struct copy_gone {
+    QString file;   // its absolute name
+    QString words;  // what befell it, the words the question begins with
+};
 struct leftover_report {
     int removed = 0;   // temporary files and copies removed
     QStringList told;  // what the user is told, once each: copies put back, stale, refused or not usable
+    std::vector<copy_gone> gone;
 };
 leftover_report remove_leftover_saves(const QString& folder);
 // Where a save in place keeps its copy when the file's own folder takes none: a folder the saver
