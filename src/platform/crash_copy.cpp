@@ -476,6 +476,7 @@ void settle_copy(const QByteArray& folder, const QByteArray& name, const QByteAr
         inode_key key;
         if (open_error != 0 && open_error != ENOENT && marked_for(folder + file_name, copy, key)) {
             s.told_of.insert(key);
+            s.report.cut_off << QFile::decodeName(folder + file_name);
             told = copy_unreadable_text(folder + file_name, copy, open_error);
         }
         return tell();
@@ -529,6 +530,10 @@ void settle_copy(const QByteArray& folder, const QByteArray& name, const QByteAr
             told = copy_not_vouched_text(file, copy, damaged_words());
         else if (restore(file, fst, copy, h, QByteArrayView(bytes).sliced(h.length), mark, told))
             ++s.report.removed;
+        else if (!told.isEmpty())
+            s.report.cut_off << QFile::decodeName(file);
+        if (e != 0 || !vouched)
+            s.report.cut_off << QFile::decodeName(file);
         return tell();
     }
     // A save in place holds its file's lock from before its copy is made until the copy is gone:
@@ -599,13 +604,17 @@ void settle_marked(const QByteArray& file, settling& s)
         return;
     s.told_of.insert(inode_of(st));
     const QByteArray& copy = mark.copy;
-    const auto not_vouched = [&](const QString& why) { s.report.told << copy_not_vouched_text(file, copy, why); };
+    const auto tell = [&](const QString& told) {
+        s.report.told << told;
+        s.report.cut_off << QFile::decodeName(file);
+    };
+    const auto not_vouched = [&](const QString& why) { tell(copy_not_vouched_text(file, copy, why)); };
     const auto gone = [&](const QByteArray& named) {
         if (::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0)
             s.report.gone.push_back({QFile::decodeName(file), copy_gone_words(file, named)});
         else
-            s.report.told << copy_gone_words(file, named) +
-                                 QStringLiteral("能写入这个文件的用户启动程序时，可以选择按它现在的内容读入；") + kept_unread();
+            tell(copy_gone_words(file, named) + QStringLiteral("能写入这个文件的用户启动程序时，可以选择按它现在的内容读入；") +
+                 kept_unread());
     };
     if (copy.isEmpty())
         return gone(copy);
@@ -619,9 +628,9 @@ void settle_marked(const QByteArray& file, settling& s)
             return gone(copy);
         struct stat folder {};
         if (!beside && ::stat(folder_path(copy).constData(), &folder) == 0 && folder.st_uid != ::geteuid())
-            s.report.told << another_users_save_text(file, copy);
+            tell(another_users_save_text(file, copy));
         else
-            s.report.told << copy_unreadable_text(file, copy, e);
+            tell(copy_unreadable_text(file, copy, e));
         return;
     }
     // In this folder under a name of its own: settled with the copies here.
@@ -629,17 +638,15 @@ void settle_marked(const QByteArray& file, settling& s)
         return;
     if (!S_ISREG(cst.st_mode))
         return not_vouched(QStringLiteral("它不是普通文件"));
-    if (cst.st_uid != ::geteuid()) {
-        s.report.told << another_users_save_text(file, copy);
-        return;
-    }
+    if (cst.st_uid != ::geteuid())
+        return tell(another_users_save_text(file, copy));
     if (!only_mine(cst, save_io::folder_of(copy)))
         return not_vouched(QStringLiteral("它不在这个文件旁边，也不在只有这次启动的用户能写入的文件夹里"));
     QString told;
     const int cfd = open_leftover(copy, cst, told);
     if (cfd < 0) {
         if (!told.isEmpty())
-            s.report.told << told;
+            tell(told);
         return;
     }
     copy_fields h;
@@ -650,7 +657,7 @@ void settle_marked(const QByteArray& file, settling& s)
         read = save_io::read_whole(cfd, cst.st_size, bytes);
     ::close(cfd);
     if (e > 0 || read != 0)
-        s.report.told << copy_unreadable_text(file, copy, e > 0 ? e : read);
+        tell(copy_unreadable_text(file, copy, e > 0 ? e : read));
     else if (e < 0)
         not_vouched(damaged_words());
     else if (!made_for(h, st))
@@ -659,12 +666,12 @@ void settle_marked(const QByteArray& file, settling& s)
         not_vouched(QStringLiteral("备份是另一次保存留下的"));
     else if (judge(bytes, mark.raw) != judged::vouched)
         not_vouched(damaged_words());
-    else {
-        if (restore(file, st, copy, h, QByteArrayView(bytes).sliced(h.length), mark, told))
-            ++s.report.removed;
+    else if (restore(file, st, copy, h, QByteArrayView(bytes).sliced(h.length), mark, told)) {
+        ++s.report.removed;
         if (!told.isEmpty())
             s.report.told << told;
-    }
+    } else if (!told.isEmpty())
+        tell(told);
 }
 
 } // namespace

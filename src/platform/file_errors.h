@@ -36,6 +36,7 @@ struct copy_gone {
 struct leftover_report {
     int removed = 0;   // temporary files and copies removed
     QStringList told;  // what the user is told, once each: copies put back, stale, refused or not usable
+    QStringList cut_off;  // the files told of as cut off, still unread (absolute names)
     std::vector<copy_gone> gone;
 };
 leftover_report remove_leftover_saves(const QString& folder);

@@ -340,11 +340,16 @@ void Tf_main::FormCreate(const QString& program_folder)
     // A copy put back, stale or unusable is told once, all in one message.
     platform::keep_copies_in(exe_dir);
     QStringList told;
+    // Files told of as cut off or kept unread at the question: the draw file's reader below does
+    // not tell of them again.
+    QStringList unread_told;
     std::vector<platform::copy_gone> gone;
     QSet<QString> asked;
     for (const char* sub : {"", "database", "save"}) {
         platform::leftover_report report = platform::remove_leftover_saves(exe_dir + QString::fromLatin1(sub));
         told << report.told;
+        for (const QString& f : report.cut_off)
+            unread_told << QFileInfo(f).canonicalFilePath();
         for (platform::copy_gone& g : report.gone)
             if (!asked.contains(g.file)) {
                 asked.insert(g.file);
@@ -355,8 +360,7 @@ void Tf_main::FormCreate(const QString& program_folder)
     told.removeDuplicates();
     if (!told.isEmpty())
         platform::show_message(told.join(u'\n'));
-    // The one message said the rest; a file the user keeps unread is not told again when read.
-    QStringList kept = ask_about_cut_off_files(gone, false);
+    unread_told << ask_about_cut_off_files(gone, false);
 
     // A missing or unreadable picture stays empty; the balls are then drawn without it.
     QImage* pics[] = {&pic1, &pic2, &pic3, &pic4};
@@ -372,7 +376,7 @@ void Tf_main::FormCreate(const QString& program_folder)
     blue_min = 1;
     blue_max = type.maxblue;
     has_blue = type.hasblue == 1;
-    kept << ask_about_cut_off_files(gone, true);
+    unread_told << ask_about_cut_off_files(gone, true);
 
     dm = t_s_dm();
     dm_hold = t_s_dm();
@@ -385,7 +389,7 @@ void Tf_main::FormCreate(const QString& program_folder)
                                       QStringLiteral("这个文件没有创建")},
                                      dm.getfilename(), dm.create_refused);
     else if (const QString why = dm.unread_reason();
-             !why.isEmpty() && !kept.contains(QFileInfo(dm.getfilename()).canonicalFilePath()))
+             !why.isEmpty() && !unread_told.contains(QFileInfo(dm.getfilename()).canonicalFilePath()))
         // Start-up cannot keep another type in force: it goes on with an empty history, and the
         // store refuses every save while the file stays unread.
         platform::show_message(platform::unreadable_file_text(dm.getfilename(), why, QStringLiteral("数据文件"),
