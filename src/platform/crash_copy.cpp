@@ -13,9 +13,9 @@
 
 #include <cerrno>
 #include <climits>
-#include <optional>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -433,7 +433,7 @@ struct settling {
     std::optional<QSet<inode_key>> inodes;  // theirs, once asked for
 
     // Whether a file of this folder, under any name, is the one with this device and inode.
-    bool holds(const copy_fields& h)
+    bool has_file_of(const copy_fields& h)
     {
         if (!inodes) {
             inodes.emplace();
@@ -508,7 +508,7 @@ void settle_copy(const QByteArray& folder, const QByteArray& name, const QByteAr
     // used nor removed, whoever made it. One whose file is in this folder no more (replaced by a
     // save written aside) is judged below by the mark the file of its name carries, never used.
     const bool for_it = made_for(h, fst);
-    if (!for_it && (!h.file.isEmpty() || s.holds(h))) {
+    if (!for_it && (!h.file.isEmpty() || s.has_file_of(h))) {
         ::close(ffd);
         ::close(cfd);
         told = named_like_a_copy(copy) + QStringLiteral("它记下的是另一个文件，不是") + shown(file) +
@@ -528,11 +528,11 @@ void settle_copy(const QByteArray& folder, const QByteArray& name, const QByteAr
             told = copy_unreadable_text(file, copy, e);
         else if (!vouched)
             told = copy_not_vouched_text(file, copy, damaged_words());
-        else if (restore(file, fst, copy, h, QByteArrayView(bytes).sliced(h.length), mark, told))
+        else if (restore(file, fst, copy, h, QByteArrayView(bytes).sliced(h.length), mark, told)) {
             ++s.report.removed;
-        else if (!told.isEmpty())
-            s.report.cut_off << QFile::decodeName(file);
-        if (e != 0 || !vouched)
+            return tell();
+        }
+        if (!told.isEmpty())
             s.report.cut_off << QFile::decodeName(file);
         return tell();
     }

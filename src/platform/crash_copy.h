@@ -21,6 +21,9 @@
 // it is opened without following links. The one exception is a copy in a folder of the running
 // user's own that nobody else may write (the program folder, where a save keeps its copy when the
 // file's folder takes none): that copy names its file, which must carry its mark all the same.
+// Either way the file must be the one whose device and inode the copy's header records, and the
+// header is checked before the rest of the copy is read: a mark is the word of whoever may write
+// its file, who may be a stranger's file's owner naming another user's copy.
 namespace platform::crash_copy {
 
 // The names a save gives its temporary files and its copies: the file's name, this, eight hex
