@@ -25,19 +25,15 @@
 
 namespace {
 
+using vztest::acl_entry;
+using vztest::as_user;
+using vztest::copies_in;
+using vztest::on_disk;
+using vztest::put;
+using vztest::set_acl;
+using enum vztest::acl_tag;
+
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
-
-QByteArray on_disk(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QByteArray records(int n, int32_t first = 2009001)
 {
@@ -62,83 +58,11 @@ std::optional<QByteArray> mark_of(const QString& path)
     return QByteArray(value, qsizetype(n));
 }
 
-QStringList copies_in(const QString& folder)
-{
-    return QDir(folder).entryList({QStringLiteral("*.vazazer-copy-*")}, QDir::Files | QDir::Hidden | QDir::System);
-}
-
 // ---- users
 
 constexpr uid_t owner_a = 4001;    // the file's user
 constexpr uid_t stranger_b = 4000; // one who may create files in her folders
 constexpr gid_t group_a = 4001, group_b = 4000;
-
-// `work` in a child process acting as `uid` (root: as it is); its answer, or nothing when the
-// child could not be made so or ended otherwise.
-std::optional<QString> as_user(uid_t uid, gid_t gid, const std::function<QString()>& work)
-{
-    int fd[2];
-    if (::pipe(fd) != 0)
-        return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fd[0]);
-        if (uid != 0 && !vztest::become(uid, gid))
-            ::_exit(2);
-        ::alarm(60);
-        QByteArray answer;
-        try {
-            answer = work().toUtf8();
-        } catch (...) {
-            ::_exit(3);
-        }
-        for (qsizetype at = 0; at < answer.size();) {
-            const ssize_t w = ::write(fd[1], answer.constData() + at, size_t(answer.size() - at));
-            if (w <= 0)
-                break;
-            at += w;
-        }
-        ::_exit(0);
-    }
-    ::close(fd[1]);
-    QByteArray answer;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, qsizetype(n));
-    ::close(fd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << "child ended with status " << status;
-        return std::nullopt;
-    }
-    return QString::fromUtf8(answer);
-}
-
-// ---- access lists as the system keeps them ("system.posix_acl_access")
-
-enum acl_tag : uint16_t { user_obj = 0x01, named_user = 0x02, group_obj = 0x04, mask = 0x10, other = 0x20 };
-struct acl_entry {
-    acl_tag tag;
-    uint16_t perm;
-    uint32_t id = uint32_t(-1);
-};
-
-bool set_acl(const QString& path, const std::vector<acl_entry>& entries)
-{
-    QByteArray v;
-    const auto le = [&v](uint32_t x, int bytes) {
-        for (int b = 0; b < bytes; ++b)
-            v.append(char((x >> (8 * b)) & 0xff));
-    };
-    le(2, 4);
-    for (const acl_entry& e : entries) {
-        le(e.tag, 2);
-        le(e.perm, 2);
-        le(e.id, 4);
-    }
-    return ::setxattr(native(path).constData(), "system.posix_acl_access", v.constData(), size_t(v.size()), 0) == 0;
-}
 
 std::vector<acl_entry> writable_by(uid_t user, uint16_t perm)
 {

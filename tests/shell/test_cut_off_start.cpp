@@ -23,11 +23,7 @@ bool marked(const QString& path)
     return ::lgetxattr(QFile::encodeName(path).constData(), platform::crash_copy::mark_name, nullptr, 0) >= 0;
 }
 
-QByteArray on_disk(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using vztest::on_disk;
 
 } // namespace
 
@@ -53,8 +49,7 @@ TEST(CutOffStart, ADrawFileWhoseCopyIsGoneIsOfferedAsItIsNowAndEachAnswerHolds)
         pf.write_draws(0, draws);
         const QString path = pf.file(QStringLiteral("database/basedata0.rec"));
         ASSERT_TRUE(vztest::killed_in_place(path, shelltest::draw_file_bytes(earlier), 6000, 0, 0, true));
-        const QStringList copies =
-            QDir(pf.file(QStringLiteral("database"))).entryList({QStringLiteral("*.vazazer-copy-*")}, QDir::Files | QDir::Hidden);
+        const QStringList copies = vztest::copies_in(pf.file(QStringLiteral("database")));
         ASSERT_EQ(copies.size(), 1);
         ASSERT_TRUE(QFile::remove(pf.file(QStringLiteral("database/") + copies.front())));
         const QByteArray torn = on_disk(path);
