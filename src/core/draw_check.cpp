@@ -2,14 +2,17 @@
 #include "core/draw_text.h"
 
 #include <QFileInfo>
+#include <QtEndian>
+#include <cstring>
 
-draw_file_damage check_draw_file(const t_s_dm& s, int32_t red_max, int32_t blue_max, bool has_blue)
+namespace {
+
+// The records `record(1)` .. `record(count)` against the rules, into `out`.
+template <class Record>
+void check_records(int32_t count, const Record& record, int32_t red_max, int32_t blue_max, bool has_blue, draw_file_damage& out)
 {
-    draw_file_damage out;
-    if (!s.getfilename().isEmpty())
-        out.trailing_bytes = int32_t(QFileInfo(s.getfilename()).size() % tdrawrec::byte_size);
-    for (int32_t n = 1; n <= s.recordcount(); ++n) {
-        const tdrawrec& r = s.record(n);
+    for (int32_t n = 1; n <= count; ++n) {
+        const tdrawrec r = record(n);
         if (r[tdrawrec::issue] == prediction_issue)
             continue;
         draw_numbers d;
@@ -25,5 +28,32 @@ draw_file_damage check_draw_file(const t_s_dm& s, int32_t red_max, int32_t blue_
             out.first_issue = d.issue;
         }
     }
+}
+
+} // namespace
+
+draw_file_damage check_draw_file(const t_s_dm& s, int32_t red_max, int32_t blue_max, bool has_blue)
+{
+    draw_file_damage out;
+    if (!s.getfilename().isEmpty())
+        out.trailing_bytes = int32_t(QFileInfo(s.getfilename()).size() % tdrawrec::byte_size);
+    check_records(s.recordcount(), [&s](int32_t n) { return s.record(n); }, red_max, blue_max, has_blue, out);
+    return out;
+}
+
+draw_file_damage check_draw_bytes(QByteArrayView bytes, int32_t red_max, int32_t blue_max, bool has_blue)
+{
+    draw_file_damage out;
+    out.trailing_bytes = int32_t(bytes.size() % tdrawrec::byte_size);
+    check_records(
+        int32_t(bytes.size() / tdrawrec::byte_size),
+        [bytes](int32_t n) {
+            tdrawrec r;
+            std::memcpy(r.f.data(), bytes.data() + qsizetype(n - 1) * tdrawrec::byte_size, tdrawrec::byte_size);
+            for (int32_t& v : r.f)
+                v = qFromLittleEndian(v);
+            return r;
+        },
+        red_max, blue_max, has_blue, out);
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/u_s_dm.h"
 
+#include <QByteArrayView>
 #include <cstdint>
 
 // What a draw file holds that a draw entry or an import could not have stored: records whose
@@ -18,3 +19,6 @@ struct draw_file_damage {
 // Checks the records of a store just opened on its file (they are in file order) against the
 // rules above, and the file's size for a partial record. Neither the store nor the file changes.
 draw_file_damage check_draw_file(const t_s_dm& s, int32_t red_max, int32_t blue_max, bool has_blue);
+// The same over a draw file's bytes as they are on disk (little-endian records), for a file no
+// store has read.
+draw_file_damage check_draw_bytes(QByteArrayView bytes, int32_t red_max, int32_t blue_max, bool has_blue);

@@ -15,6 +15,7 @@
 #include <climits>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -143,6 +144,52 @@ QString named_like_a_copy(const QByteArray& copy) { return shown(copy) + QString
 
 QString cut_words() { return QStringLiteral("上次保存时被中断，可能只写了一部分；"); }
 
+// A leftover the start could not read, whatever it is.
+QString unreadable_leftover(const QByteArray& copy, int error)
+{
+    return QStringLiteral("保存前留下的备份") + shown(copy) + QStringLiteral("无法读取（") + read_error_text(error) +
+           QStringLiteral("），没有用它恢复任何文件，它保持原样。");
+}
+
+// ---- why a cut-off file's copy cannot be used, one text each, with what the file holds and
+// the way out
+
+QString kept_unread() { return QStringLiteral("在此之前程序不会把它当作完整的内容读入，也不会写入它。"); }
+
+QString copy_gone_words(const QByteArray& file, const QByteArray& copy)
+{
+    return QStringLiteral("文件") + shown(file) + cut_words() +
+           (copy.isEmpty() ? QStringLiteral("找不到保存前留下的备份")
+                           : QStringLiteral("保存前留下的备份") + shown(copy) + QStringLiteral("已经不在了（被改名、移走或删除）")) +
+           QStringLiteral("，无法恢复保存前的内容。");
+}
+
+QString copy_unreadable_text(const QByteArray& file, const QByteArray& copy, int error)
+{
+    return QStringLiteral("文件") + shown(file) + cut_words() + QStringLiteral("保存前留下的备份") + shown(copy) +
+           QStringLiteral("这次启动的用户无法读取（") + read_error_text(error) +
+           QStringLiteral("），所以没有用它恢复这个文件，备份保持原样。请让能读取备份的用户（通常是做那次保存的用户）启动程序，"
+                          "程序会用它把文件恢复成保存前的内容；") +
+           kept_unread();
+}
+
+QString copy_not_vouched_text(const QByteArray& file, const QByteArray& copy, const QString& why)
+{
+    return QStringLiteral("文件") + shown(file) + cut_words() + QStringLiteral("它上面的标记不能为保存前留下的备份") + shown(copy) +
+           QStringLiteral("担保（") + why +
+           QStringLiteral("），所以没有用这个备份恢复它，也没有删除备份。") + kept_unread() +
+           QStringLiteral("如果这个文件是你保存的，请比较它和备份的内容，自己决定保留哪一个；不是你的文件可以不理会。");
+}
+
+QString another_users_save_text(const QByteArray& file, const QByteArray& copy)
+{
+    return QStringLiteral("文件") + shown(file) + cut_words() + QStringLiteral("那次保存是另一个用户做的，保存前的内容在") + shown(copy) +
+           QStringLiteral("中，这次启动的用户无法使用它，要等那次保存的用户启动程序时才能用它恢复这个文件。") + kept_unread();
+}
+
+QString not_for_this_file() { return QStringLiteral("备份记下的是另一个文件"); }
+QString damaged_words() { return QStringLiteral("备份不完整或已损坏"); }
+
 // ---- the folder's entries
 
 const QRegularExpression& copy_names()
@@ -207,7 +254,7 @@ bool holds(int fd, QByteArrayView content)
 
 // A leftover opened to be read, never through a link, never waiting on a pipe, a regular file of
 // no more than a copy can be: the descriptor, or -1 with what the user is told.
-int open_leftover(const QByteArray& copy, struct stat& st, QString& told)
+int open_leftover(const QByteArray& copy, struct stat& st, QString& told, int* open_error = nullptr)
 {
     if (::lstat(copy.constData(), &st) != 0)
         return -1;  // gone meanwhile: nothing to tell
@@ -230,8 +277,9 @@ int open_leftover(const QByteArray& copy, struct stat& st, QString& told)
         if (fd >= 0)
             ::close(fd);
         else if (e != ENOENT)
-            told = QStringLiteral("保存前留下的备份") + shown(copy) + QStringLiteral("无法读取（") + read_error_text(e) +
-                   QStringLiteral("），没有用它恢复任何文件，它保持原样。");
+            told = unreadable_leftover(copy, e);
+        if (fd < 0 && open_error)
+            *open_error = e;
         return -1;
     }
     st = opened;
@@ -281,12 +329,20 @@ int open_target(const QByteArray& file, const QByteArray& copy, struct stat& st,
     return rfd;
 }
 
+// Whether the copy's header records the file as found: a copy serves that file alone.
+bool made_for(const copy_fields& h, const struct stat& file) { return h.device == quint64(file.st_dev) && h.inode == quint64(file.st_ino); }
+
 // Puts the vouched copy back into `file` (as found at `as_found`) under its lock: whatever the
-// file holds, it gets the old content, cut to the old length. A save that holds the lock right
-// now is no crash's; a mark gone meanwhile is a save done meanwhile. True when the copy went.
-bool restore(const QByteArray& file, const struct stat& as_found, const QByteArray& copy, QByteArrayView old,
-             const mark_fields& mark, QString& told)
+// file holds, it gets the old content, cut to the old length. Only the file the copy's header
+// records gets it, and only then does the copy go. A save that holds the lock right now is no
+// crash's; a mark gone meanwhile is a save done meanwhile. True when the copy went.
+bool restore(const QByteArray& file, const struct stat& as_found, const QByteArray& copy, const copy_fields& h,
+             QByteArrayView old, const mark_fields& mark, QString& told)
 {
+    if (!made_for(h, as_found)) {
+        told = copy_not_vouched_text(file, copy, not_for_this_file());
+        return false;
+    }
     const save_calls& calls = save_call_table();
     const int fd = calls.open(file.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
@@ -372,7 +428,37 @@ struct settling {
     leftover_report& report;
     QSet<inode_key> told_of;  // files already told of in this folder
     QSet<QByteArray> copies;  // the copies in this folder, by their whole names
+    const QByteArray& folder;
+    const QStringList& names;        // the folder's entries
+    std::optional<QSet<inode_key>> inodes;  // theirs, once asked for
+
+    // Whether a file of this folder, under any name, is the one with this device and inode.
+    bool has_file_of(const copy_fields& h)
+    {
+        if (!inodes) {
+            inodes.emplace();
+            for (const QString& name : names)
+                if (struct stat st {}; ::lstat(QByteArray(folder + QFile::encodeName(name)).constData(), &st) == 0 && S_ISREG(st.st_mode))
+                    inodes->insert(inode_of(st));
+        }
+        return inodes->contains({h.device, h.inode});
+    }
 };
+
+// The file beside a copy that carries a mark naming exactly that copy: its key, for a copy the
+// start cannot read.
+bool marked_for(const QByteArray& file, const QByteArray& copy, inode_key& key)
+{
+    const int fd = ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    mark_fields mark;
+    const bool named = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && read_mark(fd, mark) == mark_state::present && mark.copy == copy;
+    ::close(fd);
+    key = inode_of(st);
+    return named;
+}
 
 void settle_copy(const QByteArray& folder, const QByteArray& name, const QByteArray& file_name, settling& s)
 {
@@ -383,14 +469,22 @@ void settle_copy(const QByteArray& folder, const QByteArray& name, const QByteAr
             s.report.told << told;
     };
     struct stat cst {};
-    const int cfd = open_leftover(copy, cst, told);
-    if (cfd < 0)
+    int open_error = 0;
+    const int cfd = open_leftover(copy, cst, told, &open_error);
+    if (cfd < 0) {
+        // The copy of a cut-off file beside it that this user may not read: told for the file.
+        inode_key key;
+        if (open_error != 0 && open_error != ENOENT && marked_for(folder + file_name, copy, key)) {
+            s.told_of.insert(key);
+            s.report.cut_off << QFile::decodeName(folder + file_name);
+            told = copy_unreadable_text(folder + file_name, copy, open_error);
+        }
         return tell();
+    }
     copy_fields h;
     if (const int e = read_fields(cfd, cst, h); e != 0) {
         ::close(cfd);
-        told = e > 0 ? QStringLiteral("保存前留下的备份") + shown(copy) + QStringLiteral("无法读取（") + read_error_text(e) +
-                           QStringLiteral("），没有用它恢复任何文件，它保持原样。")
+        told = e > 0 ? unreadable_leftover(copy, e)
                      : QStringLiteral("保存前留下的备份") + shown(copy) + QStringLiteral("不完整或已损坏，没有用它恢复文件") +
                            shown(folder + file_name) + QStringLiteral("。文件和备份都保持原样。");
         return tell();
@@ -410,33 +504,43 @@ void settle_copy(const QByteArray& folder, const QByteArray& name, const QByteAr
         ::close(cfd);
         return tell();
     }
-    s.told_of.insert(inode_of(fst));
+    // Made for another file of this folder (renamed since, or the copy was put here): neither
+    // used nor removed, whoever made it. One whose file is in this folder no more (replaced by a
+    // save written aside) is judged below by the mark the file of its name carries, never used.
+    const bool for_it = made_for(h, fst);
+    if (!for_it && (!h.file.isEmpty() || s.has_file_of(h))) {
+        ::close(ffd);
+        ::close(cfd);
+        told = named_like_a_copy(copy) + QStringLiteral("它记下的是另一个文件，不是") + shown(file) +
+               QStringLiteral("，所以没有用它恢复任何文件，也没有删除它。它保持原样，不需要时可以删除。");
+        return tell();
+    }
     mark_fields mark;
     const mark_state state = read_mark(ffd, mark);
-    if (state == mark_state::present && mark.nonce == h.nonce) {
+    if (for_it && state == mark_state::present && mark.nonce == h.nonce) {
+        s.told_of.insert(inode_of(fst));
         QByteArray bytes;
         const int e = cst.st_size == h.length + h.old_size ? save_io::read_whole(cfd, cst.st_size, bytes) : 0;
         ::close(cfd);
         const bool vouched = e == 0 && judge(bytes, mark.raw) == judged::vouched;
         ::close(ffd);
-        if (e != 0) {
-            told = QStringLiteral("保存前留下的备份") + shown(copy) + QStringLiteral("无法读取（") + read_error_text(e) +
-                   QStringLiteral("），没有用它恢复文件") + shown(file) + QStringLiteral("。文件和备份都保持原样，下次启动时会再试。");
-            return tell();
-        }
-        if (!vouched) {
-            told = QStringLiteral("保存前留下的备份") + shown(copy) + QStringLiteral("不完整或已损坏，没有用它恢复文件") + shown(file) +
-                   QStringLiteral("。文件和备份都保持原样。");
-            return tell();
-        }
-        if (restore(file, fst, copy, QByteArrayView(bytes).sliced(h.length), mark, told))
+        if (e != 0)
+            told = copy_unreadable_text(file, copy, e);
+        else if (!vouched)
+            told = copy_not_vouched_text(file, copy, damaged_words());
+        else if (restore(file, fst, copy, h, QByteArrayView(bytes).sliced(h.length), mark, told)) {
             ++s.report.removed;
+            return tell();
+        }
+        if (!told.isEmpty())
+            s.report.cut_off << QFile::decodeName(file);
         return tell();
     }
     // A save in place holds its file's lock from before its copy is made until the copy is gone:
-    // a copy whose file is locked now is that save's, its mark not set yet, and is left to it. Held shared meanwhile, the lock keeps a new save from starting while the
-    // copy is judged.
+    // a copy whose file is locked now is that save's, its mark not set yet, and is left to it.
+    // Held shared meanwhile, the lock keeps a new save from starting while the copy is judged.
     if (::flock(ffd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        s.told_of.insert(inode_of(fst));
         ::close(ffd);
         ::close(cfd);
         return;
@@ -463,9 +567,25 @@ bool copy_place(const QByteArray& named)
     return copy_names().match(name).hasMatch() && QFile::encodeName(QFile::decodeName(named)) == named;
 }
 
-// A file that carries a save's mark and whose copy was not beside it: the copy the mark names is
-// put back where it can be read and the mark vouches for it; else the user is told where the old
-// content is, and the readers take the file for what it is, cut off.
+// The folder of a name, for stat.
+QByteArray folder_path(const QByteArray& name)
+{
+    const QByteArray folder = save_io::folder_of(name);
+    return folder.isEmpty() ? QByteArray(".") : folder;
+}
+
+// Whether two names are in one folder, whatever the names of the folders.
+bool same_folder(const QByteArray& a, const QByteArray& b)
+{
+    struct stat fa {}, fb {};
+    return ::stat(folder_path(a).constData(), &fa) == 0 && ::stat(folder_path(b).constData(), &fb) == 0 && inode_of(fa) == inode_of(fb);
+}
+
+// A file that carries a save's mark and whose copy was not beside it. The copy the mark names
+// is put back only from a folder and a copy nobody but the running user may write (the program
+// folder), and only when its header, read first and alone, records this very file and the
+// mark's save; anything else is told for its own cause, and nothing is written or removed. A
+// copy that is gone is asked about at the start when the running user may write the file.
 void settle_marked(const QByteArray& file, settling& s)
 {
     const int fd = ::open(file.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -483,30 +603,75 @@ void settle_marked(const QByteArray& file, settling& s)
     if (s.copies.contains(mark.copy))
         return;
     s.told_of.insert(inode_of(st));
-    const bool placed = copy_place(mark.copy);
-    if (placed) {
-        QString told;
-        struct stat cst {};
-        const int cfd = open_leftover(mark.copy, cst, told);
-        if (cfd >= 0) {
-            QByteArray bytes;
-            const bool read = save_io::read_whole(cfd, cst.st_size, bytes) == 0;
-            ::close(cfd);
-            copy_fields h;
-            if (read && judge(bytes, mark.raw) == judged::vouched && decode_fields(bytes, h)) {
-                if (restore(file, st, mark.copy, QByteArrayView(bytes).sliced(h.length), mark, told))
-                    ++s.report.removed;
-                if (!told.isEmpty())
-                    s.report.told << told;
-                return;
-            }
-        }
+    const QByteArray& copy = mark.copy;
+    const auto tell = [&](const QString& told) {
+        s.report.told << told;
+        s.report.cut_off << QFile::decodeName(file);
+    };
+    const auto not_vouched = [&](const QString& why) { tell(copy_not_vouched_text(file, copy, why)); };
+    const auto gone = [&](const QByteArray& named) {
+        if (::faccessat(AT_FDCWD, file.constData(), W_OK, AT_EACCESS) == 0)
+            s.report.gone.push_back({QFile::decodeName(file), copy_gone_words(file, named)});
+        else
+            tell(copy_gone_words(file, named) + QStringLiteral("能写入这个文件的用户启动程序时，可以选择按它现在的内容读入；") +
+                 kept_unread());
+    };
+    if (copy.isEmpty())
+        return gone(copy);
+    if (!copy_place(copy))
+        return not_vouched(QStringLiteral("标记记下的不是本程序的备份"));
+    const bool beside = same_folder(copy, file);
+    struct stat cst {};
+    if (::lstat(copy.constData(), &cst) != 0) {
+        const int e = errno;
+        if (e == ENOENT || e == ENOTDIR)
+            return gone(copy);
+        struct stat folder {};
+        if (!beside && ::stat(folder_path(copy).constData(), &folder) == 0 && folder.st_uid != ::geteuid())
+            tell(another_users_save_text(file, copy));
+        else
+            tell(copy_unreadable_text(file, copy, e));
+        return;
     }
-    s.report.told << QStringLiteral("文件") + shown(file) + cut_words() +
-                         (placed ? QStringLiteral("保存前的内容在") + shown(mark.copy) +
-                                       QStringLiteral("中，这次启动的用户无法使用它，要等那次保存的用户启动程序时才能用它恢复这个文件")
-                                 : QStringLiteral("找不到保存前留下的备份")) +
-                         QStringLiteral("。在此之前程序不会把它当作完整的内容读入，也不会写入它。");
+    // In this folder under a name of its own: settled with the copies here.
+    if (beside)
+        return;
+    if (!S_ISREG(cst.st_mode))
+        return not_vouched(QStringLiteral("它不是普通文件"));
+    if (cst.st_uid != ::geteuid())
+        return tell(another_users_save_text(file, copy));
+    if (!only_mine(cst, save_io::folder_of(copy)))
+        return not_vouched(QStringLiteral("它不在这个文件旁边，也不在只有这次启动的用户能写入的文件夹里"));
+    QString told;
+    const int cfd = open_leftover(copy, cst, told);
+    if (cfd < 0) {
+        if (!told.isEmpty())
+            tell(told);
+        return;
+    }
+    copy_fields h;
+    const int e = read_fields(cfd, cst, h);
+    QByteArray bytes;
+    int read = 0;
+    if (e == 0 && made_for(h, st) && h.nonce == mark.nonce && cst.st_size == h.length + h.old_size)
+        read = save_io::read_whole(cfd, cst.st_size, bytes);
+    ::close(cfd);
+    if (e > 0 || read != 0)
+        tell(copy_unreadable_text(file, copy, e > 0 ? e : read));
+    else if (e < 0)
+        not_vouched(damaged_words());
+    else if (!made_for(h, st))
+        not_vouched(not_for_this_file());
+    else if (h.nonce != mark.nonce)
+        not_vouched(QStringLiteral("备份是另一次保存留下的"));
+    else if (judge(bytes, mark.raw) != judged::vouched)
+        not_vouched(damaged_words());
+    else if (restore(file, st, copy, h, QByteArrayView(bytes).sliced(h.length), mark, told)) {
+        ++s.report.removed;
+        if (!told.isEmpty())
+            s.report.told << told;
+    } else if (!told.isEmpty())
+        tell(told);
 }
 
 } // namespace
@@ -574,6 +739,54 @@ bool cut_off(int fd)
 
 QString cut_off_reason() { return QStringLiteral("上次保存时被中断，可能只写了一部分"); }
 
+int read_as_it_is(const QString& path, qint64 max_bytes, QByteArray& out)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    const int e = ::fstat(fd, &st) != 0      ? errno
+                  : !S_ISREG(st.st_mode)     ? EISDIR
+                  : st.st_size > max_bytes   ? EFBIG
+                                             : save_io::read_whole(fd, st.st_size, out);
+    ::close(fd);
+    return e;
+}
+
+QString take_as_it_is(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    const auto refused = [&](const QString& why) {
+        return QStringLiteral("文件") + shown(file) + QStringLiteral("没有按它现在的内容读入（") + why +
+               QStringLiteral("）；它仍带着那次被中断的保存的标记，程序不会读入也不会写入它，下次启动时会再问。");
+    };
+    const save_calls& calls = save_call_table();
+    const int fd = calls.open(file.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0)
+        return refused(os_error_text(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = S_ISREG(st.st_mode) ? errno : EISDIR;
+        calls.close(fd);
+        return refused(os_error_text(e));
+    }
+    if (!save_io::lock_briefly(fd)) {
+        calls.close(fd);
+        return refused(QStringLiteral("另一个程序正在保存这个文件"));
+    }
+    mark_fields mark;
+    const mark_state state = read_mark(fd, mark);
+    struct stat copy {};
+    QString why;
+    if (state == mark_state::present && !mark.copy.isEmpty() && ::lstat(mark.copy.constData(), &copy) == 0)
+        why = QStringLiteral("保存前留下的备份") + shown(mark.copy) + QStringLiteral("又出现了，下次启动时会用它处理这个文件");
+    else if (state == mark_state::present || state == mark_state::unreadable)
+        if (const int e = clear_mark(fd); e != 0)
+            why = os_error_text(e);
+    calls.close(fd);
+    return why.isEmpty() ? QString() : refused(why);
+}
+
 judged judge(QByteArrayView copy_bytes, QByteArrayView mark)
 {
     mark_fields m;
@@ -596,20 +809,18 @@ void settle(const QString& folder, const QString& only_of, leftover_report& repo
         where += '/';
     const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                                      QDir::Name);
-    settling s{report, {}};
-    QSet<QString> with_copies;
+    settling s{report, {}, {}, where, names, {}};
     // Copies first: putting one back may itself leave a temporary file, which goes below.
     for (const QString& name : names)
         if (const QRegularExpressionMatch c = copy_names().match(name);
             c.hasMatch() && (only_of.isEmpty() || c.captured(1) == only_of)) {
-            with_copies.insert(c.captured(1));
             s.copies.insert(where + QFile::encodeName(name));
             settle_copy(where, QFile::encodeName(name), QFile::encodeName(c.captured(1)), s);
         }
-    // A file still marked that has no copy beside it: the mark tells of it. (One with a copy
+    // A file still marked whose copy is not beside it: the mark tells of it. (One whose copy is
     // beside it was told of with its copy.)
     for (const QString& name : names) {
-        if ((!only_of.isEmpty() && name != only_of) || with_copies.contains(name) || copy_names().match(name).hasMatch() ||
+        if ((!only_of.isEmpty() && name != only_of) || copy_names().match(name).hasMatch() ||
             temp_names().match(name).hasMatch())
             continue;
         const QByteArray file = where + QFile::encodeName(name);

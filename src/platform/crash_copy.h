@@ -21,6 +21,9 @@
 // it is opened without following links. The one exception is a copy in a folder of the running
 // user's own that nobody else may write (the program folder, where a save keeps its copy when the
 // file's folder takes none): that copy names its file, which must carry its mark all the same.
+// Either way the file must be the one whose device and inode the copy's header records, and the
+// header is checked before the rest of the copy is read: a mark is the word of whoever may write
+// its file, who may be a stranger's file's owner naming another user's copy.
 namespace platform::crash_copy {
 
 // The names a save gives its temporary files and its copies: the file's name, this, eight hex
@@ -65,6 +68,15 @@ QString cut_off_reason();
 // What a crash left in `folder` (of the file named `only_of` alone, when given): copies put back
 // or told, marked files told, temporary files removed. See remove_leftover_saves.
 void settle(const QString& folder, const QString& only_of, leftover_report& report);
+
+// For the start's question about a file whose copy is gone (leftover_report::gone): what it
+// holds now, read past its mark, never through a link, a regular file of `max_bytes` at most.
+// 0, or the errno (EFBIG for a larger file).
+int read_as_it_is(const QString& file, qint64 max_bytes, QByteArray& out);
+// The file taken as it is now: its mark taken off, so that it is read as a whole content again.
+// Only while its mark still names a copy that is not there and no save holds it. Empty, or
+// what the user is told.
+QString take_as_it_is(const QString& file);
 
 // The decision on a copy's bytes against the mark its file carries, as the start takes it, for a
 // test that feeds it any bytes: vouched only when the mark vouches for exactly these bytes.

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include <sys/types.h>
 #include <time.h>
@@ -18,17 +19,28 @@ QString os_error_text(int error_number);
 // removed. A save written in place keeps a copy of the old content ("<name>.vazazer-copy-" and
 // eight hex digits) beside the file or, where that folder takes no new file, in the folder
 // keep_copies_in named, and marks the file meanwhile. A copy is put back, whatever the file holds
-// now, only when the file its own name gives (beside it, never through a link) carries the mark
-// that vouches for exactly that copy; the running user's own copy whose file carries no mark of
-// it is stale and removed; any other copy, and a link, a pipe or an oversized file under a copy's
-// name, is told and kept without being read past a copy's header. A marked file whose copy is
-// elsewhere is put back from it where it can be read, else told with where the copy is. A copy
-// whose file is held by a save in place right now is that save's and is left alone. For every
-// symbolic link in the folder the same is done beside the file at the end of its chain, for that
-// file's name only.
+// now, only into the file whose device and inode its header records, the one its own name gives
+// (beside it, never through a link), and only when that file carries the mark that vouches for
+// exactly that copy; the running user's own copy whose file carries no mark of it is stale and
+// removed, unless its header records another file of the folder; any other copy, and a link, a
+// pipe or an oversized file under a copy's name, is told and kept without being read past a
+// copy's header. A marked file whose copy is elsewhere gets it back only from a folder and a copy
+// of the running user's alone, its header read and checked first; any other mark is told for its
+// cause and nothing is written or removed for it. A file whose copy is gone is in `gone` where
+// the running user may write it, else told. A copy whose file is held by a save in place right
+// now is that save's and is left alone. For every symbolic link in the folder the same is done
+// beside the file at the end of its chain, for that file's name only.
+// A file cut off in its save whose copy is gone, which the running user may write: the start
+// asks whether to take it as it is now (crash_copy::take_as_it_is).
+struct copy_gone {
+    QString file;   // its absolute name
+    QString words;  // what befell it, the words the question begins with
+};
 struct leftover_report {
     int removed = 0;   // temporary files and copies removed
     QStringList told;  // what the user is told, once each: copies put back, stale, refused or not usable
+    QStringList cut_off;  // the files told of as cut off, still unread (absolute names)
+    std::vector<copy_gone> gone;
 };
 leftover_report remove_leftover_saves(const QString& folder);
 // Where a save in place keeps its copy when the file's own folder takes none: a folder the saver

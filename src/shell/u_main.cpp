@@ -9,6 +9,7 @@
 #include "indicators/u_tdsh.h"
 #include "indicators/u_zbpx.h"
 #include "indicators/u_zbpxz.h"
+#include "platform/crash_copy.h"
 #include "platform/dialogs.h"
 #include "platform/file_errors.h"
 #include "platform/file_read.h"
@@ -38,6 +39,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSet>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -123,6 +125,54 @@ void report_draw_file_damage()
     const draw_file_damage d = check_draw_file(dm, red_max, blue_max, has_blue);
     if (d.any())
         platform::show_message(draw_file_damage_text(dm.getfilename(), d));
+}
+
+// The type whose draw file `file` is, or -1 for another file.
+int draw_file_type(const QString& file)
+{
+    const QString canonical = QFileInfo(file).canonicalFilePath();
+    for (int type = 0; type < cpstyle_count; ++type)
+        if (QFileInfo(draw_file_of(type)).canonicalFilePath() == canonical)
+            return type;
+    return -1;
+}
+
+// A file cut off in its save whose copy is gone: the user, who may write it, decides whether to
+// take it as it is now. A draw file is checked whole first, with its type's pools, as a draw file
+// opened is, and the question says what the check found; no check finds a draw lost or one
+// twice. No keeps it unread and unwritten, and the next start asks again. The files of the one
+// kind or the other (draw files need the types read first); returns those kept unread.
+QStringList ask_about_cut_off_files(const std::vector<platform::copy_gone>& files, bool draw_files)
+{
+    QStringList kept;
+    for (const platform::copy_gone& f : files) {
+        const int type = draw_file_type(f.file);
+        if ((type >= 0) != draw_files)
+            continue;
+        QString question = f.words;
+        QByteArray bytes;
+        if (type < 0)
+            question += QStringLiteral("它现在的内容可能缺少或重复了一部分。");
+        else if (platform::crash_copy::read_as_it_is(f.file, t_s_dm::file_max_bytes, bytes) != 0)
+            question += QStringLiteral("它现在的内容可能缺少或重复了一些开奖记录。");
+        else if (const draw_file_damage d = check_draw_bytes(bytes, cpstyles[size_t(type)].maxred, cpstyles[size_t(type)].maxblue,
+                                                             cpstyles[size_t(type)].hasblue == 1);
+                 d.any())
+            question += QStringLiteral("按开奖记录检查：") + draw_file_damage_text(f.file, d) +
+                        QStringLiteral("它还可能缺少或重复了一些开奖记录。");
+        else
+            question += QStringLiteral("按开奖记录检查，它现在的%1条记录都完好，但可能缺少或重复了一些开奖记录。")
+                            .arg(bytes.size() / tdrawrec::byte_size);
+        question += QStringLiteral("要按它现在的内容读入吗？选“否”，程序不读入也不写入它，下次启动时再问。");
+        QString why;
+        if (!platform::ask_yes_no_default_no(question, QStringLiteral("读入数据")))
+            kept << QFileInfo(f.file).canonicalFilePath();
+        else if (why = platform::crash_copy::take_as_it_is(f.file); !why.isEmpty()) {
+            platform::show_message(why);
+            kept << QFileInfo(f.file).canonicalFilePath();
+        }
+    }
+    return kept;
 }
 
 } // namespace
@@ -290,12 +340,27 @@ void Tf_main::FormCreate(const QString& program_folder)
     // A copy put back, stale or unusable is told once, all in one message.
     platform::keep_copies_in(exe_dir);
     QStringList told;
-    for (const char* sub : {"", "database", "save"})
-        told << platform::remove_leftover_saves(exe_dir + QString::fromLatin1(sub)).told;
+    // Files told of as cut off or kept unread at the question: the draw file's reader below does
+    // not tell of them again.
+    QStringList unread_told;
+    std::vector<platform::copy_gone> gone;
+    QSet<QString> asked;
+    for (const char* sub : {"", "database", "save"}) {
+        platform::leftover_report report = platform::remove_leftover_saves(exe_dir + QString::fromLatin1(sub));
+        told << report.told;
+        for (const QString& f : report.cut_off)
+            unread_told << QFileInfo(f).canonicalFilePath();
+        for (platform::copy_gone& g : report.gone)
+            if (!asked.contains(g.file)) {
+                asked.insert(g.file);
+                gone.push_back(std::move(g));
+            }
+    }
     // A link among these folders may lead to a file of another of them: told once all the same.
     told.removeDuplicates();
     if (!told.isEmpty())
         platform::show_message(told.join(u'\n'));
+    unread_told << ask_about_cut_off_files(gone, false);
 
     // A missing or unreadable picture stays empty; the balls are then drawn without it.
     QImage* pics[] = {&pic1, &pic2, &pic3, &pic4};
@@ -311,6 +376,7 @@ void Tf_main::FormCreate(const QString& program_folder)
     blue_min = 1;
     blue_max = type.maxblue;
     has_blue = type.hasblue == 1;
+    unread_told << ask_about_cut_off_files(gone, true);
 
     dm = t_s_dm();
     dm_hold = t_s_dm();
@@ -322,7 +388,8 @@ void Tf_main::FormCreate(const QString& program_folder)
                                       QStringLiteral("开奖数据暂时为空"), QStringLiteral("重新选择彩种或重新启动程序"),
                                       QStringLiteral("这个文件没有创建")},
                                      dm.getfilename(), dm.create_refused);
-    else if (const QString why = dm.unread_reason(); !why.isEmpty())
+    else if (const QString why = dm.unread_reason();
+             !why.isEmpty() && !unread_told.contains(QFileInfo(dm.getfilename()).canonicalFilePath()))
         // Start-up cannot keep another type in force: it goes on with an empty history, and the
         // store refuses every save while the file stays unread.
         platform::show_message(platform::unreadable_file_text(dm.getfilename(), why, QStringLiteral("数据文件"),

@@ -1,6 +1,7 @@
 #include "platform/crash_copy.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
+#include "support/crash_save.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -20,17 +21,8 @@ namespace {
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-QByteArray on_disk(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool put(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using vztest::on_disk;
+using vztest::put;
 
 // A copy of `old` for the file at `path` and the mark that vouches for it, as a save in place
 // makes them; false where the file system keeps no marks.
@@ -89,6 +81,19 @@ QByteArray mutated(QByteArray b, QRandomGenerator& rng)
     return b;
 }
 
+QByteArray old_history() { return QByteArray("the old history ").repeated(300); }
+QByteArray torn_history() { return QByteArray("the new history, half written ").repeated(200); }
+
+// The file torn again and unmarked for the next round: the name of its copy to come, empty when
+// the file could not be written.
+QString torn_again(const QString& path, const QByteArray& torn, QRandomGenerator& rng)
+{
+    if (!put(path, torn))
+        return QString();
+    ::removexattr(native(path).constData(), platform::crash_copy::mark_name);
+    return path + QStringLiteral(".vazazer-copy-%1").arg(rng.generate(), 8, 16, QLatin1Char('0'));
+}
+
 } // namespace
 
 TEST(CrashCopyFuzz, OnlyTheExactCopyItsMarkVouchesForIsVouched)
@@ -121,14 +126,13 @@ TEST(CrashCopyFuzz, NoLeftoverButTheVouchedCopyChangesAFileAndEveryStartFinishes
 {
     vztest::temp_folder dir;
     const QString path = dir.file(QStringLiteral("basedata0.rec"));
-    const QByteArray old = QByteArray("the old history ").repeated(300);
-    const QByteArray torn = QByteArray("the new history, half written ").repeated(200);
+    const QByteArray old = old_history();
+    const QByteArray torn = torn_history();
     QRandomGenerator rng(2026);
     for (int round = 0; round < 150; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(put(path, torn));
-        ::removexattr(native(path).constData(), platform::crash_copy::mark_name);
-        const QString copy_path = path + QStringLiteral(".vazazer-copy-%1").arg(rng.generate(), 8, 16, QLatin1Char('0'));
+        const QString copy_path = torn_again(path, torn, rng);
+        ASSERT_FALSE(copy_path.isEmpty());
         QByteArray copy, mark;
         const bool marked = rng.bounded(3) != 0;
         if (marked && !make_marked(path, copy_path, old, copy, mark))
@@ -160,5 +164,66 @@ TEST(CrashCopyFuzz, NoLeftoverButTheVouchedCopyChangesAFileAndEveryStartFinishes
         for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
             if (name != QStringLiteral("basedata0.rec"))
                 QFile::remove(dir.file(name));
+    }
+}
+
+// Marks of any shape on other files, naming the real copy, copies elsewhere or anything at all:
+// the file a copy was made for gets it back, no other file changes, and no copy made for
+// another file goes.
+TEST(CrashCopyFuzz, AMarkNamingACopyMadeForAnotherFileNeverMovesIt)
+{
+    vztest::temp_folder dir, away;
+    ASSERT_EQ(::chmod(native(away.path()).constData(), 0700), 0);
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QString other = dir.file(QStringLiteral("other.rec"));
+    const QByteArray old = old_history();
+    const QByteArray torn = torn_history();
+    const QByteArray others = QByteArray("another file of the folder ").repeated(50);
+    QRandomGenerator rng(81);
+    for (int round = 0; round < 120; ++round) {
+        SCOPED_TRACE(round);
+        const QString copy_path = torn_again(path, torn, rng);
+        ASSERT_FALSE(copy_path.isEmpty());
+        QByteArray copy, mark;
+        if (!make_marked(path, copy_path, old, copy, mark))
+            GTEST_SKIP() << "this file system keeps no user attributes";
+        ASSERT_TRUE(put(copy_path, copy));
+        // Elsewhere, in a folder of the user's own: the same bytes, or changed ones.
+        const QString elsewhere = away.path() + QStringLiteral("/other.rec.vazazer-copy-%1").arg(rng.generate(), 8, 16, QLatin1Char('0'));
+        const QByteArray elsewhere_bytes = rng.bounded(2) ? copy : mutated(copy, rng);
+        ASSERT_TRUE(put(elsewhere, elsewhere_bytes));
+        ASSERT_EQ(::chmod(native(elsewhere).constData(), 0600), 0);
+        ASSERT_TRUE(put(other, others));
+        QByteArray named;
+        switch (rng.bounded(5)) {
+        case 0:  // the real copy, beside the file it was made for
+            named = mark;
+            break;
+        case 1:  // the copy elsewhere
+            named = mark.left(56) + native(elsewhere);
+            break;
+        case 2:  // a file that is no copy
+            named = mark.left(56) + native(path);
+            break;
+        case 3:  // a copy that is not there
+            named = mark.left(56) + native(away.path() + QStringLiteral("/x.vazazer-copy-00000000"));
+            break;
+        default:
+            named = mutated(mark, rng);
+            break;
+        }
+        ASSERT_EQ(::setxattr(native(other).constData(), platform::crash_copy::mark_name, named.constData(), size_t(named.size()), 0), 0);
+        const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+        EXPECT_EQ(on_disk(path), old) << qPrintable(report.told.join(u'\n'));
+        EXPECT_EQ(on_disk(other), others) << qPrintable(report.told.join(u'\n'));
+        EXPECT_FALSE(QFile::exists(copy_path));
+        EXPECT_EQ(on_disk(elsewhere), elsewhere_bytes);
+        QStringList unique = report.told;
+        unique.removeDuplicates();
+        EXPECT_EQ(unique.size(), report.told.size());
+        for (const QString& name : QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (name != QStringLiteral("basedata0.rec"))
+                QFile::remove(dir.file(name));
+        QFile::remove(elsewhere);
     }
 }
