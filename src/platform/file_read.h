@@ -3,8 +3,6 @@
 #include <QString>
 #include <functional>
 
-#include <functional>
-
 // Reading the files the program later writes back. A file that is not there is missing, and the
 // program may create it; a file that is there but cannot be read (no permission, a folder in its
 // place, a disk error) still holds what the user put in it. Such a file is never taken as empty:
@@ -87,16 +85,22 @@ QString guarded_save(const QString& path, const QByteArray& data);
 // read the answer is true, and the save that follows refuses with its reason and the way out.
 bool read_again_before_save(const QString& path, const std::function<void()>& reload);
 
-// A sum of a content, taken in pieces whose lengths are multiples of eight but for the last, to
-// tell whether a file still holds what the program read or wrote; no one is expected to choose
-// contents against it.
+// A sum of a content, to tell whether a file still holds what the program read or wrote; no one
+// is expected to choose contents against it. Taken in pieces of any length, it is the sum of the
+// whole. Eight chains side by side over 64-byte blocks, so a save or read pays about the time
+// memory takes to deliver the bytes instead of one multiply's latency per word; each step is
+// one-to-one in its word, so a change of any one word always changes the sum.
 class content_sum {
 public:
     void add(const char* p, qint64 n);
-    quint64 value() const { return h_ ^ quint64(length_); }
+    quint64 value() const;
 
 private:
-    quint64 h_ = 0xcbf29ce484222325ull;
+    static constexpr int block = 64;
+    void add_blocks(const char* p, qint64 blocks);
+    quint64 lanes_[8] = {0xcbf29ce484222325ull, 1, 2, 3, 4, 5, 6, 7};
+    char block_[block] = {};
+    int held_ = 0;
     qint64 length_ = 0;
 };
 quint64 content_sum_of(const char* p, qint64 n);

@@ -19,6 +19,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -807,8 +808,11 @@ platform::save_calls arranged_table()
     t.ftruncate = [](int fd, off_t n) { return fails("ftruncate") ? -1 : sys().ftruncate(fd, n); };
     t.fchown = [](int fd, uid_t u, gid_t g) { return fails("fchown") ? -1 : sys().fchown(fd, u, g); };
     t.fchmod = [](int fd, mode_t m) { return fails("fchmod") ? -1 : sys().fchmod(fd, m); };
+    // The mark's own setting by its own name: a refusal of it has words of its own.
     t.fsetxattr = [](int fd, const char* name, const void* v, size_t n, int flags) {
-        return fails("fsetxattr") ? -1 : sys().fsetxattr(fd, name, v, n, flags);
+        return fails(name == std::string_view(platform::crash_copy::mark_name) ? "fsetxattr mark" : "fsetxattr")
+                   ? -1
+                   : sys().fsetxattr(fd, name, v, n, flags);
     };
     t.fremovexattr = [](int fd, const char* name) { return fails("fremovexattr") ? -1 : sys().fremovexattr(fd, name); };
     t.fsync = [](int fd) {
@@ -980,9 +984,11 @@ TEST(SaveFile, WhicheverCallsOfASaveFailTheStoreAndTheFileAgreeAndTheNextCommand
         {"in place, no copy, a draw deleted", save_way::in_place_closed_folder, false,
          {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close"}},
         {"in place with a copy, a draw added", save_way::in_place_sticky_folder, true,
-         {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder", "unlink"}},
+         {"open", "pread", "fsetxattr mark", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder",
+          "unlink"}},
         {"in place with a copy, a draw deleted", save_way::in_place_sticky_folder, false,
-         {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder", "unlink"}},
+         {"open", "pread", "fsetxattr mark", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder",
+          "unlink"}},
     };
     // Each failure once, as a passing fault, and from then on, as a disk gone bad or full.
     const struct {
@@ -1061,7 +1067,10 @@ TEST(SaveFile, WhicheverCallsOfASaveFailTheStoreAndTheFileAgreeAndTheNextCommand
                         EXPECT_EQ(now, old);
                     }
                     ASSERT_EQ(log.texts().size(), 1) << qPrintable(log.texts().join(u'\n'));
-                    EXPECT_TRUE(log.texts().front().contains(platform::os_error_text(fault.error)))
+                    // No room among the file's attributes for the mark is no full disk.
+                    const bool mark_refused = arranged.failed == QStringLiteral("fsetxattr mark") && fault.error == ENOSPC;
+                    EXPECT_TRUE(log.texts().front().contains(
+                        platform::os_error_text(mark_refused ? platform::no_room_for_mark : fault.error)))
                         << qPrintable(log.texts().front());
                 }
                 if (!damaged || r.way != save_way::aside) {
@@ -1283,7 +1292,7 @@ TEST(SaveFile, ACopyThatCannotBeUsedIsKeptAndToldAndOneInUseIsLeftAlone)
     platform::leftover_report report = platform::remove_leftover_saves(dir.path());
     EXPECT_EQ(report.removed, 0);
     EXPECT_TRUE(report.told.isEmpty());
-    EXPECT_EQ(bytes_of(path), torn);
+    EXPECT_EQ(on_disk(path), torn);
     ::close(fd);
 
     // A copy cut short (a disk that lost its end) is no copy to put back: kept, and told.
@@ -1586,7 +1595,11 @@ TEST(SaveFile, AWriteThatTakesNothingAndALockHeldElsewhereAreRefusedNotWaitedOnF
     }
     EXPECT_EQ(on_disk(path), old);
 
-    // Another program's save in place holds the file: a save in place waits briefly, then says so.
+    // Read before another program's save in place holds the file: a save in place then waits
+    // briefly, and says so.
+    t_s_dm s;
+    s.setfilename(path);
+    ASSERT_TRUE(s.open());
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
@@ -1602,9 +1615,6 @@ TEST(SaveFile, AWriteThatTakesNothingAndALockHeldElsewhereAreRefusedNotWaitedOnF
     }
     // A command's refusal names the way out that fits: waiting for the other save.
     {
-        t_s_dm s;
-        s.setfilename(path);
-        ASSERT_TRUE(s.open());
         auto& log = vztest::responder();
         log.clear();
         store_undo undo(s);
