@@ -37,7 +37,12 @@ inline const QString too_large_text = QStringLiteral("文件过大");
 inline const QString out_of_memory_text = QStringLiteral("内存不足");
 
 // The whole file into `out` (left as it was unless the file was read), unless it is larger than
-// `max_bytes`.
+// `max_bytes`. The read holds the file's lock shared from before its first byte to its last,
+// waiting for it as a save does (about two seconds): a file still held after that (a save of
+// another program writing it, or anyone who took its lock), or one that changed while each of
+// three reads read it, is unreadable with the reason os_error_text(EWOULDBLOCK); one that
+// carries a save's mark is unreadable as cut off, whoever holds the lock. Neither is taken as a
+// content, and both are read again at the next command that would save them.
 read_status read_whole_file(const QString& path, QByteArray& out, qint64 max_bytes);
 // The same, decoded as read_text_file decodes.
 read_status read_whole_text_file(const QString& path, QString& out, qint64 max_bytes);
