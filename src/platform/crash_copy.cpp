@@ -225,11 +225,8 @@ bool sum_of_file(int fd, quint64& sum, qint64& length)
     content_sum s;
     std::vector<char> piece(1 << 20);
     off_t at = 0;
-    int interrupted = 0;
     for (;;) {
-        const ssize_t n = ::pread(fd, piece.data(), piece.size(), at);
-        if (n < 0 && errno == EINTR && ++interrupted < 100)
-            continue;
+        const ssize_t n = save_io::again_if_interrupted([&] { return ::pread(fd, piece.data(), piece.size(), at); });
         if (n < 0)
             return false;
         if (n == 0)
@@ -412,8 +409,11 @@ bool remove_own(int file_fd, const QByteArray& file, int copy_fd, const struct s
             return false;
         }
     }
-    if (save_call_table().unlink(copy.constData()) != 0)
+    if (save_call_table().unlink(copy.constData()) != 0) {
+        told = QStringLiteral("保存前留下的过时备份") + shown(copy) + QStringLiteral("没能删除（") + os_error_text(errno) +
+               QStringLiteral("）；文件") + shown(file) + QStringLiteral("保持现在的内容，下次启动时会再删除这个备份。");
         return false;
+    }
     (void)save_io::sync_folder(copy);
     if (is_new)
         told = QStringLiteral("文件") + shown(file) +
@@ -594,7 +594,7 @@ void settle_marked(const QByteArray& file, settling& s)
     struct stat st {};
     mark_fields mark;
     const bool marked = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && !s.told_of.contains(inode_of(st)) &&
-                        read_mark(fd, mark) == mark_state::present && cut_off(fd);
+                        read_mark(fd, mark) == mark_state::present && !saving_now(fd);
     ::close(fd);
     if (!marked)
         return;
@@ -726,15 +726,16 @@ bool put_back(int fd, QByteArrayView old_content)
     return calls.ftruncate(fd, off_t(old_content.size())) == 0 && calls.fsync(fd) == 0;
 }
 
-bool cut_off(int fd)
+// The lock tells nothing here: anyone who may read the file may take it, and a save's own mark
+// stands for a file half-written all the same.
+bool cut_off(int fd) { return ::fgetxattr(fd, mark_name, nullptr, 0) >= 0; }
+
+bool saving_now(int fd)
 {
-    if (::fgetxattr(fd, mark_name, nullptr, 0) < 0)
-        return false;
-    // Held: a save in place is running right now, and the mark is its own.
     if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
-        return errno != EWOULDBLOCK;
+        return errno == EWOULDBLOCK;
     ::flock(fd, LOCK_UN);
-    return true;
+    return false;
 }
 
 QString cut_off_reason() { return QStringLiteral("上次保存时被中断，可能只写了一部分"); }

@@ -59,9 +59,13 @@ bool attribute_not_kept(int error);
 // way are this one.
 bool put_back(int fd, QByteArrayView old_content);
 
-// For a reader: the open file carries the mark of a save in place that nobody runs now. It was
-// cut off, and may be half-written: it is not the whole content of anything.
+// For a reader: the open file carries the mark of a save in place. Whoever holds the file's lock
+// now, it may be half-written: it is not the whole content of anything. (A save running now
+// holds the lock from before its mark until after it; a reader holding the lock shared sees no
+// save running.)
 bool cut_off(int fd);
+// Someone holds the open file's lock against a reader right now: a save of it, most likely.
+bool saving_now(int fd);
 // The reason a reader gives for such a file.
 QString cut_off_reason();
 

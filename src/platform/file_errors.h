@@ -12,6 +12,11 @@ namespace platform {
 // The operating system's reason for a failed file operation (an errno value), in Chinese; every
 // reason save_file returns is one of these.
 QString os_error_text(int error_number);
+// Not the system's errno but as one: a save in place could not mark the file because the file
+// system's room for the file's extended attributes is taken (by others of its "user." ones) or
+// too small for the mark, though the disk may have room to spare (ENOSPC or E2BIG from setting
+// it). Its own words and way out, never those of a full disk.
+constexpr int no_room_for_mark = -3;
 
 // Settles what saves cut off by a crash left in a folder (crash_copy.h has the rule): temporary
 // files, named as save_file names them (the target's name, or as much of its start as the

@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
+#include "platform/save_io.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,91 +44,11 @@ struct content_mark {
     bool known() const { return watch >= 0 || sum.has_value(); }
 };
 
-// The sum a mark holds, which only this run compares: eight chains of content_sum's step side by
-// side over 64-byte blocks, so a save or read pays about the time memory takes to deliver the
-// bytes instead of one multiply's latency per word. Each step is one-to-one in its word, so a
-// change of any one word always changes the sum, as with content_sum.
-class mark_sum {
-public:
-    void add(const char* p, qint64 n)
-    {
-        length_ += n;
-        if (held_ > 0) {
-            const qint64 take = std::min<qint64>(n, block - held_);
-            std::memcpy(block_ + held_, p, size_t(take));
-            held_ += int(take);
-            p += take;
-            n -= take;
-            if (held_ < block)
-                return;
-            held_ = 0;
-            add_blocks(block_, 1);
-        }
-        add_blocks(p, n / block);
-        p += n / block * block;
-        held_ = int(n % block);
-        std::memcpy(block_, p, size_t(held_));
-    }
-    quint64 value() const
-    {
-        quint64 h = quint64(length_);
-        for (const quint64 lane : lanes_)
-            h = chain(h, lane);
-        for (int i = 0; i < held_; ++i)
-            h = (h ^ quint64(uint8_t(block_[i]))) * prime;
-        return h;
-    }
-
-private:
-    static constexpr quint64 prime = 0x100000001b3ull;
-    static constexpr int block = 64;
-    static quint64 chain(quint64 h, quint64 w)
-    {
-        h = (h ^ w) * prime;
-        return h ^ (h >> 31);
-    }
-    static quint64 word(const char* p)
-    {
-        quint64 w = 0;
-        std::memcpy(&w, p, 8);
-        return w;
-    }
-    // The chains as eight locals: held in an array the compiler keeps them in memory, or spreads
-    // them over vector registers without a 64-bit multiply, at half the speed.
-    void add_blocks(const char* p, qint64 blocks)
-    {
-        quint64 a0 = lanes_[0], a1 = lanes_[1], a2 = lanes_[2], a3 = lanes_[3];
-        quint64 a4 = lanes_[4], a5 = lanes_[5], a6 = lanes_[6], a7 = lanes_[7];
-        for (; blocks > 0; --blocks, p += block) {
-            a0 = chain(a0, word(p));
-            a1 = chain(a1, word(p + 8));
-            a2 = chain(a2, word(p + 16));
-            a3 = chain(a3, word(p + 24));
-            a4 = chain(a4, word(p + 32));
-            a5 = chain(a5, word(p + 40));
-            a6 = chain(a6, word(p + 48));
-            a7 = chain(a7, word(p + 56));
-        }
-        const quint64 lanes[] = {a0, a1, a2, a3, a4, a5, a6, a7};
-        std::memcpy(lanes_, lanes, sizeof lanes_);
-    }
-    quint64 lanes_[8] = {0xcbf29ce484222325ull, 1, 2, 3, 4, 5, 6, 7};
-    char block_[block] = {};
-    int held_ = 0;
-    qint64 length_ = 0;
-};
-
-quint64 mark_sum_of(const char* p, qint64 n)
-{
-    mark_sum s;
-    s.add(p, n);
-    return s.value();
-}
-
 // The files this run watches for writes, one watch per file however many names it has. A network
-// disk tells nothing of another machine's writes, so its files are summed instead. A write
-// through a shared mapping of the file is not told either: followed by its times put back, it
-// goes unseen.
+// disk tells nothing of another machine's writes, so its files are summed instead; so does an
+// overlay, whose watch is on the layer the file was read from while a write may go to another
+// (into the upper layer, its times put back, unseen). A write through a shared mapping of the
+// file is not told either: followed by its times put back, it goes unseen.
 class content_watches {
 public:
     static content_watches& instance()
@@ -172,7 +93,8 @@ public:
 private:
     content_watches() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
 
-    // Only the disks whose every write passes through this machine's kernel.
+    // Only the disks whose every write passes through this machine's kernel onto the very file
+    // watched.
     static bool on_local_disk(int fd)
     {
         struct statfs fs {};
@@ -192,7 +114,6 @@ private:
             0xCA451A4E,  // bcachefs
             0x3153464A,  // jfs
             0x52654973,  // reiserfs
-            0x794C7630,  // overlay
         };
         for (const unsigned long t : local)
             if (static_cast<unsigned long>(fs.f_type) == t)
@@ -203,12 +124,9 @@ private:
     void take_news()
     {
         alignas(struct inotify_event) char buffer[8192];
-        int interrupted = 0;
         for (;;) {
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            const ssize_t n = save_io::again_if_interrupted([&] { return ::read(fd_, buffer, sizeof buffer); });
             if (n <= 0) {
-                if (n < 0 && errno == EINTR && ++interrupted < 100)
-                    continue;
                 // Events left unread are as good as lost: every file read so far counts as
                 // written, never as unwritten.
                 if (n < 0 && errno == EINTR)
@@ -265,6 +183,10 @@ QHash<QString, file_record>& records()
 
 QString key_of(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
+// A file another program holds against readers, or writes while it is read: the words of a save
+// refused for the same cause.
+QString being_saved_text() { return os_error_text(EWOULDBLOCK); }
+
 QHash<QString, int>& simulated_errors()
 {
     static QHash<QString, int> errors;
@@ -277,18 +199,14 @@ std::array<qint64, std::size(file_limits)>& limits_for_tests()
     return limits;
 }
 
-// One read of up to `n` bytes, made again when a signal cut it off, as a write is, a hundred
-// times at most: the bytes read, 0 at the end, or -1 with the system's error in `failed`.
+// One read of up to `n` bytes, made again when a signal cut it off, as a write is: the bytes
+// read, 0 at the end, or -1 with the system's error in `failed`.
 ssize_t read_piece(int fd, char* to, size_t n, int& failed)
 {
-    for (int interrupted = 0;; ++interrupted) {
-        const ssize_t got = ::read(fd, to, n);
-        if (got >= 0 || errno != EINTR || interrupted == 99) {
-            if (got < 0)
-                failed = errno;
-            return got;
-        }
-    }
+    const ssize_t got = save_io::again_if_interrupted([&] { return ::read(fd, to, n); });
+    if (got < 0)
+        failed = errno;
+    return got;
 }
 
 read_status note(const QString& path, read_status::kind_t kind, const QString& reason, read_fault fault,
@@ -316,6 +234,8 @@ read_status note(const QString& path, read_status::kind_t kind, const QString& r
     return s;
 }
 
+} // namespace
+
 file_identity identity_of(const struct stat& st)
 {
     return {quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
@@ -323,20 +243,73 @@ file_identity identity_of(const struct stat& st)
             qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec)};
 }
 
+namespace {
+
+constexpr quint64 sum_prime = 0x100000001b3ull;
+
+quint64 sum_step(quint64 h, quint64 w)
+{
+    h = (h ^ w) * sum_prime;
+    return h ^ (h >> 31);
+}
+
+quint64 sum_word(const char* p)
+{
+    quint64 w = 0;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
 } // namespace
 
 void content_sum::add(const char* p, qint64 n)
 {
-    qint64 i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 w = 0;
-        std::memcpy(&w, p + i, 8);
-        h_ = (h_ ^ w) * 0x100000001b3ull;
-        h_ ^= h_ >> 31;
-    }
-    for (; i < n; ++i)
-        h_ = (h_ ^ quint64(uint8_t(p[i]))) * 0x100000001b3ull;
     length_ += n;
+    if (held_ > 0) {
+        const qint64 take = std::min<qint64>(n, block - held_);
+        std::memcpy(block_ + held_, p, size_t(take));
+        held_ += int(take);
+        p += take;
+        n -= take;
+        if (held_ < block)
+            return;
+        held_ = 0;
+        add_blocks(block_, 1);
+    }
+    add_blocks(p, n / block);
+    p += n / block * block;
+    held_ = int(n % block);
+    std::memcpy(block_, p, size_t(held_));
+}
+
+quint64 content_sum::value() const
+{
+    quint64 h = quint64(length_);
+    for (const quint64 lane : lanes_)
+        h = sum_step(h, lane);
+    for (int i = 0; i < held_; ++i)
+        h = (h ^ quint64(uint8_t(block_[i]))) * sum_prime;
+    return h;
+}
+
+// The chains as eight locals: held in an array the compiler keeps them in memory, or spreads them
+// over vector registers without a 64-bit multiply, at half the speed.
+void content_sum::add_blocks(const char* p, qint64 blocks)
+{
+    quint64 a0 = lanes_[0], a1 = lanes_[1], a2 = lanes_[2], a3 = lanes_[3];
+    quint64 a4 = lanes_[4], a5 = lanes_[5], a6 = lanes_[6], a7 = lanes_[7];
+    for (; blocks > 0; --blocks, p += block) {
+        a0 = sum_step(a0, sum_word(p));
+        a1 = sum_step(a1, sum_word(p + 8));
+        a2 = sum_step(a2, sum_word(p + 16));
+        a3 = sum_step(a3, sum_word(p + 24));
+        a4 = sum_step(a4, sum_word(p + 32));
+        a5 = sum_step(a5, sum_word(p + 40));
+        a6 = sum_step(a6, sum_word(p + 48));
+        a7 = sum_step(a7, sum_word(p + 56));
+    }
+    const quint64 lanes[] = {a0, a1, a2, a3, a4, a5, a6, a7};
+    std::memcpy(lanes_, lanes, sizeof lanes_);
 }
 
 quint64 content_sum_of(const char* p, qint64 n)
@@ -401,6 +374,7 @@ QString way_out(read_fault fault, qint64 limit)
     case read_fault::out_of_memory: return QStringLiteral("请先关闭一些其他程序，腾出内存");
     case read_fault::disk_error: return QStringLiteral("请先检查这个文件所在的磁盘");
     case read_fault::cut_off: return QStringLiteral("请先让那次保存的用户启动程序，用保存前留下的备份把它恢复");
+    case read_fault::being_saved: return QStringLiteral("请等另一个程序保存完这个文件");
     case read_fault::none:
     case read_fault::other: break;
     }
@@ -441,7 +415,11 @@ struct opening {
     file_identity identity;
 };
 
-opening open_regular(const QString& path)
+// How long an opening holds the file's lock: a look at it takes none; a read shares it until the
+// descriptor is closed, waiting as a save waits for a save that holds it now.
+enum class lock_hold { none, for_the_read };
+
+opening open_regular(const QString& path, lock_hold hold = lock_hold::none)
 {
     opening o;
     o.kind = read_status::unreadable;
@@ -467,18 +445,30 @@ opening open_regular(const QString& path)
         return o;
     }
     struct stat st {};
-    if (::fstat(o.fd, &st) != 0) {
+    const auto stat_failed = [&] {
         const int e = errno;
         o.reason = read_error_text(e);
         o.fault = read_fault_of(e);
+    };
+    if (::fstat(o.fd, &st) != 0) {
+        stat_failed();
     } else if (S_ISDIR(st.st_mode)) {
         o.reason = read_error_text(EISDIR);
         o.fault = read_fault::folder_in_place;
     } else if (!S_ISREG(st.st_mode)) {
         o.reason = QStringLiteral("不是普通文件");
         o.fault = read_fault::not_regular;
-    } else if (crash_copy::cut_off(o.fd)) {
-        // Half-written, perhaps: whatever it holds is no whole content.
+    } else if (hold == lock_hold::for_the_read && !save_io::lock_briefly(o.fd, LOCK_SH)) {
+        // Held against readers (by a save, or by whoever took the lock) after the wait: what it
+        // holds now may be the start of one content and the end of another.
+        o.reason = being_saved_text();
+        o.fault = read_fault::being_saved;
+    } else if (hold == lock_hold::for_the_read && ::fstat(o.fd, &st) != 0) {
+        stat_failed();  // as it is under the lock, after a save that ended while it was waited for
+    } else if (crash_copy::cut_off(o.fd) && (hold == lock_hold::for_the_read || !crash_copy::saving_now(o.fd))) {
+        // Half-written, perhaps: whatever it holds is no whole content. A look that takes no lock
+        // finds a save running now in the mark's place, and leaves the file to that save's lock:
+        // a save of this program waits for it and compares under it, and a read waits for it.
         o.reason = crash_copy::cut_off_reason();
         o.fault = read_fault::cut_off;
     } else {
@@ -497,13 +487,14 @@ opening open_regular(const QString& path)
 read_status read_whole_file_into(const QString& path, qint64 max_bytes, const std::function<char*(qint64)>& room,
                                  qint64& size)
 {
-    // A file another program changed while it was read (a save in place, an editor's) may hold
-    // neither its old content nor its new: it is read again, and taken only as it was at the
-    // opening and still is after the read.
+    // A file changed while it was read may hold neither its old content nor its new. The lock,
+    // shared through the read, keeps the program's saves out; a writer that takes no lock (an
+    // editor) is seen by the identity after the read: the file is read again, and taken only as
+    // it was at the opening and still is after the read, never as it was at a last try.
     constexpr int reads_max = 3;
     for (int attempt = 1;; ++attempt) {
         size = 0;
-        const opening o = open_regular(path);
+        const opening o = open_regular(path, lock_hold::for_the_read);
         if (o.fd < 0)
             return note(path, o.kind, o.reason, o.fault);
         const int fd = o.fd;
@@ -564,14 +555,15 @@ read_status read_whole_file_into(const QString& path, qint64 max_bytes, const st
             size = 0;
             return note(path, read_status::unreadable, refusal, fault);
         }
-        // Still changing after the last try: the identity at the opening, so the next look before
-        // a save sees the change and reads the file again.
-        if (same || attempt == reads_max) {
-            if (!same)
-                mark = {};
-            else if (mark.watch < 0)
-                mark.sum = mark_sum_of(at, size);
+        if (same) {
+            if (mark.watch < 0)
+                mark.sum = content_sum_of(at, size);
             return note(path, read_status::read, QString(), read_fault::none, o.identity, mark);
+        }
+        // Still changing after the last try: not taken, and read again at the next command.
+        if (attempt == reads_max) {
+            size = 0;
+            return note(path, read_status::unreadable, being_saved_text(), read_fault::being_saved);
         }
     }
 }
@@ -677,7 +669,7 @@ bool only_its_change_time_moved(const QString& path, const file_identity& now)
     const opening o = open_regular(path);
     if (o.fd < 0)
         return false;
-    mark_sum sum;
+    content_sum sum;
     std::vector<char> piece(1 << 20);
     int failed = 0;
     for (;;) {
@@ -718,7 +710,7 @@ void note_saved(const QString& path, const QByteArray& data)
         r.seen = o.identity;
         // A save costs far more than a sum of what it wrote, which also tells of a write by
         // another program in the moment after the save.
-        r.content.sum = mark_sum_of(data.constData(), data.size());
+        r.content.sum = content_sum_of(data.constData(), data.size());
     }
     records().insert(key_of(path), r);
 }

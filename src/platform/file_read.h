@@ -3,8 +3,6 @@
 #include <QString>
 #include <functional>
 
-#include <functional>
-
 // Reading the files the program later writes back. A file that is not there is missing, and the
 // program may create it; a file that is there but cannot be read (no permission, a folder in its
 // place, a disk error) still holds what the user put in it. Such a file is never taken as empty:
@@ -39,7 +37,12 @@ inline const QString too_large_text = QStringLiteral("文件过大");
 inline const QString out_of_memory_text = QStringLiteral("内存不足");
 
 // The whole file into `out` (left as it was unless the file was read), unless it is larger than
-// `max_bytes`.
+// `max_bytes`. The read holds the file's lock shared from before its first byte to its last,
+// waiting for it as a save does (about two seconds): a file still held after that (a save of
+// another program writing it, or anyone who took its lock), or one that changed while each of
+// three reads read it, is unreadable with the reason os_error_text(EWOULDBLOCK); one that
+// carries a save's mark is unreadable as cut off, whoever holds the lock. Neither is taken as a
+// content, and both are read again at the next command that would save them.
 read_status read_whole_file(const QString& path, QByteArray& out, qint64 max_bytes);
 // The same, decoded as read_text_file decodes.
 read_status read_whole_text_file(const QString& path, QString& out, qint64 max_bytes);
@@ -87,16 +90,22 @@ QString guarded_save(const QString& path, const QByteArray& data);
 // read the answer is true, and the save that follows refuses with its reason and the way out.
 bool read_again_before_save(const QString& path, const std::function<void()>& reload);
 
-// A sum of a content, taken in pieces whose lengths are multiples of eight but for the last, to
-// tell whether a file still holds what the program read or wrote; no one is expected to choose
-// contents against it.
+// A sum of a content, to tell whether a file still holds what the program read or wrote; no one
+// is expected to choose contents against it. Taken in pieces of any length, it is the sum of the
+// whole. Eight chains side by side over 64-byte blocks, so a save or read pays about the time
+// memory takes to deliver the bytes instead of one multiply's latency per word; each step is
+// one-to-one in its word, so a change of any one word always changes the sum.
 class content_sum {
 public:
     void add(const char* p, qint64 n);
-    quint64 value() const { return h_ ^ quint64(length_); }
+    quint64 value() const;
 
 private:
-    quint64 h_ = 0xcbf29ce484222325ull;
+    static constexpr int block = 64;
+    void add_blocks(const char* p, qint64 blocks);
+    quint64 lanes_[8] = {0xcbf29ce484222325ull, 1, 2, 3, 4, 5, 6, 7};
+    char block_[block] = {};
+    int held_ = 0;
     qint64 length_ = 0;
 };
 quint64 content_sum_of(const char* p, qint64 n);

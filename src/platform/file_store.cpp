@@ -102,9 +102,7 @@ save_result file_store::save(const QByteArray& data) const
         // None at the look above and one now: someone else's, made meanwhile.
         if (!seen)
             return now.kind != read_status::missing;
-        const file_identity id{quint64(locked->st_dev), quint64(locked->st_ino), qint64(locked->st_size),
-                               qint64(locked->st_mtim.tv_sec) * 1000000000 + qint64(locked->st_mtim.tv_nsec),
-                               qint64(locked->st_ctim.tv_sec) * 1000000000 + qint64(locked->st_ctim.tv_nsec)};
+        const file_identity id = identity_of(*locked);
         return *seen == id || only_its_change_time_moved(path_, id);
     };
     const save_outcome done = save_file_with_code(path_, data, still_as_read);

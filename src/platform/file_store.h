@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+struct stat;
+
 #include "platform/file_read.h"
 
 // A store that the program reads from a file and writes back: the draw files, the type file and
@@ -38,6 +40,7 @@ enum class read_fault : uint8_t {
     out_of_memory,
     disk_error,
     cut_off,          // its last save in place was cut off by a crash: it may be half-written
+    being_saved,      // another program held it against readers, or wrote it while it was read
     other,
 };
 // The code of the reason unread_reason gives (none while the file reads).
@@ -93,6 +96,8 @@ struct file_identity {
     qint64 changed_ns = 0;
     bool operator==(const file_identity&) const = default;
 };
+// A file's identity as the system's `stat` gives it.
+file_identity identity_of(const struct stat& st);
 // The file at `path` as it is now, without reading it: missing, unreadable (with the reason and
 // its code; a file larger than `max_bytes` is unreadable as too large) or there, with its
 // identity. Missing is what the reader would find: a path it cannot reach is unreadable.

@@ -248,10 +248,6 @@ int keep_attributes(int fd, const QByteArray& old_file)
     return 0;
 }
 
-// A call the system cut short by a signal is made again, but not for ever: a system that answers
-// nothing else is a failure like any other.
-constexpr int interrupted_max = 100;
-
 // 0, or the errno of the write that failed; `wrote` tells whether any byte reached the file. The
 // bytes go to the file from `base` on.
 int write_at(int fd, QByteArrayView data, bool& wrote, off_t base = 0)
@@ -259,16 +255,12 @@ int write_at(int fd, QByteArrayView data, bool& wrote, off_t base = 0)
     // An empty content is written too, as a write of nothing: every save has its write, which a
     // disk (or a test) may refuse.
     qsizetype done = 0;
-    int interrupted = 0;
     for (;;) {
         const size_t asked = size_t(std::min<qsizetype>(data.size() - done, 1 << 30));
-        const ssize_t w = calls.pwrite(fd, data.data() + done, asked, base + off_t(done));
-        if (w < 0) {
-            if (errno == EINTR && ++interrupted < interrupted_max)
-                continue;
+        const ssize_t w = save_io::again_if_interrupted(
+            [&] { return calls.pwrite(fd, data.data() + done, asked, base + off_t(done)); });
+        if (w < 0)
             return errno;
-        }
-        interrupted = 0;
         // Nothing written of something asked, and no error: the disk takes no more, and asking
         // again would never end.
         if (w == 0 && asked > 0)
@@ -533,11 +525,9 @@ int read_whole(int fd, qint64 size, QByteArray& out, ssize_t (*pread)(int, void*
         return ENOMEM;
     }
     qsizetype got = 0;
-    int interrupted = 0;
     while (got < out.size()) {
-        const ssize_t r = pread(fd, out.data() + got, size_t(out.size() - got), off_t(got));
-        if (r < 0 && errno == EINTR && ++interrupted < interrupted_max)
-            continue;
+        const ssize_t r =
+            save_io::again_if_interrupted([&] { return pread(fd, out.data() + got, size_t(out.size() - got), off_t(got)); });
         if (r < 0)
             return errno;
         if (r == 0)
@@ -549,11 +539,11 @@ int read_whole(int fd, qint64 size, QByteArray& out, ssize_t (*pread)(int, void*
 }
 
 // A save waits for another one of the same file (another copy of the program, a start putting a
-// copy back) only briefly: the GUI thread is waiting too.
-bool lock_briefly(int fd)
+// copy back, a reader) only briefly, and a reader for a save: the GUI thread is waiting too.
+bool lock_briefly(int fd, int how)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(fd, how | LOCK_NB) == 0)
             return true;
         // A file system that keeps no locks has no other save to wait for.
         if (errno != EWOULDBLOCK && errno != EINTR)
@@ -566,10 +556,12 @@ bool lock_briefly(int fd)
 // The file (open as `fd`, its lock held) keeps its inode, so its owner, group, mode, access list,
 // other attributes and every hard link stay as they were. The copy is made and the file marked as
 // being saved, then room for the new content is reserved, so a full disk refuses before a byte of
-// the file changes; the mark goes once the new content is synced. Any later failure puts the old
-// content, and the file's times, back, so that to the program and to any other the file is as it
-// was. The descriptor is closed when it returns. Where putting back fails too, `restored` is false and `copy_left` names the copy of the old
-// content that stays on disk, which the mark the file keeps vouches for.
+// the file changes; the mark goes once the new content is synced, and with it the save is done.
+// A failure before that puts the old content, and the file's times, back, so that to the program
+// and to any other the file is as it was; nothing after it is a failure of the save. The
+// descriptor is closed when it returns. Where putting back fails too, `restored` is false and
+// `copy_left` names the copy of the old content that stays on disk, which the mark the file keeps
+// vouches for.
 int write_in_place(int fd, const QByteArray& target, const QByteArray& data, bool& restored, QByteArray& copy_left)
 {
     struct stat now {};
@@ -594,6 +586,8 @@ int write_in_place(int fd, const QByteArray& target, const QByteArray& data, boo
         failed = crash_copy::set_mark(fd, plan, copy, marked);
         if (failed == crash_copy::not_taken)
             failed = 0;
+        else if (!marked && (failed == ENOSPC || failed == E2BIG))
+            failed = no_room_for_mark;  // the attribute refused, not the mark's sync
     }
     // After the mark: where the file system cannot reserve without lengthening the file, a crash
     // here leaves it longer, and the mark has it cut back.
@@ -610,16 +604,19 @@ int write_in_place(int fd, const QByteArray& target, const QByteArray& data, boo
     if (failed == 0 && calls.fsync(fd) != 0)
         failed = errno;
     // The mark goes once the new content is on disk, and before the copy: a copy whose file no
-    // longer carries its mark is stale, never put back.
-    if (failed == 0 && marked && (failed = crash_copy::clear_mark(fd)) == 0)
-        marked = false;
-    // The copy's going is on disk before the save is done.
-    if (failed == 0 && !copy.isEmpty()) {
-        if (calls.unlink(copy.constData()) != 0)
-            failed = errno;
-        else if ((failed = sync_folder(copy)) != 0)
-            copy.clear();
+    // longer carries its mark is stale, never put back. Its going is the save's commit: from then
+    // on every start takes the file for the new content, so nothing is undone after it. A copy
+    // that cannot be removed, or whose going is not on disk, is such a stale copy, which the next
+    // start removes.
+    if (failed == 0 && marked) {
+        failed = crash_copy::clear_mark(fd);
+        // Taken off, its sync failing: gone for every reader and every start all the same.
+        if (failed != 0 && !crash_copy::cut_off(fd))
+            failed = 0;
+        marked = failed != 0;
     }
+    if (failed == 0 && !copy.isEmpty() && calls.unlink(copy.constData()) == 0)
+        (void)sync_folder(copy);
     const struct timespec times[2] = {now.st_atim, now.st_mtim};
     if (failed != 0) {
         struct stat after {};
@@ -640,17 +637,10 @@ int write_in_place(int fd, const QByteArray& target, const QByteArray& data, boo
         calls.close(fd);
         return failed;
     }
-    failed = close_file(fd);
-    if (failed != 0) {
-        // The content was synced, but a close that fails (a network file system) is no save done.
-        const int again = calls.open(target.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0);
-        restored = again >= 0 && crash_copy::put_back(again, before);
-        if (restored)
-            calls.futimens(again, times);
-        if (again >= 0)
-            calls.close(again);
-    }
-    return failed;
+    // Past the commit: the content is synced and its mark gone, and a close that fails now (a
+    // network file system) would be undone only by a write of the old content that no mark guards.
+    (void)close_file(fd);
+    return 0;
 }
 
 } // namespace
@@ -681,6 +671,7 @@ QString os_error_text(int error_number)
     case ETXTBSY: return QStringLiteral("文件正被使用");
     case EWOULDBLOCK: return QStringLiteral("另一个程序正在保存这个文件，请稍后再试");
     case ENOMEM: return out_of_memory_text;
+    case no_room_for_mark: return QStringLiteral("文件系统留给这个文件扩展属性的空间已经用完，放不下保存时要加在它上面的标记");
     default: break;
     }
     return QStringLiteral("系统错误%1（%2）").arg(error_number).arg(QString::fromLocal8Bit(std::strerror(error_number)));
@@ -738,7 +729,7 @@ save_outcome save_file_with_code(const QString& path, const QByteArray& data, co
         }
         if (lock_fd < 0)
             return outcome(errno);
-        if (!lock_briefly(lock_fd)) {
+        if (!lock_briefly(lock_fd, LOCK_EX)) {
             calls.close(lock_fd);
             return outcome(EWOULDBLOCK);
         }
@@ -807,7 +798,7 @@ QByteArray save_io::folder_of(const QByteArray& file) { return platform::folder_
 int save_io::write_at(int fd, QByteArrayView data, bool& wrote, off_t base) { return platform::write_at(fd, data, wrote, base); }
 int save_io::sync_folder(const QByteArray& file) { return platform::sync_folder(file); }
 int save_io::read_whole(int fd, qint64 size, QByteArray& out) { return platform::read_whole(fd, size, out, calls.pread); }
-bool save_io::lock_briefly(int fd) { return platform::lock_briefly(fd); }
+bool save_io::lock_briefly(int fd, int how) { return platform::lock_briefly(fd, how); }
 
 leftover_report remove_leftover_saves(const QString& folder)
 {

@@ -18,8 +18,9 @@ namespace platform {
 // group (a user saving another user's file), or the folder refuses the new name or the rename
 // while the file itself may be written, the file is written in place instead: room reserved
 // first, a copy of the old content beside it where the folder takes one, the old content put
-// back after any failure; it then keeps its inode, so owner, group, mode, attributes and hard
-// links stay. A file the system does not let the user write is not replaced (the reason is
+// back after any failure before the mark that vouches for the copy is taken off (its removal is
+// the save's commit: nothing after it fails the save or is undone); it then keeps its inode, so
+// owner, group, mode, attributes and hard links stay. A file the system does not let the user write is not replaced (the reason is
 // "没有写入权限"). A link is saved through: the file at the end of its chain gets the new content
 // and every link stays. A hard link is not where the file is written aside: the saved name gets a
 // file of its own, its other names keep the old content; written in place, every name shows the

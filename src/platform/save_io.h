@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cerrno>
+#include <sys/file.h>
 #include <sys/types.h>
 
 // The few steps of a save that the save itself and the putting back of a crash copy share, each
@@ -18,7 +20,23 @@ int write_at(int fd, QByteArrayView data, bool& wrote, off_t base = 0);
 int sync_folder(const QByteArray& file);
 // The `size` bytes of an open file (fewer when it shrank meanwhile); 0 or the errno.
 int read_whole(int fd, qint64 size, QByteArray& out);
-// The file's lock, waited for two seconds at most: false while another save holds it.
-bool lock_briefly(int fd);
+// The file's lock, waited for two seconds at most: false while another holds it against `how`.
+// A save takes it whole (LOCK_EX); a reader shares it (LOCK_SH) for the length of its read, so it
+// never reads a file a save is writing, and a save waits no longer for readers than they read.
+bool lock_briefly(int fd, int how = LOCK_EX);
+
+// A call the system cut short by a signal is made again, but not for ever: a system that answers
+// nothing else fails like any other. `call()` answers as a system call does (negative with errno
+// set on failure); its last answer comes back, errno still EINTR when the calls ran out.
+constexpr int interrupted_max = 100;
+template <class Call>
+auto again_if_interrupted(const Call& call) -> decltype(call())
+{
+    for (int made = 1;; ++made) {
+        const auto answer = call();
+        if (answer >= 0 || errno != EINTR || made == interrupted_max)
+            return answer;
+    }
+}
 
 } // namespace platform::save_io

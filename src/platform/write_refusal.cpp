@@ -29,6 +29,8 @@ QString write_way_out(int error, const QString& path)
         {EIO, "请先检查这个磁盘是否有故障"},
         // The file's lock: another copy of the program is saving it.
         {EWOULDBLOCK, "请等另一个程序保存完这个文件"},
+        // The file's other attributes fill the room the mark of a save in place needs.
+        {no_room_for_mark, "请先删除这个文件上不再需要的扩展属性（getfattr -d 列出它们，setfattr -x 删除它们）"},
     };
     // A file not there yet is made in its folder: that is what must take it.
     if ((error == EACCES || error == EPERM) && !path.isEmpty() && !QFileInfo::exists(path))

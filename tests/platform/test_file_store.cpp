@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <cerrno>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <thread>
@@ -536,6 +537,56 @@ TEST(FileStore, EachReasonAFileCannotBeReadHasItsOwnWayOut)
         platform::simulate_read_error(path, 0);
         ::chmod(QFile::encodeName(path).constData(), 0600);
     }
+}
+
+// Another program holds the file against readers (its save in place, or anyone who may read it
+// and took its lock): the read waits as a save waits, then takes nothing, and says so once; the
+// store keeps what it held and writes nothing until the file is read again.
+TEST(FileStore, AFileHeldAgainstReadersIsNotTakenToldOnceKeptAndReadAgainByTheNextCommand)
+{
+    vztest::temp_folder tmp;
+    const QString path = tmp.file(QStringLiteral("basedata0.rec"));
+    ASSERT_EQ(platform::save_file(path, "as first read"), QString());
+    const file_store store(path, file_kind::draws);
+    QByteArray memory;
+    ASSERT_TRUE(store.read(memory).ok());
+
+    const int held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const QString reason = QStringLiteral("另一个程序正在保存这个文件，请稍后再试");
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "the first read" : "read again while still held");
+        const auto began = std::chrono::steady_clock::now();
+        QByteArray bytes("untouched");
+        const platform::read_status read = store.read(bytes);
+        const auto waited = std::chrono::steady_clock::now() - began;
+        EXPECT_TRUE(read.is_unreadable());
+        EXPECT_EQ(read.reason, reason);
+        EXPECT_EQ(read.newly, first);
+        EXPECT_EQ(bytes, QByteArray("untouched"));
+        EXPECT_GE(waited, std::chrono::milliseconds(1500));
+        EXPECT_LT(waited, std::chrono::milliseconds(3500));
+    }
+    EXPECT_EQ(platform::unread_fault(path), read_fault::being_saved);
+    EXPECT_EQ(store.way_out(), QStringLiteral("请等另一个程序保存完这个文件"));
+    const platform::save_result refused = store.save(memory + " and mine");
+    EXPECT_EQ(refused.fault, save_fault::unreadable);
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("（") + reason + QStringLiteral("）"))) << refused.text.toStdString();
+    EXPECT_TRUE(refused.text.contains(QStringLiteral("请等另一个程序保存完这个文件"))) << refused.text.toStdString();
+    ::close(held);
+    EXPECT_EQ(on_disk(path), QByteArray("as first read"));
+
+    // Let go: the next command reads it again, and is done on what it holds.
+    bool reloaded = false;
+    EXPECT_EQ(store.before_save([&] {
+        QByteArray again;
+        reloaded = store.read(again).ok() && again == QByteArray("as first read");
+    }),
+              file_store::verdict::read_again);
+    EXPECT_TRUE(reloaded);
+    EXPECT_TRUE(store.save(memory + " and mine").ok());
+    EXPECT_EQ(on_disk(path), QByteArray("as first read and mine"));
 }
 
 TEST(ReadFile, TakesExactlyTheRoomTheFileNeeds)

@@ -19,6 +19,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -807,10 +808,17 @@ platform::save_calls arranged_table()
     t.ftruncate = [](int fd, off_t n) { return fails("ftruncate") ? -1 : sys().ftruncate(fd, n); };
     t.fchown = [](int fd, uid_t u, gid_t g) { return fails("fchown") ? -1 : sys().fchown(fd, u, g); };
     t.fchmod = [](int fd, mode_t m) { return fails("fchmod") ? -1 : sys().fchmod(fd, m); };
+    // The mark's own setting by its own name: a refusal of it has words of its own.
     t.fsetxattr = [](int fd, const char* name, const void* v, size_t n, int flags) {
-        return fails("fsetxattr") ? -1 : sys().fsetxattr(fd, name, v, n, flags);
+        return fails(name == std::string_view(platform::crash_copy::mark_name) ? "fsetxattr mark" : "fsetxattr")
+                   ? -1
+                   : sys().fsetxattr(fd, name, v, n, flags);
     };
-    t.fremovexattr = [](int fd, const char* name) { return fails("fremovexattr") ? -1 : sys().fremovexattr(fd, name); };
+    t.fremovexattr = [](int fd, const char* name) {
+        return fails(name == std::string_view(platform::crash_copy::mark_name) ? "fremovexattr mark" : "fremovexattr")
+                   ? -1
+                   : sys().fremovexattr(fd, name);
+    };
     t.fsync = [](int fd) {
         struct stat st {};
         const bool folder = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
@@ -980,9 +988,11 @@ TEST(SaveFile, WhicheverCallsOfASaveFailTheStoreAndTheFileAgreeAndTheNextCommand
         {"in place, no copy, a draw deleted", save_way::in_place_closed_folder, false,
          {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close"}},
         {"in place with a copy, a draw added", save_way::in_place_sticky_folder, true,
-         {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder", "unlink"}},
+         {"open", "pread", "fsetxattr mark", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder",
+          "unlink"}},
         {"in place with a copy, a draw deleted", save_way::in_place_sticky_folder, false,
-         {"open", "pread", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder", "unlink"}},
+         {"open", "pread", "fsetxattr mark", "reserve", "pwrite", "ftruncate", "fsync", "close", "rename", "fsync folder",
+          "unlink"}},
     };
     // Each failure once, as a passing fault, and from then on, as a disk gone bad or full.
     const struct {
@@ -1061,7 +1071,10 @@ TEST(SaveFile, WhicheverCallsOfASaveFailTheStoreAndTheFileAgreeAndTheNextCommand
                         EXPECT_EQ(now, old);
                     }
                     ASSERT_EQ(log.texts().size(), 1) << qPrintable(log.texts().join(u'\n'));
-                    EXPECT_TRUE(log.texts().front().contains(platform::os_error_text(fault.error)))
+                    // No room among the file's attributes for the mark is no full disk.
+                    const bool mark_refused = arranged.failed == QStringLiteral("fsetxattr mark") && fault.error == ENOSPC;
+                    EXPECT_TRUE(log.texts().front().contains(
+                        platform::os_error_text(mark_refused ? platform::no_room_for_mark : fault.error)))
                         << qPrintable(log.texts().front());
                 }
                 if (!damaged || r.way != save_way::aside) {
@@ -1283,7 +1296,7 @@ TEST(SaveFile, ACopyThatCannotBeUsedIsKeptAndToldAndOneInUseIsLeftAlone)
     platform::leftover_report report = platform::remove_leftover_saves(dir.path());
     EXPECT_EQ(report.removed, 0);
     EXPECT_TRUE(report.told.isEmpty());
-    EXPECT_EQ(bytes_of(path), torn);
+    EXPECT_EQ(on_disk(path), torn);
     ::close(fd);
 
     // A copy cut short (a disk that lost its end) is no copy to put back: kept, and told.
@@ -1403,7 +1416,7 @@ TEST(SaveFile, ARefusedSaveInPlaceLeavesTheFileAsReadAndTheNextSaveIsDone)
         {"the file's write refused", "pwrite", 4, ENOSPC},
         {"the mark's sync refused", "fsync", 3, EIO},
         {"the file's sync failing after the write", "fsync", 4, EIO},
-        {"the mark's removal refused (after the temporary file's and the copy's lists)", "fremovexattr", 3, EIO},
+        {"the mark's removal refused", "fremovexattr mark", 1, EIO},
     };
     const platform::file_kind kinds[] = {platform::file_kind::draws, platform::file_kind::types, platform::file_kind::own,
                                          platform::file_kind::list};
@@ -1586,7 +1599,11 @@ TEST(SaveFile, AWriteThatTakesNothingAndALockHeldElsewhereAreRefusedNotWaitedOnF
     }
     EXPECT_EQ(on_disk(path), old);
 
-    // Another program's save in place holds the file: a save in place waits briefly, then says so.
+    // Read before another program's save in place holds the file: a save in place then waits
+    // briefly, and says so.
+    t_s_dm s;
+    s.setfilename(path);
+    ASSERT_TRUE(s.open());
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
@@ -1602,9 +1619,6 @@ TEST(SaveFile, AWriteThatTakesNothingAndALockHeldElsewhereAreRefusedNotWaitedOnF
     }
     // A command's refusal names the way out that fits: waiting for the other save.
     {
-        t_s_dm s;
-        s.setfilename(path);
-        ASSERT_TRUE(s.open());
         auto& log = vztest::responder();
         log.clear();
         store_undo undo(s);
@@ -2190,4 +2204,423 @@ TEST(CrashCopy, AStartThatMayReadTheFileButNotWriteItIsToldTheReasonIsWriting)
     // Its writer's start puts it back.
     EXPECT_EQ(platform::remove_leftover_saves(dir.path()).told.size(), 1);
     EXPECT_EQ(on_disk(path), old);
+}
+
+// ---- a read never takes a file another program is saving ----
+
+namespace {
+
+// The saver's writes into its file, slowed: at most `slow_piece` bytes a call, each after
+// `slow_pause`; the first, once made, tells the parent through `slow_started`: the file is
+// marked and holds the start of the new content and the rest of the old.
+ino_t slow_inode = 0;
+size_t slow_piece = 0;
+std::chrono::microseconds slow_pause{0};
+int slow_started = -1;
+
+// A save in place of `data` over `path` by another program (after `become`), its writes slowed
+// as above; the pid, once the file carries its mark and its first write is made, or -1.
+pid_t slow_save(const QString& path, const QByteArray& data, const std::function<bool()>& become)
+{
+    int started[2];
+    if (::pipe(started) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(started[0]);
+        if (become && !become())
+            ::_exit(2);
+        arranged = arranged_calls{};
+        arranged.no_rename_onto = native(path);
+        platform::save_call_table() = arranged_table();
+        struct stat st {};
+        ::stat(native(path).constData(), &st);
+        slow_inode = st.st_ino;
+        slow_started = started[1];
+        platform::save_call_table().pwrite = [](int fd, const void* b, size_t n, off_t at) -> ssize_t {
+            struct stat of {};
+            if (::fstat(fd, &of) != 0 || of.st_ino != slow_inode)
+                return sys().pwrite(fd, b, n, at);
+            std::this_thread::sleep_for(slow_pause);
+            const ssize_t wrote = sys().pwrite(fd, b, std::min(n, slow_piece), at);
+            if (slow_started >= 0) {
+                [[maybe_unused]] const ssize_t w = ::write(slow_started, "m", 1);
+                ::close(slow_started);
+                slow_started = -1;
+            }
+            return wrote;
+        };
+        ::_exit(platform::save_file(path, data).isEmpty() ? 0 : 4);
+    }
+    ::close(started[1]);
+    char c = 0;
+    const bool marked = ::read(started[0], &c, 1) == 1;
+    ::close(started[0]);
+    if (!marked) {
+        ::waitpid(pid, nullptr, 0);
+        return -1;
+    }
+    return pid;
+}
+
+// What a start makes of the draw file, read as the draw store reads it: "old", "new", "mixed", or
+// "refused:" with the reason, the way out and whether it is told as new; then "|" and the
+// milliseconds the read took.
+QString start_reads(const QString& path, const QByteArray& old, const QByteArray& now)
+{
+    const auto began = std::chrono::steady_clock::now();
+    t_s_dm s;
+    s.setfilename(path);
+    const bool read = s.open();
+    const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+    QString what;
+    if (!read)
+        what = QStringLiteral("refused:") + s.unread_reason() + u'/' +
+               platform::way_out(platform::unread_fault(path), platform::max_bytes(platform::file_kind::draws));
+    else
+        what = store_bytes(s) == old ? QStringLiteral("old") : store_bytes(s) == now ? QStringLiteral("new") : QStringLiteral("mixed");
+    return what + u'|' + QString::number(ms);
+}
+
+} // namespace
+
+TEST(CrashCopy, AReadDuringAnotherUsersSaveInPlaceWaitsForItOrIsRefusedAndToldNeverTakingAMixedContent)
+{
+    // As two users where the test may be them: B writes A's file in place through its access
+    // list, keeping the copy in B's own program folder, and A reads it.
+    const bool two_users = ::geteuid() == 0;
+    const std::vector<acl_entry> file_acl{{user_obj, 6}, {named_user, 6, stranger}, {group_obj, 4}, {mask, 6}, {other, 4}};
+    QByteArray old;
+    for (int32_t k = 0; k < 6000; ++k)
+        old += draw_file_of({2009001 + k});
+    const QByteArray early = draw_file_of({2008001}) + old;  // every byte moves
+    const struct {
+        const char* what;
+        int pieces;      // the new content in this many writes
+        int pause_ms;    // before each
+        bool waits;      // the read waits for the save and takes its new content; else refused
+    } speeds[] = {
+        {"a fast disk (the save takes some 0.2 s)", 20, 10, true},
+        {"a slow disk (some 0.75 s)", 25, 30, true},
+        {"a disk slower than the wait (some 4 s)", 40, 100, false},
+    };
+    const QString refusal = QStringLiteral("refused:另一个程序正在保存这个文件，请稍后再试/请等另一个程序保存完这个文件");
+    for (const auto& speed : speeds) {
+        SCOPED_TRACE(speed.what);
+        vztest::temp_folder dir, b_program;
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        std::function<bool()> as_b;
+        if (two_users) {
+            ASSERT_EQ(::chown(native(dir.path()).constData(), file_owner, file_owners), 0);
+            ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+            ASSERT_EQ(::chown(native(b_program.path()).constData(), stranger, strangers), 0);
+            ASSERT_EQ(::chmod(native(b_program.path()).constData(), 0700), 0);
+            ASSERT_EQ(::chown(native(path).constData(), file_owner, file_owners), 0);
+            if (!set_acl(path, file_acl))
+                GTEST_SKIP() << "this file system keeps no access lists";
+            const QString b_folder = b_program.path();
+            as_b = [b_folder] {
+                const gid_t g = strangers;
+                if (::setgroups(1, &g) != 0 || ::setgid(strangers) != 0 || ::setuid(stranger) != 0)
+                    return false;
+                platform::keep_copies_in(b_folder);
+                return true;
+            };
+        }
+        slow_piece = size_t(early.size() / speed.pieces + 1);
+        slow_pause = std::chrono::milliseconds(speed.pause_ms);
+        const pid_t saver = slow_save(path, early, as_b);
+        ASSERT_GT(saver, 0);
+        char mark[1];
+        EXPECT_GE(::getxattr(native(path).constData(), platform::crash_copy::mark_name, mark, 0), 0) << "not marked";
+        const auto read_as_a = [&] {
+            const auto work = [&] { return start_reads(path, old, early); };
+            return two_users ? as_user(file_owner, {file_owners}, dir.path(), work) : in_child(dir.path(), work);
+        };
+        const std::optional<QString> during = read_as_a();
+        int status = 0;
+        ::waitpid(saver, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the save was refused";
+        ASSERT_TRUE(during.has_value());
+        const QString what = during->section(u'|', 0, 0);
+        const int ms = during->section(u'|', 1).toInt();
+        EXPECT_EQ(what, speed.waits ? QStringLiteral("new") : refusal) << qPrintable(*during);
+        // About as long as a save waits for another, never for ever.
+        EXPECT_LT(ms, 3500) << qPrintable(*during);
+        if (!speed.waits) {
+            EXPECT_GE(ms, 1500) << qPrintable(*during);
+        }
+        EXPECT_EQ(on_disk(path), early);
+        // Read again once the save is done: its whole new content.
+        const std::optional<QString> after = read_as_a();
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(after->section(u'|', 0, 0), QStringLiteral("new"));
+        EXPECT_TRUE(copies_in(dir.path()).isEmpty());
+        EXPECT_TRUE(copies_in(b_program.path()).isEmpty());
+    }
+}
+
+namespace {
+
+// Another program that merely opened the file for reading (as user `uid`, where the test may act
+// as one) and holds its lock `how` (LOCK_EX or LOCK_SH) for this object's life.
+class lock_holder {
+public:
+    lock_holder(const QString& path, int how, std::optional<uid_t> uid)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(release_) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release_[1]);
+            if (uid && (::setgid(gid_t(*uid)) != 0 || ::setuid(*uid) != 0))
+                ::_exit(2);
+            const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, how) != 0)
+                ::_exit(3);
+            [[maybe_unused]] const ssize_t w = ::write(ready[1], "l", 1);
+            char c = 0;
+            [[maybe_unused]] const ssize_t r = ::read(release_[0], &c, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release_[0]);
+        char c = 0;
+        held_ = ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+    }
+    ~lock_holder() { let_go(); }
+    bool held() const { return held_; }
+    void let_go()
+    {
+        if (pid_ <= 0)
+            return;
+        ::close(release_[1]);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    int release_[2] = {-1, -1};
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+} // namespace
+
+TEST(CrashCopy, AMarkedFileWhoseLockAReaderHoldsIsToldAndNotReadWhoeverHoldsIt)
+{
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003}).repeated(100);
+    const QByteArray early = draw_file_of({2008001}) + old;
+    const struct {
+        const char* what;
+        int how;
+        const char* reason;
+    } rows[] = {
+        {"held whole, as a save holds it", LOCK_EX, "另一个程序正在保存这个文件，请稍后再试"},
+        {"shared, as a reader holds it", LOCK_SH, "上次保存时被中断，可能只写了一部分"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        ASSERT_EQ(::chmod(native(dir.path()).constData(), 0755), 0);
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        ASSERT_EQ(::chmod(native(path).constData(), 0644), 0);
+        ASSERT_TRUE(save_killed(path, early, 6000));
+        const QByteArray torn = on_disk(path);
+        ASSERT_NE(torn, old);
+        // A user who may only read the file holds its lock, for as long as he likes.
+        lock_holder holder(path, r.how, ::geteuid() == 0 ? std::optional<uid_t>(stranger) : std::nullopt);
+        ASSERT_TRUE(holder.held());
+        const auto start = [&] {
+            return in_child(dir.path(), [&]() -> QString {
+                const QString told = platform::remove_leftover_saves(dir.path()).told.join(u'\n');
+                QByteArray read;
+                const platform::read_status s = platform::read_whole_file(path, read, platform::any_file_max_bytes);
+                return told + u'|' + (s.ok() ? QStringLiteral("read") : s.reason);
+            });
+        };
+        const std::optional<QString> held = start();
+        ASSERT_TRUE(held.has_value());
+        EXPECT_EQ(*held, QStringLiteral("|") + QString::fromUtf8(r.reason));
+        EXPECT_EQ(on_disk(path), torn);
+        // Let go: the next start puts the old content back, and reads it.
+        holder.let_go();
+        const std::optional<QString> after = start();
+        ASSERT_TRUE(after.has_value());
+        EXPECT_TRUE(after->contains(QStringLiteral("恢复成了保存前的内容"))) << qPrintable(*after);
+        EXPECT_TRUE(after->endsWith(QStringLiteral("|read"))) << qPrintable(*after);
+        EXPECT_EQ(on_disk(path), old);
+    }
+}
+
+// ---- a save whose mark is gone is done ----
+
+TEST(SaveFile, ASaveInPlaceWhoseMarkIsGoneIsDoneThoughItsCopyStaysAndTheNextStartRemovesTheCopy)
+{
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003}).repeated(40);
+    const QByteArray early = draw_file_of({2008001}) + old;
+    const struct {
+        const char* what;
+        const char* call;  // fails once the mark is removed
+        bool copy_stays;   // after the save
+        bool start_cannot_remove;  // the next start's removal fails too
+    } rows[] = {
+        {"the copy's removal fails", "unlink", true, false},
+        {"the folder's sync after the copy's removal fails", "fsync folder", false, false},
+        {"the copy's removal fails, and the next start's too", "unlink", true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        // Saved by another program, which dies right after the save: nothing of it runs later.
+        static const char* failing = nullptr;
+        failing = r.call;
+        const std::optional<QString> saved = in_child(dir.path(), [&]() -> QString {
+            arranged = arranged_calls{};
+            arranged.no_rename_onto = native(path);
+            arranged.error = EIO;
+            arranged.rule = [](const QString& call) {
+                return call == QLatin1String(failing) && arranged.log.contains(QStringLiteral("fremovexattr mark"));
+            };
+            platform::save_call_table() = arranged_table();
+            const platform::file_store store(path, platform::file_kind::draws);
+            QByteArray read;
+            if (!store.read(read).ok())
+                return QStringLiteral("not read");
+            const platform::save_result result = store.save(early);
+            return (result.ok() ? QStringLiteral("saved") : result.text) + u'|' + arranged.failed;
+        });
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(*saved, QStringLiteral("saved|") + QString::fromLatin1(r.call));
+        EXPECT_EQ(on_disk(path), early);
+        EXPECT_LT(::getxattr(native(path).constData(), platform::crash_copy::mark_name, nullptr, 0), 0);
+        EXPECT_EQ(copies_in(dir.path()).size(), r.copy_stays ? 1 : 0);
+        QByteArray read;
+        EXPECT_TRUE(platform::read_whole_file(path, read, platform::any_file_max_bytes).ok());
+        EXPECT_EQ(read, early);
+        if (r.start_cannot_remove) {
+            arranged = arranged_calls{};
+            arranged.rule = [](const QString& call) { return call == QStringLiteral("unlink"); };
+            arranged_scope calls;
+            const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+            EXPECT_EQ(report.removed, 0);
+            ASSERT_EQ(report.told.size(), 1) << qPrintable(report.told.join(u'\n'));
+            EXPECT_TRUE(report.told.front().contains(QStringLiteral("没能删除（磁盘读写出错）")))
+                << qPrintable(report.told.front());
+            EXPECT_EQ(on_disk(path), early);
+            EXPECT_EQ(copies_in(dir.path()).size(), 1);
+        }
+        // The next start takes the file for the new content and removes the leftover.
+        const platform::leftover_report report = platform::remove_leftover_saves(dir.path());
+        EXPECT_EQ(report.removed, r.copy_stays ? 1 : 0);
+        for (const QString& told : report.told)
+            EXPECT_FALSE(told.contains(QStringLiteral("恢复"))) << qPrintable(told);
+        EXPECT_EQ(on_disk(path), early);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+    }
+}
+
+// ---- a mark the file's attributes leave no room for ----
+
+TEST(SaveFile, AFileWhoseAttributesLeaveNoRoomForTheMarkIsToldSoNotAsAFullDisk)
+{
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003});
+    const struct {
+        const char* what;
+        int error;  // from the mark's setting; 0: the file system's own answer
+    } rows[] = {
+        {"the file's other attributes fill the file system's room for them", 0},
+        {"the room is full", ENOSPC},
+        {"the mark is larger than the file system takes", E2BIG},
+    };
+    auto& log = vztest::responder();
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        vztest::temp_folder dir;
+        const QString path = dir.file(QStringLiteral("basedata0.rec"));
+        ASSERT_EQ(platform::save_file(path, old), QString());
+        if (r.error == 0) {
+            const QByteArray value(200, 'v');
+            int set = 0;
+            for (; set < 1000; ++set) {
+                const QByteArray name = "user.vazazer-test-fill-" + QByteArray::number(set);
+                if (::setxattr(native(path).constData(), name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+                    break;
+            }
+            if (set == 0 || set == 1000 || errno != ENOSPC)
+                GTEST_SKIP() << "this file system's room for attributes is not filled so";
+        }
+        t_s_dm s;
+        s.setfilename(path);
+        ASSERT_TRUE(s.open());
+        log.clear();
+        {
+            arranged = arranged_calls{};
+            arranged.no_rename_onto = native(path);
+            if (r.error != 0) {
+                arranged.error = r.error;
+                arranged.rule = [](const QString& call) { return call == QStringLiteral("fsetxattr mark"); };
+            }
+            arranged_scope calls;
+            store_undo undo(s);
+            s.append();
+            s.setfieldvalue(tdrawrec::issue, 2009004);
+            EXPECT_FALSE(s.post());
+        }
+        ASSERT_EQ(log.texts().size(), 1) << qPrintable(log.texts().join(u'\n'));
+        const QString told = log.texts().front();
+        EXPECT_TRUE(told.contains(QStringLiteral("文件系统留给这个文件扩展属性的空间已经用完，放不下保存时要加在它上面的标记。")))
+            << qPrintable(told);
+        EXPECT_TRUE(told.contains(QStringLiteral("请先删除这个文件上不再需要的扩展属性"))) << qPrintable(told);
+        EXPECT_FALSE(told.contains(platform::os_error_text(ENOSPC))) << qPrintable(told);
+        EXPECT_EQ(on_disk(path), old);
+        EXPECT_EQ(store_bytes(s), old);
+        EXPECT_EQ(entries(dir.path()), QStringList{QStringLiteral("basedata0.rec")});
+    }
+}
+
+// ---- a content that changes while it is read ----
+
+TEST(ReadWholeFile, AFileChangedWhileEachTryReadsItIsNotTakenAndIsReadAgainLater)
+{
+    vztest::temp_folder dir;
+    const QString path = dir.file(QStringLiteral("basedata0.rec"));
+    const QByteArray old = draw_file_of({2009001, 2009002, 2009003}).repeated(10);
+    ASSERT_EQ(platform::save_file(path, old), QString());
+    // A writer that takes no lock (an editor) changes it during every try; then stops.
+    int tries = 0;
+    int changing = 3;
+    QByteArray bytes;
+    qint64 size = 0;
+    const auto room = [&](qint64 n) {
+        ++tries;
+        if (changing-- > 0) {
+            const int fd = ::open(native(path).constData(), O_WRONLY | O_CLOEXEC);
+            EXPECT_GE(fd, 0);
+            EXPECT_EQ(::pwrite(fd, "x", 1, off_t(tries)), 1);
+            ::close(fd);
+        }
+        bytes.resize(qsizetype(n));
+        return bytes.data();
+    };
+    const platform::read_status s = platform::read_whole_file_into(path, platform::any_file_max_bytes, room, size);
+    EXPECT_EQ(tries, 3);
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.reason, QStringLiteral("另一个程序正在保存这个文件，请稍后再试"));
+    EXPECT_TRUE(s.newly);
+    EXPECT_EQ(platform::unread_fault(path), platform::read_fault::being_saved);
+    // Kept, not written, and read again by the next command.
+    EXPECT_NE(platform::unread_reason(path), QString());
+    const platform::read_status again = platform::read_whole_file_into(path, platform::any_file_max_bytes, room, size);
+    EXPECT_TRUE(again.ok());
+    EXPECT_EQ(QByteArrayView(bytes.constData(), size), QByteArrayView(on_disk(path)));
+    EXPECT_EQ(platform::unread_reason(path), QString());
 }
