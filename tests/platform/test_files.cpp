@@ -4,6 +4,7 @@
 #include "platform/file_read.h"
 #include "platform/file_store.h"
 #include "platform/files.h"
+#include "support/crash_save.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -43,103 +44,19 @@ QByteArray bytes_of(const QString& path)
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-// ---- access lists, written as the system keeps them (the attribute "system.posix_acl_access")
-
-enum acl_tag : uint16_t { user_obj = 0x01, named_user = 0x02, group_obj = 0x04, named_group = 0x08, mask = 0x10, other = 0x20 };
-struct acl_entry {
-    acl_tag tag;
-    uint16_t perm;  // 4 read, 2 write, 1 search
-    uint32_t id = uint32_t(-1);
-};
-
-const char* const access_list = "system.posix_acl_access";
-const char* const default_list = "system.posix_acl_default";
-
-// The attribute's bytes: a version word, then the entries in order of tag and id. Setting it sets
-// the mode's bits too: the owner's from user_obj, the group's from the mask, the others'.
-QByteArray acl_bytes(const std::vector<acl_entry>& entries)
-{
-    QByteArray out;
-    const auto put = [&out](uint32_t v, int bytes) {
-        for (int b = 0; b < bytes; ++b)
-            out.append(char((v >> (8 * b)) & 0xff));
-    };
-    put(2, 4);
-    for (const acl_entry& e : entries) {
-        put(e.tag, 2);
-        put(e.perm, 2);
-        put(e.id, 4);
-    }
-    return out;
-}
-
-// False when this file system keeps no access lists.
-bool set_acl(const QString& path, const std::vector<acl_entry>& entries, const char* which = access_list)
-{
-    const QByteArray v = acl_bytes(entries);
-    return ::setxattr(native(path).constData(), which, v.constData(), size_t(v.size()), 0) == 0;
-}
-
-std::optional<QByteArray> acl_of(const QString& path)
-{
-    char buffer[4096];
-    const ssize_t n = ::getxattr(native(path).constData(), access_list, buffer, sizeof buffer);
-    if (n < 0)
-        return std::nullopt;
-    return QByteArray(buffer, qsizetype(n));
-}
+using vztest::access_list;
+using vztest::acl_entry;
+using vztest::acl_of;
+using vztest::as_user;
+using vztest::default_list;
+using vztest::in_child;
+using vztest::set_acl;
+using enum vztest::acl_tag;
 
 // A user and groups of nobody's on this machine, so the system judges by the ids alone.
 constexpr uid_t stranger = 4000;
 constexpr gid_t strangers = 4000;
 constexpr gid_t club = 4024;
-
-// Runs `work` in a child process, in `folder`, after `become` (when given) made it act as
-// another user: a relative path then reaches the folder whatever its parents allow. Returns what
-// `work` returned, or nothing when the child could not be made so.
-std::optional<QString> in_child(const QString& folder, const std::function<QString()>& work,
-                                const std::function<bool()>& become = {})
-{
-    int fd[2];
-    if (::pipe(fd) != 0)
-        return std::nullopt;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fd[0]);
-        if (::chdir(native(folder).constData()) != 0 || (become && !become()))
-            ::_exit(2);
-        QByteArray answer;
-        // An exception must not carry the child on into the tests after this one.
-        try {
-            answer = work().toUtf8();
-        } catch (...) {
-            ::_exit(3);
-        }
-        [[maybe_unused]] const ssize_t w = ::write(fd[1], answer.constData(), size_t(answer.size()));
-        ::_exit(0);
-    }
-    ::close(fd[1]);
-    QByteArray answer;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(fd[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, qsizetype(n));
-    ::close(fd[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return QString::fromUtf8(answer);
-}
-
-// The same acting as user `uid` with groups `gids`, the first its own group.
-std::optional<QString> as_user(uid_t uid, const std::vector<gid_t>& gids, const QString& folder,
-                               const std::function<QString()>& work)
-{
-    return in_child(folder, work, [&] {
-        return ::setgroups(gids.size(), gids.data()) == 0 && ::setgid(gids.front()) == 0 && ::setuid(uid) == 0 &&
-               ::geteuid() == uid;
-    });
-}
 
 const QString no_write = QStringLiteral("没有写入权限");
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 #include <cerrno>
 #include <grp.h>
 #include <sys/stat.h>
@@ -93,9 +94,12 @@ inline QStringList copies_in(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.vazazer-copy-*")}, QDir::Files | QDir::Hidden | QDir::System);
 }
 
-// `work` in a child process acting as `uid` (root: as it is); its answer, or nothing when the
-// child could not be made so or ended otherwise.
-inline std::optional<QString> as_user(uid_t uid, gid_t gid, const std::function<QString()>& work)
+// Runs `work` in a child process, in `folder` (when given), after `become` (when given) made it
+// act as another user: a relative path then reaches the folder whatever its parents allow.
+// Returns what `work` returned, or nothing when the child could not be made so or ended
+// otherwise.
+inline std::optional<QString> in_child(const QString& folder, const std::function<QString()>& work,
+                                       const std::function<bool()>& become = {})
 {
     int fd[2];
     if (::pipe(fd) != 0)
@@ -103,10 +107,11 @@ inline std::optional<QString> as_user(uid_t uid, gid_t gid, const std::function<
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::close(fd[0]);
-        if (uid != 0 && !become(uid, gid))
+        if ((!folder.isEmpty() && ::chdir(QFile::encodeName(folder).constData()) != 0) || (become && !become()))
             ::_exit(2);
         ::alarm(60);
         QByteArray answer;
+        // An exception must not carry the child on into the tests after this one.
         try {
             answer = work().toUtf8();
         } catch (...) {
@@ -128,37 +133,75 @@ inline std::optional<QString> as_user(uid_t uid, gid_t gid, const std::function<
     ::close(fd[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << "child ended with status " << status;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
-    }
     return QString::fromUtf8(answer);
 }
 
-// Access lists as the system keeps them ("system.posix_acl_access"): a version word, then the
-// entries in order of tag and id. Setting one sets the mode's bits too.
+// The same acting as user `uid` with groups `gids`, the first its own group.
+inline std::optional<QString> as_user(uid_t uid, const std::vector<gid_t>& gids, const QString& folder,
+                                      const std::function<QString()>& work)
+{
+    return in_child(folder, work, [&] {
+        return ::setgroups(gids.size(), gids.data()) == 0 && ::setgid(gids.front()) == 0 && ::setuid(uid) == 0 &&
+               ::geteuid() == uid;
+    });
+}
 
-enum acl_tag : uint16_t { user_obj = 0x01, named_user = 0x02, group_obj = 0x04, mask = 0x10, other = 0x20 };
+// `work` acting as `uid` of group `gid` alone (root: as it is), where it is started; a child
+// that could not be made so or ended otherwise fails the test.
+inline std::optional<QString> as_user(uid_t uid, gid_t gid, const std::function<QString()>& work)
+{
+    const std::optional<QString> answer = in_child(QString(), work, [&] { return uid == 0 || become(uid, gid); });
+    if (!answer)
+        ADD_FAILURE() << "the child acting as user " << uid << " ended otherwise";
+    return answer;
+}
+
+// ---- access lists, written as the system keeps them (the attribute "system.posix_acl_access")
+
+enum acl_tag : uint16_t { user_obj = 0x01, named_user = 0x02, group_obj = 0x04, named_group = 0x08, mask = 0x10, other = 0x20 };
 struct acl_entry {
     acl_tag tag;
-    uint16_t perm;
+    uint16_t perm;  // 4 read, 2 write, 1 search
     uint32_t id = uint32_t(-1);
 };
 
-inline bool set_acl(const QString& path, const std::vector<acl_entry>& entries)
+inline const char* const access_list = "system.posix_acl_access";
+inline const char* const default_list = "system.posix_acl_default";
+
+// The attribute's bytes: a version word, then the entries in order of tag and id. Setting it sets
+// the mode's bits too: the owner's from user_obj, the group's from the mask, the others'.
+inline QByteArray acl_bytes(const std::vector<acl_entry>& entries)
 {
-    QByteArray v;
-    const auto le = [&v](uint32_t x, int bytes) {
+    QByteArray out;
+    const auto put = [&out](uint32_t v, int bytes) {
         for (int b = 0; b < bytes; ++b)
-            v.append(char((x >> (8 * b)) & 0xff));
+            out.append(char((v >> (8 * b)) & 0xff));
     };
-    le(2, 4);
+    put(2, 4);
     for (const acl_entry& e : entries) {
-        le(e.tag, 2);
-        le(e.perm, 2);
-        le(e.id, 4);
+        put(e.tag, 2);
+        put(e.perm, 2);
+        put(e.id, 4);
     }
-    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", v.constData(), size_t(v.size()), 0) == 0;
+    return out;
+}
+
+// False when this file system keeps no access lists.
+inline bool set_acl(const QString& path, const std::vector<acl_entry>& entries, const char* which = access_list)
+{
+    const QByteArray v = acl_bytes(entries);
+    return ::setxattr(QFile::encodeName(path).constData(), which, v.constData(), size_t(v.size()), 0) == 0;
+}
+
+inline std::optional<QByteArray> acl_of(const QString& path)
+{
+    char buffer[4096];
+    const ssize_t n = ::getxattr(QFile::encodeName(path).constData(), access_list, buffer, sizeof buffer);
+    if (n < 0)
+        return std::nullopt;
+    return QByteArray(buffer, qsizetype(n));
 }
 
 } // namespace vztest
