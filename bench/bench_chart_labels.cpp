@@ -111,11 +111,23 @@ template <class Paint> void alternate(benchmark::State& state, platform::canvas&
 }
 
 void BM_trend_whole_history(benchmark::State& s) { paint_trend(s, true, false); }
-void BM_trend_whole_history_without_rule(benchmark::State& s) { paint_trend(s, false, false); }
+void BM_trend_whole_history_without_rule(benchmark::State& s)
+{
+    vzbench::reference_case(s);
+    paint_trend(s, false, false);
+}
 void BM_value_chart_whole_history(benchmark::State& s) { paint_value_chart(s, true); }
-void BM_value_chart_whole_history_without_rule(benchmark::State& s) { paint_value_chart(s, false); }
+void BM_value_chart_whole_history_without_rule(benchmark::State& s)
+{
+    vzbench::reference_case(s);
+    paint_value_chart(s, false);
+}
 void BM_trend_huge_range(benchmark::State& s) { paint_trend(s, true, true); }
-void BM_trend_huge_range_without_rule(benchmark::State& s) { paint_trend(s, false, true); }
+void BM_trend_huge_range_without_rule(benchmark::State& s)
+{
+    vzbench::reference_case(s);
+    paint_trend(s, false, true);
+}
 void alternate_trend(benchmark::State& s, bool huge)
 {
     t_s_zsd& z = sums_chart(huge);

@@ -3,6 +3,8 @@
 #include "combination/condset_file.h"
 #include "platform/files.h"
 
+#include "bench_support.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -66,6 +68,7 @@ void load(benchmark::State& state)
 // The baseline: the same bytes written aside and renamed, and read back, with nothing else.
 void baseline_write(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     const QByteArray bytes(qsizetype(condset::file_size), '\1');
     const QString path = folder().filePath(QStringLiteral("plain.bin"));
     for (auto _ : state)
@@ -74,6 +77,7 @@ void baseline_write(benchmark::State& state)
 
 void baseline_read(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     const QString path = folder().filePath(QStringLiteral("plain_read.bin"));
     platform::save_file(path, QByteArray(qsizetype(condset::file_size), '\1'));
     for (auto _ : state) {

@@ -36,11 +36,11 @@ std::vector<int32_t> z_num1_series(int32_t from)
 void report(benchmark::State& state, const char* what, double ms, double baseline_ms, double target_ms)
 {
     state.counters["ms"] = ms;
-    state.counters["baseline_ms"] = baseline_ms;
+    state.counters[vzbench::ref_counter("baseline_ms")] = baseline_ms;
     state.counters["ratio"] = baseline_ms / ms;
-    state.counters["target_ms"] = target_ms;
-    std::printf("  %-28s %9.2f ms  baseline %9.2f ms  ratio %7.2f  (target %g ms)\n", what, ms,
-                baseline_ms, baseline_ms / ms, target_ms);
+    state.counters[vzbench::ref_counter("target_ms")] = target_ms;
+    std::printf("  %-28s %9.2f ms  baseline %s%9.2f ms  ratio %7.2f  (target %s%g ms)\n", what, ms, vzbench::ref_figure,
+                baseline_ms, baseline_ms / ms, vzbench::ref_figure, target_ms);
 }
 
 void BM_conversion_table(benchmark::State& state)

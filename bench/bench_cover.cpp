@@ -90,7 +90,11 @@ void run_cover(benchmark::State& state, bool filtered, bool literal)
 
 void BM_cover(benchmark::State& state) { run_cover(state, false, false); }
 void BM_cover_filtered(benchmark::State& state) { run_cover(state, true, false); }
-void BM_cover_plain(benchmark::State& state) { run_cover(state, false, true); }
+void BM_cover_plain(benchmark::State& state)
+{
+    vzbench::reference_case(state);
+    run_cover(state, false, true);
+}
 
 void types_at(benchmark::internal::Benchmark* b, int n)
 {

@@ -160,11 +160,11 @@ void peak_memory_at_three_million_draws(benchmark::State& state)
     for (int i = 0; i < 3; ++i) {
         const double ratio = now[i].peak_mb > 0 ? before[i].peak_mb / now[i].peak_mb : 0.0;
         state.counters[std::string("peak_mb_") + std::to_string(i)] = now[i].peak_mb;
-        state.counters[std::string("baseline_peak_mb_") + std::to_string(i)] = before[i].peak_mb;
+        state.counters[vzbench::ref_counter("baseline_peak_mb_" + std::to_string(i))] = before[i].peak_mb;
         std::printf("%s on %d draws: peak resident size %.0f MB with texts written out as shown (%.1f s, %d records "
-                    "after), %.0f MB with every text held (%.1f s, %d records after): %.2fx less\n",
-                    step_names[i], draw_count, now[i].peak_mb, now[i].seconds, now[i].records, before[i].peak_mb,
-                    before[i].seconds, before[i].records, ratio);
+                    "after), %s%.0f MB with every text held (%s%.1f s, %d records after): %.2fx less\n",
+                    step_names[i], draw_count, now[i].peak_mb, now[i].seconds, now[i].records, vzbench::ref_figure,
+                    before[i].peak_mb, vzbench::ref_figure, before[i].seconds, before[i].records, ratio);
     }
 }
 

@@ -43,6 +43,7 @@ void read_again(benchmark::State& state)
 
 void plain_read_again(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     const QByteArray name = QFile::encodeName(big_file());
     for (auto _ : state) {
         const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);

@@ -245,11 +245,12 @@ void run(const workload& w, int pool)
         const double cpu = thread_cpu_seconds() - cpu0;
         const double ns = s * 1e9 / double(r.tested);
         std::printf("%-3s %2d numbers %2d thread(s): %8lld combinations, 1 pass, %8lld results, %7.3f s%s, %10.0f combinations/s"
-                    "  (plain reading of the rows alone %.0f ns/combination: x%.1f; plain loop testing every combination"
-                    " in turn on one thread %.3f s processor, %lld results: x%.1f)\n",
+                    "  (plain reading of the rows alone %s%.0f ns/combination: x%.1f; plain loop testing every combination"
+                    " in turn on one thread %s%.3f s processor, %lld results: x%.1f)\n",
                     w.name, pool, threads, (long long)r.tested, (long long)r.passed, s,
                     threads == 1 ? QStringLiteral(" (processor %1 s)").arg(cpu, 0, 'f', 3).toUtf8().constData() : "",
-                    double(r.tested) / s, plain, plain / ns, every.seconds, (long long)every.passed,
+                    double(r.tested) / s, vzbench::ref_figure, plain, plain / ns, vzbench::ref_figure, every.seconds,
+                    (long long)every.passed,
                     every.seconds / (threads == 1 ? cpu : s));
         std::fflush(stdout);
     }
@@ -432,14 +433,15 @@ void short_set_against_baselines(const workload& w)
         by_hand = std::min(by_hand, thread_cpu_seconds() - cpu0);
     }
     std::printf("W3  33 numbers  1 thread(s): best of %d runs %.4f s processor, %lld results; plain C++ loop of the ten"
-                " conditions %.4f s, %lld results: x%.1f\n",
-                runs, filter, (long long)filter_passed, by_hand, (long long)hand_passed, by_hand / filter);
+                " conditions %s%.4f s, %lld results: x%.1f\n",
+                runs, filter, (long long)filter_passed, vzbench::ref_figure, by_hand, (long long)hand_passed,
+                by_hand / filter);
     double numpy = 0;
     int64_t numpy_passed = 0;
     if (short_set_by_numpy(last, numpy, numpy_passed))
-        std::printf("W3  33 numbers  1 thread(s): numpy program of the ten conditions %.4f s processor, %lld results:"
+        std::printf("W3  33 numbers  1 thread(s): numpy program of the ten conditions %s%.4f s processor, %lld results:"
                     " the filter x%.1f\n",
-                    numpy, (long long)numpy_passed, numpy / filter);
+                    vzbench::ref_figure, numpy, (long long)numpy_passed, numpy / filter);
     else
         std::printf("W3  33 numbers  1 thread(s): no numpy for /usr/bin/python3; against the plain C++ loop: x%.1f\n",
                     by_hand / filter);

@@ -75,6 +75,7 @@ void whole_history_omission_series(benchmark::State& state, const char* formula)
 // The baseline: the text read anew by the plain reading of the rules at every evaluation.
 void plain_reading_at_every_draw(benchmark::State& state, const char* formula)
 {
+    vzbench::reference_case(state);
     t_s_dm& s = history();
     const QString f = QString::fromLatin1(formula);
     reference::gs g;
@@ -91,6 +92,7 @@ void plain_reading_at_every_draw(benchmark::State& state, const char* formula)
 // The routine as a formula function calls it: one walk back per draw.
 void omission_at_every_draw(benchmark::State& state, const char* formula)
 {
+    vzbench::reference_case(state);
     time_at_every_draw(state, formula, [](const compiled_formula& f, t_s_dm& s) { return getylz(f, s); });
 }
 
@@ -104,6 +106,7 @@ void formula_series_of(benchmark::State& state, const char* formula)
 // first draw for a value that never repeats).
 void formula_at_every_draw(benchmark::State& state, const char* formula)
 {
+    vzbench::reference_case(state);
     time_at_every_draw(state, formula, [](const compiled_formula& f, t_s_dm& s) { return formula_value(f, s); });
 }
 

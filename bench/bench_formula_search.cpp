@@ -79,7 +79,7 @@ void slices(benchmark::State& state, Run& run, bool quick, int64_t budget_us)
     }
     state.counters["longest_ms"] = longest;
     state.counters["mean_ms"] = total / double(std::max<benchmark::IterationCount>(1, state.iterations()));
-    state.counters["budget_ms"] = double(budget_us) / 1000.0;
+    state.counters[vzbench::ref_counter("budget_ms")] = double(budget_us) / 1000.0;
 }
 
 void search_stop(benchmark::State& state, int32_t draws, int32_t n, bool quick)
@@ -104,6 +104,7 @@ void optimiser_stop(benchmark::State& state, int32_t draws, bool quick)
 // read by the plain evaluator or the indicator read N times with the cursor walking back.
 void plain(benchmark::State& state, int32_t draws, bool quick)
 {
+    vzbench::reference_case(state);
     t_s_dm& h = history();
     const gs_settings s = settings(draws);
     gs_random r(1);

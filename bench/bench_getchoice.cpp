@@ -53,6 +53,7 @@ BENCHMARK(BM_show_extended_dialog)->Unit(benchmark::kMillisecond);
 // The plain way: a list widget of 2001 checkable items, each reset and preselected on its own.
 void BM_show_plain_check_list(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     QListWidget list;
     list.setFlow(QListView::LeftToRight);
     list.setWrapping(true);
@@ -100,6 +101,7 @@ BENCHMARK(BM_rule_selection)->Unit(benchmark::kMillisecond);
 // The least any selection over the range costs: 全选 and the same repaint.
 void BM_select_all(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     Tf_getchoiceextend_plus& f = plus_dialog();
     f.setup_choice_range(0, 2000, 900);
     f.show();
@@ -140,6 +142,7 @@ BENCHMARK_CAPTURE(BM_filter_assistant, formula_z_hz_mod_7, "", "z_hz%7")->Unit(b
 // The plain evaluation the assistant cannot do without: the code at every draw.
 void BM_code_at_every_draw(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     history_in_dm();
     for (auto _ : state) {
         int64_t sum = 0;

@@ -88,7 +88,7 @@ void page_of_50_matrices(benchmark::State& state, bool new_strip)
     state.counters["balls"] = 50.0 * hns_geom.cols * hns_geom.rows;
     state.counters["cell_px"] = hns_geom.cell;
     const double plain = plain_balls_ms();
-    state.counters["baseline_ms"] = plain;
+    state.counters[vzbench::ref_counter("baseline_ms")] = plain;
     state.counters["speedup"] = plain / ms;
 }
 BENCHMARK_CAPTURE(page_of_50_matrices, pictures_made, false)->Unit(benchmark::kMillisecond);
@@ -131,7 +131,7 @@ void assistant_series(benchmark::State& state, int pattern, uint8_t kind)
             }
         }
     });
-    state.counters["baseline_ms"] = plain;
+    state.counters[vzbench::ref_counter("baseline_ms")] = plain;
     state.counters["speedup"] = plain / ms;
 }
 BENCHMARK_CAPTURE(assistant_series, hit_count, -1, 0)->Unit(benchmark::kMillisecond);

@@ -85,7 +85,7 @@ void merge_page(benchmark::State& state)
         baseline = std::min(baseline, double(t.nsecsElapsed()) / 1e6);
     }
     clock.report(state, baseline);
-    std::printf("%d entries merged (%d appended, one save); see ms, baseline_ms and ratio below\n", entry_count,
+    std::printf("%d entries merged (%d appended, one save); see ms, ref_baseline_ms and ratio below\n", entry_count,
                 appended);
 }
 

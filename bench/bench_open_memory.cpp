@@ -97,14 +97,14 @@ void open_a_gigabyte_draw_file(benchmark::State& state)
         start = in_child(variant::start, dir.path());
     }
     state.counters["peak_mb"] = store.peak_mb;
-    state.counters["baseline_peak_mb"] = baseline.peak_mb;
+    state.counters[vzbench::ref_counter("baseline_peak_mb")] = baseline.peak_mb;
     state.counters["start_peak_mb"] = start.peak_mb;
     state.counters["ratio"] = store.peak_mb > 0 ? baseline.peak_mb / store.peak_mb : 0;
     std::printf("open of a %lld-byte draw file (%d records): peak resident size %.0f MB read into the records "
-                "(%.1f s), %.0f MB read whole and copied into them (%.1f s): %.2fx less; whole start on the file "
+                "(%.1f s), %s%.0f MB read whole and copied into them (%s%.1f s): %.2fx less; whole start on the file "
                 "(%d records in the store): %.0f MB (%.1f s)\n",
-                static_cast<long long>(file_size), store.records, store.peak_mb, store.seconds, baseline.peak_mb,
-                baseline.seconds, store.peak_mb > 0 ? baseline.peak_mb / store.peak_mb : 0.0, start.records,
+                static_cast<long long>(file_size), store.records, store.peak_mb, store.seconds, vzbench::ref_figure,
+                baseline.peak_mb, vzbench::ref_figure, baseline.seconds, store.peak_mb > 0 ? baseline.peak_mb / store.peak_mb : 0.0, start.records,
                 start.peak_mb, start.seconds);
 }
 

@@ -89,6 +89,7 @@ void checks_all_rows(benchmark::State& state)
 
 void literal_all_rows(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     t_s_dm& h = vzbench::shared_history();
     const auto& c = candidates();
     row_values v{};
@@ -132,7 +133,7 @@ int main(int argc, char** argv)
                 int(vzbench::shared_history().recordcount()));
     std::printf("  context values   %10.1f ns per candidate\n", per_candidate(fast));
     std::printf("  context checks   %10.1f ns per candidate (every row checked, none leaves early)\n", per_candidate(checks));
-    std::printf("  literal rules    %10.1f ns per candidate\n", per_candidate(plain));
+    std::printf("  literal rules    %s%10.1f ns per candidate\n", vzbench::ref_figure, per_candidate(plain));
     reporter.print_ratios();
     benchmark::Shutdown();
     return 0;

@@ -116,12 +116,12 @@ void start_on_a_million_draws(benchmark::State& state)
         baseline = in_child(true);
     }
     state.counters["peak_mb"] = shared.peak_mb;
-    state.counters["baseline_peak_mb"] = baseline.peak_mb;
+    state.counters[vzbench::ref_counter("baseline_peak_mb")] = baseline.peak_mb;
     state.counters["ratio"] = shared.peak_mb > 0 ? baseline.peak_mb / shared.peak_mb : 0;
     std::printf("start on %d draws (%d and %d issues listed): peak resident size %.0f MB with shared issue lists "
-                "(%.1f s), %.0f MB with a copy per box in the %d boxes of the trend window (%.1f s): %.2fx less\n",
-                draw_count, shared.items, baseline.items, shared.peak_mb, shared.seconds, baseline.peak_mb,
-                baseline.boxes, baseline.seconds,
+                "(%.1f s), %s%.0f MB with a copy per box in the %d boxes of the trend window (%s%.1f s): %.2fx less\n",
+                draw_count, shared.items, baseline.items, shared.peak_mb, shared.seconds, vzbench::ref_figure,
+                baseline.peak_mb, baseline.boxes, vzbench::ref_figure, baseline.seconds,
                 shared.peak_mb > 0 ? baseline.peak_mb / shared.peak_mb : 0.0);
 }
 

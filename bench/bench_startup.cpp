@@ -24,6 +24,8 @@
 #include "shell/startup.h"
 #include "shell/u_main.h"
 
+#include "bench_support.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -429,14 +431,14 @@ int main(int argc, char** argv)
         ratio.push_back(p / b);
         widgets.push_back(w);
         floor_ratio.push_back(w / b);
-        std::printf("  pair %d: bare window %7.1f ms, program %7.1f ms, ratio %.2f; the forms' widgets alone %7.1f ms, "
+        std::printf("  pair %d: bare window %s%7.1f ms, program %7.1f ms, ratio %.2f; the forms' widgets alone %s%7.1f ms, "
                     "ratio %.2f\n",
-                    i + 1, b, p, p / b, w, w / b);
+                    i + 1, vzbench::ref_figure, b, p, p / b, vzbench::ref_figure, w, w / b);
         std::fflush(stdout);
     }
-    std::printf("median: bare window %.1f ms, program %.1f ms, ratio %.2f (median of the pairs' ratios %.2f)\n",
-                median(bare), median(program), median(program) / median(bare), median(ratio));
-    std::printf("        the forms' widgets alone %.1f ms, ratio %.2f (median of the pairs' ratios %.2f)\n",
-                median(widgets), median(widgets) / median(bare), median(floor_ratio));
+    std::printf("median: bare window %s%.1f ms, program %.1f ms, ratio %.2f (median of the pairs' ratios %.2f)\n",
+                vzbench::ref_figure, median(bare), median(program), median(program) / median(bare), median(ratio));
+    std::printf("        the forms' widgets alone %s%.1f ms, ratio %.2f (median of the pairs' ratios %.2f)\n",
+                vzbench::ref_figure, median(widgets), median(widgets) / median(bare), median(floor_ratio));
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The shipped history in a store of its own, loaded once per benchmark program, and the report
-// of each measured path against its plain baseline.
+// The shipped history in a store of its own, loaded once per benchmark program, the report of
+// each measured path against its plain baseline, and the tag of the figures that are only there
+// to be measured against.
 #include "core/draw_text.h"
 #include "core/u_s_grid.h"
 #include "core/shared_state.h"
@@ -23,6 +24,16 @@
 #include <vector>
 
 namespace vzbench {
+
+// A figure a benchmark gives only to set its own against, a plain baseline it times or a target
+// it states, carries a tag: scripts/bench-against prints it as a reference and never marks a
+// change of it, since a slower baseline or a new target is no slower program. A tagged counter is
+// named ref_counter("baseline_ms") (the script compares it under its name without the tag, so a
+// build from before the tag still lines up), a tagged printed figure follows ref_figure
+// ("baseline ref 12.50 ms"), and a case that is a baseline as a whole calls reference_case.
+inline std::string ref_counter(const std::string& name) { return "ref_" + name; }
+inline constexpr const char* ref_figure = "ref ";
+inline void reference_case(benchmark::State& state) { state.SetLabel("ref"); }
 
 // Milliseconds of the fastest of a few runs of `f`.
 template <class F>
@@ -89,7 +100,7 @@ private:
 inline void report_ratio(benchmark::State& state, double ms, double baseline_ms)
 {
     state.counters["ms"] = ms;
-    state.counters["baseline_ms"] = baseline_ms;
+    state.counters[ref_counter("baseline_ms")] = baseline_ms;
     state.counters["ratio"] = ms / baseline_ms;
 }
 

@@ -106,6 +106,7 @@ void long_history_evaluation(benchmark::State& state, bool search_shape, int thr
 // The plain baseline: each text read anew by the plain reading of the rules at every row.
 void plain_evaluation(benchmark::State& state, bool search_shape)
 {
+    vzbench::reference_case(state);
     prepare(search_shape);
     for (auto _ : state) {
         int64_t sum = 0;
@@ -198,12 +199,13 @@ public:
     }
     void print_ratios() const
     {
-        std::printf("\nred kill back-test, K = 60 from the first issue (targets: evaluation < 50 ms, command < 300 ms):\n");
+        std::printf("\nred kill back-test, K = 60 from the first issue (targets: evaluation < %s50 ms, command < %s300 ms):\n",
+                    vzbench::ref_figure, vzbench::ref_figure);
         for (const char* scheme : {"default_scheme", "search_shape"}) {
             const double eval = time_of(std::string("evaluation/") + scheme);
             const double plain = time_of(std::string("plain_evaluation/") + scheme);
-            std::printf("  %-15s evaluation %7.1f ms (%.1fx the plain %.1f ms), run %7.1f ms, command %7.1f ms\n", scheme,
-                        eval, eval > 0 ? plain / eval : 0.0, plain, time_of(std::string("run_as_rules/") + scheme),
+            std::printf("  %-15s evaluation %7.1f ms (%.1fx the plain %s%.1f ms), run %7.1f ms, command %7.1f ms\n", scheme,
+                        eval, eval > 0 ? plain / eval : 0.0, vzbench::ref_figure, plain, time_of(std::string("run_as_rules/") + scheme),
                         time_of(std::string("whole_command/") + scheme));
         }
         std::printf("  repaint of the filled grid %.2f ms\n", time_of("repaint_filled_grid"));

@@ -52,6 +52,7 @@ BENCHMARK(BM_prize_check)->Unit(benchmark::kMillisecond);
 
 void BM_grid_fill_plain(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     const std::vector<tticket> t = many();
     platform::string_grid g;
     for (auto _ : state) {
@@ -80,6 +81,7 @@ BENCHMARK(BM_save_tickets)->Unit(benchmark::kMillisecond);
 
 void BM_save_plain(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     const std::vector<tticket> t = many();
     const QString path = dir().filePath(QStringLiteral("p.txt"));
     for (auto _ : state) {
@@ -111,6 +113,7 @@ BENCHMARK(BM_load_tickets)->Unit(benchmark::kMillisecond);
 
 void BM_load_plain(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     const QString path = dir().filePath(QStringLiteral("t.txt"));
     platform::save_file(path, ticket_file_bytes(many()));
     for (auto _ : state) {

@@ -35,9 +35,9 @@ void load()
 void report(benchmark::State& state, const char* what, double ms, double baseline_ms)
 {
     state.counters["ms"] = ms;
-    state.counters["baseline_ms"] = baseline_ms;
+    state.counters[vzbench::ref_counter("baseline_ms")] = baseline_ms;
     state.counters["ratio"] = ms / baseline_ms;
-    std::printf("  %s: %.2f ms (baseline %.3f ms, %.1fx)\n", what, ms, baseline_ms, ms / baseline_ms);
+    std::printf("  %s: %.2f ms (baseline %s%.3f ms, %.1fx)\n", what, ms, vzbench::ref_figure, baseline_ms, ms / baseline_ms);
 }
 
 void BM_statistics_run_all_draws(benchmark::State& state)

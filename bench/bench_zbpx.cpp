@@ -89,16 +89,16 @@ void print_slowest()
         t.push_back({i.code, best, plain_fill_ms(i.code, s)});
     }
     std::sort(t.begin(), t.end(), [](const timing& a, const timing& b) { return a.ms > b.ms; });
-    std::printf("\nfill_zb_column over %d draws, the five slowest of %zu catalogue items (target < 50 ms):\n",
-                s.recordcount(), t.size());
+    std::printf("\nfill_zb_column over %d draws, the five slowest of %zu catalogue items (target < %s50 ms):\n",
+                s.recordcount(), t.size(), vzbench::ref_figure);
     for (size_t k = 0; k < 5 && k < t.size(); ++k)
-        std::printf("  %-26s %7.2f ms   plain draw-by-draw %8.2f ms  (%.1fx)\n", qPrintable(t[k].code), t[k].ms,
-                    t[k].plain, t[k].plain / std::max(t[k].ms, 1e-6));
+        std::printf("  %-26s %7.2f ms   plain draw-by-draw %s%8.2f ms  (%.1fx)\n", qPrintable(t[k].code), t[k].ms,
+                    vzbench::ref_figure, t[k].plain, t[k].plain / std::max(t[k].ms, 1e-6));
     std::sort(t.begin(), t.end(), [](const timing& a, const timing& b) { return a.plain > b.plain; });
     std::printf("the five slowest by the plain reading:\n");
     for (size_t k = 0; k < 5 && k < t.size(); ++k)
-        std::printf("  %-26s %7.2f ms   plain draw-by-draw %8.2f ms  (%.1fx)\n", qPrintable(t[k].code), t[k].ms,
-                    t[k].plain, t[k].plain / std::max(t[k].ms, 1e-6));
+        std::printf("  %-26s %7.2f ms   plain draw-by-draw %s%8.2f ms  (%.1fx)\n", qPrintable(t[k].code), t[k].ms,
+                    vzbench::ref_figure, t[k].plain, t[k].plain / std::max(t[k].ms, 1e-6));
 }
 
 // 开始剖析 on the sum, up to the shown window: the series, the opening, the window's show
@@ -155,9 +155,9 @@ int main(int argc, char** argv)
         f_zbpx->b_okClick();
         const double whole = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         const double plain = plain_fill_ms(QStringLiteral("z_hz"), dm);
-        std::printf("\n开始剖析 on z_hz up to the shown window: %.2f ms (target < 300 ms), %.0fx the plain "
-                    "draw-by-draw series alone (%.2f ms)\n",
-                    whole, whole / std::max(plain, 1e-6), plain);
+        std::printf("\n开始剖析 on z_hz up to the shown window: %.2f ms (target < %s300 ms), %.0fx the plain "
+                    "draw-by-draw series alone (%s%.2f ms)\n",
+                    whole, vzbench::ref_figure, whole / std::max(plain, 1e-6), vzbench::ref_figure, plain);
     }
     benchmark::Shutdown();
     return 0;

@@ -77,6 +77,7 @@ void omissions_one_pass(benchmark::State& state)
 }
 void omissions_walk_back(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     window();
     for (auto _ : state) {
         std::vector<int32_t> out(size_t(dm.recordcount()));
@@ -107,6 +108,7 @@ void omissions_one_pass_distinct(benchmark::State& state)
 }
 void omissions_walk_back_distinct(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     const t_s_dm& s = distinct_history();
     for (auto _ : state) {
         std::vector<int32_t> out(size_t(s.recordcount()));
@@ -132,11 +134,11 @@ int main(int argc, char** argv)
                                                          {"omissions_one_pass_distinct", "omissions_walk_back_distinct"}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.print_ratios();
-    std::printf("\nredraw_signal_page on %d draws (target: each under 30 ms):\n", dm.recordcount());
+    std::printf("\nredraw_signal_page on %d draws (target: each under %s30 ms):\n", dm.recordcount(), vzbench::ref_figure);
     for (const char* name : {"redraw_plain", "redraw_change", "redraw_omission", "redraw_omission_change", "redraw_tail",
                              "redraw_remainder7"})
-        std::printf("  %-24s %8.2f ms  %s\n", name, reporter.time_of(name),
-                    reporter.time_of(name) < 30.0 ? "under 30 ms" : "OVER 30 ms");
+        std::printf("  %-24s %8.2f ms  %s %s30 ms\n", name, reporter.time_of(name),
+                    reporter.time_of(name) < 30.0 ? "under" : "OVER", vzbench::ref_figure);
     benchmark::Shutdown();
     return 0;
 }

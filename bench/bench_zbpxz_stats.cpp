@@ -45,6 +45,7 @@ BENCHMARK(ylcs_stats_2001_values)->Unit(benchmark::kMillisecond);
 // The plain baseline: a walk back from the range end for every value, and from every draw.
 void ylcs_stats_walks_z_hz(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     t_s_dm& s = hz_history();
     const int32_t from = first_issue(), to = last_issue();
     for (auto _ : state) {

@@ -64,6 +64,7 @@ void ylfbd_build(benchmark::State& state)
 }
 void ylfbd_build_baseline(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     platform::string_grid& like = omission_table(int(state.range(0)));
     platform::string_grid bare;
     for (auto _ : state)
@@ -75,6 +76,8 @@ BENCHMARK(ylfbd_build_baseline)->Arg(100000)->Arg(100)->Unit(benchmark::kMillise
 // A repaint of the cells on screen, the polyline on, and the same grid by its own drawing.
 void ylfbd_repaint(benchmark::State& state, bool owner_drawn)
 {
+    if (!owner_drawn)
+        vzbench::reference_case(state);
     platform::string_grid& g = omission_table(100);
     if (!window().cb_showzx->isChecked())
         window().cb_showzx->click();
@@ -117,6 +120,7 @@ void txd_build(benchmark::State& state)
 }
 void txd_build_baseline(benchmark::State& state)
 {
+    vzbench::reference_case(state);
     platform::string_grid& like = property_table();
     platform::string_grid bare;
     for (auto _ : state)
