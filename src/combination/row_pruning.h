@@ -34,6 +34,69 @@ std::array<int32_t, n> lowest_numbers(uint64_t m)
     return r;
 }
 
+// The two rows the last number reads straight from the known numbers, each spelled once for a
+// word (bit v: the last number v) and for several words side by side (a vector type whose
+// operators act lane by lane), so the wide passes and the plain ones are one algorithm.
+//
+// The AC row: r[k] holds the last numbers whose difference to the k-th known number is one of
+// the known differences, and when[s] all ones where the last number sharing s of its five
+// differences with the known ones leaves an allowed AC value. Taken and given by reference, as
+// a wide vector passed by value would change the calling convention of the plain build.
+template <class V>
+[[gnu::always_inline]] inline void ac_by_shared(V& out, const V& r0, const V& r1, const V& r2, const V& r3,
+                                                const V& r4, const V (&when)[6])
+{
+    // How many of the five new differences are known ones, bit-sliced over v (c2 c1 c0), added
+    // as a tree: a chain of five would hold every last number up for its whole length.
+    const V s01 = r0 ^ r1, k01 = r0 & r1, s23 = r2 ^ r3, k23 = r2 & r3;
+    const V s03 = s01 ^ s23, k03 = s01 & s23;  // the ones of the four, and their carry
+    const V t1 = k01 ^ k23, t2 = k01 & k23;
+    const V c0 = s03 ^ r4, k0 = s03 & r4;
+    const V u1 = t1 ^ k03, u2 = t2 | (t1 & k03);
+    const V c1 = u1 ^ k0, c2 = u2 | (u1 & k0);
+    // The allowed shared counts picked by c0, then c1, then c2 (five new differences and five
+    // known numbers' ten make at most six shared ones that matter).
+    const V by0_01 = when[0] ^ ((when[0] ^ when[1]) & c0), by0_23 = when[2] ^ ((when[2] ^ when[3]) & c0),
+            by0_45 = when[4] ^ ((when[4] ^ when[5]) & c0);
+    const V by1 = by0_01 ^ ((by0_01 ^ by0_23) & c1), by1_45 = by0_45 & ~c1;
+    out = by1 ^ ((by1 ^ by1_45) & c2);
+}
+
+// The neighbouring pairs: ok[c] all ones where the known numbers' pairs and c more are allowed.
+template <class V>
+[[gnu::always_inline]] inline void pairs_by_count(V& out, const V& known, const V& ok0, const V& ok1, const V& ok2)
+{
+    const V above = known >> 1, under = known << 1;  // v + 1 known, v - 1 known
+    out = (~(above | under) & ok0) | ((above ^ under) & ok1) | ((above & under) & ok2);
+}
+
+// The AC row's last numbers from the known differences and, for each of the five known numbers,
+// the last numbers whose difference to it is one of them; takes[d] bit s: whether d known
+// differences less s shared are an allowed AC value.
+inline uint64_t ac_of_six(const std::array<uint8_t, 16>& takes, uint64_t diffs, uint64_t r0, uint64_t r1,
+                          uint64_t r2, uint64_t r3, uint64_t r4)
+{
+    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
+    const uint32_t t = takes[size_t(bits_set(diffs)) & 15u];
+    const uint64_t when[6] = {0 - uint64_t(t & 1u),      0 - uint64_t(t >> 1 & 1u), 0 - uint64_t(t >> 2 & 1u),
+                              0 - uint64_t(t >> 3 & 1u), 0 - uint64_t(t >> 4 & 1u), 0 - uint64_t(t >> 5 & 1u)};
+    uint64_t m;
+    ac_by_shared(m, r0, r1, r2, r3, r4, when);
+    return m;
+}
+
+// The neighbouring pairs' last numbers for known numbers that hold `pairs` pairs; bit v + 8 of
+// `small`: whether v pairs are allowed.
+inline uint64_t pairs_taking(uint64_t small, uint64_t known, uint32_t pairs)
+{
+    // Bits 0..2: whether the known pairs and none, one or two more are allowed; no predictor
+    // guesses a branch on them.
+    const uint64_t ok = small >> (pairs + 8);
+    uint64_t m;
+    pairs_by_count(m, known, 0 - (ok & 1), 0 - (ok >> 1 & 1), 0 - (ok >> 2 & 1));
+    return m;
+}
+
 class row_pruning {
 public:
     // For an enumeration that places numbers of `free` (ascending) beside all of `fixed`; the
@@ -108,15 +171,16 @@ public:
 
     // The same one level up: the last numbers under three chosen ones for every fourth and fifth
     // the enumeration places below them, the fourth at free positions top down to 3 and for each
-    // the fifth from its position less one down to 2, pair i the i-th so placed. Only with the
-    // wide vector instructions and where every bound takes the pairs so; the number of pairs,
-    // or -1 when the enumeration is to ask of each four instead. masks and decided hold room
-    // for pairs_room().
+    // the fifth from its position less one down to 2, pair i the i-th so placed. Only where
+    // every bound takes the pairs so; the number of pairs, or -1 when the enumeration is to ask
+    // of each four instead. masks and decided hold room for pairs_room(). Four pairs at a time
+    // in the wide vector instructions, one at a time without: the two give the same masks.
     int last_numbers_of_pairs(const state& three, int top, uint64_t* masks, bool* decided) const;
     size_t pairs_room() const { return pair_fifth_.size(); }
 
     // Whether the processor's wide vector instructions are used where they help, when it has
-    // them; the tests turn them off to walk the plain path too.
+    // them and VAZAZER_NO_WIDE is unset (or 0); the tests turn them off to walk the plain path
+    // too.
     static bool& wide();
 
 private:
@@ -199,14 +263,8 @@ private:
     // (ascending) with the differences `diffs` (and mirrored, bit 63 - d for each d).
     template <size_t n>
     uint64_t last_ac(const bound& b, uint64_t diffs, uint64_t mirrored, const std::array<int32_t, n>& kn) const;
-    // The AC row's last numbers from the known differences and, for each of the five known
-    // numbers, the last numbers whose difference to it is one of them.
-    static uint64_t ac_of_six(const bound& b, uint64_t diffs, uint64_t r0, uint64_t r1, uint64_t r2, uint64_t r3,
-                              uint64_t r4);
     // The same for the neighbouring pairs, for any known numbers.
     uint64_t last_pairs(const bound& b, uint64_t known) const;
-    // The same with the known numbers' pairs counted already.
-    static uint64_t pairs_taking(const bound& b, uint64_t known, uint32_t pairs);
 
     std::vector<bound> bounds_;
     // For the last number: the bounds read from a table, compact, then the others.
@@ -290,27 +348,6 @@ inline uint64_t row_pruning::reversed_window(const std::array<uint64_t, 4>& bits
     return bit_window(bits.data(), bits.size(), from);
 }
 
-inline uint64_t row_pruning::ac_of_six(const bound& b, uint64_t diffs, uint64_t r0, uint64_t r1, uint64_t r2,
-                                       uint64_t r3, uint64_t r4)
-{
-    // How many of the five new differences are known ones, bit-sliced over v (c2 c1 c0), added
-    // as a tree: a chain of five would hold every last number up for its whole length.
-    const uint64_t s01 = r0 ^ r1, k01 = r0 & r1, s23 = r2 ^ r3, k23 = r2 & r3;
-    const uint64_t s03 = s01 ^ s23, k03 = s01 & s23;  // the ones of the four, and their carry
-    const uint64_t t1 = k01 ^ k23, t2 = k01 & k23;
-    const uint64_t c0 = s03 ^ r4, k0 = s03 & r4;
-    const uint64_t u1 = t1 ^ k03, u2 = t2 | (t1 & k03);
-    const uint64_t c1 = u1 ^ k0, c2 = u2 | (u1 & k0);
-    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
-    // The allowed shared counts picked by c0, then c1, then c2.
-    const uint32_t takes = b.ac_takes[size_t(bits_set(diffs)) & 15u];
-    auto when = [takes](uint32_t shared) { return 0 - uint64_t(takes >> shared & 1u); };
-    auto pick = [](uint64_t if0, uint64_t if1, uint64_t by) { return if0 ^ ((if0 ^ if1) & by); };
-    const uint64_t by0_01 = pick(when(0), when(1), c0), by0_23 = pick(when(2), when(3), c0),
-                   by0_45 = pick(when(4), when(5), c0);
-    return pick(pick(by0_01, by0_23, c1), by0_45 & ~c1, c2);
-}
-
 template <size_t n>
 inline uint64_t row_pruning::last_ac(const bound& b, uint64_t diffs, uint64_t mirrored,
                                      const std::array<int32_t, n>& kn) const
@@ -320,22 +357,12 @@ inline uint64_t row_pruning::last_ac(const bound& b, uint64_t diffs, uint64_t mi
     // in reach[i] when r[i + 1] - v is one of the known differences (mirrored: bit 63 - d for
     // each known difference d).
     auto reach = [&](size_t i) { return mirrored >> uint32_t(63 - kn[i]); };
-    return ac_of_six(b, diffs, reach(0), reach(1), reach(2), reach(3), reach(4));
-}
-
-inline uint64_t row_pruning::pairs_taking(const bound& b, uint64_t known, uint32_t pairs)
-{
-    const uint64_t above = known >> 1, under = known << 1;  // v + 1 known, v - 1 known
-    // Bits 0..2: whether the known pairs and none, one or two more are allowed; no predictor
-    // guesses a branch on them.
-    const uint64_t ok = b.small >> (pairs + 8);
-    return (~(above | under) & (0 - (ok & 1))) | ((above ^ under) & (0 - (ok >> 1 & 1))) |
-           ((above & under) & (0 - (ok >> 2 & 1)));
+    return ac_of_six(b.ac_takes, diffs, reach(0), reach(1), reach(2), reach(3), reach(4));
 }
 
 inline uint64_t row_pruning::last_pairs(const bound& b, uint64_t known) const
 {
-    return pairs_taking(b, known, uint32_t(bits_set(known & (known >> 1))));
+    return pairs_taking(b.small, known, uint32_t(bits_set(known & (known >> 1))));
 }
 
 inline row_pruning::four row_pruning::with_four(const state& s) const
