@@ -12,12 +12,6 @@
 
 namespace {
 
-// Pairs of positions (higher, lower) of the rows 差值 and 和值 at gaps of two to four, as the
-// context reads them, in slot order: 53..61 and 67..75.
-constexpr std::array<std::array<uint8_t, 2>, 9> pruned_spaced_pairs{{
-    {2, 0}, {3, 1}, {4, 2}, {5, 3}, {3, 0}, {4, 1}, {5, 2}, {4, 0}, {5, 1},
-}};
-
 // The sum of the `k` largest weights of the numbers of `lists`; -1 when one of theirs is below
 // 0 or there are none, as a table by sums then has no fixed length.
 int64_t largest_weights(const std::array<int32_t, 64>& weight,
@@ -68,7 +62,7 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         for (uint8_t n : *list)
             if (n < 1 || n > 63)
                 return;
-    if (free.size() > 80)
+    if (free.size() > most_free)
         return;
     for (size_t i = 0; i < free.size(); ++i) {
         free_[i] = free[i];
@@ -84,11 +78,6 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         prefix_distance_[i + 1] = std::max(prefix_distance_[i], distance_[free[i]]);
 
     using rc = row_context;
-    uint64_t odd = 0, prime = 0;
-    for (int32_t v = 0; v < 64; ++v) {
-        odd |= uint64_t(ctx.odd_[size_t(v)]) << v;
-        prime |= uint64_t(ctx.prime_[size_t(v)]) << v;
-    }
 
     struct candidate_bound {
         bound b;
@@ -101,94 +90,33 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         bound b;
         b.slot = l.slot;
         b.allowed = &l.allowed;
-        const int32_t s = l.slot;
-        auto lane_weight = [&](int lane) {
-            for (int32_t v = 0; v < 64; ++v)
-                b.weight[size_t(v)] = ctx.lanes_[size_t(v)][size_t(lane)];
-        };
-        auto lane_less = [&](int lane, int minus) {
-            for (int32_t v = 0; v < 64; ++v)
-                b.weight[size_t(v)] = ctx.lanes_[size_t(v)][size_t(lane)] - ctx.lanes_[size_t(v)][size_t(minus)];
-        };
-        b.k = kind::lane;
-        switch (s) {
-        case 1: lane_weight(rc::l_big); break;
-        case 2: lane_weight(rc::l_odd); break;
-        case 3: lane_weight(rc::l_prime); break;
-        case 6: lane_weight(rc::l_repeat); break;
-        case 7:
-            // Without a previous draw the row counts the candidate's own neighbours.
-            if (!ctx.has_prev_)
+        // What the row table says the row's bound reads.
+        const cond_row* row = cond_row_by_slot(l.slot);
+        if (!row || row->prune.kind == prune_kind::none)
+            continue;  // 散度 and the omission rows: the test of the whole combination
+        const row_prune& how = row->prune;
+        b.k = how.kind;
+        b.a = uint8_t(std::max(int(row->a) - 1, 0));
+        b.b = uint8_t(std::max(int(row->b) - 1, 0));
+        switch (b.k) {
+        case kind::lane: case kind::lane_abs: case kind::lane_aver: case kind::lane_tail:
+            // Without a previous draw the row of its neighbours counts the candidate's own.
+            if (how.lane == rc::l_neighbour && !ctx.has_prev_)
                 continue;
-            lane_weight(rc::l_neighbour);
+            for (int32_t v = 0; v < 64; ++v)
+                b.weight[size_t(v)] = ctx.lanes_[size_t(v)][how.lane] -
+                                      (how.minus < rc::lane_count ? ctx.lanes_[size_t(v)][how.minus] : 0);
+            if (b.k == kind::lane_abs)
+                b.ref = ctx.previous_sum(rc::lane(how.lane));
             break;
-        case 8: lane_weight(rc::l_zone1); break;
-        case 9: lane_weight(rc::l_zone2); break;
-        case 10: lane_weight(rc::l_zone3); break;
-        case 11: case 12: case 13: lane_weight(rc::l_mod3_0 + (s - 11)); break;
-        case 18: lane_weight(rc::l_high_tail); break;
-        case 24: lane_weight(rc::l_high_tail_sum); break;
-        case 25: lane_weight(rc::l_value); break;
-        case 26: lane_weight(rc::l_tail); break;
-        case 27: lane_weight(rc::l_omission); break;
-        case 40: lane_weight(rc::l_cold); break;
-        case 41: lane_weight(rc::l_warm); break;
-        case 42: lane_weight(rc::l_hot); break;
-        case 84: lane_weight(rc::l_odd_sum); break;
-        case 85: lane_less(rc::l_value, rc::l_odd_sum); break;
-        case 86: lane_weight(rc::l_prime_sum); break;
-        case 87: lane_less(rc::l_value, rc::l_prime_sum); break;
-        case 88: lane_weight(rc::l_dxq_big_sum); break;
-        case 89: lane_less(rc::l_value, rc::l_dxq_big_sum); break;
-        case 90: lane_weight(rc::l_dzxq_big_sum); break;
-        case 91: lane_weight(rc::l_dzxq_mid_sum); break;
-        case 92: lane_weight(rc::l_dzxq_small_sum); break;
-        case 93: lane_weight(rc::l_mod3_sum); break;
-        case 94: lane_weight(rc::l_mod4_sum); break;
-        case 95: lane_weight(rc::l_mod5_sum); break;
-        case 96: lane_weight(rc::l_route0_sum); break;
-        case 97: lane_weight(rc::l_route1_sum); break;
-        case 98: lane_weight(rc::l_route2_sum); break;
-        case 100: case 101: case 102: case 103: lane_weight(rc::l_mod4_0 + (s - 100)); break;
-        case 104: case 105: case 106: case 107: case 108: lane_weight(rc::l_mod5_0 + (s - 104)); break;
-        case 50: b.k = kind::lane_abs; b.ref = ctx.prev_hz_; lane_weight(rc::l_value); break;
-        case 51: b.k = kind::lane_abs; b.ref = ctx.prev_wh_; lane_weight(rc::l_tail); break;
-        case 52: b.k = kind::lane_abs; b.ref = ctx.prev_ylhz_; lane_weight(rc::l_omission); break;
-        case 99: b.k = kind::lane_aver; lane_weight(rc::l_value); break;
-        case 83: b.k = kind::lane_tail; lane_weight(rc::l_value); break;
-        case 76: case 77: case 78: case 79: case 80: case 81: b.k = kind::position; b.a = uint8_t(s - 76); break;
-        case 28: b.k = kind::pos_sum; b.a = 5; b.b = 0; break;
-        case 62: case 63: case 64: case 65: case 66: b.k = kind::pos_sum; b.a = uint8_t(s - 61); b.b = uint8_t(s - 62); break;
-        case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75:
-            b.k = kind::pos_sum;
-            b.a = pruned_spaced_pairs[size_t(s - 67)][0];
-            b.b = pruned_spaced_pairs[size_t(s - 67)][1];
+        case kind::pos_abs: b.ref = ctx.prev_numbers_[b.a]; break;
+        case kind::class_pairs:
+            for (int32_t v = 0; v < 64; ++v)
+                b.members |= uint64_t(ctx.lanes_[size_t(v)][how.lane] == 1) << v;
+            if (how.outside)
+                b.members = ~b.members;
             break;
-        case 29: b.k = kind::pos_diff; b.a = 5; b.b = 0; break;
-        case 30: case 31: case 32: case 33: case 34: b.k = kind::pos_diff; b.a = uint8_t(s - 29); b.b = uint8_t(s - 30); break;
-        case 53: case 54: case 55: case 56: case 57: case 58: case 59: case 60: case 61:
-            b.k = kind::pos_diff;
-            b.a = pruned_spaced_pairs[size_t(s - 53)][0];
-            b.b = pruned_spaced_pairs[size_t(s - 53)][1];
-            break;
-        case 43: case 44: case 45: case 46: case 47: case 48:
-            b.k = kind::pos_abs;
-            b.a = uint8_t(s - 43);
-            b.ref = ctx.prev_numbers_[size_t(s - 43)];
-            break;
-        case 4: b.k = kind::tails; break;
-        case 5: b.k = kind::pairs; break;
-        case 23: b.k = kind::run; break;
-        case 16: b.k = kind::widest; break;
-        case 17: b.k = kind::narrowest; break;
-        case 14: b.k = kind::gap_kinds; break;
-        case 15: b.k = kind::ac; break;
-        case 19: b.k = kind::class_pairs; b.members = odd; break;
-        case 20: b.k = kind::class_pairs; b.members = ~odd; break;
-        case 21: b.k = kind::class_pairs; b.members = prime; break;
-        case 22: b.k = kind::class_pairs; b.members = ~prime; break;
-        case 38: b.k = kind::distance; break;
-        default: continue;  // 散度 and the omission rows: the test of the whole combination
+        default: break;
         }
         // A previous draw of odd stored values would take the distances out of plain arithmetic.
         if ((b.k == kind::lane_abs || b.k == kind::pos_abs) && (b.ref > (int64_t(1) << 30) || b.ref < -(int64_t(1) << 30)))
@@ -296,10 +224,7 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         if (b.k == kind::widest || b.k == kind::narrowest || b.k == kind::gap_kinds || b.k == kind::class_pairs)
             certain_ = true;
     }
-    quick_ = std::all_of(others_.begin(), others_.end(), [&](uint32_t i) {
-        const bound& b = bounds_[i];
-        return b.k == kind::ac || b.k == kind::pairs || (b.k == kind::pos_diff && b.b == 0 && b.a >= 1 && b.a <= 5);
-    });
+    quick_ = std::all_of(others_.begin(), others_.end(), [&](uint32_t i) { return read_straight(bounds_[i], false); });
     fifths_at_once_ = quick_ && fixed.empty();
     for (const bound& b : bounds_) {
         if (!fifths_at_once_ || b.k != kind::lane)
@@ -321,9 +246,8 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
     }
     // The pairs at once take the rows whose last numbers do not move with the fourth or the
     // fifth but through their sums, their differences and their neighbours.
-    pairs_at_once_ = fifths_at_once_ && free.size() >= 3 && std::all_of(others_.begin(), others_.end(), [&](uint32_t i) {
-        return bounds_[i].k != kind::pos_diff || bounds_[i].a >= 3;
-    });
+    pairs_at_once_ = fifths_at_once_ && free.size() >= 3 &&
+                     std::all_of(others_.begin(), others_.end(), [&](uint32_t i) { return read_straight(bounds_[i], true); });
     if (pairs_at_once_) {
         const int n = int(free.size());
         pair_steps_.assign(joined_.size(), {});
@@ -343,6 +267,16 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         pair_below_.resize(pair_below_.size() + 3, 0);
         for (auto& steps : pair_steps_)
             steps.resize(steps.size() + 3, 0);
+    }
+}
+
+bool row_pruning::read_straight(const bound& b, bool under_three)
+{
+    switch (b.k) {
+    case kind::ac: case kind::pairs: return true;
+    // r[a] - r[0]: r[a] is one of the known numbers; under three, one of the three from a = 3 on.
+    case kind::pos_diff: return b.b == 0 && b.a >= (under_three ? 3 : 1) && b.a <= 5;
+    default: return false;
     }
 }
 
@@ -825,8 +759,8 @@ void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks
             for (int i = 0; i < count; ++i)
                 masks[i] &= reversed_window(b.reversed, 127 - int32_t(free_[size_t(top - 1 - i)]));
         } else {
-            // The neighbouring pairs of the four, and one more where the fifth lies just under
-            // one of them.
+            // The pairs (quick_ holds only the kinds read_straight names): those of the four, and
+            // one more where the fifth lies just under one of them.
             const uint32_t pairs4 = uint32_t(bits_set(s.known & (s.known >> 1)));
             if (lanes) {
                 wide_pairs(b.small, s.known, pairs4, lane_free_.data(), top, count, masks);
@@ -893,7 +827,8 @@ int row_pruning::last_numbers_of_pairs(const state& three, int top, uint64_t* ma
             l.pairs = true;
             l.small &= b.small;
         } else {
-            // r[a] of a difference to the last number is one of the three from a = 3 on.
+            // A difference from the last number, which pairs_at_once_ takes only where r[a] is
+            // one of the three, from a = 3 on.
             l.fixed_mask &= reversed_window(b.reversed, 127 - l.kn[size_t(b.a - 3)]);
         }
     }
@@ -1207,6 +1142,7 @@ bool row_pruning::may_meet(const bound& b, part& p) const
         h = more > 0 ? std::max(d, prefix_distance_[size_t(p.below)]) : d;
         break;
     }
+    case kind::none: return true;  // never a bound
     }
     return b.allowed->any_in(l, h);
 }

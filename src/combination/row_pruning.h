@@ -14,6 +14,23 @@
 // Only rows with such bounds take part; every other row, and every row that tolerates a miss,
 // is left to the test of the whole combination. Rows that a sample of the enumeration shows to
 // reject next to nothing are left out too, as their bounds would cost more than they save.
+//
+// What a row's bound reads is said by the row table: its kind (prune_kind, cond_rows.h) beside
+// the row's rule and fields. A new kind provides here:
+//  - in the constructor, what it reads of its row and of the context, from the row's `prune`
+//    and fields (the weights of a sum and the sums' tables come with the lane kinds);
+//  - may_meet: the range of its value over every completion of a part;
+//  - last_allowed: the last numbers it allows with one number to choose, exact where it can
+//    be (it clears `exact` where not), below the five known numbers and in general;
+//  - whether it reads the positions' ranges or the neighbours that stay neighbours
+//    (positions_, certain_).
+// That is enough for an exact run: the quick paths of the last number take only the kinds
+// read_straight names and leave a set with any other to the general case. A kind whose last
+// numbers are read straight from the known numbers (AC, the pairs, a difference from the
+// smallest) is also named in read_straight and given in every quick path: with_four, both
+// last_numbers, the lowest case of last_numbers_in_general, the fifths one and four at a time,
+// and the pairs under three one and four at a time, which combine every row of one kind (a
+// set may check a row more than once). The tests run each way on the same parts.
 #include "combination/row_context.h"
 
 #include <array>
@@ -167,7 +184,12 @@ public:
     // another's and the visits' branches, which no predictor guesses, then stall none of it.
     // masks and decided hold room for three more entries, which it may overwrite.
     void last_numbers_of_fifths(const four& f, int top, uint64_t* masks, bool* decided) const;
+    static constexpr size_t most_free = 80;  // free numbers of an enumeration the bounds take
     static constexpr size_t fifths_room = 84;
+    // A four has at most most_free - 1 fifths, whose masks a wide pass writes four at a time
+    // (up to three past the last); it reads the tables by free position (free position p at
+    // [p + 3]) four at a time too, up to [most_free + 2].
+    static_assert(fifths_room >= (most_free - 1) + 3 && fifths_room >= most_free + 3);
 
     // The same one level up: the last numbers under three chosen ones for every fourth and fifth
     // the enumeration places below them, the fourth at free positions top down to 3 and for each
@@ -184,25 +206,7 @@ public:
     static bool& wide();
 
 private:
-    enum class kind : uint8_t {
-        lane,       // a sum of the numbers' weights
-        lane_abs,   // |a sum - ref|
-        lane_aver,  // (a sum + 3) / 6
-        lane_tail,  // a sum % 10
-        position,   // r[a]
-        pos_sum,    // r[a] + r[b]
-        pos_diff,   // r[a] - r[b], a > b
-        pos_abs,    // |r[a] - ref|
-        tails,      // distinct last digits
-        pairs,      // neighbouring numbers (gaps of one)
-        run,        // longest run of neighbouring numbers
-        widest,     // widest gap, at least 1
-        narrowest,  // narrowest gap
-        gap_kinds,  // distinct gaps
-        ac,         // distinct differences - 5
-        class_pairs,  // neighbouring positions both of the class `members`
-        distance,   // largest distance to the previous draw
-    };
+    using kind = prune_kind;
     struct bound {
         kind k;
         int32_t slot;
@@ -265,6 +269,10 @@ private:
     uint64_t last_ac(const bound& b, uint64_t diffs, uint64_t mirrored, const std::array<int32_t, n>& kn) const;
     // The same for the neighbouring pairs, for any known numbers.
     uint64_t last_pairs(const bound& b, uint64_t known) const;
+    // Whether a bound's last numbers are read straight from the known numbers above the last
+    // one in the quick paths; with `under_three`, also from three known numbers for every fourth
+    // and fifth below them.
+    static bool read_straight(const bound& b, bool under_three);
 
     std::vector<bound> bounds_;
     // For the last number: the bounds read from a table, compact, then the others.
@@ -423,6 +431,7 @@ inline row_pruning::four row_pruning::with_four(const state& s) const
             if (b.a == 1)
                 m &= reversed_window(b.reversed, 127 - int32_t(n));
         } else {
+            // The pairs: quick_ holds only the kinds read_straight names.
             m &= last_pairs(b, known);
         }
     }
@@ -463,7 +472,7 @@ inline row_pruning::four row_pruning::with_four(const state& s) const
                         m &= last_ac(b, s.diffs, s.mirrored_diffs, kn);
                     else if (b.k == kind::pos_diff)
                         m &= reversed_window(b.reversed, 127 - kn[size_t(b.a - 1)]);
-                    else
+                    else  // the pairs: quick_ holds only the kinds read_straight names
                         m &= last_pairs(b, s.known);
                 }
                 decided = covers_all_;

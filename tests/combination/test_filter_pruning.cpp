@@ -408,6 +408,43 @@ TEST_P(FilterPruning, GivesWhatTestingEveryCombinationGives)
 INSTANTIATE_TEST_SUITE_P(Sets, FilterPruning, ::testing::ValuesIn(all_cases()),
                          [](const ::testing::TestParamInfo<pruning_case>& i) { return std::string(i.param.name); });
 
+// Each row the filter bounds, alone in a set with random values, gives what testing every
+// combination gives: the bound the row table names for it reads what the row values. The rows
+// left to the test of the whole combination are those of no bound.
+TEST(FilterPruning, EveryRowsBoundAloneGivesWhatTestingGives)
+{
+    const plain_lanes_scope restore(row_pruning::wide());
+    QRandomGenerator g(8204u);
+    std::vector<int32_t> unbounded;
+    t_s_dm shared;
+    vztest::load_shared_history(shared);
+    const row_context values(shared);
+    for (const cond_row& row : cond_row_table()) {
+        if (row.prune.kind == prune_kind::none) {
+            unbounded.push_back(row.slot);
+            continue;
+        }
+        pruning_case p;
+        p.name = "alone";
+        p.pool = 33;
+        p.selectable = numbers(3, 22);
+        p.rows.push_back({row.slot, random_values(g, values, p, row.slot)});
+        const pool_scope pool(p.pool);
+        t_s_dm history;
+        const filter_conditions c = conditions_of(p, history);
+        const enumeration_plan plan = plan_enumeration(p.selectable, c.fixed);
+        const std::vector<tcombo> expected = tested_one_by_one(c, history, plan);
+        EXPECT_TRUE(pruner_of_run(history, c, plan).pruning.active()) << row.slot;
+        for (bool wide : {true, false}) {
+            row_pruning::wide() = wide && restore.saved;
+            EXPECT_EQ(run_enumeration(c, history, plan, 1).results.combos, expected) << row.slot << " " << wide;
+        }
+    }
+    std::sort(unbounded.begin(), unbounded.end());
+    EXPECT_EQ(unbounded, (std::vector<int32_t>{35, 36, 39, 49, 82, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118,
+                                                119, 120, 121}));
+}
+
 // The parts the enumeration hands the pruner, drawn at random: the three largest numbers of a
 // combination at free positions p[0] > p[1] > p[2] (1-based), and a fourth below them.
 struct drawn_part {
