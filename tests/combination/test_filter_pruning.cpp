@@ -83,6 +83,45 @@ tseqlist except_multiples_of_ten(int from, int to)
     return l;
 }
 
+// The values a row takes on 300 random combinations of the case's numbers, ascending.
+std::vector<int32_t> values_taken(QRandomGenerator& g, const row_context& ctx, const pruning_case& c, int32_t slot)
+{
+    std::vector<int32_t> seen_values;
+    for (int t = 0; t < 300; ++t) {
+        std::vector<uint8_t> pick = c.selectable;
+        for (int f : c.fixed)
+            pick.push_back(uint8_t(f));
+        six_numbers x{};
+        for (size_t o = 0; o < 6; ++o) {
+            const size_t j = size_t(g.bounded(int(pick.size())));
+            x[o] = pick[j];
+            pick.erase(pick.begin() + std::ptrdiff_t(j));
+        }
+        std::sort(x.begin(), x.end());
+        seen_values.push_back(ctx.value(slot, row_context::prepare(x)));
+    }
+    std::sort(seen_values.begin(), seen_values.end());
+    seen_values.erase(std::unique(seen_values.begin(), seen_values.end()), seen_values.end());
+    return seen_values;
+}
+
+// About five in six of them kept, at least one.
+tseqlist some_of(QRandomGenerator& g, const std::vector<int32_t>& seen_values)
+{
+    tseqlist values;
+    for (int32_t v : seen_values)
+        if (g.bounded(6) != 0)
+            values.add(v);
+    if (values.count() == 0)
+        values.add(seen_values.front());
+    return values;
+}
+
+tseqlist random_values(QRandomGenerator& g, const row_context& ctx, const pruning_case& c, int32_t slot)
+{
+    return some_of(g, values_taken(g, ctx, c, slot));
+}
+
 // Random sets: rows of every kind, each allowing a random part of the values its row takes on
 // combinations of the pool, a few of them tolerating a miss.
 std::vector<pruning_case> random_cases()
@@ -118,62 +157,14 @@ std::vector<pruning_case> random_cases()
         for (int k = 0; k < n; ++k) {
             const cond_row* r = rows[size_t(g.bounded(int(rows.size())))];
             // The values the row takes on random combinations of the pool, about five in six kept.
-            std::vector<int32_t> seen_values;
-            for (int t = 0; t < 300; ++t) {
-                std::vector<uint8_t> pick = c.selectable;
-                for (int f : c.fixed)
-                    pick.push_back(uint8_t(f));
-                six_numbers x{};
-                for (size_t o = 0; o < 6; ++o) {
-                    const size_t j = size_t(g.bounded(int(pick.size())));
-                    x[o] = pick[j];
-                    pick.erase(pick.begin() + std::ptrdiff_t(j));
-                }
-                std::sort(x.begin(), x.end());
-                seen_values.push_back(ctx.value(r->slot, row_context::prepare(x)));
-            }
-            std::sort(seen_values.begin(), seen_values.end());
-            seen_values.erase(std::unique(seen_values.begin(), seen_values.end()), seen_values.end());
+            const std::vector<int32_t> seen_values = values_taken(g, ctx, c, r->slot);
             row_entry e{r->slot, {}, g.bounded(6) == 0};
-            for (int32_t v : seen_values)
-                if (g.bounded(6) != 0)
-                    e.values.add(v);
-            if (e.values.count() == 0)
-                e.values.add(seen_values.front());
+            e.values = some_of(g, seen_values);
             c.rows.push_back(e);
         }
         cases.push_back(c);
     }
     return cases;
-}
-
-// The values a row takes on 300 random combinations of the case's numbers, about five in six
-// kept (at least one).
-tseqlist random_values(QRandomGenerator& g, const row_context& ctx, const pruning_case& c, int32_t slot)
-{
-    std::vector<int32_t> seen_values;
-    for (int t = 0; t < 300; ++t) {
-        std::vector<uint8_t> pick = c.selectable;
-        for (int f : c.fixed)
-            pick.push_back(uint8_t(f));
-        six_numbers x{};
-        for (size_t o = 0; o < 6; ++o) {
-            const size_t j = size_t(g.bounded(int(pick.size())));
-            x[o] = pick[j];
-            pick.erase(pick.begin() + std::ptrdiff_t(j));
-        }
-        std::sort(x.begin(), x.end());
-        seen_values.push_back(ctx.value(slot, row_context::prepare(x)));
-    }
-    std::sort(seen_values.begin(), seen_values.end());
-    seen_values.erase(std::unique(seen_values.begin(), seen_values.end()), seen_values.end());
-    tseqlist values;
-    for (int32_t v : seen_values)
-        if (g.bounded(6) != 0)
-            values.add(v);
-    if (values.count() == 0)
-        values.add(seen_values.front());
-    return values;
 }
 
 // Random sets of the rows the pairs under three chosen ones take, drawn with replacement: AC and
