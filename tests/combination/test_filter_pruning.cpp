@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 #include <QRandomGenerator>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace filter_fixture;
@@ -168,9 +169,9 @@ std::vector<pruning_case> random_cases()
 }
 
 // Random sets of the rows the pairs under three chosen ones take, drawn with replacement: AC and
-// the neighbouring pairs two or three times each, each time with other values, beside sums,
-// counts and the gaps of the smallest number to the fourth, fifth and sixth; no fixed number,
-// no tolerance.
+// the neighbouring pairs two or three times each, beside sums, counts and the gaps of the
+// smallest number to the fourth, fifth and sixth, a row drawn again allowing some of what it
+// allowed before; no fixed number, no tolerance.
 std::vector<pruning_case> repeated_row_cases()
 {
     std::vector<pruning_case> cases;
@@ -195,8 +196,18 @@ std::vector<pruning_case> repeated_row_cases()
                 slots.push_back(slot);
         for (int k = 2 + int(g.bounded(4)); k > 0; --k)
             slots.push_back(others[g.bounded(int(std::size(others)))]);
-        for (int32_t slot : slots)
-            c.rows.push_back({slot, random_values(g, ctx, c, slot)});
+        // A row drawn again allows some of what it allowed before.
+        std::map<int32_t, std::vector<int32_t>> before;
+        for (int32_t slot : slots) {
+            auto [at, first] = before.try_emplace(slot);
+            if (first)
+                at->second = values_taken(g, ctx, c, slot);
+            const tseqlist values = some_of(g, at->second);
+            at->second.clear();
+            for (int32_t i = 1; i <= values.count(); ++i)
+                at->second.push_back(values.get(i));
+            c.rows.push_back({slot, values});
+        }
         cases.push_back(c);
     }
     return cases;
