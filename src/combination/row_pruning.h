@@ -71,8 +71,8 @@ template <class V>
     const V c0 = s03 ^ r4, k0 = s03 & r4;
     const V u1 = t1 ^ k03, u2 = t2 | (t1 & k03);
     const V c1 = u1 ^ k0, c2 = u2 | (u1 & k0);
-    // The allowed shared counts picked by c0, then c1, then c2 (five new differences and five
-    // known numbers' ten make at most six shared ones that matter).
+    // The allowed shared counts picked by c0, then c1, then c2: 0 to 5, as the last number has
+    // five differences to the known ones.
     const V by0_01 = when[0] ^ ((when[0] ^ when[1]) & c0), by0_23 = when[2] ^ ((when[2] ^ when[3]) & c0),
             by0_45 = when[4] ^ ((when[4] ^ when[5]) & c0);
     const V by1 = by0_01 ^ ((by0_01 ^ by0_23) & c1), by1_45 = by0_45 & ~c1;
