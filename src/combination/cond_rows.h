@@ -62,6 +62,49 @@ enum class row_rule : uint8_t {
     cv_range,   // coefficient of variation within typed bounds (tenths of a percent, exactly)
 };
 
+// What one number adds to a candidate's sums and counts, a lane per sum: the six numbers' lane
+// added up gives most row values (combination/row_context.h holds the lanes).
+struct row_lanes {
+    enum lane : uint8_t {
+        l_value, l_tail, l_high_tail_sum, l_odd_sum, l_prime_sum, l_dxq_big_sum, l_dzxq_big_sum,
+        l_dzxq_mid_sum, l_dzxq_small_sum, l_mod3_sum, l_mod4_sum, l_mod5_sum, l_route0_sum,
+        l_route1_sum, l_route2_sum, l_big, l_odd, l_prime, l_zone1, l_zone2, l_zone3, l_mod3_0,
+        l_mod4_0 = l_mod3_0 + 3, l_mod5_0 = l_mod4_0 + 4, l_high_tail = l_mod5_0 + 5, l_cold, l_warm,
+        l_hot, l_repeat, l_neighbour, l_omission, lane_count
+    };
+};
+
+// How the filter bounds a row over the combinations a part of one can still make, so that it
+// skips those none of which meets the row (combination/row_pruning.h, which says what a kind
+// provides there). r[0..5] are the six numbers ascending; a and b the row's fields less one.
+enum class prune_kind : uint8_t {
+    none,       // left to the test of the whole combination
+    lane,       // the sum of `lane`, less that of `minus` where it has one
+    lane_abs,   // |the sum of `lane` - its sum at the previous draw|
+    lane_aver,  // (the sum of `lane` + 3) / 6
+    lane_tail,  // the sum of `lane` % 10
+    position,   // r[a]
+    pos_sum,    // r[a] + r[b]
+    pos_diff,   // r[a] - r[b], a > b
+    pos_abs,    // |r[a] - the previous draw's r[a]|
+    tails,      // distinct last digits
+    pairs,      // neighbouring numbers (gaps of one)
+    run,        // longest run of neighbouring numbers
+    widest,     // widest gap, at least 1
+    narrowest,  // narrowest gap
+    gap_kinds,  // distinct gaps
+    ac,         // distinct differences - 5
+    class_pairs,  // neighbouring positions both of the class: the numbers with a count of 1 in
+                  // `lane`, or with `outside` those without
+    distance,   // largest distance to the previous draw
+};
+struct row_prune {
+    prune_kind kind = prune_kind::none;
+    uint8_t lane = row_lanes::l_value;
+    uint8_t minus = row_lanes::lane_count;  // lane_count: none
+    bool outside = false;
+};
+
 // A bound of a picker's range: a fixed number, or an offset from red_max.
 struct row_bound {
     int16_t value = 0;
@@ -83,6 +126,7 @@ struct cond_row {
     row_rule rule;
     feature_fn fn;        // the feature (feature rule) or base feature (amplitude, omission)
     uint8_t a, b;         // fields of the position, line and step rules
+    row_prune prune;      // how the filter skips what cannot meet the row
     // The three rows of the seventh number: never shown, and a six-number candidate has no value
     // for them (they read the seventh number of a stored draw only).
     bool seventh;

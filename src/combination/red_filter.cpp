@@ -323,6 +323,15 @@ constexpr int64_t block_size = 8192;
 
 // Room past a block's passes for the places emit_fifths writes beyond them.
 constexpr size_t emit_room = 16;
+// What emit_fifths_here writes of a fifth whatever its count: four places, and ten where it
+// has more than four; each place one word of eight bytes.
+constexpr size_t emit_first_places = 4, emit_more_places = 10, emit_word = 8;
+// The bytes a fifth's places may reach past its last result: most with none (the first four
+// places written) or with five (ten written).
+constexpr size_t emit_past_bytes =
+    std::max((emit_first_places - 1) * sizeof(tcombo) + emit_word,
+             (emit_more_places - 1) * sizeof(tcombo) + emit_word - (emit_first_places + 1) * sizeof(tcombo));
+static_assert(emit_past_bytes <= emit_room * sizeof(tcombo), "a fifth's places would run past the block's room");
 
 // The results under four chosen ones, every fifth's last numbers the largest first, written
 // from `out` on (see block_visit::fifths); the end of them. A fifth's first four places, and with more than four its next
@@ -352,6 +361,8 @@ constexpr size_t emit_room = 16;
             // Hidden from the compiler, which would branch again where the mask runs out.
             asm("" : "+r"(m));
         };
+        // emit_first_places, then up to emit_more_places, as emit_past_bytes counts them.
+        static_assert(emit_first_places == 4 && emit_more_places == 10);
         next(), next(), next(), next();
         if (count > 4) [[unlikely]] {
             next(), next(), next(), next(), next(), next();
@@ -412,7 +423,9 @@ struct block_visit {
         }
         visit_each_lowest(*this, upper, m, decided);
     }
-    // The parts under four chosen ones at once (see enum_combos_pruned).
+    // The parts under four chosen ones at once (see enum_combos_pruned). The enumeration hands
+    // over only a four whose whole part lies inside the block, so its results stay within the
+    // block's block_size places and what emit_fifths writes past them within emit_room.
     void fifths(uint64_t upper4, const uint8_t* free, int top, const uint64_t* masks, const bool* decided)
     {
         bool all = rows_only;

@@ -74,15 +74,9 @@ private:
     enum base : uint8_t { b_num1, b_num2, b_num3, b_num4, b_num5, b_num6, b_pd, b_sd, b_aver, b_hz, b_hw, b_wh, base_count };
     static constexpr int32_t value_span = 256;  // base values of a candidate of 1..40 stay below
 
-    // What one number adds to the candidate's sums and counts, by lane; a lane of the six
-    // numbers added up gives most row values.
-    enum lane : uint8_t {
-        l_value, l_tail, l_high_tail_sum, l_odd_sum, l_prime_sum, l_dxq_big_sum, l_dzxq_big_sum,
-        l_dzxq_mid_sum, l_dzxq_small_sum, l_mod3_sum, l_mod4_sum, l_mod5_sum, l_route0_sum,
-        l_route1_sum, l_route2_sum, l_big, l_odd, l_prime, l_zone1, l_zone2, l_zone3, l_mod3_0,
-        l_mod4_0 = l_mod3_0 + 3, l_mod5_0 = l_mod4_0 + 4, l_high_tail = l_mod5_0 + 5, l_cold, l_warm,
-        l_hot, l_repeat, l_neighbour, l_omission, lane_count
-    };
+    // What one number adds to the candidate's sums and counts, by lane (cond_rows.h).
+    using lane = row_lanes::lane;
+    using enum row_lanes::lane;
     static constexpr int lane_width = (lane_count + 3) / 4 * 4;
     using lanes = std::array<int32_t, lane_width>;
 
@@ -105,6 +99,8 @@ private:
     std::array<int32_t, 64> prev_distance_{};   // distance to the nearest number of the previous draw
     std::array<int32_t, 6> prev_numbers_{};
     int32_t prev_hz_ = 0, prev_wh_ = 0, prev_ylhz_ = 0;
+    // The previous draw's sum of a lane whose amplitude a row reads (和值, 尾和, 遗和).
+    int32_t previous_sum(lane l) const { return l == l_value ? prev_hz_ : l == l_tail ? prev_wh_ : prev_ylhz_; }
     std::array<std::array<int32_t, value_span + 1>, base_count> omission_{};
 };
 

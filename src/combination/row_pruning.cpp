@@ -2,18 +2,15 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #if defined(__x86_64__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
 namespace {
-
-// Pairs of positions (higher, lower) of the rows 差值 and 和值 at gaps of two to four, as the
-// context reads them, in slot order: 53..61 and 67..75.
-constexpr std::array<std::array<uint8_t, 2>, 9> pruned_spaced_pairs{{
-    {2, 0}, {3, 1}, {4, 2}, {5, 3}, {3, 0}, {4, 1}, {5, 2}, {4, 0}, {5, 1},
-}};
 
 // The sum of the `k` largest weights of the numbers of `lists`; -1 when one of theirs is below
 // 0 or there are none, as a table by sums then has no fixed length.
@@ -65,7 +62,7 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         for (uint8_t n : *list)
             if (n < 1 || n > 63)
                 return;
-    if (free.size() > 80)
+    if (free.size() > most_free)
         return;
     for (size_t i = 0; i < free.size(); ++i) {
         free_[i] = free[i];
@@ -81,11 +78,6 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         prefix_distance_[i + 1] = std::max(prefix_distance_[i], distance_[free[i]]);
 
     using rc = row_context;
-    uint64_t odd = 0, prime = 0;
-    for (int32_t v = 0; v < 64; ++v) {
-        odd |= uint64_t(ctx.odd_[size_t(v)]) << v;
-        prime |= uint64_t(ctx.prime_[size_t(v)]) << v;
-    }
 
     struct candidate_bound {
         bound b;
@@ -98,94 +90,33 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         bound b;
         b.slot = l.slot;
         b.allowed = &l.allowed;
-        const int32_t s = l.slot;
-        auto lane_weight = [&](int lane) {
-            for (int32_t v = 0; v < 64; ++v)
-                b.weight[size_t(v)] = ctx.lanes_[size_t(v)][size_t(lane)];
-        };
-        auto lane_less = [&](int lane, int minus) {
-            for (int32_t v = 0; v < 64; ++v)
-                b.weight[size_t(v)] = ctx.lanes_[size_t(v)][size_t(lane)] - ctx.lanes_[size_t(v)][size_t(minus)];
-        };
-        b.k = kind::lane;
-        switch (s) {
-        case 1: lane_weight(rc::l_big); break;
-        case 2: lane_weight(rc::l_odd); break;
-        case 3: lane_weight(rc::l_prime); break;
-        case 6: lane_weight(rc::l_repeat); break;
-        case 7:
-            // Without a previous draw the row counts the candidate's own neighbours.
-            if (!ctx.has_prev_)
+        // What the row table says the row's bound reads.
+        const cond_row* row = cond_row_by_slot(l.slot);
+        if (!row || row->prune.kind == prune_kind::none)
+            continue;  // 散度 and the omission rows: the test of the whole combination
+        const row_prune& how = row->prune;
+        b.k = how.kind;
+        b.a = uint8_t(std::max(int(row->a) - 1, 0));
+        b.b = uint8_t(std::max(int(row->b) - 1, 0));
+        switch (b.k) {
+        case kind::lane: case kind::lane_abs: case kind::lane_aver: case kind::lane_tail:
+            // Without a previous draw the row of its neighbours counts the candidate's own.
+            if (how.lane == rc::l_neighbour && !ctx.has_prev_)
                 continue;
-            lane_weight(rc::l_neighbour);
+            for (int32_t v = 0; v < 64; ++v)
+                b.weight[size_t(v)] = ctx.lanes_[size_t(v)][how.lane] -
+                                      (how.minus < rc::lane_count ? ctx.lanes_[size_t(v)][how.minus] : 0);
+            if (b.k == kind::lane_abs)
+                b.ref = ctx.previous_sum(rc::lane(how.lane));
             break;
-        case 8: lane_weight(rc::l_zone1); break;
-        case 9: lane_weight(rc::l_zone2); break;
-        case 10: lane_weight(rc::l_zone3); break;
-        case 11: case 12: case 13: lane_weight(rc::l_mod3_0 + (s - 11)); break;
-        case 18: lane_weight(rc::l_high_tail); break;
-        case 24: lane_weight(rc::l_high_tail_sum); break;
-        case 25: lane_weight(rc::l_value); break;
-        case 26: lane_weight(rc::l_tail); break;
-        case 27: lane_weight(rc::l_omission); break;
-        case 40: lane_weight(rc::l_cold); break;
-        case 41: lane_weight(rc::l_warm); break;
-        case 42: lane_weight(rc::l_hot); break;
-        case 84: lane_weight(rc::l_odd_sum); break;
-        case 85: lane_less(rc::l_value, rc::l_odd_sum); break;
-        case 86: lane_weight(rc::l_prime_sum); break;
-        case 87: lane_less(rc::l_value, rc::l_prime_sum); break;
-        case 88: lane_weight(rc::l_dxq_big_sum); break;
-        case 89: lane_less(rc::l_value, rc::l_dxq_big_sum); break;
-        case 90: lane_weight(rc::l_dzxq_big_sum); break;
-        case 91: lane_weight(rc::l_dzxq_mid_sum); break;
-        case 92: lane_weight(rc::l_dzxq_small_sum); break;
-        case 93: lane_weight(rc::l_mod3_sum); break;
-        case 94: lane_weight(rc::l_mod4_sum); break;
-        case 95: lane_weight(rc::l_mod5_sum); break;
-        case 96: lane_weight(rc::l_route0_sum); break;
-        case 97: lane_weight(rc::l_route1_sum); break;
-        case 98: lane_weight(rc::l_route2_sum); break;
-        case 100: case 101: case 102: case 103: lane_weight(rc::l_mod4_0 + (s - 100)); break;
-        case 104: case 105: case 106: case 107: case 108: lane_weight(rc::l_mod5_0 + (s - 104)); break;
-        case 50: b.k = kind::lane_abs; b.ref = ctx.prev_hz_; lane_weight(rc::l_value); break;
-        case 51: b.k = kind::lane_abs; b.ref = ctx.prev_wh_; lane_weight(rc::l_tail); break;
-        case 52: b.k = kind::lane_abs; b.ref = ctx.prev_ylhz_; lane_weight(rc::l_omission); break;
-        case 99: b.k = kind::lane_aver; lane_weight(rc::l_value); break;
-        case 83: b.k = kind::lane_tail; lane_weight(rc::l_value); break;
-        case 76: case 77: case 78: case 79: case 80: case 81: b.k = kind::position; b.a = uint8_t(s - 76); break;
-        case 28: b.k = kind::pos_sum; b.a = 5; b.b = 0; break;
-        case 62: case 63: case 64: case 65: case 66: b.k = kind::pos_sum; b.a = uint8_t(s - 61); b.b = uint8_t(s - 62); break;
-        case 67: case 68: case 69: case 70: case 71: case 72: case 73: case 74: case 75:
-            b.k = kind::pos_sum;
-            b.a = pruned_spaced_pairs[size_t(s - 67)][0];
-            b.b = pruned_spaced_pairs[size_t(s - 67)][1];
+        case kind::pos_abs: b.ref = ctx.prev_numbers_[b.a]; break;
+        case kind::class_pairs:
+            for (int32_t v = 0; v < 64; ++v)
+                b.members |= uint64_t(ctx.lanes_[size_t(v)][how.lane] == 1) << v;
+            if (how.outside)
+                b.members = ~b.members;
             break;
-        case 29: b.k = kind::pos_diff; b.a = 5; b.b = 0; break;
-        case 30: case 31: case 32: case 33: case 34: b.k = kind::pos_diff; b.a = uint8_t(s - 29); b.b = uint8_t(s - 30); break;
-        case 53: case 54: case 55: case 56: case 57: case 58: case 59: case 60: case 61:
-            b.k = kind::pos_diff;
-            b.a = pruned_spaced_pairs[size_t(s - 53)][0];
-            b.b = pruned_spaced_pairs[size_t(s - 53)][1];
-            break;
-        case 43: case 44: case 45: case 46: case 47: case 48:
-            b.k = kind::pos_abs;
-            b.a = uint8_t(s - 43);
-            b.ref = ctx.prev_numbers_[size_t(s - 43)];
-            break;
-        case 4: b.k = kind::tails; break;
-        case 5: b.k = kind::pairs; break;
-        case 23: b.k = kind::run; break;
-        case 16: b.k = kind::widest; break;
-        case 17: b.k = kind::narrowest; break;
-        case 14: b.k = kind::gap_kinds; break;
-        case 15: b.k = kind::ac; break;
-        case 19: b.k = kind::class_pairs; b.members = odd; break;
-        case 20: b.k = kind::class_pairs; b.members = ~odd; break;
-        case 21: b.k = kind::class_pairs; b.members = prime; break;
-        case 22: b.k = kind::class_pairs; b.members = ~prime; break;
-        case 38: b.k = kind::distance; break;
-        default: continue;  // 散度 and the omission rows: the test of the whole combination
+        default: break;
         }
         // A previous draw of odd stored values would take the distances out of plain arithmetic.
         if ((b.k == kind::lane_abs || b.k == kind::pos_abs) && (b.ref > (int64_t(1) << 30) || b.ref < -(int64_t(1) << 30)))
@@ -293,10 +224,7 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         if (b.k == kind::widest || b.k == kind::narrowest || b.k == kind::gap_kinds || b.k == kind::class_pairs)
             certain_ = true;
     }
-    quick_ = std::all_of(others_.begin(), others_.end(), [&](uint32_t i) {
-        const bound& b = bounds_[i];
-        return b.k == kind::ac || b.k == kind::pairs || (b.k == kind::pos_diff && b.b == 0 && b.a >= 1 && b.a <= 5);
-    });
+    quick_ = std::all_of(others_.begin(), others_.end(), [&](uint32_t i) { return read_straight(bounds_[i], false); });
     fifths_at_once_ = quick_ && fixed.empty();
     for (const bound& b : bounds_) {
         if (!fifths_at_once_ || b.k != kind::lane)
@@ -318,9 +246,8 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
     }
     // The pairs at once take the rows whose last numbers do not move with the fourth or the
     // fifth but through their sums, their differences and their neighbours.
-    pairs_at_once_ = fifths_at_once_ && free.size() >= 3 && std::all_of(others_.begin(), others_.end(), [&](uint32_t i) {
-        return bounds_[i].k != kind::pos_diff || bounds_[i].a >= 3;
-    });
+    pairs_at_once_ = fifths_at_once_ && free.size() >= 3 &&
+                     std::all_of(others_.begin(), others_.end(), [&](uint32_t i) { return read_straight(bounds_[i], true); });
     if (pairs_at_once_) {
         const int n = int(free.size());
         pair_steps_.assign(joined_.size(), {});
@@ -340,6 +267,16 @@ row_pruning::row_pruning(const row_context& ctx, const row_checks& checks, const
         pair_below_.resize(pair_below_.size() + 3, 0);
         for (auto& steps : pair_steps_)
             steps.resize(steps.size() + 3, 0);
+    }
+}
+
+bool row_pruning::read_straight(const bound& b, bool under_three)
+{
+    switch (b.k) {
+    case kind::ac: case kind::pairs: return true;
+    // r[a] - r[0]: r[a] is one of the known numbers; under three, one of the three from a = 3 on.
+    case kind::pos_diff: return b.b == 0 && b.a >= (under_three ? 3 : 1) && b.a <= 5;
+    default: return false;
     }
 }
 
@@ -497,9 +434,16 @@ bool& row_pruning::wide()
 {
 #if defined(__x86_64__)
     static bool on = [] {
+        // For a processor that misbehaves in them, the plain path alone.
+        if (const char* off = std::getenv("VAZAZER_NO_WIDE"); off && *off && std::strcmp(off, "0") != 0)
+            return false;
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") &&
-               __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("lzcnt");
+        // The count of leading zeros is asked of the processor itself, as not every compiler
+        // knows it by name: extended leaf 0x80000001, ECX bit 5.
+        unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+        const bool lzcnt = __get_cpuid(0x80000001u, &eax, &ebx, &ecx, &edx) && (ecx >> 5 & 1u);
+        return lzcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+               __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
     }();
 #else
     static bool on = false;
@@ -508,6 +452,54 @@ bool& row_pruning::wide()
 }
 
 namespace {
+
+// What the pairs under one three read (see last_numbers_of_pairs). Every AC row of a set
+// values the same AC, so one table of their allowed shared counts, AND-ed, stands for all of
+// them, and likewise one of allowed pair counts for every pairs row.
+struct pair_lanes {
+    int count = 0;
+    const uint32_t* fifth = nullptr;
+    const uint32_t* fourth = nullptr;
+    const uint64_t* below = nullptr;
+    uint64_t fixed_mask = 0;
+    // Left unset past `tables`: made for every three, and only those are read.
+    uint32_t tables = 0;
+    std::array<const uint64_t*, row_pruning::most_bounds> last;
+    std::array<uint32_t, row_pruning::most_bounds> base;
+    std::array<const uint32_t*, row_pruning::most_bounds> steps;
+    bool ac = false;
+    std::array<uint8_t, 16> ac_takes{};
+    uint64_t known = 0, mirrored = 0, diffs = 0, mirrored_diffs = 0;
+    std::array<int32_t, 3> kn{};
+    bool pairs = false;
+    uint64_t small = 0;
+    uint32_t pairs3 = 0;
+};
+
+// The pairs one at a time: the four's state from the three's as row_pruning::with makes it for
+// a number below all three, then each row as for the fifths.
+void pairs_of_three(const pair_lanes& l, uint64_t* masks)
+{
+    for (int i = 0; i < l.count; ++i) {
+        const uint32_t n1 = l.fifth[i], n2 = l.fourth[i];
+        uint64_t m = l.below[i] & l.fixed_mask;
+        for (uint32_t t = 0; t < l.tables; ++t)
+            m &= l.last[t][l.base[t] + l.steps[t][i]];
+        const uint64_t known4 = l.known | uint64_t(1) << n2;
+        if (l.ac) {
+            const uint64_t mirrored4 = l.mirrored | uint64_t(1) << (63u - n2);
+            const uint64_t d = l.diffs | (l.known >> n2) | (known4 >> n1);
+            const uint64_t md = l.mirrored_diffs | (l.mirrored << n2) | (mirrored4 << n1);
+            m &= ac_of_six(l.ac_takes, d, md >> (63u - n1), md >> (63u - n2), md >> uint32_t(63 - l.kn[0]),
+                           md >> uint32_t(63 - l.kn[1]), md >> uint32_t(63 - l.kn[2]));
+        }
+        if (l.pairs) {
+            const uint32_t more = uint32_t(l.known >> (n2 + 1) & 1) + uint32_t(known4 >> (n1 + 1) & 1);
+            m &= pairs_taking(l.small, known4 | uint64_t(1) << n1, l.pairs3 + more);
+        }
+        masks[i] = m;
+    }
+}
 
 #if defined(__x86_64__)
 
@@ -531,11 +523,10 @@ WIDE inline void and4(uint64_t* p, __m256i m)
 }
 WIDE inline __m256i every(uint64_t v) { return _mm256_set1_epi64x(int64_t(v)); }
 
-// pick(if0, if1, by): if1 where `by` is set, else if0.
-WIDE inline __m256i pick4(__m256i if0, __m256i if1, __m256i by)
-{
-    return _mm256_xor_si256(if0, _mm256_and_si256(_mm256_xor_si256(if0, if1), by));
-}
+// Four 64-bit lanes as the generic rows of row_pruning.h read them: shifts stay logical.
+using u64x4 = uint64_t __attribute__((vector_size(32)));
+WIDE inline u64x4 as_lanes(__m256i v) { return (u64x4)v; }
+WIDE inline __m256i as_m256(u64x4 v) { return (__m256i)v; }
 
 // All ones in the lanes where v has the bit `bit` (one in each lane), else none.
 WIDE inline __m256i set_of(__m256i v, __m256i bit) { return _mm256_cmpeq_epi64(_mm256_and_si256(v, bit), bit); }
@@ -560,32 +551,26 @@ struct wide_rows {
     // each of them, the last numbers whose difference to it is one of those.
     WIDE __m256i ac(__m256i d, __m256i r0, __m256i r1, __m256i r2, __m256i r3, __m256i r4) const
     {
-        const __m256i s01 = _mm256_xor_si256(r0, r1), k01 = _mm256_and_si256(r0, r1);
-        const __m256i s23 = _mm256_xor_si256(r2, r3), k23 = _mm256_and_si256(r2, r3);
-        const __m256i s03 = _mm256_xor_si256(s01, s23), k03 = _mm256_and_si256(s01, s23);
-        const __m256i t1 = _mm256_xor_si256(k01, k23), t2 = _mm256_and_si256(k01, k23);
-        const __m256i c0 = _mm256_xor_si256(s03, r4), k0 = _mm256_and_si256(s03, r4);
-        const __m256i u1 = _mm256_xor_si256(t1, k03), u2 = _mm256_or_si256(t2, _mm256_and_si256(t1, k03));
-        const __m256i c1 = _mm256_xor_si256(u1, k0), c2 = _mm256_or_si256(u2, _mm256_and_si256(u1, k0));
         // The known differences counted by nibbles, each lane's count in its low byte.
         const __m256i low = _mm256_and_si256(d, nibble), high = _mm256_and_si256(_mm256_srli_epi16(d, 4), nibble);
         const __m256i ones =
             _mm256_add_epi8(_mm256_shuffle_epi8(nibble_bits, low), _mm256_shuffle_epi8(nibble_bits, high));
         const __m256i takes = _mm256_shuffle_epi8(takes_table, _mm256_sad_epu8(ones, _mm256_setzero_si256()));
-        const __m256i by0_01 = pick4(set_of(takes, bit[0]), set_of(takes, bit[1]), c0),
-                      by0_23 = pick4(set_of(takes, bit[2]), set_of(takes, bit[3]), c0),
-                      by0_45 = pick4(set_of(takes, bit[4]), set_of(takes, bit[5]), c0);
-        return pick4(pick4(by0_01, by0_23, c1), _mm256_andnot_si256(c1, by0_45), c2);
+        const u64x4 when[6] = {as_lanes(set_of(takes, bit[0])), as_lanes(set_of(takes, bit[1])),
+                               as_lanes(set_of(takes, bit[2])), as_lanes(set_of(takes, bit[3])),
+                               as_lanes(set_of(takes, bit[4])), as_lanes(set_of(takes, bit[5]))};
+        u64x4 m;
+        ac_by_shared(m, as_lanes(r0), as_lanes(r1), as_lanes(r2), as_lanes(r3), as_lanes(r4), when);
+        return as_m256(m);
     }
     // The pairs' last numbers for the five known numbers, `ok` the row's allowed counts from
     // theirs on (bit 0: no more).
     WIDE __m256i pairs(__m256i known, __m256i ok) const
     {
-        const __m256i above = _mm256_srli_epi64(known, 1), under = _mm256_slli_epi64(known, 1);
-        const __m256i none = _mm256_andnot_si256(_mm256_or_si256(above, under), set_of(ok, bit[0]));
-        const __m256i single = _mm256_and_si256(_mm256_xor_si256(above, under), set_of(ok, bit[1]));
-        const __m256i both = _mm256_and_si256(_mm256_and_si256(above, under), set_of(ok, bit[2]));
-        return _mm256_or_si256(none, _mm256_or_si256(single, both));
+        u64x4 m;
+        pairs_by_count(m, as_lanes(known), as_lanes(set_of(ok, bit[0])), as_lanes(set_of(ok, bit[1])),
+                       as_lanes(set_of(ok, bit[2])));
+        return as_m256(m);
     }
 };
 
@@ -640,26 +625,6 @@ WIDE void wide_pairs(uint64_t small, uint64_t known, uint32_t pairs4, const uint
     }
 }
 
-// What the pairs under one three read (see last_numbers_of_pairs).
-struct pair_lanes {
-    int count = 0;
-    const uint32_t* fifth = nullptr;
-    const uint32_t* fourth = nullptr;
-    const uint64_t* below = nullptr;
-    uint64_t fixed_mask = 0;
-    // Left unset past `tables`: made for every three, and only those are read.
-    uint32_t tables = 0;
-    std::array<const uint64_t*, row_pruning::most_bounds> last;
-    std::array<uint32_t, row_pruning::most_bounds> base;
-    std::array<const uint32_t*, row_pruning::most_bounds> steps;
-    const std::array<uint8_t, 16>* ac_takes = nullptr;
-    uint64_t known = 0, mirrored = 0, diffs = 0, mirrored_diffs = 0;
-    std::array<int32_t, 3> kn{};
-    bool pairs = false;
-    uint64_t small = 0;
-    uint32_t pairs3 = 0;
-};
-
 // The pairs four at a time, pair i + k in lane k: the four's state from the three's as
 // row_pruning::with makes it for a number below all three, then each row as for the fifths.
 WIDE void wide_pairs_of_three(const pair_lanes& l, uint64_t* masks)
@@ -669,7 +634,7 @@ WIDE void wide_pairs_of_three(const pair_lanes& l, uint64_t* masks)
     const uint32_t tables = l.tables;
     const uint32_t *const fifth = l.fifth, *const fourth = l.fourth;
     const uint64_t* const below = l.below;
-    const bool ac = l.ac_takes, pairs = l.pairs;
+    const bool ac = l.ac, pairs = l.pairs;
     const long long* last[row_pruning::most_bounds];
     const uint32_t* steps[row_pruning::most_bounds];
     __m128i base[row_pruning::most_bounds];
@@ -683,7 +648,7 @@ WIDE void wide_pairs_of_three(const pair_lanes& l, uint64_t* masks)
     __m128i from[3];
     for (size_t k = 0; k < 3; ++k)
         from[k] = _mm_cvtsi32_si128(63 - l.kn[k]);
-    const wide_rows rows(l.ac_takes);
+    const wide_rows rows(&l.ac_takes);
     const __m256i one = every(1), small = every(l.small), base8 = every(l.pairs3 + 8);
     for (int i = 0; i < count; i += 4) {
         const __m256i n1 = _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(fifth + i)));
@@ -721,7 +686,6 @@ WIDE void wide_pairs_of_three(const pair_lanes& l, uint64_t* masks)
 
 #else
 // Never called: wide() is false.
-struct pair_lanes {};
 void wide_pairs_of_three(const pair_lanes&, uint64_t*) {}
 bool wide_tables(const uint64_t*, uint32_t, const uint32_t*, int, int, uint64_t*) { return false; }
 void wide_ac(const std::array<uint8_t, 16>&, uint64_t, uint64_t, uint64_t, uint64_t, const std::array<int32_t, 4>&,
@@ -786,7 +750,7 @@ void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks
                 const uint32_t n = free_[size_t(top - 1 - i)];
                 const uint64_t diffs = s.diffs | (s.known >> n);
                 const uint64_t mirrored = s.mirrored_diffs | (s.mirrored << n);
-                masks[i] &= ac_of_six(b, diffs, mirrored >> (63u - n), mirrored >> from[0], mirrored >> from[1],
+                masks[i] &= ac_of_six(b.ac_takes, diffs, mirrored >> (63u - n), mirrored >> from[0], mirrored >> from[1],
                                       mirrored >> from[2], mirrored >> from[3]);
             }
         } else if (b.k == kind::pos_diff) {
@@ -795,8 +759,8 @@ void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks
             for (int i = 0; i < count; ++i)
                 masks[i] &= reversed_window(b.reversed, 127 - int32_t(free_[size_t(top - 1 - i)]));
         } else {
-            // The neighbouring pairs of the four, and one more where the fifth lies just under
-            // one of them.
+            // The pairs (quick_ holds only the kinds read_straight names): those of the four, and
+            // one more where the fifth lies just under one of them.
             const uint32_t pairs4 = uint32_t(bits_set(s.known & (s.known >> 1)));
             if (lanes) {
                 wide_pairs(b.small, s.known, pairs4, lane_free_.data(), top, count, masks);
@@ -805,7 +769,7 @@ void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks
             for (int i = 0; i < count; ++i) {
                 const uint32_t n = free_[size_t(top - 1 - i)];
                 const uint64_t known = s.known | uint64_t(1) << n;
-                masks[i] &= pairs_taking(b, known, pairs4 + uint32_t(s.known >> (n + 1) & 1));
+                masks[i] &= pairs_taking(b.small, known, pairs4 + uint32_t(s.known >> (n + 1) & 1));
             }
         }
     }
@@ -825,9 +789,8 @@ void row_pruning::last_numbers_of_fifths(const four& f, int top, uint64_t* masks
 
 int row_pruning::last_numbers_of_pairs(const state& three, int top, uint64_t* masks, bool* decided) const
 {
-    if (!pairs_at_once_ || !wide() || top < 3 || bits_set(three.known) != 3)
+    if (!pairs_at_once_ || top < 3 || bits_set(three.known) != 3)
         return -1;
-#if defined(__x86_64__)
     pair_lanes l;
     const uint32_t start = pair_start_[size_t(top)];
     l.count = int(pair_fifth_.size() - 3 - start);
@@ -851,27 +814,30 @@ int row_pruning::last_numbers_of_pairs(const state& three, int top, uint64_t* ma
     l.mirrored = three.mirrored;
     l.diffs = three.diffs;
     l.mirrored_diffs = three.mirrored_diffs;
+    l.ac_takes.fill(0xff);
+    l.small = ~uint64_t(0);
+    l.pairs3 = uint32_t(bits_set(three.known & (three.known >> 1)));
     for (uint32_t i : others_) {
         const bound& b = bounds_[i];
         if (b.k == kind::ac) {
-            l.ac_takes = &b.ac_takes;
+            l.ac = true;
+            for (size_t d = 0; d < l.ac_takes.size(); ++d)
+                l.ac_takes[d] &= b.ac_takes[d];
         } else if (b.k == kind::pairs) {
             l.pairs = true;
-            l.small = b.small;
-            l.pairs3 = uint32_t(bits_set(three.known & (three.known >> 1)));
+            l.small &= b.small;
         } else {
-            // r[a] of a difference to the last number is one of the three from a = 3 on.
+            // A difference from the last number, which pairs_at_once_ takes only where r[a] is
+            // one of the three, from a = 3 on.
             l.fixed_mask &= reversed_window(b.reversed, 127 - l.kn[size_t(b.a - 3)]);
         }
     }
-    wide_pairs_of_three(l, masks);
+    if (wide())
+        wide_pairs_of_three(l, masks);
+    else
+        pairs_of_three(l, masks);
     std::fill(decided, decided + l.count, covers_all_);
     return l.count;
-#else
-    (void)masks;
-    (void)decided;
-    return -1;
-#endif
 }
 
 uint64_t row_pruning::last_numbers_in_general(const state& s, int below, bool& decided) const
@@ -1176,6 +1142,7 @@ bool row_pruning::may_meet(const bound& b, part& p) const
         h = more > 0 ? std::max(d, prefix_distance_[size_t(p.below)]) : d;
         break;
     }
+    case kind::none: return true;  // never a bound
     }
     return b.allowed->any_in(l, h);
 }

@@ -14,6 +14,23 @@
 // Only rows with such bounds take part; every other row, and every row that tolerates a miss,
 // is left to the test of the whole combination. Rows that a sample of the enumeration shows to
 // reject next to nothing are left out too, as their bounds would cost more than they save.
+//
+// What a row's bound reads is said by the row table: its kind (prune_kind, cond_rows.h) beside
+// the row's rule and fields. A new kind provides here:
+//  - in the constructor, what it reads of its row and of the context, from the row's `prune`
+//    and fields (the weights of a sum and the sums' tables come with the lane kinds);
+//  - may_meet: the range of its value over every completion of a part;
+//  - last_allowed: the last numbers it allows with one number to choose, exact where it can
+//    be (it clears `exact` where not), below the five known numbers and in general;
+//  - whether it reads the positions' ranges or the neighbours that stay neighbours
+//    (positions_, certain_).
+// That is enough for an exact run: the quick paths of the last number take only the kinds
+// read_straight names and leave a set with any other to the general case. A kind whose last
+// numbers are read straight from the known numbers (AC, the pairs, a difference from the
+// smallest) is also named in read_straight and given in every quick path: with_four, both
+// last_numbers, the lowest case of last_numbers_in_general, the fifths one and four at a time,
+// and the pairs under three one and four at a time, which combine every row of one kind (a
+// set may check a row more than once). The tests run each way on the same parts.
 #include "combination/row_context.h"
 
 #include <array>
@@ -32,6 +49,69 @@ std::array<int32_t, n> lowest_numbers(uint64_t m)
         m &= m - 1;
     }
     return r;
+}
+
+// The two rows the last number reads straight from the known numbers, each spelled once for a
+// word (bit v: the last number v) and for several words side by side (a vector type whose
+// operators act lane by lane), so the wide passes and the plain ones are one algorithm.
+//
+// The AC row: r[k] holds the last numbers whose difference to the k-th known number is one of
+// the known differences, and when[s] all ones where the last number sharing s of its five
+// differences with the known ones leaves an allowed AC value. Taken and given by reference, as
+// a wide vector passed by value would change the calling convention of the plain build.
+template <class V>
+[[gnu::always_inline]] inline void ac_by_shared(V& out, const V& r0, const V& r1, const V& r2, const V& r3,
+                                                const V& r4, const V (&when)[6])
+{
+    // How many of the five new differences are known ones, bit-sliced over v (c2 c1 c0), added
+    // as a tree: a chain of five would hold every last number up for its whole length.
+    const V s01 = r0 ^ r1, k01 = r0 & r1, s23 = r2 ^ r3, k23 = r2 & r3;
+    const V s03 = s01 ^ s23, k03 = s01 & s23;  // the ones of the four, and their carry
+    const V t1 = k01 ^ k23, t2 = k01 & k23;
+    const V c0 = s03 ^ r4, k0 = s03 & r4;
+    const V u1 = t1 ^ k03, u2 = t2 | (t1 & k03);
+    const V c1 = u1 ^ k0, c2 = u2 | (u1 & k0);
+    // The allowed shared counts picked by c0, then c1, then c2: 0 to 5, as the last number has
+    // five differences to the known ones.
+    const V by0_01 = when[0] ^ ((when[0] ^ when[1]) & c0), by0_23 = when[2] ^ ((when[2] ^ when[3]) & c0),
+            by0_45 = when[4] ^ ((when[4] ^ when[5]) & c0);
+    const V by1 = by0_01 ^ ((by0_01 ^ by0_23) & c1), by1_45 = by0_45 & ~c1;
+    out = by1 ^ ((by1 ^ by1_45) & c2);
+}
+
+// The neighbouring pairs: ok[c] all ones where the known numbers' pairs and c more are allowed.
+template <class V>
+[[gnu::always_inline]] inline void pairs_by_count(V& out, const V& known, const V& ok0, const V& ok1, const V& ok2)
+{
+    const V above = known >> 1, under = known << 1;  // v + 1 known, v - 1 known
+    out = (~(above | under) & ok0) | ((above ^ under) & ok1) | ((above & under) & ok2);
+}
+
+// The AC row's last numbers from the known differences and, for each of the five known numbers,
+// the last numbers whose difference to it is one of them; takes[d] bit s: whether d known
+// differences less s shared are an allowed AC value.
+inline uint64_t ac_of_six(const std::array<uint8_t, 16>& takes, uint64_t diffs, uint64_t r0, uint64_t r1,
+                          uint64_t r2, uint64_t r3, uint64_t r4)
+{
+    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
+    const uint32_t t = takes[size_t(bits_set(diffs)) & 15u];
+    const uint64_t when[6] = {0 - uint64_t(t & 1u),      0 - uint64_t(t >> 1 & 1u), 0 - uint64_t(t >> 2 & 1u),
+                              0 - uint64_t(t >> 3 & 1u), 0 - uint64_t(t >> 4 & 1u), 0 - uint64_t(t >> 5 & 1u)};
+    uint64_t m;
+    ac_by_shared(m, r0, r1, r2, r3, r4, when);
+    return m;
+}
+
+// The neighbouring pairs' last numbers for known numbers that hold `pairs` pairs; bit v + 8 of
+// `small`: whether v pairs are allowed.
+inline uint64_t pairs_taking(uint64_t small, uint64_t known, uint32_t pairs)
+{
+    // Bits 0..2: whether the known pairs and none, one or two more are allowed; no predictor
+    // guesses a branch on them.
+    const uint64_t ok = small >> (pairs + 8);
+    uint64_t m;
+    pairs_by_count(m, known, 0 - (ok & 1), 0 - (ok >> 1 & 1), 0 - (ok >> 2 & 1));
+    return m;
 }
 
 class row_pruning {
@@ -104,41 +184,29 @@ public:
     // another's and the visits' branches, which no predictor guesses, then stall none of it.
     // masks and decided hold room for three more entries, which it may overwrite.
     void last_numbers_of_fifths(const four& f, int top, uint64_t* masks, bool* decided) const;
+    static constexpr size_t most_free = 80;  // free numbers of an enumeration the bounds take
     static constexpr size_t fifths_room = 84;
+    // A four has at most most_free - 1 fifths, whose masks a wide pass writes four at a time
+    // (up to three past the last); it reads the tables by free position (free position p at
+    // [p + 3]) four at a time too, up to [most_free + 2].
+    static_assert(fifths_room >= (most_free - 1) + 3 && fifths_room >= most_free + 3);
 
     // The same one level up: the last numbers under three chosen ones for every fourth and fifth
     // the enumeration places below them, the fourth at free positions top down to 3 and for each
-    // the fifth from its position less one down to 2, pair i the i-th so placed. Only with the
-    // wide vector instructions and where every bound takes the pairs so; the number of pairs,
-    // or -1 when the enumeration is to ask of each four instead. masks and decided hold room
-    // for pairs_room().
+    // the fifth from its position less one down to 2, pair i the i-th so placed. Only where
+    // every bound takes the pairs so; the number of pairs, or -1 when the enumeration is to ask
+    // of each four instead. masks and decided hold room for pairs_room(). Four pairs at a time
+    // in the wide vector instructions, one at a time without: the two give the same masks.
     int last_numbers_of_pairs(const state& three, int top, uint64_t* masks, bool* decided) const;
     size_t pairs_room() const { return pair_fifth_.size(); }
 
     // Whether the processor's wide vector instructions are used where they help, when it has
-    // them; the tests turn them off to walk the plain path too.
+    // them and VAZAZER_NO_WIDE is unset (or 0); the tests turn them off to walk the plain path
+    // too.
     static bool& wide();
 
 private:
-    enum class kind : uint8_t {
-        lane,       // a sum of the numbers' weights
-        lane_abs,   // |a sum - ref|
-        lane_aver,  // (a sum + 3) / 6
-        lane_tail,  // a sum % 10
-        position,   // r[a]
-        pos_sum,    // r[a] + r[b]
-        pos_diff,   // r[a] - r[b], a > b
-        pos_abs,    // |r[a] - ref|
-        tails,      // distinct last digits
-        pairs,      // neighbouring numbers (gaps of one)
-        run,        // longest run of neighbouring numbers
-        widest,     // widest gap, at least 1
-        narrowest,  // narrowest gap
-        gap_kinds,  // distinct gaps
-        ac,         // distinct differences - 5
-        class_pairs,  // neighbouring positions both of the class `members`
-        distance,   // largest distance to the previous draw
-    };
+    using kind = prune_kind;
     struct bound {
         kind k;
         int32_t slot;
@@ -199,14 +267,12 @@ private:
     // (ascending) with the differences `diffs` (and mirrored, bit 63 - d for each d).
     template <size_t n>
     uint64_t last_ac(const bound& b, uint64_t diffs, uint64_t mirrored, const std::array<int32_t, n>& kn) const;
-    // The AC row's last numbers from the known differences and, for each of the five known
-    // numbers, the last numbers whose difference to it is one of them.
-    static uint64_t ac_of_six(const bound& b, uint64_t diffs, uint64_t r0, uint64_t r1, uint64_t r2, uint64_t r3,
-                              uint64_t r4);
     // The same for the neighbouring pairs, for any known numbers.
     uint64_t last_pairs(const bound& b, uint64_t known) const;
-    // The same with the known numbers' pairs counted already.
-    static uint64_t pairs_taking(const bound& b, uint64_t known, uint32_t pairs);
+    // Whether a bound's last numbers are read straight from the known numbers above the last
+    // one in the quick paths; with `under_three`, also from three known numbers for every fourth
+    // and fifth below them.
+    static bool read_straight(const bound& b, bool under_three);
 
     std::vector<bound> bounds_;
     // For the last number: the bounds read from a table, compact, then the others.
@@ -290,27 +356,6 @@ inline uint64_t row_pruning::reversed_window(const std::array<uint64_t, 4>& bits
     return bit_window(bits.data(), bits.size(), from);
 }
 
-inline uint64_t row_pruning::ac_of_six(const bound& b, uint64_t diffs, uint64_t r0, uint64_t r1, uint64_t r2,
-                                       uint64_t r3, uint64_t r4)
-{
-    // How many of the five new differences are known ones, bit-sliced over v (c2 c1 c0), added
-    // as a tree: a chain of five would hold every last number up for its whole length.
-    const uint64_t s01 = r0 ^ r1, k01 = r0 & r1, s23 = r2 ^ r3, k23 = r2 & r3;
-    const uint64_t s03 = s01 ^ s23, k03 = s01 & s23;  // the ones of the four, and their carry
-    const uint64_t t1 = k01 ^ k23, t2 = k01 & k23;
-    const uint64_t c0 = s03 ^ r4, k0 = s03 & r4;
-    const uint64_t u1 = t1 ^ k03, u2 = t2 | (t1 & k03);
-    const uint64_t c1 = u1 ^ k0, c2 = u2 | (u1 & k0);
-    // AC = known differences + new ones - 5 = |diffs| - shared; five numbers have at most ten.
-    // The allowed shared counts picked by c0, then c1, then c2.
-    const uint32_t takes = b.ac_takes[size_t(bits_set(diffs)) & 15u];
-    auto when = [takes](uint32_t shared) { return 0 - uint64_t(takes >> shared & 1u); };
-    auto pick = [](uint64_t if0, uint64_t if1, uint64_t by) { return if0 ^ ((if0 ^ if1) & by); };
-    const uint64_t by0_01 = pick(when(0), when(1), c0), by0_23 = pick(when(2), when(3), c0),
-                   by0_45 = pick(when(4), when(5), c0);
-    return pick(pick(by0_01, by0_23, c1), by0_45 & ~c1, c2);
-}
-
 template <size_t n>
 inline uint64_t row_pruning::last_ac(const bound& b, uint64_t diffs, uint64_t mirrored,
                                      const std::array<int32_t, n>& kn) const
@@ -320,22 +365,12 @@ inline uint64_t row_pruning::last_ac(const bound& b, uint64_t diffs, uint64_t mi
     // in reach[i] when r[i + 1] - v is one of the known differences (mirrored: bit 63 - d for
     // each known difference d).
     auto reach = [&](size_t i) { return mirrored >> uint32_t(63 - kn[i]); };
-    return ac_of_six(b, diffs, reach(0), reach(1), reach(2), reach(3), reach(4));
-}
-
-inline uint64_t row_pruning::pairs_taking(const bound& b, uint64_t known, uint32_t pairs)
-{
-    const uint64_t above = known >> 1, under = known << 1;  // v + 1 known, v - 1 known
-    // Bits 0..2: whether the known pairs and none, one or two more are allowed; no predictor
-    // guesses a branch on them.
-    const uint64_t ok = b.small >> (pairs + 8);
-    return (~(above | under) & (0 - (ok & 1))) | ((above ^ under) & (0 - (ok >> 1 & 1))) |
-           ((above & under) & (0 - (ok >> 2 & 1)));
+    return ac_of_six(b.ac_takes, diffs, reach(0), reach(1), reach(2), reach(3), reach(4));
 }
 
 inline uint64_t row_pruning::last_pairs(const bound& b, uint64_t known) const
 {
-    return pairs_taking(b, known, uint32_t(bits_set(known & (known >> 1))));
+    return pairs_taking(b.small, known, uint32_t(bits_set(known & (known >> 1))));
 }
 
 inline row_pruning::four row_pruning::with_four(const state& s) const
@@ -396,6 +431,7 @@ inline row_pruning::four row_pruning::with_four(const state& s) const
             if (b.a == 1)
                 m &= reversed_window(b.reversed, 127 - int32_t(n));
         } else {
+            // The pairs: quick_ holds only the kinds read_straight names.
             m &= last_pairs(b, known);
         }
     }
@@ -436,7 +472,7 @@ inline row_pruning::four row_pruning::with_four(const state& s) const
                         m &= last_ac(b, s.diffs, s.mirrored_diffs, kn);
                     else if (b.k == kind::pos_diff)
                         m &= reversed_window(b.reversed, 127 - kn[size_t(b.a - 1)]);
-                    else
+                    else  // the pairs: quick_ holds only the kinds read_straight names
                         m &= last_pairs(b, s.known);
                 }
                 decided = covers_all_;
