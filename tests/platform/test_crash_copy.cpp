@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
-#include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <grp.h>
@@ -69,25 +68,38 @@ std::vector<acl_entry> writable_by(uid_t user, uint16_t perm)
     return {{user_obj, 7}, {named_user, perm, user}, {group_obj, 5}, {mask, 7}, {other, 5}};
 }
 
-// What a start tells, how long it took and how much memory it took meanwhile.
+// What a start tells, how many bytes it read and how much memory it took meanwhile: both as
+// the system counts them, whatever else the machine runs.
 struct start_figures {
     QString told;
-    qint64 ms = -1;
+    qint64 read_mb = -1;
     qint64 mb = -1;
     int gone = 0;  // files asked about
 };
+
+// The bytes this process has read through read calls so far ("rchar" of /proc/self/io).
+qint64 bytes_read_so_far()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
 
 std::optional<start_figures> start_as(uid_t uid, gid_t gid, const QString& folder)
 {
     const std::optional<QString> answer = as_user(uid, gid, [&]() -> QString {
         rusage before {};
         ::getrusage(RUSAGE_SELF, &before);
-        const auto t0 = std::chrono::steady_clock::now();
+        const qint64 read_before = bytes_read_so_far();
         const platform::leftover_report report = platform::remove_leftover_saves(folder);
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+        const qint64 read = bytes_read_so_far() - read_before;
         rusage after {};
         ::getrusage(RUSAGE_SELF, &after);
-        return QString::number(qint64(ms)) + u' ' + QString::number(qint64((after.ru_maxrss - before.ru_maxrss) / 1024)) + u' ' +
+        return QString::number(read >> 20) + u' ' + QString::number(qint64((after.ru_maxrss - before.ru_maxrss) / 1024)) + u' ' +
                QString::number(report.gone.size()) + u' ' + report.told.join(u'\n');
     });
     if (!answer)
@@ -240,7 +252,7 @@ TEST(CrashCopy, AStrangersMarkedFilesGetNothingAndTheOwnersCopyGoesBackIntoTheOw
             EXPECT_TRUE(copies_in(srv).isEmpty());
             EXPECT_TRUE(start->told.contains(put_back_words)) << qPrintable(start->told);
             EXPECT_EQ(lines.size(), r.files + 1) << qPrintable(start->told);
-            EXPECT_LT(start->ms, 2000) << "ms";
+            EXPECT_LT(start->read_mb, 16) << "MB read";
             EXPECT_LT(start->mb, 64) << "MB taken";
         }
     }

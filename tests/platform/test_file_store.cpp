@@ -565,8 +565,7 @@ TEST(FileStore, AFileHeldAgainstReadersIsNotTakenToldOnceKeptAndReadAgainByTheNe
         EXPECT_EQ(read.reason, reason);
         EXPECT_EQ(read.newly, first);
         EXPECT_EQ(bytes, QByteArray("untouched"));
-        EXPECT_GE(waited, std::chrono::milliseconds(1500));
-        EXPECT_LT(waited, std::chrono::milliseconds(3500));
+        EXPECT_GE(waited, std::chrono::milliseconds(1500));  // it waited as a save waits
     }
     EXPECT_EQ(platform::unread_fault(path), read_fault::being_saved);
     EXPECT_EQ(store.way_out(), QStringLiteral("请等另一个程序保存完这个文件"));

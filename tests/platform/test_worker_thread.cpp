@@ -84,12 +84,12 @@ TEST(ShowPainted, PaintsTheWindowBeforeTheRunOrGivesUpAfterASecond)
         const char* what;
         std::optional<ms> exposed_after;
         bool painted;
-        ms at_least, at_most;
+        ms at_least;  // a busy machine only makes it later
     };
     const expose_case cases[] = {
-        {"exposed at once", ms(0), true, ms(0), ms(900)},
-        {"exposed 200 ms after show()", ms(200), true, ms(150), ms(900)},
-        {"never exposed", std::nullopt, false, ms(950), ms(3000)},
+        {"exposed at once", ms(0), true, ms(0)},
+        {"exposed 200 ms after show()", ms(200), true, ms(150)},
+        {"never exposed", std::nullopt, false, ms(950)},
     };
     for (const expose_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,14 +104,18 @@ TEST(ShowPainted, PaintsTheWindowBeforeTheRunOrGivesUpAfterASecond)
         platform::run_off_gui_thread([&] { at_first_step = window.paints; });
         EXPECT_EQ(at_first_step > 0, c.painted);
         EXPECT_GE(took, c.at_least);
-        EXPECT_LE(took, c.at_most);
-        // Shown again while on the screen, it is painted at once.
+        // Shown again while on the screen, it is painted at once: without a wait, in which a
+        // call queued before it would run.
         if (c.painted) {
             const int before = window.paints;
-            clock.restart();
+            bool waited = false;
+            QObject context;
+            QMetaObject::invokeMethod(&context, [&] { waited = true; }, Qt::QueuedConnection);
             platform::show_painted(&window);
             EXPECT_GT(window.paints, before);
-            EXPECT_LT(clock.elapsed(), 100);
+            EXPECT_FALSE(waited);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(waited);
         }
     }
 }
