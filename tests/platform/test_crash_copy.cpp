@@ -16,6 +16,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -77,16 +78,18 @@ struct start_figures {
     int gone = 0;  // files asked about
 };
 
-// The bytes this process has read through read calls so far ("rchar" of /proc/self/io).
+// The bytes this process has read through read calls so far ("rchar" of /proc/self/io), or -1.
+// A process that changed its user reads its own /proc entries only once made dumpable again.
 qint64 bytes_read_so_far()
 {
+    ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
     QFile io(QStringLiteral("/proc/self/io"));
     if (!io.open(QIODevice::ReadOnly))
-        return 0;
+        return -1;
     for (const QByteArray& line : io.readAll().split('\n'))
         if (line.startsWith("rchar:"))
             return line.mid(6).trimmed().toLongLong();
-    return 0;
+    return -1;
 }
 
 std::optional<start_figures> start_as(uid_t uid, gid_t gid, const QString& folder)
@@ -96,7 +99,8 @@ std::optional<start_figures> start_as(uid_t uid, gid_t gid, const QString& folde
         ::getrusage(RUSAGE_SELF, &before);
         const qint64 read_before = bytes_read_so_far();
         const platform::leftover_report report = platform::remove_leftover_saves(folder);
-        const qint64 read = bytes_read_so_far() - read_before;
+        const qint64 read_after = bytes_read_so_far();
+        const qint64 read = read_before < 0 || read_after < 0 ? -(qint64(1) << 20) : read_after - read_before;
         rusage after {};
         ::getrusage(RUSAGE_SELF, &after);
         return QString::number(read >> 20) + u' ' + QString::number(qint64((after.ru_maxrss - before.ru_maxrss) / 1024)) + u' ' +
@@ -252,6 +256,7 @@ TEST(CrashCopy, AStrangersMarkedFilesGetNothingAndTheOwnersCopyGoesBackIntoTheOw
             EXPECT_TRUE(copies_in(srv).isEmpty());
             EXPECT_TRUE(start->told.contains(put_back_words)) << qPrintable(start->told);
             EXPECT_EQ(lines.size(), r.files + 1) << qPrintable(start->told);
+            EXPECT_GE(start->read_mb, 0) << "the start's reads could not be counted";
             EXPECT_LT(start->read_mb, 16) << "MB read";
             EXPECT_LT(start->mb, 64) << "MB taken";
         }
